@@ -194,7 +194,8 @@ protected:
         const int key = event->key();
         if (owner && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                owner->keyCommand(IDOK);
+                if (const std::optional<UINT> command = owner->enterCommand())
+                    owner->keyCommand(*command);
                 return;
             }
             if (key == Qt::Key_Escape) {
@@ -428,6 +429,28 @@ bool CDialog::OnInitDialog() { return true; }
 void CDialog::keyCommand(UINT id) { deliver(WM_COMMAND, id, 0, nullptr); }
 
 void CDialog::OnClose() { keyCommand(IDCANCEL); }
+
+std::optional<UINT> CDialog::enterCommand() const
+{
+    // The system's dialog manager presses the default push button, whose
+    // id is IDOK until a button says otherwise; a disabled one is not
+    // pressed (the dialog waits until its owner enables it).
+    const CWnd* button = nullptr;
+    for (const auto& [id, control] : controls_) {
+        const auto* push = dynamic_cast<const CButton*>(control.get());
+        const auto* qt = push ? qobject_cast<const QPushButton*>(push->button()) : nullptr;
+        if (qt && qt->isDefault()) {
+            button = push;
+            break;
+        }
+    }
+    const UINT command = button ? button->GetDlgCtrlID() : UINT(IDOK);
+    if (!button)
+        button = GetDlgItem(IDOK);
+    if (button && button->widget() && !button->widget()->isEnabledTo(widget()))
+        return std::nullopt;
+    return command;
+}
 
 void CDialog::OnOK()
 {

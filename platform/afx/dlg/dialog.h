@@ -2,7 +2,8 @@
 // dialog template of the resource registry (or one given directly): its
 // caption, and its controls placed in dialog units scaled by the dialog
 // font (DialogUnits). Modal runs (DoModal) and modeless ones (Create);
-// Enter runs OnOK (IDOK) and Esc OnCancel (IDCANCEL) wherever the focus is;
+// Enter presses the default button (IDOK) wherever the focus is, unless
+// that button is disabled, and Esc runs OnCancel (IDCANCEL);
 // OnOK takes the data back (UpdateData(true)) and ends the dialog only when
 // every check passed. Controls are found by id (GetDlgItem), and their
 // notifications reach the dialog's message map as WM_COMMAND.
@@ -88,6 +89,9 @@ public:
     // Enter (IDOK), Esc and a close request (IDCANCEL): a WM_COMMAND to this
     // dialog; a sheet's pages hand them to their sheet.
     virtual void keyCommand(UINT id);
+    // The command Enter gives: the default button's id (IDOK without a
+    // default button); none while that button is disabled.
+    std::optional<UINT> enterCommand() const;
     // The close box is Cancel, as the system's dialog procedure makes it: a
     // modal run ends, a modeless dialog hides; neither window is destroyed.
     void OnClose() override;

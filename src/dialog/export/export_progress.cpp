@@ -6,6 +6,7 @@
 #include "afx/bar/status_bar.h"
 #include "afx/dlg/controls.h"
 #include "common/error/ladder.h"
+#include "common/error/message_box.h"
 #include "common/file/atomic_file.h"
 #include "common/os/desktop.h"
 #include "common/property/main.h"
@@ -70,19 +71,42 @@ bool ExportMsgDlg::OnInitDialog()
     return true;
 }
 
+void ExportMsgDlg::OnOK()
+{
+    if (ended_)
+        EndDialog(IDOK);
+}
+
 void ExportMsgDlg::OnStop()
 {
-    if (runningTimer_ == 0) {
+    if (ended_) {
         EndDialog(IDOK);
         return;
     }
-    worker_.Cancel();
-    cancelled_ = true;
+    AskToStop();
 }
 
 void ExportMsgDlg::OnCancel()
 {
+    if (ended_) {
+        EndDialog(IDCANCEL);
+        return;
+    }
+    AskToStop();
+}
+
+void ExportMsgDlg::AskToStop()
+{
+    if (cancelled_ || ShowMessageBox(IDS_JOB_STOP_QUESTION, MB_YESNO) != IDYES)
+        return;
+    // The timers ran while the question was up: the export may have ended
+    // (nothing left to stop) or started meanwhile.
+    if (ended_ || cancelled_)
+        return;
     if (runningTimer_ == 0) {
+        // Not started: nothing was written, and nothing will be.
+        cancelled_ = true;
+        KillTimer(startTimer);
         EndDialog(IDCANCEL);
         return;
     }
@@ -137,6 +161,7 @@ void ExportMsgDlg::OnRefresh()
     }
     KillTimer(refreshTimer);
     runningTimer_ = 0;
+    ended_ = true;
     SetDlgItemText(stopId, to_wstring(16384));
     if (stopButton_)
         stopButton_->EnableWindow(true);

@@ -4,7 +4,9 @@
 // the log box gets the worker's lines, every written file is announced to
 // the owner window (WM_FILE_CHANGED with its path), and at the end the
 // error lines are shown in the log box or, when the dialog closes by
-// itself, written to "ExportError.txt" in the cut folder and opened.
+// itself, written to "ExportError.txt" in the cut folder and opened. The
+// stop button, Escape and the close box ask before they stop the export;
+// Enter ends the dialog only after the end.
 //
 // Timers: 100 starts the export once, 110 shows the memory status every
 // 500 ms, 120 refreshes while the export runs. A tick while the main frame
@@ -52,11 +54,21 @@ public:
     const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
     bool DestroyWindow() override;
     bool OnInitDialog() override;
+    // Enter ends the dialog with IDOK once the export has ended, and does
+    // nothing before: it stops no export.
+    void OnOK() override;
+    // Escape and the close box: before the end they ask to stop (see
+    // OnStop); after it IDCANCEL.
     void OnCancel() override;
     void OnTimer(UINT_PTR id) override;
 
 private:
+    // The stop button: before the end it asks to stop; after it IDOK.
     void OnStop();
+    // String 7680 with Yes and No; Yes cancels the export (the worker logs
+    // that the user stopped it), or ends a dialog whose export has not
+    // started with IDCANCEL. A stop already on its way is not asked again.
+    void AskToStop();
     void OnStart();
     void OnRefresh();
     void ProgressStep();
@@ -72,6 +84,7 @@ private:
     HWND ownerWindow_;
     Export::Thread worker_;
     bool cancelled_ = false;
+    bool ended_ = false;
     bool errorLogWritten_ = false;
     std::int32_t shownProgress_ = 0;
     std::uint64_t total_ = 0;

@@ -122,8 +122,12 @@ bool BaseMsgDlg::OnInitDialog()
         SetTimer(startTimer, 500);
         ok = true;
     });
-    if (!ok)
+    if (!ok) {
+        // The job never starts, so the close that follows must end the
+        // dialog rather than wait for a job.
+        openFailed_ = true;
         PostMessage(WM_CLOSE);
+    }
     return ok;
 }
 
@@ -135,7 +139,7 @@ void BaseMsgDlg::OnOK()
 
 void BaseMsgDlg::OnCancel()
 {
-    if (done_.load()) {
+    if (done_.load() || openFailed_) {
         EndDialog(IDCANCEL);
         return;
     }

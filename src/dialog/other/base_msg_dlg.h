@@ -87,8 +87,8 @@ public:
     bool OnInitDialog() override;
     // Ends with IDOK only after the job ended.
     void OnOK() override;
-    // While running: asks, with the bodies paused; after the end: IDCANCEL;
-    // otherwise nothing.
+    // While running: asks, with the bodies paused; after the end, or after
+    // an opening that failed: IDCANCEL; otherwise nothing.
     void OnCancel() override;
     void OnTimer(UINT_PTR id) override;
     void OnDestroy() override;
@@ -147,6 +147,7 @@ private:
     std::unique_ptr<std::thread> jobThread_;
     int workerCount_ = 1;
     bool controlsBound_ = true;
+    bool openFailed_ = false;
     std::atomic<bool> paused_{false};
     bool cancelled_ = false;
     std::atomic<bool> errorLogWritten_{false};

@@ -1,7 +1,9 @@
 // The export progress dialog, offscreen with the test clock: how it ends
 // with and without autoClose and errors, the runner's code, the bytes of
 // "ExportError.txt", ticks during the frame's routing, the written-file
-// notices, and a worker whose set-up failed. The end state is grabbed.
+// notices, a worker whose set-up failed, and the keys and clicks of a
+// user during the export (Enter stops nothing; the stop asks first). The
+// end state is grabbed.
 #include "export_fixture.h"
 
 #include "afx/app/winapp.h"
@@ -10,13 +12,19 @@
 #include "dialog/export/export_progress.h"
 #include "frame_window/mainframe.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
+
+#include <atomic>
+#include <thread>
 
 using namespace ExportTest;
 using Export::Settings;
@@ -145,27 +153,6 @@ TEST(ExportProgress, EndsWithTheResultAndTheLogTheRunnerReports)
     }
 }
 
-TEST(ExportProgress, StopDuringTheExportEndsWithCancelWhenUnattended)
-{
-    ExportCut cut;
-    for (const char* name : {"a001.tif", "a002.tif", "a003.tif"})
-        cut.cel("A", name);
-    Settings s = cut.settings(Settings::Alpha32);
-    bool escaped = false;
-    const DialogRun run = runDialog(s, true, nullHwnd, QString(), [&](ExportMsgDlg& dlg, int) {
-        // Escape once the refresh runs.
-        if (!escaped && AfxTimerClock::current()->interval(dlg, ExportMsgDlg::refreshTimer) != 0) {
-            escaped = true;
-            dlg.SendMessage(WM_COMMAND, IDCANCEL);
-            EXPECT_FALSE(dlg.item<CButton>(ExportMsgDlg::stopId)->IsWindowEnabled());
-            EXPECT_EQ(dlg.GetDlgItemText(ExportMsgDlg::stopId), to_wstring(16385));
-        }
-        return true;
-    });
-    EXPECT_EQ(run.result, IDCANCEL);
-    EXPECT_EQ(run.code, 2);
-}
-
 TEST(ExportProgress, TicksDuringTheFramesRoutingDoNothing)
 {
     ExportCut cut;
@@ -212,4 +199,214 @@ TEST(ExportProgress, AWorkerWhoseSetUpFailedEndsTheDialogWithItsError)
     EXPECT_EQ(run.result, IDOK);
     EXPECT_EQ(run.code, 1);
     EXPECT_TRUE(fileBytes(cut.cut() / "ExportError.txt").contains("no imaging factory"));
+}
+
+namespace {
+
+// Keeps the worker after its first written file until released, so that
+// keys and clicks reach an export that is still running. Released before
+// the dialog (which joins the worker) is destroyed.
+class HeldWorker {
+public:
+    HeldWorker()
+    {
+        Export::Thread::setStepHook([this](Export::Thread&, Export::Thread::Step step) {
+            if (step == Export::Thread::Step::FileDone && ++files == 1)
+                while (!released)
+                    std::this_thread::yield();
+        });
+    }
+    ~HeldWorker() { Export::Thread::setStepHook(nullptr); }
+    std::atomic<int> files{0};
+    std::atomic<bool> released{false};
+};
+
+// The message boxes asked, each answered with answer.
+struct Boxes {
+    explicit Boxes(int answer)
+        : before(AfxSetMessageBoxHook([this, answer](const QString& text, const QString&, unsigned) {
+              texts.push_back(text);
+              return answer;
+          }))
+    {
+    }
+    ~Boxes() { AfxSetMessageBoxHook(before); }
+    std::vector<QString> texts;
+    AfxMessageBoxHook before;
+};
+
+// A key as the keyboard gives it, to the dialog's widget with the focus.
+void press(ExportMsgDlg& dlg, Qt::Key key)
+{
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus && dlg.widget()->isAncestorOf(focus) ? focus : dlg.widget(), key);
+}
+
+QAbstractButton* stopButton(ExportMsgDlg& dlg) { return dlg.item<CButton>(ExportMsgDlg::stopId)->button(); }
+
+// Runs the dialog on the test clock; step runs before every 100 ms of it
+// and may end the run by answering false.
+std::intptr_t runHeld(ExportMsgDlg& dlg, HeldWorker& held, const std::function<bool(int tick)>& step)
+{
+    AfxTimerClock clock;
+    QTimer driver;
+    int tick = 0;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (++tick > 4000 || !step(tick)) {
+            driver.stop();
+            held.released = true;
+            if (tick > 4000)
+                dlg.EndModalLoop(-2);
+            return;
+        }
+        clock.advance(100);
+    });
+    driver.start(2);
+    const std::intptr_t result = dlg.DoModal();
+    held.released = true;
+    return result;
+}
+
+} // namespace
+
+// Enter before the export starts, while it runs and after its end: only the
+// last one ends the dialog, with every file written and nothing asked.
+TEST(ExportProgress, EnterNeitherStopsNorEndsTheExportBeforeItsEnd)
+{
+    ExportCut cut;
+    for (const char* name : {"a001.tif", "a002.tif", "a003.tif", "a004.tif"})
+        cut.cel("A", name);
+    Settings s = cut.settings(Settings::Alpha32);
+    Boxes boxes(IDYES);
+    HeldWorker held;
+    ExportMsgDlg dlg(s, false, nullHwnd);
+    bool beforeStart = false, whileRunning = false, afterEnd = false;
+    const std::intptr_t result = runHeld(dlg, held, [&](int tick) {
+        if (tick == 1) {
+            beforeStart = true;
+            press(dlg, Qt::Key_Return);
+        } else if (!whileRunning && held.files >= 1) {
+            whileRunning = true;
+            press(dlg, Qt::Key_Return);
+            held.released = true;
+        } else if (!afterEnd && ended(dlg)) {
+            afterEnd = true;
+            press(dlg, Qt::Key_Return);
+        }
+        return true;
+    });
+    EXPECT_TRUE(beforeStart);
+    EXPECT_TRUE(whileRunning) << "the export never ran";
+    EXPECT_TRUE(afterEnd) << "Enter ended the dialog before the export ended";
+    EXPECT_EQ(result, IDOK);
+    EXPECT_TRUE(boxes.texts.empty());
+    for (const char* name : {"a001.png", "a002.png", "a003.png", "a004.png"})
+        EXPECT_TRUE(fos::is_regular(cut.output() / "A" / name)) << name;
+}
+
+// The stop button, Escape and the close box each ask the first time; Yes
+// stops the export after the file in hand, the log says so, and an
+// unattended dialog ends as a stopped export.
+TEST(ExportProgress, EveryWayToStopAsksFirstAndTheLogSaysItStopped)
+{
+    enum class Way { Button, Escape, CloseBox };
+    struct Case {
+        const char* what;
+        Way way;
+        bool autoClose;
+    };
+    const Case cases[] = {
+        {"stop button", Way::Button, false},       {"Escape", Way::Escape, false},
+        {"close box", Way::CloseBox, false},       {"stop button, unattended", Way::Button, true},
+        {"Escape, unattended", Way::Escape, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExportCut cut;
+        for (const char* name : {"a001.tif", "a002.tif", "a003.tif", "a004.tif"})
+            cut.cel("A", name);
+        Settings s = cut.settings(Settings::Alpha32);
+        Boxes boxes(IDYES);
+        HeldWorker held;
+        ExportMsgDlg dlg(s, c.autoClose, nullHwnd);
+        bool stopped = false;
+        std::size_t asked = 0;
+        QString log;
+        const std::intptr_t result = runHeld(dlg, held, [&](int) {
+            if (!stopped && held.files >= 1) {
+                stopped = true;
+                switch (c.way) {
+                case Way::Button: QTest::mouseClick(stopButton(dlg), Qt::LeftButton); break;
+                case Way::Escape: press(dlg, Qt::Key_Escape); break;
+                case Way::CloseBox: dlg.widget()->close(); break;
+                }
+                asked = boxes.texts.size();
+                EXPECT_FALSE(stopButton(dlg)->isEnabled());
+                EXPECT_EQ(stopButton(dlg)->text(), to_wstring(16385));
+                held.released = true;
+            } else if (!c.autoClose && ended(dlg)) {
+                log = logText(dlg);
+                QTest::mouseClick(stopButton(dlg), Qt::LeftButton);
+            }
+            return true;
+        });
+        if (c.autoClose)
+            log = logText(dlg);
+        ASSERT_TRUE(stopped);
+        EXPECT_EQ(asked, 1u);
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_EQ(boxes.texts[0], to_wstring(7680));
+        EXPECT_EQ(result, c.autoClose ? IDCANCEL : IDOK);
+        if (c.autoClose) {
+            EXPECT_EQ(ExportMsgDlg::RunnerResult(result, dlg.errorLogWritten()), 2);
+        }
+        EXPECT_TRUE(log.contains(to_wstring(4608).trimmed())) << log.toStdString();
+        EXPECT_TRUE(fos::is_regular(cut.output() / "A" / "a001.png"));
+        EXPECT_FALSE(fos::exists(cut.output() / "A" / "a004.png"));
+    }
+}
+
+// No to the question leaves the export running to its end; a stop before
+// the start that is confirmed ends the dialog as stopped, writing nothing.
+TEST(ExportProgress, NoGoesOnAndAStopBeforeTheStartWritesNothing)
+{
+    {
+        ExportCut cut;
+        for (const char* name : {"a001.tif", "a002.tif"})
+            cut.cel("A", name);
+        Settings s = cut.settings(Settings::Alpha32);
+        Boxes boxes(IDNO);
+        HeldWorker held;
+        ExportMsgDlg dlg(s, true, nullHwnd);
+        bool asked = false;
+        const std::intptr_t result = runHeld(dlg, held, [&](int) {
+            if (!asked && held.files >= 1) {
+                asked = true;
+                press(dlg, Qt::Key_Escape);
+                EXPECT_TRUE(stopButton(dlg)->isEnabled());
+                held.released = true;
+            }
+            return true;
+        });
+        EXPECT_EQ(boxes.texts.size(), 1u);
+        EXPECT_EQ(result, IDOK);
+        EXPECT_TRUE(fos::is_regular(cut.output() / "A" / "a002.png"));
+    }
+    {
+        ExportCut cut;
+        cut.cel("A", "a001.tif");
+        Settings s = cut.settings(Settings::Alpha32);
+        Boxes boxes(IDYES);
+        HeldWorker held;
+        ExportMsgDlg dlg(s, false, nullHwnd);
+        const std::intptr_t result = runHeld(dlg, held, [&](int tick) {
+            if (tick == 1)
+                QTest::mouseClick(stopButton(dlg), Qt::LeftButton);
+            return true;
+        });
+        EXPECT_EQ(boxes.texts.size(), 1u);
+        EXPECT_EQ(result, IDCANCEL);
+        EXPECT_EQ(ExportMsgDlg::RunnerResult(result, dlg.errorLogWritten()), 2);
+        EXPECT_FALSE(fos::exists(cut.output() / "A" / "a001.png"));
+    }
 }

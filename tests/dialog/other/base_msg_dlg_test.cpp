@@ -411,3 +411,45 @@ TEST_F(BaseMsgDlgTest, WindowsOfFourAndTwentyFourWorkers)
         EXPECT_EQ(job.GetDlgItemText(592 + 3), QStringLiteral("CPU 3 ") + LoadStringToWstr(7684));
     }
 }
+
+namespace {
+
+// A job whose opening fails: its data exchange throws once the opening has
+// begun.
+class JobFailingToOpen : public TestJob {
+public:
+    using TestJob::TestJob;
+    bool OnInitDialog() override
+    {
+        opening_ = true;
+        return TestJob::OnInitDialog();
+    }
+    void DoDataExchange(CDataExchange* dx) override
+    {
+        if (opening_)
+            throw std::runtime_error("controls missing");
+        TestJob::DoDataExchange(dx);
+    }
+
+private:
+    bool opening_ = false;
+};
+
+} // namespace
+
+TEST_F(BaseMsgDlgTest, AJobWhoseOpeningFailedClosesAfterItsErrorBox)
+{
+    allowWorkers(1, 2);
+    bool bodyRan = false;
+    JobFailingToOpen job(1, true, [&](TestJob&, int, JobWorkerSlot&) { bodyRan = true; });
+    // Two seconds of the clock are far more than the close needs.
+    const std::intptr_t result = runOnClock(job, [&](unsigned long long now) {
+        if (now > 2000)
+            job.EndModalLoop(-3);
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("controls missing"))) << boxes[0].toStdString();
+    EXPECT_FALSE(job.jobThreadStarted());
+    EXPECT_FALSE(bodyRan);
+}

@@ -99,6 +99,10 @@ public:
 
     void initialise()
     {
+        // The colour windows were made with the dialog, before its template
+        // controls: the frame they lie in goes below them.
+        if (CWnd* frame = dialog.GetDlgItem(idColorFrame); frame && frame->widget())
+            frame->widget()->lower();
         if (!nameShown) {
             if (CWnd* edit = dialog.GetDlgItem(idNameEdit))
                 edit->ShowWindow(false);
@@ -313,11 +317,18 @@ void CColorPaletteDlg::SetPlacement(QPoint point, int side)
 SIMD::Bgr24u CColorPaletteDlg::GetColor() const { return d_->GetColor(); }
 QString CColorPaletteDlg::GetColorName() const { return d_->colorName; }
 
+int CColorPaletteDlg::OnCreate(CREATESTRUCT* cs)
+{
+    if (UiDialog::OnCreate(cs) == -1)
+        return -1;
+    // A colour window that cannot be made fails the dialog's creation, so
+    // DoModal answers -1 and nothing runs without it.
+    return d_->createChildren() ? 0 : -1;
+}
+
 bool CColorPaletteDlg::OnInitDialog()
 {
     UiDialog::OnInitDialog();
-    if (!d_->createChildren())
-        return false;
     d_->initialise();
     return true;
 }

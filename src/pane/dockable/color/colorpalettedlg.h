@@ -53,6 +53,9 @@ public:
     SIMD::Bgr24u GetColor() const;
     QString GetColorName() const;
 
+    // Makes the colour windows; -1 (the dialog is not created) when one
+    // cannot be made.
+    int OnCreate(CREATESTRUCT* cs) override;
     bool OnInitDialog() override;
     void OnOK() override;
     void DoDataExchange(CDataExchange* dx) override;

@@ -306,5 +306,38 @@ TEST_F(ColorDialog, TheBarStandsBelowRightOrLeftOfThePicker)
     EXPECT_EQ(result, IDOK);
 }
 
+// A colour window that cannot be made fails the dialog's creation: the
+// dialog never shows, and DoModal says so.
+TEST_F(ColorDialog, AChildThatCannotBeMadeFailsTheDialogsCreation)
+{
+    struct Case {
+        const char* child;
+        UINT id;
+    };
+    const Case cases[] = {{"colour-space bar", 3234}, {"colour editor", 3236}, {"swatch", 3235},
+                          {"picker", 3238},           {"colour bar", 3237},    {"grey-scale picker", 3239}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.child);
+        const AfxWindowCreationHook before = AfxSetWindowCreationHook([&](const CWnd&, UINT id) { return id != c.id; });
+        bool shown = false;
+        {
+            CColorPaletteDlg dialog(nullptr);
+            // A shown dialog is closed again, as a user would try to; its
+            // mode command lays out the windows it has.
+            QTimer::singleShot(0, [&] {
+                if (!dialog.widget() || !dialog.widget()->isVisible())
+                    return;
+                shown = true;
+                command(dialog, ID_COLOR_PICKER_GRAYSCALE);
+                dialog.PostMessage(WM_COMMAND, IDCANCEL, 0);
+            });
+            EXPECT_EQ(dialog.DoModal(), -1);
+            QCoreApplication::processEvents();
+        }
+        AfxSetWindowCreationHook(before);
+        EXPECT_FALSE(shown);
+    }
+}
+
 } // namespace
 } // namespace Kestrova

@@ -229,6 +229,62 @@ TEST(Dialog, EscCancelsAndTheTemplateDialogGrabs)
     EXPECT_EQ(d.GetDlgItem(4242), nullptr);
 }
 
+// Enter presses the default button, IDOK without one, but never a disabled
+// one: a dialog that disables its button until it is ready stays open.
+TEST(Dialog, EnterPressesTheDefaultButtonOnlyWhileItIsEnabled)
+{
+    AfxTest::ThreadScope scope;
+    struct Case {
+        const char* what;
+        const char* okKind; // nullptr: no IDOK control
+        bool okEnabled;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"enabled default button", "DEFPUSHBUTTON", true, true},
+        {"disabled default button", "DEFPUSHBUTTON", false, false},
+        {"disabled plain OK button", "BUTTON", false, false},
+        {"enabled plain OK button", "BUTTON", true, true},
+        {"no OK button: IDOK reaches OnOK", nullptr, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Resources::DialogTemplate t;
+        t.caption = QStringLiteral("情報");
+        t.rect = QRect(0, 0, 160, 80);
+        t.controls.push_back({1001, QStringLiteral("EDIT"), QString(), 0, QRect(7, 7, 140, 14), {}});
+        if (c.okKind)
+            t.controls.push_back(
+                {IDOK, QString::fromLatin1(c.okKind), QStringLiteral("OK"), 0, QRect(50, 50, 50, 14), {}});
+        t.controls.push_back(
+            {IDCANCEL, QStringLiteral("BUTTON"), QStringLiteral("キャンセル"), 0, QRect(105, 50, 50, 14), {}});
+        struct Watched : CDialog {
+            using CDialog::CDialog;
+            void OnOK() override
+            {
+                okRan = true;
+                CDialog::OnOK();
+            }
+            bool okRan = false;
+        } d(t, nullptr);
+        QTimer::singleShot(0, [&] {
+            if (CWnd* ok = d.GetDlgItem(IDOK))
+                ok->EnableWindow(c.okEnabled);
+            QWidget* edit = d.item<CEdit>(1001)->edit();
+            edit->setFocus();
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(edit, &enter);
+            // A dialog that Enter left open is closed by Esc.
+            if (!d.okRan) {
+                QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(edit, &esc);
+            }
+        });
+        EXPECT_EQ(d.DoModal(), c.ends ? IDOK : IDCANCEL);
+        EXPECT_EQ(d.okRan, c.ends);
+    }
+}
+
 TEST(Controls, SliderSelectionComboDataAndNotifications)
 {
     AfxTest::ThreadScope scope;
