@@ -10,9 +10,12 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTabletEvent>
+#include <QTextEdit>
 
 #include <QWheelEvent>
 #include <QWidget>
@@ -22,6 +25,26 @@
 namespace {
 
 LPARAM pointParam(int x, int y) { return LPARAM((std::uint32_t(std::uint16_t(y)) << 16) | std::uint16_t(x)); }
+
+// Whether a text box that has the keyboard takes the key itself: the keys
+// that edit its text (Back Space, Delete, Home, End, typed characters, the
+// clipboard keys) belong to it and are no commands of the windows around it.
+// The box answers as it answers Qt's own shortcut check.
+bool editOwnsKey(QWidget* receiver, const QKeyEvent& key)
+{
+    const auto* line = qobject_cast<QLineEdit*>(receiver);
+    const auto* text = qobject_cast<QTextEdit*>(receiver);
+    const auto* plain = qobject_cast<QPlainTextEdit*>(receiver);
+    if (!(line && !line->isReadOnly()) && !(text && !text->isReadOnly()) && !(plain && !plain->isReadOnly()))
+        return false;
+    QKeyEvent probe(QEvent::ShortcutOverride, key.key(), key.modifiers(), key.text(), key.isAutoRepeat(),
+                    ushort(key.count()));
+    probe.ignore();
+    // Straight to the box: the application's filters (this one among them)
+    // are not asked.
+    static_cast<QObject*>(receiver)->event(&probe);
+    return probe.isAccepted();
+}
 
 class Hooks : public QObject {
 public:
@@ -81,6 +104,8 @@ protected:
             }
             return false;
         }
+        if (type == QEvent::KeyPress && editOwnsKey(static_cast<QWidget*>(receiver), *static_cast<QKeyEvent*>(event)))
+            return false;
         MSG msg;
         if (!RunLoop::messageOf(receiver, event, msg))
             return false;
