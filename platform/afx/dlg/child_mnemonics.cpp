@@ -1,5 +1,6 @@
 #include "afx/dlg/child_mnemonics.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -8,6 +9,8 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QShortcutEvent>
+
+#include <utility>
 
 namespace {
 
@@ -36,17 +39,16 @@ QLabel* labelOf(QObject* receiver, const QKeyEvent& key)
     return nullptr;
 }
 
-// The menu of window's menu bar whose letter key is opens.
-void openMenuOf(QWidget* window, const QKeySequence& key)
+// The menu bar of window and its item whose letter key is; nulls when
+// there is none.
+std::pair<QMenuBar*, QAction*> menuItemOf(QWidget* window, const QKeySequence& key)
 {
     QMenuBar* bar = window ? window->findChild<QMenuBar*>() : nullptr;
-    if (!bar)
-        return;
-    for (QAction* action : bar->actions())
-        if (action->isVisible() && action->isEnabled() && QKeySequence::mnemonic(action->text()) == key) {
-            bar->setActiveAction(action);
-            return;
-        }
+    if (bar)
+        for (QAction* action : bar->actions())
+            if (action->isVisible() && action->isEnabled() && QKeySequence::mnemonic(action->text()) == key)
+                return {bar, action};
+    return {nullptr, nullptr};
 }
 
 class Mnemonics : public QObject {
@@ -59,23 +61,36 @@ protected:
         switch (event->type()) {
         case QEvent::ShortcutOverride:
         case QEvent::KeyPress: {
-            // The keyboard is inside the dialog: its letter wins over the
-            // menu's, and the box with the keyboard types nothing for it.
-            QLabel* label = labelOf(watched, *static_cast<QKeyEvent*>(event));
-            if (!label)
+            // The keyboard is inside the dialog and the menu bar has the
+            // same letter: the dialog's wins, and the box with the keyboard
+            // types nothing for it. A letter the menu bar lacks is left to
+            // the label's own shortcut.
+            const auto& key = *static_cast<QKeyEvent*>(event);
+            QLabel* label = labelOf(watched, key);
+            if (!label || !menuItemOf(label->window(), QKeySequence(key.keyCombination())).second)
                 return false;
-            if (event->type() == QEvent::ShortcutOverride)
+            if (event->type() == QEvent::ShortcutOverride) {
                 event->accept();
-            else
-                label->buddy()->setFocus(Qt::ShortcutFocusReason);
+                return true;
+            }
+            // As the label's shortcut does: the buddy takes the keyboard, a
+            // button is pressed.
+            QWidget* buddy = label->buddy();
+            buddy->setFocus(Qt::ShortcutFocusReason);
+            if (auto* button = qobject_cast<QAbstractButton*>(buddy))
+                button->animateClick();
             return true;
         }
         case QEvent::Shortcut: {
-            // A label's letter while the keyboard is elsewhere: the menu's.
+            // A label's letter while the keyboard is elsewhere: the menu's
+            // when the menu bar has it.
             auto* label = qobject_cast<QLabel*>(watched);
             if (!label || !keepsInside(label->parentWidget()))
                 return false;
-            openMenuOf(label->window(), static_cast<QShortcutEvent*>(event)->key());
+            const auto [bar, item] = menuItemOf(label->window(), static_cast<QShortcutEvent*>(event)->key());
+            if (!item)
+                return false;
+            bar->setActiveAction(item);
             return true;
         }
         default: return false;

@@ -2,8 +2,9 @@
 // the frame). Such a dialog shares its top-level window with the frame's menu
 // bar, so a label's letter can also be a menu's (Alt+T for "&TITLE:" and for
 // "タブ(&T)"). A dialog sees the keys first only while it has the keyboard:
-// the label's letter is the dialog's while the focus is inside it and the
-// menu's otherwise, never both in turn.
+// such a letter is the dialog's while the focus is inside it and the menu's
+// otherwise, never both in turn. A letter the menu bar lacks stays the
+// label's wherever the focus is, as Qt has it.
 #pragma once
 
 class QWidget;
