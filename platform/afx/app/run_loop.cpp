@@ -9,6 +9,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -21,6 +22,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -46,6 +48,25 @@ bool editOwnsKey(QWidget* receiver, const QKeyEvent& key)
     return probe.isAccepted();
 }
 
+// The keys that ask the window with the keyboard for its context menu, as
+// the system's default window procedure has them.
+bool isContextMenuKey(const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    return (key.key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+           (key.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+}
+
+// A keyboard context-menu request to widget, at its cursor (an item view's
+// current item) as Qt places one.
+void requestContextMenu(QWidget* widget, Qt::KeyboardModifiers modifiers)
+{
+    const QRect cursor = widget->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const QPoint at = cursor.isValid() ? cursor.center() : widget->rect().center();
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, at, widget->mapToGlobal(at), modifiers);
+    QApplication::sendEvent(widget, &request);
+}
+
 class Hooks : public QObject {
 public:
     explicit Hooks(CWinThread& thread) : thread_(thread)
@@ -64,6 +85,13 @@ protected:
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
         const QEvent::Type type = event->type();
+        if (type == QEvent::ContextMenu) {
+            // Some window systems make the menu key's request themselves,
+            // just before the key.
+            if (static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard)
+                keyboardMenuMade_ = true;
+            return false;
+        }
         switch (type) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
@@ -122,9 +150,20 @@ protected:
                 true);
         }
         const bool handled = preTranslate(msg);
-        if (handled)
+        if (handled) {
             event->accept();
-        return handled;
+            return true;
+        }
+        if (type == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const bool made = std::exchange(keyboardMenuMade_, false) && key->key() == Qt::Key_Menu;
+            if (isContextMenuKey(*key) && !made) {
+                requestContextMenu(static_cast<QWidget*>(receiver), key->modifiers());
+                event->accept();
+                return true;
+            }
+        }
+        return false;
     }
 
 private:
@@ -167,6 +206,7 @@ private:
     QEvent::Type lastType_ = QEvent::None;
     quint64 lastStamp_ = 0;
     QPointer<QWidget> lastReceiver_;
+    bool keyboardMenuMade_ = false;
     bool idleWanted_ = true;
     bool running_ = false;
     unsigned long long deliveredSeen_ = 0;

@@ -2,6 +2,7 @@
 // key pressed in the sheet's grid, or an item found by its text in the menu
 // the frame shows while the sheet is active, gives the command written
 // beside it.
+#include "support/loop_hooks.h"
 #include "support/menu_tables.h"
 #include "time_sheet/time_sheet_dlg.h"
 #include "time_sheet/time_sheet_editor.h"
@@ -167,11 +168,6 @@ const std::vector<Item> sheetItems = {
     {{}, "右に新規レイヤー追加(&R)", 37437},
     {{}, "削除...(&D)", 37438},
     {{}, "エンコード＆再生(&Y)...", 37427},
-};
-
-struct LoopHooks {
-    LoopHooks() { RunLoop::install(theApp); }
-    ~LoopHooks() { RunLoop::uninstall(); }
 };
 
 class TimeSheetKeys : public SheetWindowFixture {
