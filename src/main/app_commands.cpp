@@ -11,6 +11,7 @@
 #include "common/os/desktop.h"
 #include "common/product/product.h"
 #include "common/property/frame_settings.h"
+#include "common/strings/string_table.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "dialog/build/build_options.h"
 #include "dialog/other/about_dlg.h"
@@ -63,8 +64,6 @@ TolmiDocument* activeImageDocument()
 // dialogs' timers skip their ticks while a command routes.
 void afterRouting(std::function<void()> run) { QTimer::singleShot(0, qApp, std::move(run)); }
 
-void openWebLink(const char* keyword) { OS::openURL(BuildWebLink(QString::fromLatin1(keyword))); }
-
 } // namespace
 
 QUrl BuildWebLink(const QString& keyword, const QString& edition)
@@ -81,6 +80,15 @@ QUrl BuildWebLink(const QString& keyword, const QString& edition)
     query.addQueryItem(QStringLiteral("version"), QString::number(key_Celvane_CodeVersionInt));
     url.setQuery(query);
     return url;
+}
+
+bool OpenWebLink(const QString& keyword)
+{
+    const QUrl url = BuildWebLink(keyword);
+    if (OS::openURL(url))
+        return true;
+    ShowMessageBox(LoadStringToWstr(IDS_NO_WEB_BROWSER).arg(url.toString()), MB_OK | MB_ICONWARNING, boxIconForType);
+    return false;
 }
 
 const MessageMap* CCelvaneApp::GetThisMessageMap()
@@ -233,7 +241,7 @@ void CCelvaneApp::OnClearRecentFiles()
 {
     RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
         CRecentFileList* list = m_pRecentFileList;
-        if (!list || ShowMessageBox(IDS_CLEAR_HISTORY_QUESTION, MB_YESNO) != IDYES)
+        if (!list || ShowMessageBox(IDS_CLEAR_HISTORY_QUESTION, MB_YESNO, boxIconForType) != IDYES)
             return;
         for (int i = list->GetSize(); i-- > 0;)
             list->Remove(i);
@@ -396,7 +404,7 @@ void CCelvaneApp::OnOpenTutorial()
         frame->HtmlHelp(tutorialContext, helpContextCommand);
 }
 
-void CCelvaneApp::OnCheckUpdate() { openWebLink("update"); }
+void CCelvaneApp::OnCheckUpdate() { OpenWebLink(QStringLiteral("update")); }
 
 void CCelvaneApp::OnReportWithSystemInfo()
 {
@@ -407,12 +415,12 @@ void CCelvaneApp::OnReportWithSystemInfo()
     if (dialog.DoModal() != IDOK)
         return;
     frame->SetClipboardText(dialog.infoText);
-    openWebLink("bbs");
+    OpenWebLink(QStringLiteral("bbs"));
 }
 
-void CCelvaneApp::OnReportBoard() { openWebLink("bbs"); }
+void CCelvaneApp::OnReportBoard() { OpenWebLink(QStringLiteral("bbs")); }
 
-void CCelvaneApp::OnWebHelp() { openWebLink("help"); }
+void CCelvaneApp::OnWebHelp() { OpenWebLink(QStringLiteral("help")); }
 
 void CCelvaneApp::OnAppAbout()
 {

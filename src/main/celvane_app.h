@@ -46,6 +46,10 @@ class TolmiView;
 // version, every value escaped.
 QUrl BuildWebLink(const QString& keyword, const QString& edition = QString());
 
+// Opens the web page of keyword (BuildWebLink) in the desktop's browser; when
+// none starts, says so in a box with the address. False then.
+bool OpenWebLink(const QString& keyword);
+
 // The five screen-scaled icon sizes in device pixels (index 0 to 4).
 extern int iconSizes[5];
 // Recomputes iconSizes from the screen scale; true when the first changed.

@@ -61,11 +61,12 @@ protected:
         theApp.AddDocTemplate(t);
         boxAnswer = [this](const QString& text, unsigned type) {
             asked.push_back(text);
+            askedTypes.push_back(type);
             return (type & 0xF) == MB_YESNO ? answer : IDOK;
         };
         previousOpen = OS::setOpenUrlHook([this](const QUrl& url) {
             opened.push_back(url);
-            return true;
+            return browserStarts;
         });
         savedList = std::exchange(theApp.m_pRecentFileList, new CRecentFileList(0, "Test Recent", "File%d", 16));
         writeImage(cut.line("a0001.png"), 0, 8, 8, 0xFFFFFFFFu);
@@ -123,8 +124,10 @@ protected:
 
     CutFixture cut;
     std::vector<QString> asked;
+    std::vector<unsigned> askedTypes;
     std::vector<QUrl> opened;
     int answer = IDYES;
+    bool browserStarts = true;
     OS::OpenUrlHook previousOpen;
     CRecentFileList* savedList = nullptr;
 };
@@ -186,6 +189,7 @@ TEST_F(AppCommands, TheHistoryIsClearedOnlyAfterYesAndADeletedFileIsDropped)
     command(32786);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_TRUE(asked[0].contains(QStringLiteral("履歴を消去")));
+    EXPECT_EQ(askedTypes[0] & 0xF0u, unsigned(MB_ICONQUESTION)) << "a question shows its icon";
     EXPECT_EQ(list[0], cut.line("a0001.png").toQString()) << "No keeps every entry";
 
     ASSERT_TRUE(QFile::remove(cut.line("a0001.png").toQString()));
@@ -218,12 +222,26 @@ TEST_F(AppCommands, StartupCompletionTellsTheRestartFailureOnceAndClosesTheSplas
 TEST_F(AppCommands, TheWebLinkCommandsOpenTheirKeywords)
 {
     const std::pair<UINT, const char*> links[] = {{33268, "help"}, {33269, "update"}, {33271, "bbs"}};
-    for (const auto& [id, keyword] : links) {
-        opened.clear();
-        command(id);
-        ASSERT_EQ(opened.size(), 1u) << id;
-        EXPECT_EQ(QUrlQuery(opened[0]).queryItemValue(QStringLiteral("to")), QString::fromLatin1(keyword));
+    for (const bool starts : {true, false}) {
+        browserStarts = starts;
+        for (const auto& [id, keyword] : links) {
+            SCOPED_TRACE(id);
+            opened.clear();
+            asked.clear();
+            command(id);
+            ASSERT_EQ(opened.size(), 1u);
+            EXPECT_EQ(QUrlQuery(opened[0]).queryItemValue(QStringLiteral("to")), QString::fromLatin1(keyword));
+            // Without a browser a box says so, with the address.
+            if (starts) {
+                EXPECT_TRUE(asked.empty());
+            } else {
+                ASSERT_EQ(asked.size(), 1u);
+                EXPECT_TRUE(asked[0].contains(QStringLiteral("起動できませんでした"))) << asked[0].toStdString();
+                EXPECT_TRUE(asked[0].contains(opened[0].toString()));
+            }
+        }
     }
+    browserStarts = true;
     opened.clear();
     command(33264);
     EXPECT_TRUE(opened.empty()) << "the tutorial is a help topic, not a link";

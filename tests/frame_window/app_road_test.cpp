@@ -25,6 +25,7 @@
 #include "pane/dockable/navigator/NavigatorPanel.h"
 #include "support/event_pump.h"
 #include "support/image_set_fixture.h"
+#include "support/loop_hooks.h"
 #include "undo/undomanager.h"
 
 #include "afx/app/run_loop.h"
@@ -145,11 +146,6 @@ protected:
 
 // Keys reach the windows through the message loop's pre-translation while
 // one lives.
-struct LoopHooks {
-    LoopHooks() { RunLoop::install(theApp); }
-    ~LoopHooks() { RunLoop::uninstall(); }
-};
-
 class RoadAtStart : public Road {
 protected:
     RoadAtStart() { showFirst = false; }

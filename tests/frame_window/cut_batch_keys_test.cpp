@@ -25,6 +25,7 @@
 #include "afx/res/keyboard_manager.h"
 #include "afx/res/resources.h"
 #include "afx/wnd/menu.h"
+#include "support/loop_hooks.h"
 
 #include <QApplication>
 #include <QDir>
@@ -115,11 +116,6 @@ protected:
 
     CutFixture cut;
     TolmiView* paint = nullptr;
-};
-
-struct LoopHooks {
-    LoopHooks() { RunLoop::install(theApp); }
-    ~LoopHooks() { RunLoop::uninstall(); }
 };
 
 } // namespace

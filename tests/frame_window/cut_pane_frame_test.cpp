@@ -20,6 +20,7 @@
 #include "afx/doc/doc_manager.h"
 #include "afx/wnd/context_menu.h"
 #include "afx/wnd/menu.h"
+#include "support/loop_hooks.h"
 
 #include <QAbstractItemView>
 #include <QCursor>
@@ -390,3 +391,35 @@ TEST_F(CutPaneInFrame, ANewBackgroundColourRepaintsTheCutList)
 }
 
 } // namespace
+
+// The menu key and Shift+F10 on the cut list open its menu, as a right click
+// does, so that 開く… is reached by keys.
+TEST_F(CutPaneInFrame, TheCutListsMenuOpensByKeys)
+{
+    const Kestrova::Test::LoopHooks hooks;
+    pane->OpenCut(fos::wpath_class(cut.dir().filePath(QStringLiteral("cut"))));
+    Kestrova::Test::settleEvents(30);
+    CutDataWnd& list = pane->tabWnd().d().view.listWindow();
+    QAbstractItemView* rows = list.list().view();
+    ASSERT_GT(rows->model()->rowCount(), 0);
+    frame->widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame->widget()));
+    rows->setFocus();
+    rows->setCurrentIndex(rows->model()->index(0, 0));
+    Kestrova::Test::settleEvents(10);
+    ASSERT_EQ(QApplication::focusWidget(), rows);
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_Menu, Qt::NoModifier},
+                                                              {Qt::Key_F10, Qt::ShiftModifier}};
+    for (const auto& [key, modifiers] : keys) {
+        SCOPED_TRACE(key);
+        std::vector<UINT> menus;
+        const auto previous = CContextMenuManager::setHook([&](CMenu& menu, CPoint) -> UINT {
+            menus.push_back(menu.GetMenuItemCount() > 0 ? menu.GetMenuItemID(0) : 0);
+            return 0;
+        });
+        QTest::keyClick(rows->window()->windowHandle(), key, modifiers);
+        Kestrova::Test::settleEvents(30);
+        CContextMenuManager::setHook(previous);
+        EXPECT_EQ(menus, std::vector<UINT>{ID_CUT_OPEN_SELECTED});
+    }
+}

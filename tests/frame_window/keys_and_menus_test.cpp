@@ -15,6 +15,7 @@
 #include "support/command_watch.h"
 #include "support/image_set_fixture.h"
 #include "support/image_view_templates.h"
+#include "support/loop_hooks.h"
 #include "support/menu_tables.h"
 
 #include "afx/app/run_loop.h"
@@ -30,6 +31,7 @@ namespace Kestrova::FrameTest {
 namespace {
 
 using Kestrova::Test::CommandWatch;
+using namespace Kestrova::Test;
 using namespace Kestrova::Test::Menus;
 
 // The main window's keys.
@@ -192,11 +194,6 @@ const std::vector<Item> protectionItems = {
 const std::map<UINT, QString> shownKeys = {
     {33074, QStringLiteral("Ctrl+F5")}, {33075, QStringLiteral("F5")},     {32965, QStringLiteral("F7")},
     {32963, QStringLiteral("F6")},      {33024, QStringLiteral("Ctrl+N")}, {33077, QStringLiteral("F8")},
-};
-
-struct LoopHooks {
-    LoopHooks() { RunLoop::install(theApp); }
-    ~LoopHooks() { RunLoop::uninstall(); }
 };
 
 class KeysAndMenus : public FrameFixture {

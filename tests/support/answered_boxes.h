@@ -17,8 +17,9 @@ class AnsweredBoxes {
 public:
     AnsweredBoxes()
     {
-        previous_ = AfxSetMessageBoxHook([this](const QString& text, const QString&, unsigned) {
+        previous_ = AfxSetMessageBoxHook([this](const QString& text, const QString&, unsigned type) {
             texts.push_back(text);
+            types.push_back(type);
             if (answers.empty())
                 return int(IDYES);
             const int answer = answers.front();
@@ -37,6 +38,7 @@ public:
     }
     std::deque<int> answers;
     std::vector<QString> texts;
+    std::vector<unsigned> types; // with their icon bits
 
 private:
     AfxMessageBoxHook previous_;

@@ -9,19 +9,63 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTabletEvent>
+#include <QTextEdit>
 
 #include <QWheelEvent>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
 LPARAM pointParam(int x, int y) { return LPARAM((std::uint32_t(std::uint16_t(y)) << 16) | std::uint16_t(x)); }
+
+// Whether a text box that has the keyboard takes the key itself: the keys
+// that edit its text (Back Space, Delete, Home, End, typed characters, the
+// clipboard keys) belong to it and are no commands of the windows around it.
+// The box answers as it answers Qt's own shortcut check.
+bool editOwnsKey(QWidget* receiver, const QKeyEvent& key)
+{
+    const auto* line = qobject_cast<QLineEdit*>(receiver);
+    const auto* text = qobject_cast<QTextEdit*>(receiver);
+    const auto* plain = qobject_cast<QPlainTextEdit*>(receiver);
+    if (!(line && !line->isReadOnly()) && !(text && !text->isReadOnly()) && !(plain && !plain->isReadOnly()))
+        return false;
+    QKeyEvent probe(QEvent::ShortcutOverride, key.key(), key.modifiers(), key.text(), key.isAutoRepeat(),
+                    ushort(key.count()));
+    probe.ignore();
+    // Straight to the box: the application's filters (this one among them)
+    // are not asked.
+    static_cast<QObject*>(receiver)->event(&probe);
+    return probe.isAccepted();
+}
+
+// The keys that ask the window with the keyboard for its context menu, as
+// the system's default window procedure has them.
+bool isContextMenuKey(const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    return (key.key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+           (key.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+}
+
+// A keyboard context-menu request to widget, at its cursor (an item view's
+// current item) as Qt places one.
+void requestContextMenu(QWidget* widget, Qt::KeyboardModifiers modifiers)
+{
+    const QRect cursor = widget->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const QPoint at = cursor.isValid() ? cursor.center() : widget->rect().center();
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, at, widget->mapToGlobal(at), modifiers);
+    QApplication::sendEvent(widget, &request);
+}
 
 class Hooks : public QObject {
 public:
@@ -41,6 +85,13 @@ protected:
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
         const QEvent::Type type = event->type();
+        if (type == QEvent::ContextMenu) {
+            // Some window systems make the menu key's request themselves,
+            // just before the key.
+            if (static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard)
+                keyboardMenuMade_ = true;
+            return false;
+        }
         switch (type) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
@@ -81,6 +132,8 @@ protected:
             }
             return false;
         }
+        if (type == QEvent::KeyPress && editOwnsKey(static_cast<QWidget*>(receiver), *static_cast<QKeyEvent*>(event)))
+            return false;
         MSG msg;
         if (!RunLoop::messageOf(receiver, event, msg))
             return false;
@@ -97,9 +150,20 @@ protected:
                 true);
         }
         const bool handled = preTranslate(msg);
-        if (handled)
+        if (handled) {
             event->accept();
-        return handled;
+            return true;
+        }
+        if (type == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const bool made = std::exchange(keyboardMenuMade_, false) && key->key() == Qt::Key_Menu;
+            if (isContextMenuKey(*key) && !made) {
+                requestContextMenu(static_cast<QWidget*>(receiver), key->modifiers());
+                event->accept();
+                return true;
+            }
+        }
+        return false;
     }
 
 private:
@@ -142,6 +206,7 @@ private:
     QEvent::Type lastType_ = QEvent::None;
     quint64 lastStamp_ = 0;
     QPointer<QWidget> lastReceiver_;
+    bool keyboardMenuMade_ = false;
     bool idleWanted_ = true;
     bool running_ = false;
     unsigned long long deliveredSeen_ = 0;

@@ -2,6 +2,7 @@
 
 #include "afx/app/report.h"
 #include "afx/app/winapp.h"
+#include "afx/dlg/child_mnemonics.h"
 #include "afx/dlg/data_exchange.h"
 #include "afx/obj/exception.h"
 #include "afx/res/resources.h"
@@ -352,6 +353,7 @@ bool CDialog::buildWindow(CWnd* parent)
         else
             controls_[0x10000u + UINT(controls_.size())] = std::move(control);
     }
+    ChildMnemonics::keepInside(w);
     built_ = true;
     return true;
 }

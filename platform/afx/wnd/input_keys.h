@@ -34,6 +34,7 @@ enum : UINT {
     VK_DOWN = 0x28,
     VK_INSERT = 0x2D,
     VK_DELETE = 0x2E,
+    VK_APPS = 0x5D,
     VK_NUMPAD0 = 0x60,
     VK_MULTIPLY = 0x6A,
     VK_ADD = 0x6B,

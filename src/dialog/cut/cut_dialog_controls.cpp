@@ -147,7 +147,7 @@ void GuardCelNameEdit(QLineEdit* edit)
         edit->setValidator(new CelNameValidator(edit));
 }
 
-bool ConfirmCutDialogCancel() { return ShowMessageBox(IDS_CANCEL_QUESTION, MB_YESNO) == IDYES; }
+bool ConfirmCutDialogCancel() { return ShowMessageBox(IDS_CANCEL_QUESTION, MB_YESNO, boxIconForType) == IDYES; }
 
 void ShowCutDialogHelp()
 {

@@ -91,7 +91,7 @@ void CAboutDlg::DoDataExchange(CDataExchange* dx)
 void CAboutDlg::OnLinkClick(const QString& address)
 {
     if (address == siteAddress())
-        OS::openURL(BuildWebLink(QString()));
+        OpenWebLink(QString());
 }
 
 } // namespace Kestrova

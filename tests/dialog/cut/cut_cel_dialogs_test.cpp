@@ -145,6 +145,7 @@ TEST(CutRenameCellsDlg, ListsTheNewestTakeEditsNamesAndLeavesTheRenamePlan)
             d.tables.celNames.at(fos::wpath_class("B.r1")).checked = false;
             d.OnCancel();
             EXPECT_TRUE(boxes.saw(4177));
+            EXPECT_EQ(boxes.types.back() & 0xF0u, unsigned(MB_ICONQUESTION)) << "a question shows its icon";
             grab(d, QStringLiteral("cut-rename-cels.png"));
             d.OnOK();
         }});

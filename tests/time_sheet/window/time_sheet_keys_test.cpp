@@ -2,13 +2,17 @@
 // key pressed in the sheet's grid, or an item found by its text in the menu
 // the frame shows while the sheet is active, gives the command written
 // beside it.
+#include "support/loop_hooks.h"
 #include "support/menu_tables.h"
+#include "time_sheet/time_sheet_dlg.h"
 #include "time_sheet/time_sheet_editor.h"
 #include "time_sheet/time_sheet_view.h"
 #include "time_sheet/window/sheet_window_fixture.h"
 
 #include "afx/app/run_loop.h"
 
+#include <QLineEdit>
+#include <QMenuBar>
 #include <QTest>
 
 using namespace Kestrova;
@@ -166,11 +170,6 @@ const std::vector<Item> sheetItems = {
     {{}, "エンコード＆再生(&Y)...", 37427},
 };
 
-struct LoopHooks {
-    LoopHooks() { RunLoop::install(theApp); }
-    ~LoopHooks() { RunLoop::uninstall(); }
-};
-
 class TimeSheetKeys : public SheetWindowFixture {
 protected:
     LoopHooks hooks;
@@ -195,4 +194,94 @@ TEST_F(TimeSheetKeys, EachKeyAndMenuItemGivesItsCommand)
     CMenu* bar = frame->GetShownMenu();
     ASSERT_NE(bar, nullptr);
     checkMenu(*bar, join(sharedFileItems, helpItems, tabWindowItems, settingsItems, sheetItems));
+}
+
+// The title and memo boxes own their editing keys: Back Space, Delete and the
+// typed characters that the sheet's table also lists edit the text and give
+// no sheet command.
+TEST_F(TimeSheetKeys, TheTextBoxesKeepTheirEditingKeys)
+{
+    CDocument* document = theApp.OpenDocumentFile(sheetPath.toQString());
+    ASSERT_NE(document, nullptr);
+    TimeSheetView* sheetView = viewOf(document);
+    ASSERT_TRUE(sheetView && sheetView->bar());
+    frame->widget()->resize(900, 600);
+    frame->widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame->widget()));
+
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* text; // the box's text after the key
+    };
+    const Step steps[] = {
+        {Qt::Key_End, none, "ab-cd"},        {Qt::Key_Backspace, none, "ab-c"}, {Qt::Key_Home, none, "ab-c"},
+        {Qt::Key_Delete, none, "b-c"},       {Qt::Key_Space, none, " b-c"},     {Qt::Key_Period, none, " .b-c"},
+        {Qt::Key_Semicolon, none, " .;b-c"}, {Qt::Key_Slash, none, " .;/b-c"},  {Qt::Key_Minus, none, " .;/-b-c"},
+    };
+    for (const UINT id : {TimeSheetDlg::titleId, TimeSheetDlg::memoId}) {
+        SCOPED_TRACE(id);
+        QLineEdit* box = sheetView->bar()->item<CEdit>(id)->edit();
+        box->setFocus();
+        QCoreApplication::sendPostedEvents();
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        box->setText(QStringLiteral("ab-cd"));
+        CommandWatch watch;
+        for (const Step& step : steps) {
+            SCOPED_TRACE(QKeySequence(step.key | step.modifiers).toString().toStdString());
+            watch.take();
+            QTest::keyClick(box, step.key, step.modifiers);
+            EXPECT_TRUE(watch.take().empty());
+            EXPECT_EQ(box->text(), QString::fromUtf8(step.text));
+        }
+    }
+}
+
+// Alt+T is the TITLE label's letter while the keyboard is in the sheet's bar
+// and the タブ menu's elsewhere, each time it is pressed.
+TEST_F(TimeSheetKeys, TheTitleLetterIsTheBarsInsideItAndTheMenusOutside)
+{
+    CDocument* document = theApp.OpenDocumentFile(sheetPath.toQString());
+    ASSERT_NE(document, nullptr);
+    TimeSheetView* sheetView = viewOf(document);
+    ASSERT_TRUE(sheetView && sheetView->bar() && sheetView->editor());
+    frame->widget()->resize(900, 600);
+    frame->widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame->widget()));
+    auto* menuBar = frame->widget()->findChild<QMenuBar*>();
+    ASSERT_NE(menuBar, nullptr);
+    QAction* tabs = nullptr;
+    for (QAction* action : menuBar->actions())
+        if (action->isVisible() && QKeySequence::mnemonic(action->text()) == QKeySequence(Qt::ALT | Qt::Key_T))
+            tabs = action;
+    ASSERT_NE(tabs, nullptr);
+    QLineEdit* title = sheetView->bar()->item<CEdit>(TimeSheetDlg::titleId)->edit();
+    QLineEdit* memo = sheetView->bar()->item<CEdit>(TimeSheetDlg::memoId)->edit();
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        memo->setFocus();
+        settle();
+        QTest::keyClick(memo, Qt::Key_T, Qt::AltModifier);
+        settle();
+        EXPECT_EQ(QApplication::focusWidget(), title);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(title->text(), QString());
+        EXPECT_EQ(memo->text(), QString());
+
+        sheetView->editor()->widget()->setFocus();
+        settle();
+        QTest::keyClick(sheetView->editor()->widget(), Qt::Key_T, Qt::AltModifier);
+        settle();
+        EXPECT_EQ(menuBar->activeAction(), tabs);
+        EXPECT_NE(QApplication::activePopupWidget(), nullptr);
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        settle();
+    }
 }
