@@ -709,6 +709,8 @@ struct QtPen {
         : widget(target), device(QStringLiteral("qt tool view pen"), 4311, QInputDevice::DeviceType::Stylus,
                                  QPointingDevice::PointerType::Pen, QInputDevice::Capability::Pressure, 1, 3)
     {
+        // Qt routes a window's input once the window is on the screen.
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(widget));
     }
     void at(QPointF local, Qt::MouseButtons buttons, qreal pressure)
     {
@@ -758,18 +760,22 @@ TEST(ToolViewPen, APressBeforeTheToolIsNotLost)
     ASSERT_EQ(f.view->currentTool, nullptr);
     AfxTimerClock clock;
     QtPen pen(f.owner.widget());
-    pen.at({43, 33}, Qt::LeftButton, 0.5);
+    // Each run presses elsewhere: Qt makes a double click of a press where
+    // the pen pressed a moment before.
+    static int runs = 0;
+    const QPointF at(101 + 17 * (runs++ % 5), 133);
+    pen.at(at, Qt::LeftButton, 0.5);
     EXPECT_EQ(clock.interval(f.owner, replayTimerId), 1u) << "the press waits for the tool";
     ASSERT_NE(f.install(), nullptr);
     clock.advance(2);
     EXPECT_EQ(f.log.calls, (std::vector<std::string>{"down"}));
-    pen.at({43, 33}, Qt::NoButton, 0);
+    pen.at(at, Qt::NoButton, 0);
     EXPECT_EQ(f.log.calls, (std::vector<std::string>{"down", "up"}));
     EXPECT_FALSE(f.view->leftDrag);
     EXPECT_EQ(CWnd::GetCapture(), nullptr);
     EXPECT_TRUE(f.view->penInRange);
     // A press of the mouse itself: the pen is no longer the source.
-    QTest::mouseClick(f.owner.widget(), Qt::LeftButton, Qt::NoModifier, QPoint(150, 120));
+    QTest::mouseClick(f.owner.widget(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 140));
     EXPECT_FALSE(f.view->penInRange);
 }
 

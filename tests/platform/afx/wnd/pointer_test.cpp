@@ -189,8 +189,8 @@ namespace {
 // interface for a shown window, which Qt routes as a tablet's (and of
 // which it would make its own mouse events on X11 and Wayland).
 struct QtPen {
-    explicit QtPen(qint64 id = 4260)
-        : device(QStringLiteral("qt pen"), id, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
+    QtPen()
+        : device(QStringLiteral("qt pen"), 4260, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
                  QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3)
     {
     }
