@@ -439,8 +439,9 @@ bool settleUntil(const std::function<bool()>& done)
 
 // A paint job by pen alone, as a tablet user works: a double tap on the
 // cut list's row opens the paint image, a tap on the tool box takes the
-// bucket, a tip tap fills, the side button picks the colour back, and
-// File > Save by pen writes the file.
+// bucket, a tip tap fills, the side button picks the fill's colour, and
+// File > Save by pen writes the file; a tap on the pane's tab strip
+// shows the tab.
 TEST_F(CutPaneInFrame, APaintJobByPenAlone)
 {
     const SIMD::Bgr24u paintWas = Property::theProp.toolOptions.paint.get();
@@ -523,6 +524,13 @@ TEST_F(CutPaneInFrame, APaintJobByPenAlone)
     ASSERT_FALSE(saved.isNull());
     EXPECT_EQ(saved.pixel(int(at.x()), int(at.y())), 0xFF209040u);
     grab(QStringLiteral("paint-job-by-pen"));
+
+    // A tap on a tab of the pane's strip shows that tab.
+    CutTabWnd& tabs = pane->tabWnd();
+    ASSERT_GE(tabs.GetTabsNum(), 2);
+    const int other = tabs.GetActiveTab() == 1 ? 0 : 1;
+    pen.tap(tabs.tabBar(), tabs.tabBar()->tabRect(other).center());
+    EXPECT_TRUE(settleUntil([&] { return tabs.GetActiveTab() == other; })) << "the pane's tab strip";
     Property::theProp.toolOptions.paint.set(paintWas);
     Property::theProp.toolOptions.select.set(selectWas);
 }
