@@ -95,12 +95,14 @@ Qt::MouseButtons mouseButtonsOf(Qt::MouseButtons pen)
 // released once the pen lets go of it, so that no widget keeps Qt's grab.
 void emulateMouse(const QWidget* receiver, const QTabletEvent& event, UINT pointerId, bool taken)
 {
-    Qt::MouseButtons& held = emulatedButtons()[pointerId];
+    // Looked up again after each event: a handler may run a modal loop in
+    // which other pens come.
+    const auto held = [pointerId]() -> Qt::MouseButtons& { return emulatedButtons()[pointerId]; };
     const Qt::MouseButtons wanted = mouseButtonsOf(heldAfter(event));
     const QWidget* top = receiver != nullptr ? receiver->window() : nullptr;
     QPointer<QWindow> window = top != nullptr ? top->windowHandle() : nullptr;
     if (window == nullptr) {
-        held &= wanted;
+        held() &= wanted;
         return;
     }
     const QPointF global = event.globalPosition();
@@ -111,19 +113,19 @@ void emulateMouse(const QWidget* receiver, const QTabletEvent& event, UINT point
         QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
             window, ulong(event.timestamp()), event.pointingDevice(),
             QHighDpi::toNativeLocalPosition(local, window.data()),
-            QHighDpi::toNativeGlobalPosition(global, window.data()), held, button, type, event.modifiers(),
+            QHighDpi::toNativeGlobalPosition(global, window.data()), held(), button, type, event.modifiers(),
             Qt::MouseEventSynthesizedByApplication);
     };
-    const Qt::MouseButtons released = held & ~wanted;
-    const Qt::MouseButtons pressed = taken ? Qt::MouseButtons() : wanted & ~held;
+    const Qt::MouseButtons released = held() & ~wanted;
+    const Qt::MouseButtons pressed = taken ? Qt::MouseButtons() : wanted & ~held();
     for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton})
         if (released & button) {
-            held &= ~Qt::MouseButtons(button);
+            held() &= ~Qt::MouseButtons(button);
             send(QEvent::MouseButtonRelease, button);
         }
     for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton})
         if (pressed & button) {
-            held |= button;
+            held() |= button;
             send(QEvent::MouseButtonPress, button);
         }
     if (!taken && !released && !pressed)
