@@ -68,9 +68,9 @@ bool GetPointerPenInfo(UINT pointerId, POINTER_PEN_INFO* info);
 bool GetPointerPenInfoHistory(UINT pointerId, UINT* count, POINTER_PEN_INFO* infos);
 
 // The extra information of the latest mouse message: the system's pen
-// signature for one made from the pen (MI_WP_SIGNATURE in the bits of
-// SIGNATURE_MASK, sign-extended), 0 for the mouse's own.
-enum : std::uint32_t { MI_WP_SIGNATURE = 0xFF515700, SIGNATURE_MASK = 0xFFFFFF00 };
+// signature, sign-extended, for one made from the pen; 0 for the mouse's
+// own.
+enum : std::uint32_t { MI_WP_SIGNATURE = 0xFF515700 };
 LPARAM GetMessageExtraInfo();
 
 class QObject;
