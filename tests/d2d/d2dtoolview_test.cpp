@@ -29,11 +29,16 @@
 #include <QStyleHints>
 #include <QTabletEvent>
 #include <QWidget>
+#include <QWindow>
+#include <QtTest/QTest>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -692,6 +697,86 @@ TEST(ToolViewPen, ModifierChangesReachTheToolOnceAndNotInPenDrags)
     EXPECT_EQ(key(0, WM_KEYUP), 0);
     f.view->OnLButtonUp(CPoint{30, 30});
     EXPECT_EQ(key(1), 1);
+}
+
+namespace {
+
+// A pen on Qt's own input path: tablet events handed to the window system
+// interface for the shown owner window, so that Qt routes them and makes
+// its own mouse input where it would.
+struct QtPen {
+    explicit QtPen(QWidget* target)
+        : widget(target), device(QStringLiteral("qt tool view pen"), 4311, QInputDevice::DeviceType::Stylus,
+                                 QPointingDevice::PointerType::Pen, QInputDevice::Capability::Pressure, 1, 3)
+    {
+        // Qt routes a window's input once the window is on the screen.
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(widget));
+    }
+    void at(QPointF local, Qt::MouseButtons buttons, qreal pressure)
+    {
+        QWindowSystemInterface::handleTabletEvent(widget->windowHandle(), time += 20, &device, local,
+                                                  widget->mapToGlobal(local), buttons, pressure, 0, 0, 0, 0, 0,
+                                                  Qt::NoModifier);
+        QWindowSystemInterface::flushWindowSystemEvents();
+    }
+    QWidget* widget;
+    QPointingDevice device;
+    ulong time = 500000;
+};
+
+} // namespace
+
+// A side button pressed while the pen hovers is no stroke: the view gets
+// it as the mouse's right click (the colour pick of the tools), not as a
+// press at the hover point.
+TEST(ToolViewPen, TheSideButtonIsARightClickNotAPress)
+{
+    for (const Qt::MouseButton side : {Qt::MiddleButton, Qt::RightButton}) {
+        SCOPED_TRACE(side);
+        ToolViewFixture f;
+        ASSERT_NE(f.install(0x10), nullptr);
+        QtPen pen(f.owner.widget());
+        // Each case elsewhere: Qt makes no double click of the two.
+        const QPointF at(side == Qt::MiddleButton ? 63 : 141, 57);
+        pen.at(at, Qt::NoButton, 0);
+        pen.at(at, side, 0);
+        pen.at(at, Qt::NoButton, 0);
+        QCoreApplication::processEvents();
+        std::vector<std::string> presses;
+        std::copy_if(f.log.calls.begin(), f.log.calls.end(), std::back_inserter(presses),
+                     [](const std::string& call) { return call != "hover"; });
+        EXPECT_EQ(presses, (std::vector<std::string>{"rdown", "rup"}));
+        EXPECT_FALSE(Property::theProp.toolOptions.penStroke.get());
+        EXPECT_EQ(CWnd::GetCapture(), nullptr);
+    }
+}
+
+// A pen press before the view has its tool is left to the system, which
+// makes it a mouse press: it is replayed once the tool is there, and the
+// pen's release ends it.
+TEST(ToolViewPen, APressBeforeTheToolIsNotLost)
+{
+    ToolViewFixture f;
+    ASSERT_EQ(f.view->currentTool, nullptr);
+    AfxTimerClock clock;
+    QtPen pen(f.owner.widget());
+    // Each run presses elsewhere: Qt makes a double click of a press where
+    // the pen pressed a moment before.
+    static int runs = 0;
+    const QPointF at(101 + 17 * (runs++ % 5), 133);
+    pen.at(at, Qt::LeftButton, 0.5);
+    EXPECT_EQ(clock.interval(f.owner, replayTimerId), 1u) << "the press waits for the tool";
+    ASSERT_NE(f.install(), nullptr);
+    clock.advance(2);
+    EXPECT_EQ(f.log.calls, (std::vector<std::string>{"down"}));
+    pen.at(at, Qt::NoButton, 0);
+    EXPECT_EQ(f.log.calls, (std::vector<std::string>{"down", "up"}));
+    EXPECT_FALSE(f.view->leftDrag);
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+    EXPECT_TRUE(f.view->penInRange);
+    // A press of the mouse itself: the pen is no longer the source.
+    QTest::mouseClick(f.owner.widget(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 140));
+    EXPECT_FALSE(f.view->penInRange);
 }
 
 // ---- Hand and zoom ----

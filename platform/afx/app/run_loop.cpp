@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPointingDevice>
 #include <QTabletEvent>
 #include <QTextEdit>
 
@@ -142,12 +143,14 @@ protected:
                 QStringLiteral("PreTranslateMessage"), [&] { return thread_.PreTranslateMessage(&offered); }, false);
         };
         if (type == QEvent::TabletPress || type == QEvent::TabletMove || type == QEvent::TabletRelease) {
-            // The pen reaches the window as pointer messages only, each
-            // offered to pre-translation with the pen's state recorded.
-            return AfxCallGuarded(
-                QStringLiteral("pointer message"),
-                [&] { return PointerInput::deliver(receiver, static_cast<QTabletEvent*>(event), msg, preTranslate); },
-                true);
+            // The pen reaches the window as pointer messages, each offered
+            // to pre-translation with the pen's state recorded; what nobody
+            // takes comes back here as mouse input.
+            event->accept();
+            AfxCallGuardedVoid(QStringLiteral("pointer message"), [&] {
+                PointerInput::deliver(receiver, static_cast<QTabletEvent*>(event), msg, preTranslate);
+            });
+            return true;
         }
         const bool handled = preTranslate(msg);
         if (handled) {
@@ -178,6 +181,9 @@ private:
                                       event->type() == QEvent::KeyPress);
         } else if (auto* mouse = dynamic_cast<QMouseEvent*>(event)) {
             InputKeys::setMouseButtons(mouse->buttons());
+            // The tablet road makes its mouse input with the pen as device.
+            const QPointingDevice* device = mouse->pointingDevice();
+            PointerInput::setMouseFromPen(device && device->type() == QInputDevice::DeviceType::Stylus);
         }
     }
 
@@ -296,9 +302,7 @@ bool messageOf(QObject* receiver, QEvent* event, MSG& msg)
     case QEvent::TabletMove:
     case QEvent::TabletRelease: {
         auto* tablet = static_cast<QTabletEvent*>(event);
-        msg.message = event->type() == QEvent::TabletPress  ? WM_POINTERDOWN
-                      : event->type() == QEvent::TabletMove ? WM_POINTERUPDATE
-                                                            : WM_POINTERUP;
+        msg.message = PointerInput::pointerMessageOf(*tablet);
         msg.wParam = WPARAM(PointerInput::pointerIdOf(*tablet)) | (WPARAM(PointerInput::pointerFlagsOf(*tablet)) << 16);
         // A position that is no finite number (a broken driver) gives (0, 0);
         // the tablet road drops such samples.

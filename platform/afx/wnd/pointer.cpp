@@ -2,9 +2,13 @@
 
 #include "afx/wnd/wnd.h"
 
+#include <QPointer>
 #include <QPointingDevice>
 #include <QTabletEvent>
 #include <QWidget>
+#include <QWindow>
+#include <QtGui/private/qhighdpiscaling_p.h>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +25,112 @@ struct PenTable {
     // The samples the latest message of each pointer stands for.
     std::unordered_map<UINT, std::vector<POINTER_PEN_INFO>> history;
 };
+
+// The mouse buttons each pen holds down through the mouse input made of
+// its messages (user-interface thread only).
+std::unordered_map<UINT, Qt::MouseButtons>& emulatedButtons()
+{
+    static std::unordered_map<UINT, Qt::MouseButtons> held;
+    return held;
+}
+
+// The pen's buttons of each pointer's last message (user-interface thread
+// only).
+std::unordered_map<UINT, Qt::MouseButtons>& lastButtons()
+{
+    static std::unordered_map<UINT, Qt::MouseButtons> held;
+    return held;
+}
+
+// The latest mouse message was made from the pen.
+bool& mouseFromPenFlag()
+{
+    static bool pen = false;
+    return pen;
+}
+
+// Set by CWnd::DefWindowProc while a pointer message is delivered.
+bool& leftToSystemFlag()
+{
+    static bool left = false;
+    return left;
+}
+
+constexpr Qt::MouseButtons sideButtons = Qt::MiddleButton | Qt::RightButton;
+constexpr Qt::MouseButtons penButtons = Qt::LeftButton | sideButtons;
+
+// The pen's buttons held once the event has happened (a press or release
+// event's buttons() may or may not count its own button yet).
+Qt::MouseButtons heldAfter(const QTabletEvent& event)
+{
+    Qt::MouseButtons held = event.buttons();
+    if (event.type() == QEvent::TabletPress)
+        held |= event.button();
+    else if (event.type() == QEvent::TabletRelease)
+        held &= ~Qt::MouseButtons(event.button());
+    return held & penButtons;
+}
+
+// The pen's buttons held before the event: those of its pointer's last
+// message (Qt may report two buttons that change at once as one press).
+Qt::MouseButtons heldBefore(UINT pointerId)
+{
+    const auto it = lastButtons().find(pointerId);
+    return it == lastButtons().end() ? Qt::NoButton : it->second;
+}
+
+// The mouse button the system makes of the pen's: a side button makes the
+// right one (also with the tip down, as a side-button tap is a right
+// click), the tip alone the left one.
+Qt::MouseButtons mouseButtonsOf(Qt::MouseButtons pen)
+{
+    return (pen & sideButtons)      ? Qt::MouseButtons(Qt::RightButton)
+           : (pen & Qt::LeftButton) ? Qt::MouseButtons(Qt::LeftButton)
+                                    : Qt::MouseButtons(Qt::NoButton);
+}
+
+// The mouse input the system makes of a pointer message nobody took (taken
+// false), through Qt's own mouse path into the window under the pen. A
+// taken message makes none, except that a button this input pressed is
+// released once the pen lets go of it, so that no widget keeps Qt's grab.
+void emulateMouse(const QWidget* receiver, const QTabletEvent& event, UINT pointerId, bool taken)
+{
+    // Looked up again after each event: a handler may run a modal loop in
+    // which other pens come.
+    const auto held = [pointerId]() -> Qt::MouseButtons& { return emulatedButtons()[pointerId]; };
+    const Qt::MouseButtons wanted = mouseButtonsOf(heldAfter(event));
+    const QWidget* top = receiver != nullptr ? receiver->window() : nullptr;
+    QPointer<QWindow> window = top != nullptr ? top->windowHandle() : nullptr;
+    if (window == nullptr) {
+        held() &= wanted;
+        return;
+    }
+    const QPointF global = event.globalPosition();
+    const auto send = [&](QEvent::Type type, Qt::MouseButton button) {
+        if (window == nullptr)
+            return;
+        const QPointF local = global - QPointF(window->mapToGlobal(QPoint(0, 0)));
+        QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
+            window, ulong(event.timestamp()), event.pointingDevice(),
+            QHighDpi::toNativeLocalPosition(local, window.data()),
+            QHighDpi::toNativeGlobalPosition(global, window.data()), held(), button, type, event.modifiers(),
+            Qt::MouseEventSynthesizedByApplication);
+    };
+    const Qt::MouseButtons released = held() & ~wanted;
+    const Qt::MouseButtons pressed = taken ? Qt::MouseButtons() : wanted & ~held();
+    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton})
+        if (released & button) {
+            held() &= ~Qt::MouseButtons(button);
+            send(QEvent::MouseButtonRelease, button);
+        }
+    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton})
+        if (pressed & button) {
+            held() |= button;
+            send(QEvent::MouseButtonPress, button);
+        }
+    if (!taken && !released && !pressed)
+        send(QEvent::MouseMove, Qt::NoButton);
+}
 
 PenTable& pens()
 {
@@ -45,14 +155,32 @@ UINT pointerFlagsOf(const QTabletEvent& event)
     UINT flags = POINTER_MESSAGE_FLAG_PRIMARY;
     if (event.type() != QEvent::TabletLeaveProximity)
         flags |= POINTER_MESSAGE_FLAG_INRANGE;
-    const bool tip = event.type() == QEvent::TabletPress ||
-                     (event.type() == QEvent::TabletMove && (event.buttons() & Qt::LeftButton));
-    if (tip)
+    const Qt::MouseButtons held = heldAfter(event);
+    if (held & Qt::LeftButton)
         flags |= POINTER_MESSAGE_FLAG_INCONTACT | POINTER_MESSAGE_FLAG_FIRSTBUTTON;
-    if (event.buttons() & (Qt::MiddleButton | Qt::RightButton))
+    if (held & sideButtons)
         flags |= POINTER_MESSAGE_FLAG_SECONDBUTTON;
     return flags;
 }
+
+UINT pointerMessageOf(const QTabletEvent& event)
+{
+    // Down when the first of the pen's buttons goes down, up when the last
+    // goes up; moves and the buttons in between are updates. A press is an
+    // update only when both the event and the pointer's last message had a
+    // button down already: a release Qt never delivered loses no press.
+    const Qt::MouseButtons reported = heldAfter(event) & ~Qt::MouseButtons(event.button());
+    if (event.type() == QEvent::TabletPress &&
+        (reported == Qt::NoButton || heldBefore(pointerIdOf(event)) == Qt::NoButton))
+        return WM_POINTERDOWN;
+    if (event.type() == QEvent::TabletRelease && heldAfter(event) == Qt::NoButton)
+        return WM_POINTERUP;
+    return WM_POINTERUPDATE;
+}
+
+void leaveToSystem() { leftToSystemFlag() = true; }
+
+void setMouseFromPen(bool pen) { mouseFromPenFlag() = pen; }
 
 } // namespace PointerInput
 
@@ -72,6 +200,8 @@ bool GetPointerPenInfoHistory(UINT pointerId, UINT* count, POINTER_PEN_INFO* inf
     return true;
 }
 
+LPARAM GetMessageExtraInfo() { return mouseFromPenFlag() ? LPARAM(std::int32_t(MI_WP_SIGNATURE)) : 0; }
+
 bool GetPointerPenInfo(UINT pointerId, POINTER_PEN_INFO* info)
 {
     std::lock_guard guard(pens().lock);
@@ -84,21 +214,30 @@ bool GetPointerPenInfo(UINT pointerId, POINTER_PEN_INFO* info)
 
 namespace PointerInput {
 
-bool deliver(QObject* receiver, QTabletEvent* event, const MSG& msg, const std::function<bool(MSG&)>& preTranslate)
+void deliver(QObject* receiver, QTabletEvent* event, const MSG& msg, const std::function<bool(MSG&)>& preTranslate)
 {
-    CWnd* target = CWnd::FromWidget(static_cast<QWidget*>(receiver));
-    if (!target || !target->widget())
-        return false;
+    // Qt makes no mouse input of an accepted tablet event: what nobody
+    // takes becomes mouse input here, on every platform alike.
+    event->accept();
     // A position that is no finite number cannot be placed: the sample is
-    // dropped (and the event taken, so that Qt makes no mouse input of it).
+    // dropped.
     const QPointF global = event->globalPosition();
     if (!std::isfinite(global.x()) || !std::isfinite(global.y()) || std::abs(global.x()) > 1e7 ||
-        std::abs(global.y()) > 1e7) {
-        event->accept();
-        return true;
+        std::abs(global.y()) > 1e7)
+        return;
+    // The message may close the window the pen is over.
+    const QPointer<QWidget> widget = static_cast<QWidget*>(receiver);
+    const UINT pointerId = pointerIdOf(*event);
+    const UINT message = pointerMessageOf(*event);
+    lastButtons()[pointerId] = heldAfter(*event);
+    CWnd* target = CWnd::FromWidget(widget);
+    if (!target || !target->widget()) {
+        emulateMouse(widget.data(), *event, pointerId, false);
+        return;
     }
+    const Qt::MouseButtons held = heldAfter(*event);
     POINTER_PEN_INFO info;
-    info.pointerId = pointerIdOf(*event);
+    info.pointerId = pointerId;
     const QPoint local = target->widget()->mapFromGlobal(event->globalPosition().toPoint());
     info.ptPixelLocation = {local.x(), local.y()};
     info.ptScreenLocation = {int(event->globalPosition().x()), int(event->globalPosition().y())};
@@ -108,11 +247,10 @@ bool deliver(QObject* receiver, QTabletEvent* event, const MSG& msg, const std::
     info.tiltY = int(std::lround(std::clamp(finiteOr0(event->yTilt()), -90.0, 90.0)));
     info.rotation = UINT((int(std::lround(std::fmod(finiteOr0(event->rotation()), 360.0))) % 360 + 360) % 360);
     const bool eraser = event->pointerType() == QPointingDevice::PointerType::Eraser;
-    const bool barrel = (event->buttons() & Qt::MiddleButton) || (event->buttons() & Qt::RightButton);
+    const bool barrel = (held & sideButtons) != Qt::NoButton;
     info.penFlags =
         (eraser ? unsigned(PEN_FLAG_ERASER | PEN_FLAG_INVERTED) : 0u) | (barrel ? unsigned(PEN_FLAG_BARREL) : 0u);
-    info.inContact = event->type() != QEvent::TabletRelease &&
-                     (event->buttons() & Qt::LeftButton || event->type() == QEvent::TabletPress);
+    info.inContact = (held & Qt::LeftButton) != Qt::NoButton;
     bool seen;
     {
         // Recorded before pre-translation: whoever takes the message reads
@@ -127,24 +265,26 @@ bool deliver(QObject* receiver, QTabletEvent* event, const MSG& msg, const std::
     const UINT flags = pointerFlagsOf(*event);
     MSG pointer = msg;
     pointer.hwnd = hwnd;
+    pointer.message = message;
     pointer.wParam = WPARAM(info.pointerId) | (WPARAM(flags) << 16);
-    const auto offer = [&](UINT message, WPARAM wParam) {
+    // True when pre-translation or the window took the message.
+    const auto offer = [&](UINT offeredMessage, WPARAM wParam) {
         MSG offered = pointer;
-        offered.message = message;
+        offered.message = offeredMessage;
         offered.wParam = wParam;
         if (preTranslate && preTranslate(offered))
-            return;
-        if (CWnd* still = CWnd::FromHandle(hwnd))
-            still->deliver(message, wParam, offered.lParam, nullptr);
+            return true;
+        CWnd* still = CWnd::FromHandle(hwnd);
+        if (!still)
+            return false;
+        const bool outer = std::exchange(leftToSystemFlag(), false);
+        still->deliver(offeredMessage, wParam, offered.lParam, nullptr);
+        return !std::exchange(leftToSystemFlag(), outer);
     };
     if (!seen)
         offer(WM_POINTERENTER, pointer.wParam | (WPARAM(POINTER_MESSAGE_FLAG_NEW) << 16));
-    const UINT message = event->type() == QEvent::TabletPress     ? WM_POINTERDOWN
-                         : event->type() == QEvent::TabletRelease ? WM_POINTERUP
-                                                                  : WM_POINTERUPDATE;
-    offer(message, pointer.wParam);
-    event->accept();
-    return true;
+    const bool taken = offer(message, pointer.wParam);
+    emulateMouse(widget.data(), *event, pointerId, taken);
 }
 
 } // namespace PointerInput

@@ -1,23 +1,36 @@
 // Pen input as the framework's pointer messages. The one tablet road:
 // every QTabletEvent aimed at a window becomes WM_POINTERENTER (the first
-// time a pointer is seen), WM_POINTERDOWN, WM_POINTERUPDATE and
-// WM_POINTERUP with the pointer id in the low 16 bits of wParam and the
-// POINTER_MESSAGE_FLAG_ bits in the high 16; the pen's state of the latest
-// message is read back with GetPointerPenInfo. Each message is offered to
-// pre-translation first, with the pen's state already recorded, and goes
-// to the window only when pre-translation leaves it. The tablet event is
-// accepted, so Qt makes no mouse events of it.
+// time a pointer is seen), WM_POINTERDOWN (the first of the pen's buttons
+// goes down: its tip, or a side button while it hovers), WM_POINTERUPDATE
+// and WM_POINTERUP (the last button goes up) with the pointer id in the low
+// 16 bits of wParam and the POINTER_MESSAGE_FLAG_ bits in the high 16; the
+// pen's state of the latest message is read back with GetPointerPenInfo.
+// Each message is offered to pre-translation first, with the pen's state
+// already recorded, and goes to the window only when pre-translation
+// leaves it.
+//
+// A down, update or up message that neither pre-translation nor the
+// window takes (the window's handler answers false and the message reaches
+// CWnd::DefWindowProc) is left to the system, which makes mouse input of
+// it: the tip is the left button, a side button the right one, hovering
+// moves the mouse. The road makes that input itself, through Qt's own
+// mouse path (the window under the pen, Qt's grab from press to release,
+// popups, double clicks), so it is the same on X11, Wayland and offscreen:
+// the tablet event is always accepted and Qt makes no mouse events of it.
+// A pen over a widget of no framework window gives that mouse input alone.
 #pragma once
 
 #include "afx/cmd/message_types.h"
 
+#include <cstdint>
 #include <functional>
 
 enum : UINT { PEN_FLAG_BARREL = 0x1, PEN_FLAG_INVERTED = 0x2, PEN_FLAG_ERASER = 0x4 };
 enum : UINT { PEN_MASK_PRESSURE = 0x1, PEN_MASK_ROTATION = 0x2, PEN_MASK_TILT_X = 0x4, PEN_MASK_TILT_Y = 0x8 };
 
 // The pointer flags of a pointer message (high 16 bits of wParam). The pen
-// is always the primary pointer; its tip is the first button.
+// is always the primary pointer; its tip is the first button (in contact
+// while it is held), a side button the second.
 enum : UINT {
     POINTER_MESSAGE_FLAG_NEW = 0x1,
     POINTER_MESSAGE_FLAG_INRANGE = 0x2,
@@ -40,7 +53,7 @@ struct POINTER_PEN_INFO {
     UINT rotation = 0; // degrees, 0..359
     UINT penFlags = 0; // PEN_FLAG_ (the eraser end sets PEN_FLAG_ERASER and PEN_FLAG_INVERTED)
     UINT penMask = PEN_MASK_PRESSURE | PEN_MASK_ROTATION | PEN_MASK_TILT_X | PEN_MASK_TILT_Y;
-    bool inContact = false;
+    bool inContact = false; // the tip is down
 };
 
 // The pen's state of the latest pointer message of that id; false when the
@@ -54,6 +67,12 @@ bool GetPointerPenInfo(UINT pointerId, POINTER_PEN_INFO* info);
 // kept within 0..1024.
 bool GetPointerPenInfoHistory(UINT pointerId, UINT* count, POINTER_PEN_INFO* infos);
 
+// The extra information of the latest mouse message: the system's pen
+// signature, sign-extended, for one made from the pen; 0 for the mouse's
+// own.
+enum : std::uint32_t { MI_WP_SIGNATURE = 0xFF515700 };
+LPARAM GetMessageExtraInfo();
+
 class QObject;
 class QTabletEvent;
 namespace PointerInput {
@@ -61,9 +80,18 @@ namespace PointerInput {
 UINT pointerIdOf(const QTabletEvent& event);
 // The pointer flags of the event (POINTER_MESSAGE_FLAG_).
 UINT pointerFlagsOf(const QTabletEvent& event);
+// The pointer message of the event: WM_POINTERDOWN, WM_POINTERUPDATE or
+// WM_POINTERUP.
+UINT pointerMessageOf(const QTabletEvent& event);
 // Records the tablet event as the latest pointer message of its id, then
 // offers WM_POINTERENTER (a pointer not seen before) and the event's
 // message, msg as messageOf made it, to preTranslate and delivers each it
-// leaves to the window of receiver. False when no window takes the event.
-bool deliver(QObject* receiver, QTabletEvent* event, const MSG& msg, const std::function<bool(MSG&)>& preTranslate);
+// leaves to the window of receiver; what no one takes becomes mouse input.
+// The event is accepted.
+void deliver(QObject* receiver, QTabletEvent* event, const MSG& msg, const std::function<bool(MSG&)>& preTranslate);
+// The run loop's note of each mouse message: made from the pen or not.
+void setMouseFromPen(bool pen);
+// Called by CWnd::DefWindowProc for a pointer message no handler took: the
+// message being delivered is left to the system.
+void leaveToSystem();
 } // namespace PointerInput

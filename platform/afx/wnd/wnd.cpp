@@ -6,6 +6,7 @@
 #include "afx/wnd/command_hook.h"
 #include "afx/wnd/input_keys.h"
 #include "afx/wnd/message_queue.h"
+#include "afx/wnd/pointer.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -389,7 +390,14 @@ bool CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, const MessagePay
     return handled;
 }
 
-LRESULT CWnd::DefWindowProc(UINT, WPARAM, LPARAM) { return 0; }
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM, LPARAM)
+{
+    // A pen's press, move or release no handler took is the system's: it
+    // becomes mouse input.
+    if (message == WM_POINTERDOWN || message == WM_POINTERUPDATE || message == WM_POINTERUP)
+        PointerInput::leaveToSystem();
+    return 0;
+}
 
 namespace {
 

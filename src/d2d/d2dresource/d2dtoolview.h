@@ -153,6 +153,8 @@ public:
     bool DetectPenDoubleTap();
     // Stores whether the pen is in range; a change restarts timer 20.
     void UpdatePenSource(const bool& pen);
+    // The current mouse message was made from a pen (its extra information).
+    static bool MouseFromPen();
 
     // The image point of a window point.
     SIMD::PointF ClientToImage(const SIMD::PointF& windowPoint) const;

@@ -3,6 +3,7 @@
 // entries, the pen operations, and the pen's double tap.
 #include "d2d/d2dresource/d2dtoolview.h"
 
+#include "afx/wnd/pointer.h"
 #include "afx/wnd/wnd.h"
 #include "common/error/error_msg_dlg.h"
 #include "common/error/ladder.h"
@@ -98,8 +99,9 @@ bool D2DToolView::OnLButtonDown(const CPoint& point)
             CancelPress();
             return;
         }
-        // Mouse messages never come from the pen here (the pen has its
-        // pointer road), so the press is a mouse press.
+        // No stylus is attached, so the press is a mouse press, also one
+        // the system made of a pen press the pointer road left to it.
+        UpdatePenSource(MouseFromPen());
         SetCurrentPoints(point);
         if (ownerWnd != nullptr)
             ownerWnd->SetCapture();
@@ -140,6 +142,7 @@ bool D2DToolView::OnMouseMove(const CPoint& point)
             StartHoverTimer();
         } else {
             currentTool->HandleHover(code, currentWindowPoint, currentImagePoint);
+            UpdatePenSource(MouseFromPen());
         }
     });
     if (done)
@@ -344,6 +347,14 @@ bool D2DToolView::DetectPenDoubleTap()
     firstTapImagePoint = currentImagePoint;
     firstTapTime = tapClock();
     return false;
+}
+
+bool D2DToolView::MouseFromPen()
+{
+    // The system's pen signature, sign-extended, and no touch.
+    const auto info = std::uint64_t(GetMessageExtraInfo());
+    const std::uint64_t signature = 0xFFFFFFFFFF515700ull;
+    return (info & signature) == signature && (info & 0x80) == 0;
 }
 
 void D2DToolView::UpdatePenSource(const bool& pen)
