@@ -29,16 +29,18 @@ enum MessageBoxPos : int {
 inline constexpr int boxIconForType = -1;
 
 // A box of type (MB_OK, MB_YESNO, ... with MB_ICON... bits) answering the
-// button pressed (IDOK, IDCANCEL, IDYES, IDNO).
-int ShowMessageBox(const QString& text, unsigned type, int icon = 0, int pos = MessageBoxPos_CenterActive,
+// button pressed (IDOK, IDCANCEL, IDYES, IDNO). Without an icon named, a
+// question shows the question icon (boxIconForType); 0 shows none.
+int ShowMessageBox(const QString& text, unsigned type, int icon = boxIconForType, int pos = MessageBoxPos_CenterActive,
                    QPoint point = {});
 // The same with the text of a string id.
-int ShowMessageBox(unsigned id, unsigned type, int icon = 0, int pos = MessageBoxPos_CenterActive, QPoint point = {});
+int ShowMessageBox(unsigned id, unsigned type, int icon = boxIconForType, int pos = MessageBoxPos_CenterActive,
+                   QPoint point = {});
 
 // The path, an empty line, then the text (or the text of the string id).
-int ShowPathAndMessageBox(const QString& path, const QString& text, unsigned type, int icon = 0,
+int ShowPathAndMessageBox(const QString& path, const QString& text, unsigned type, int icon = boxIconForType,
                           int pos = MessageBoxPos_CenterActive, QPoint point = {});
-int ShowPathAndMessageBox(const QString& path, unsigned id, unsigned type, int icon = 0,
+int ShowPathAndMessageBox(const QString& path, unsigned id, unsigned type, int icon = boxIconForType,
                           int pos = MessageBoxPos_CenterActive, QPoint point = {});
 
 // The wait cursor while the object lives, through the application's

@@ -103,6 +103,25 @@ TEST(MessageBoxes, EveryFormAnswersThroughTheOneBox)
     EXPECT_EQ(answers.types[5], unsigned(MB_OK | MB_ICONERROR));
 }
 
+// A question asked without naming an icon shows the question icon; an OK box
+// stays without one, and an icon the type or the call names is kept.
+TEST(MessageBoxes, AQuestionShowsItsIconUnlessTheCallNamesAnother)
+{
+    BoxAnswers answers(IDYES);
+    ShowMessageBox(QStringLiteral("q"), MB_YESNO);
+    ShowMessageBox(24594u, MB_YESNOCANCEL);
+    ShowPathAndMessageBox(QStringLiteral("/p"), QStringLiteral("q"), MB_YESNO);
+    ShowMessageBox(QStringLiteral("i"), MB_OK);
+    ShowMessageBox(QStringLiteral("w"), MB_YESNO | MB_ICONWARNING);
+    ShowMessageBox(QStringLiteral("none"), MB_YESNO, 0);
+    const std::vector<unsigned> expected{MB_YESNO | MB_ICONQUESTION, MB_YESNOCANCEL | MB_ICONQUESTION,
+                                         MB_YESNO | MB_ICONQUESTION, MB_OK,
+                                         MB_YESNO | MB_ICONWARNING,  MB_YESNO};
+    ASSERT_EQ(answers.types.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(answers.types[i], expected[i]) << i;
+}
+
 TEST(MessageBoxes, AHeadlessBoxNeverAnswersYes)
 {
     ASSERT_FALSE(AfxHasDisplay());
