@@ -1,8 +1,9 @@
 // The image view engine over real image sets: the live-engine count and
 // the closing of the last engine, the registered windows (toggle, cycle,
 // availability, a destroyed engine leaves the list), file browsing and the
-// show-kind updates, and a save during a colour preview (the file gets the
-// unconverted pixels, the view keeps the preview and the selection).
+// show-kind updates, and a save or save-as during a colour preview (the
+// file gets the unconverted pixels, the paint not yet saved included; the
+// view keeps the preview and the selection).
 #include "document_view/tolmiviewprivate.h"
 #include "support/recording_cmd_ui.h"
 
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace Kestrova;
@@ -258,6 +260,65 @@ TEST(ViewEngine, ASaveDuringAPreviewWritesTheUnconvertedPixelsAndKeepsTheSelecti
     kept.GetRgnBox(&box);
     EXPECT_EQ(box.left, 2);
     EXPECT_EQ(box.bottom, 5);
+    set.views.erase(&engine);
+    engine.OnDestroy();
+}
+
+// Save-as during a replacement preview, to the image's own extension and
+// to another: both files hold the paint not yet saved, not the preview's
+// colours (the set's file on disk has neither).
+TEST(ViewEngine, ASaveAsDuringAPreviewWritesTheUnsavedPaint)
+{
+    ErrorWatch errors;
+    CutFixture cut;
+    constexpr std::uint32_t onDisk = 0xFF102030u;
+    constexpr std::uint32_t painted = 0xFF708090u;
+    constexpr std::uint32_t previewed = 0xFF405060u;
+    const fos::wpath_class path = cut.paint(u"A_0001.png"_qs);
+    writeImage(path, 1, 16, 12, onDisk);
+    D2DViewData data(false);
+    ASSERT_TRUE(data.LoadImage(path));
+    D2DViewBitmap& set = data.currentSet();
+    TolmiViewPrivate engine(nullptr, &data);
+    engine.OnCreate();
+    set.views.insert(&engine);
+
+    // The paint: one row, as a tool paints it, not saved.
+    ASSERT_TRUE(set.InitUndo());
+    const auto& source = set.image.image.source();
+    auto* row = reinterpret_cast<std::uint32_t*>(source.start() + 3 * source.strideBytes());
+    std::fill(row, row + source.width(), painted);
+    set.AddUndo(source.rect());
+    ASSERT_NE(set.changeTime, set.savedTime);
+    set.BeginPreview(set.replacePreview);
+    ASSERT_TRUE(set.replacePreview && set.readOnly);
+    const auto bgr = [](std::uint32_t pixel) {
+        return SIMD::Bgr24u::fromRgb(pixel >> 16 & 0xFF, pixel >> 8 & 0xFF, pixel & 0xFF);
+    };
+    set.BeginReplacePreview({{bgr(painted), bgr(previewed)}});
+    ASSERT_EQ(row[5], previewed);
+
+    for (const QString& name : {u"saved.png"_qs, u"saved.tga"_qs}) {
+        const fos::wpath_class target = cut.other(name);
+        ASSERT_TRUE(data.SaveImageAs(target)) << name.toStdString();
+        // A PNG through Qt; a TGA as its writer stores it: an 18-byte
+        // header, then rows top-down of B, G, R (and A).
+        const auto rgbAt = [&](int x, int y) -> std::uint32_t {
+            if (name.endsWith(u".png"_qs))
+                return QImage(target.toQString()).pixel(x, y) & 0xFFFFFFu;
+            const QByteArray bytes = fileBytes(target);
+            const int width = std::uint8_t(bytes[12]) | std::uint8_t(bytes[13]) << 8;
+            const int step = std::uint8_t(bytes[16]) / 8;
+            const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.constData()) + 18 + (y * width + x) * step;
+            return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16;
+        };
+        EXPECT_EQ(rgbAt(5, 3), painted & 0xFFFFFFu) << name.toStdString() << ": the unsaved paint";
+        EXPECT_EQ(rgbAt(5, 7), onDisk & 0xFFFFFFu) << name.toStdString();
+    }
+    EXPECT_EQ(row[5], previewed) << "the view shows the preview again";
+    EXPECT_TRUE(set.replacePreview && set.readOnly);
+    for (const QString& text : errors.takeTexts())
+        ADD_FAILURE() << text.toStdString();
     set.views.erase(&engine);
     engine.OnDestroy();
 }

@@ -1,9 +1,11 @@
 #include "afx/dlg/controls.h"
+#include "afx/dlg/dialog.h"
 
 #include "afx/bar/status_bar.h"
 #include "afx/dlg/list_ctrl.h"
 #include "afx/dlg/tab_ctrl.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +25,7 @@
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QToolTip>
 #include <QTreeWidget>
@@ -441,6 +444,93 @@ int CListBox::DeleteString(int index)
     return list()->count();
 }
 void CListBox::ResetContent() { list()->clear(); }
+
+namespace {
+
+int averageCharWidth(const QFont& font) { return DialogUnits::of(font).baseX; }
+
+// Draws a list box row with its tabs at the box's stops. The row keeps the
+// style's background and selection; its text is clipped, not elided, as a
+// list box clips it.
+class TabbedRowDelegate : public QStyledItemDelegate {
+public:
+    TabbedRowDelegate(const CListBox& box, QObject* parent) : QStyledItemDelegate(parent), box_(box) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem row = option;
+        initStyleOption(&row, index);
+        const QString text = row.text;
+        row.text.clear();
+        const QWidget* widget = row.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &row, painter, widget);
+        // The style's text margin; the box's rows have no icon or check.
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect area = row.rect.adjusted(margin, 0, -margin, 0);
+        const QStringList pieces = text.split(u'\t');
+        const QFontMetrics metrics(row.font);
+        std::vector<int> widths;
+        for (const QString& piece : pieces)
+            widths.push_back(metrics.horizontalAdvance(piece));
+        const std::vector<int> lefts =
+            CListBox::TabbedPieceLefts(widths, box_.TabStops(), 8 * averageCharWidth(row.font));
+        const bool selected = (row.state & QStyle::State_Selected) != 0;
+        painter->save();
+        painter->setClipRect(area);
+        painter->setFont(row.font);
+        painter->setPen(row.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        for (qsizetype i = 0; i < pieces.size(); ++i)
+            painter->drawText(
+                QRect(area.left() + lefts[std::size_t(i)], area.top(), widths[std::size_t(i)] + 1, area.height()),
+                int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine), pieces[i]);
+        painter->restore();
+    }
+
+private:
+    const CListBox& box_;
+};
+
+} // namespace
+
+bool CListBox::SetTabStops(const std::vector<int>& dialogUnits)
+{
+    if (dialogUnits.empty())
+        return false;
+    const int average = averageCharWidth(list()->font());
+    tabStops_.clear();
+    for (const int units : dialogUnits)
+        tabStops_.push_back((units * average + 2) / 4);
+    if (!dynamic_cast<TabbedRowDelegate*>(list()->itemDelegate()))
+        list()->setItemDelegate(new TabbedRowDelegate(*this, list()));
+    list()->viewport()->update();
+    return true;
+}
+
+std::vector<int> CListBox::TabbedPieceLefts(const std::vector<int>& widths, const std::vector<int>& stops,
+                                            int defaultWidth)
+{
+    // One stop is the distance between stops.
+    const bool spaced = stops.size() == 1;
+    const int interval = spaced ? stops.front() : defaultWidth;
+    const std::size_t count = spaced ? 0 : stops.size();
+    std::vector<int> lefts;
+    int x = 0;
+    std::size_t nextStop = 0;
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        if (i > 0) {
+            // A stop at or before the end of the text so far is passed.
+            while (nextStop < count && stops[nextStop] <= x)
+                ++nextStop;
+            if (nextStop < count)
+                x = stops[nextStop];
+            else if (interval > 0)
+                x = (x / interval + 1) * interval;
+        }
+        lefts.push_back(x);
+        x += widths[i];
+    }
+    return lefts;
+}
 
 namespace {
 

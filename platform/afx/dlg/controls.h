@@ -177,9 +177,23 @@ public:
     std::uintptr_t GetItemData(int index) const;
     int DeleteString(int index);
     void ResetContent();
+    // LB_SETTABSTOPS: tab stops in dialog units of the box's font, at
+    // which a row's tabs stand; false when none is given. A tab moves the
+    // text on to the first stop past it, past the last stop to the next
+    // multiple of eight average character widths; one stop alone is the
+    // distance between stops.
+    bool SetTabStops(const std::vector<int>& dialogUnits);
+    // The stops in pixels; empty until set (tabs are then Qt's).
+    const std::vector<int>& TabStops() const { return tabStops_; }
+    // The left edge of each tab-separated piece of a row, from the pieces'
+    // widths, the stops and the width between default stops (pixels from
+    // the text's start).
+    static std::vector<int> TabbedPieceLefts(const std::vector<int>& widths, const std::vector<int>& stops,
+                                             int defaultWidth);
 
 private:
     bool sorted_ = false;
+    std::vector<int> tabStops_;
 };
 
 // A slider on QSlider with a selection range: once set, the range is drawn

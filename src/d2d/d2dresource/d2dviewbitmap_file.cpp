@@ -284,8 +284,12 @@ bool D2DViewBitmap::SaveAs(const fos::wpath_class& target)
     QString errorText;
     bool written = false;
     ladder(errorText, __LINE__, [&] {
-        if (!readOnly || inMemory_) {
-            SaveBitmap(&image, target, 0, nullptr, nullptr, nullptr);
+        // A preview makes a writable set read-only for a while: its file
+        // lacks the paint not yet saved, so the pixels from before the
+        // preview are written from memory, whatever the format.
+        const bool previewRuns = replacePreview || extractPreview;
+        if (!readOnly || inMemory_ || previewRuns) {
+            SaveBitmap(previewRuns ? &workImage : &image, target, 0, nullptr, nullptr, nullptr);
             written = true;
             return;
         }

@@ -94,6 +94,10 @@ bool CImportPageCellNo::OnInitDialog()
         missingParentCount = item<CEdit>(missingParentCountId);
         setButtonsDialogFont(*this, {autoId, addSelectedId, removeSelectedId, addMissingId, addAllId, removeAllId,
                                      addParentsId, removeParentsId, addMissingParentsId});
+        // Two stops at one dialog unit: a row's tabs stand at the default
+        // stops after its padded title.
+        numberList->SetTabStops({1, 1});
+        parentList->SetTabStops({1, 1});
         modeCombo->ResetContent();
         modeCombo->AddString(QStringLiteral("実線＋彩色"));
         modeCombo->AddString(QStringLiteral("彩色のみ"));

@@ -65,6 +65,7 @@ bool CImportPageCombine::OnInitDialog()
         removeButton = item<CButton>(removeId);
         contrastSlider = item<CSliderCtrl>(contrastId);
         setButtonsDialogFont(*this, {addId, removeId});
+        slipList->SetTabStops({1, 1});
         const auto& setting = Property::theProp.mainSection.combineContrast;
         contrastSlider->SetRange(setting.minimum(), setting.maximum(), true);
         contrastSlider->SetPos(contrast);

@@ -44,6 +44,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 
@@ -305,6 +306,52 @@ TEST(DigitalizePage, PanePreviewsFromAnyStageMatchARunFromLoadingAndTheRowFollow
         EXPECT_EQ(page.tabControl->GetCurSel(), 0);
         EXPECT_FALSE(page.modeTab.GetDlgItem(1537)->widget()->isHidden());
         EXPECT_TRUE(page.modeTab.GetDlgItem(1536)->widget()->isHidden());
+    });
+}
+
+// The line pane follows the box that emphasises the solid lines, both ways
+// and without a new conversion: ticked, every pixel that is not white shows
+// black; cleared, the lines show as converted again.
+TEST(DigitalizePage, TheLinePaneFollowsTheSolidLineEmphasisBothWays)
+{
+    Digitalise f;
+    f.data->data.switches.withLineImages = true;
+    f.run([&](ImportWizard&, CImportPageDigitalize& page) {
+        f.clock.advance(50);
+        page.option.binarize = true;
+        page.option.twoValueLine = false;
+        page.viewChoice = 1; // the middle pane shows the solid lines
+        page.emphasis = 0;
+        page.UpdateAll(false);
+        page.RunPanePreview(1);
+        const auto shown = [&] { return pixels(page.middlePane.viewData.currentSet().image); };
+        const auto converted = shown();
+        const auto isGrey = [](std::uint32_t pixel) {
+            const std::uint32_t rgb = pixel & 0xFFFFFFu;
+            return rgb != 0 && rgb != 0xFFFFFFu;
+        };
+        ASSERT_TRUE(std::any_of(converted.begin(), converted.end(), isGrey)) << "the drawing has grey lines";
+        CButton* box = page.item<CButton>(IDC_CHECK_2);
+        ASSERT_TRUE(box && box->widget()->isVisible());
+        const auto click = [&] {
+            box->button()->click();
+            f.clock.advance(50);
+        };
+        click();
+        ASSERT_NE(page.emphasis, 0);
+        const auto emphasised = shown();
+        ASSERT_EQ(emphasised.size(), converted.size());
+        EXPECT_NE(emphasised, converted);
+        EXPECT_FALSE(std::any_of(emphasised.begin(), emphasised.end(), isGrey)) << "only black and white";
+        for (std::size_t i = 0; i < converted.size(); ++i)
+            if ((converted[i] & 0xFFFFFFu) != 0xFFFFFFu) {
+                EXPECT_EQ(emphasised[i] & 0xFFFFFFu, 0u) << i;
+            }
+        for (int i = 0; i < 3 && page.emphasis != 0; ++i)
+            click();
+        ASSERT_EQ(page.emphasis, 0);
+        EXPECT_EQ(shown(), converted) << "cleared, the lines show as converted";
+        grab(page, QStringLiteral("digitalise-solid-lines-plain.png"));
     });
 }
 

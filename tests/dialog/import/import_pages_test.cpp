@@ -130,6 +130,9 @@ TEST(ImportPages, AWholeImportFromAnEmptyCutWritesTheSettingsTheJobReads)
                                   2u);
                         EXPECT_EQ(page.entryCountText, QStringLiteral("2"));
                         EXPECT_EQ(data.data.unplacedFiles.size(), 1u);
+                        // The number and parent lists stand their tabs at two stops.
+                        EXPECT_EQ(page.numberList->TabStops().size(), 2u);
+                        EXPECT_EQ(page.parentList->TabStops().size(), 2u);
                         grab(wizard, QStringLiteral("import-page-cellno.png"));
                         EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT));
                     },
@@ -575,6 +578,7 @@ TEST(ImportPages, TheCompositingPageShowsOnlyWhenUsedAndPutsItemsIntoTheSelected
                                                      data.data.cells[std::size_t(a)].entries[1];
                                                  EXPECT_FALSE(slip.cellLinks.empty() && slip.parentLinks.empty());
                                                  EXPECT_GE(page.compositeList->GetCount(), 1);
+                                                 EXPECT_EQ(page.slipList->TabStops().size(), 2u);
                                                  grab(wizard, QStringLiteral("import-page-combine.png"));
                                                  EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT));
                                              },

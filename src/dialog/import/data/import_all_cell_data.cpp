@@ -1243,9 +1243,11 @@ bool ImportAllCellData::PlaceFile(std::int32_t& entry, const ImportFileRef& file
             return;
         }
         const std::int32_t size = std::int32_t(c.entries.size());
-        if (reachedLetter != 0) {
-            // The number is there, its run lacks the letter: the missing
-            // letters go after the run.
+        if (reachedLetter != 0 || p < size) {
+            // The number is there without the wanted entry: the missing
+            // letters go after its run, or, for no letter, the plain drawing
+            // goes before a run that has none (a cell whose first row
+            // carries a letter).
             const std::int32_t k = std::int32_t(letter) - std::int32_t(reachedLetter) + 1;
             if (k <= 0 || !c.CanAddEntries(k))
                 return;
@@ -1253,8 +1255,9 @@ bool ImportAllCellData::PlaceFile(std::int32_t& entry, const ImportFileRef& file
             if (m > 0)
                 for (ImportCell& other : cells)
                     other.ShiftCellLinks(cell, p, m);
-            for (std::int32_t i = p; i < p + m; ++i)
-                c.entries[std::size_t(i)].flags |= ImportFlagLetter;
+            if (letter != 0)
+                for (std::int32_t i = p; i < p + m; ++i)
+                    c.entries[std::size_t(i)].flags |= ImportFlagLetter;
             if (m != k)
                 return;
             entry = p + m - 1;
@@ -1262,8 +1265,6 @@ bool ImportAllCellData::PlaceFile(std::int32_t& entry, const ImportFileRef& file
             placed = true;
             return;
         }
-        if (p < size)
-            return; // number 0 is a run without a plain drawing
         // Beyond the last drawing: the missing numbers up to it, the number
         // itself, and for a letter its run, within the entry limit.
         const std::int32_t next = size == 0 ? 0 : c.DrawingNumber(size - 1);

@@ -72,11 +72,18 @@ void showResults(const ImportOption& o, bool withLineImages, ImportRunImages& im
         images.line.ClearSelection();
         lineWindow->SetToolMode(pickMode ? 1 : 0);
         lineWindow->SetClickReports(pickMode);
-        lineWindow->ShowBitmap(images.line, -1.0f, -1.0f, 0.0f);
         const std::int32_t emphasis = windows.emphasis ? *windows.emphasis : 0;
-        // Every pixel that is not pure white shows black.
-        if (emphasis > 0 && withLineImages && o.binarize && !o.twoValueLine)
-            images.line.IntensityDetect(0, 254);
+        if (emphasis > 0 && withLineImages && o.binarize && !o.twoValueLine) {
+            // Every pixel that is not pure white shows black. The pane shows
+            // a treated copy: the page's line image stays as converted, so
+            // the box can be cleared again without a new conversion.
+            ViewBitmap emphasised;
+            emphasised.CopyFrom(images.line, true);
+            emphasised.IntensityDetect(0, 254);
+            lineWindow->ShowBitmap(emphasised, -1.0f, -1.0f, 0.0f);
+        } else {
+            lineWindow->ShowBitmap(images.line, -1.0f, -1.0f, 0.0f);
+        }
         if (emphasis == 2)
             lineWindow->SelectExceptColor(0xFF000000u);
         lineWindow->SetScale(-1.0f, -1.0f, 1.0f, false);

@@ -1,6 +1,8 @@
 #include "pane/dockable/color/coloreditwnd.h"
 
+#include "afx/app/winapp.h"
 #include "afx/dlg/controls.h"
+#include "afx/frame/frame_wnd.h"
 #include "afx/res/resources.h"
 #include "common/error/ladder.h"
 #include "common/error/message_box.h"
@@ -215,9 +217,23 @@ void ColorEditWidget::paintEvent(QPaintEvent*)
     d_.paint(p, rect());
 }
 
+namespace {
+
+// The main frame's context-help mode (Shift+F1).
+bool frameInHelpMode()
+{
+    CWinApp* app = AfxGetApp();
+    const auto* frame = app ? DynamicDowncast<CFrameWnd>(app->m_pMainWnd) : nullptr;
+    return frame && frame->IsInHelpMode();
+}
+
+} // namespace
+
 bool ColorEditWidget::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
+    // In the frame's context-help mode the strip takes no key: Enter and
+    // Escape are then no confirm and cancel.
+    if (event->type() == QEvent::KeyPress && !frameInHelpMode()) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             d_.owner.Confirm();

@@ -480,8 +480,10 @@ void ColorPanel::RecalcPanelLayout()
         AddLayoutRow(singleRow(&d.colorSpaceBar, LayoutRow::Top, d.colorSpaceBar.fixedHeight()));
     AddLayoutRow(overlaid(singleRow(&d.editWnd, LayoutRow::Top, d.rowHeight)));
     AddLayoutRow(singleRow(&d.swatch, LayoutRow::Top, d.rowHeight));
-    const std::uint32_t barEdge = position == 1   ? LayoutRow::Right
-                                  : position == 2 ? LayoutRow::Left
+    // The stored value is the command's place in the menu: 1 is
+    // "バーを左に表示", 2 "バーを右に表示".
+    const std::uint32_t barEdge = position == 1   ? LayoutRow::Left
+                                  : position == 2 ? LayoutRow::Right
                                                   : LayoutRow::Bottom;
     AddLayoutRow(singleRow(&d.colorBar, barEdge, d.barThickness));
     AddLayoutRow(singleRow(&d.picker, LayoutRow::Fill, 0));

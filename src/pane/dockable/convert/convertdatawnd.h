@@ -261,8 +261,9 @@ private:
     // The table's colours for this kind's run: the replace map (kind 1) or
     // the colour set (otherwise); false when empty.
     bool buildConversion();
-    // Whether the image at path holds a colour of the run; unreadable
-    // files hold none.
+    // Whether the image at path holds a colour of the run. A file that
+    // cannot be read throws: the caller's ladder reports it and the run or
+    // the search stops there.
     bool fileHoldsColors(const fos::wpath_class& path) const;
     bool findIn(PaintView* view);
     std::map<SIMD::Bgr24u, SIMD::Bgr24u> m_runMap;

@@ -200,14 +200,9 @@ bool ConvertDataWnd::fileHoldsColors(const fos::wpath_class& path) const
     ViewBitmap image;
     ImgOption options;
     options.vendor = &GUID_VendorMicrosoft;
-    bool holds = false;
-    QString failure;
-    RunInErrorLadder(failure, {sourceName, __LINE__, {}, {}}, [&] {
-        image.Load(path, &options, nullptr);
-        std::set<PaletteColor> scratch;
-        holds = image.HasBitmap() && image.ContainsAnyPaletteColor(m_runColors, scratch);
-    });
-    return holds;
+    image.Load(path, &options, nullptr);
+    std::set<PaletteColor> scratch;
+    return image.HasBitmap() && image.ContainsAnyPaletteColor(m_runColors, scratch);
 }
 
 bool ConvertDataWnd::ApplyInView(PaintView* view)

@@ -141,6 +141,26 @@ TEST(ImportAutoNumber, ParentLettersTakenNumbersAndLetteredFiles)
     EXPECT_EQ(r.failed.size(), 2);
 }
 
+// A cell whose first row carries a letter (A-1a without A-1): the plain
+// drawing's file goes in before that row, and the rows after keep their
+// titles.
+TEST(ImportAutoNumber, APlainDrawingGoesBeforeAFirstRowWithALetter)
+{
+    AutoPage p;
+    p.entries(0, {2 | 8, 2}); // A-1a, A-2
+    p.files({"A001.png"});
+    Numbering r;
+    ASSERT_TRUE(p.run(r, 0, 0));
+    ASSERT_EQ(p.cell(0).entries.size(), 3u);
+    EXPECT_EQ(p.sourceOf(0, 0), QStringLiteral("A001.png"));
+    const QStringList titles{p.data().EntryTitle(0, 0, false), p.data().EntryTitle(0, 1, false),
+                             p.data().EntryTitle(0, 2, false)};
+    EXPECT_EQ(titles, (QStringList{"A-1", "A-1a", "A-2"}));
+    EXPECT_EQ(r.placed.size(), 1);
+    EXPECT_TRUE(r.failed.isEmpty()) << r.failed.join(u'|').toStdString();
+    EXPECT_TRUE(p.data().unplacedFiles.empty());
+}
+
 TEST(ImportAutoNumber, ARetakeFolderRaisesTheTake)
 {
     AutoPage p;

@@ -9,6 +9,7 @@
 #include "platform/afx/support/afx_fixture.h"
 
 #include "afx/app/winapp.h"
+#include "afx/frame/frame_wnd.h"
 #include "afx/res/resources.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QWhatsThis>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -355,6 +357,41 @@ TEST_F(EntryStrip, EnterConfirmsEscapeCancels)
     key(0, Qt::Key_Escape);
     EXPECT_EQ(colour.color.rgba.red8(), 10) << "cancel leaves the colour";
     EXPECT_EQ(parent.messages, std::vector<UINT>{WM_COLOREDIT_CLOSED});
+}
+
+// In the frame's context-help mode (Shift+F1) Enter and Escape neither
+// confirm nor cancel. Qt's mode takes every key typed before a widget sees
+// it; a key that reaches the strip's filter in the mode all the same is
+// not taken either. Once the mode is over Enter confirms.
+TEST_F(EntryStrip, InContextHelpModeEnterAndEscapeAreNoCommands)
+{
+    CFrameWnd* frame = new CFrameWnd;
+    frame->LoadFrame(0);
+    CWinApp* app = AfxGetApp();
+    CWnd* const keptMain = app->m_pMainWnd;
+    app->m_pMainWnd = frame;
+    QLineEdit* field = strip.widget()->findChildren<QLineEdit*>().at(1);
+    QObject* filter = strip.widget();
+    strip.BeginEdit();
+    strip.setFieldText(1, "99");
+    for (const int k : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        frame->OnContextHelp();
+        ASSERT_TRUE(frame->IsInHelpMode());
+        key(1, k);
+        EXPECT_FALSE(frame->IsInHelpMode()) << "the key ends the mode, key " << k;
+        frame->OnContextHelp();
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+        EXPECT_FALSE(filter->eventFilter(field, &press)) << "key " << k;
+        EXPECT_TRUE(parent.messages.empty()) << "key " << k;
+        EXPECT_EQ(colour.color.rgba.green8(), 20) << "key " << k;
+        QWhatsThis::leaveWhatsThisMode();
+    }
+    EXPECT_TRUE(boxes.empty());
+    key(1, Qt::Key_Return);
+    EXPECT_EQ(colour.color.rgba.green8(), 99);
+    EXPECT_EQ(parent.messages, std::vector<UINT>{WM_COLOREDIT_CLOSED});
+    app->m_pMainWnd = keptMain;
+    frame->DestroyWindow();
 }
 
 TEST_F(EntryStrip, ModelFieldsWithUnits)

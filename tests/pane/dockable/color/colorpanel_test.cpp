@@ -273,6 +273,34 @@ TEST_F(ColorPaneFixture, UnchangedColourSpaceOrBarPositionDoesNothing)
     EXPECT_EQ(d().colorSpaceValue, 0u);
 }
 
+// Each bar command of the menu places the bar where its text says, and the
+// stored choice keeps that side when the pane is laid out again.
+TEST_F(ColorPaneFixture, TheBarStandsWhereItsCommandSays)
+{
+    enum Side { Below, Left, Right };
+    const struct {
+        UINT command;
+        Side side;
+    } cases[] = {{33560, Left}, {33561, Right}, {33559, Below}, {33561, Right}, {33560, Left}};
+    for (const auto& c : cases) {
+        pane->OnBarPosition(c.command);
+        for (const bool again : {false, true}) {
+            if (again) {
+                // The stored choice laid out anew, as a restart reads it.
+                d().laidOutBarPosition = -1;
+                pane->AdjustLayout();
+            }
+            const QRect picker = d().picker.widget()->geometry();
+            const QRect bar = d().colorBar.widget()->geometry();
+            switch (c.side) {
+            case Below: EXPECT_GT(bar.top(), picker.top()) << c.command; break;
+            case Left: EXPECT_LT(bar.left(), picker.left()) << c.command << (again ? " stored" : ""); break;
+            case Right: EXPECT_GT(bar.left(), picker.left()) << c.command << (again ? " stored" : ""); break;
+            }
+        }
+    }
+}
+
 // The pane's windows with the colour space bar hidden and shown at each
 // of its three places, pinned as one digest.
 TEST_F(ColorPaneFixture, PlacementsOfTheBarStayPinned)
@@ -287,7 +315,7 @@ TEST_F(ColorPaneFixture, PlacementsOfTheBarStayPinned)
             last = TestSupport::childRects(*pane->clientWidget());
             digest.add(last);
         }
-    EXPECT_EQ(digest.value(), 2134820295u) << "last placement: " << last;
+    EXPECT_EQ(digest.value(), 2187859051u) << "last placement: " << last;
 }
 
 TEST_F(ColorPaneFixture, GrabShowsThePickerAndTheSwatch)

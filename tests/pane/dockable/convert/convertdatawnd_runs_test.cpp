@@ -14,9 +14,11 @@
 #include "common/property/convert_panel.h"
 #include "common/strings/string_table.h"
 
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 using namespace Kestrova;
@@ -215,6 +217,45 @@ TEST_F(ConvertRuns, FilesRefusalsAndCancel)
     boxes.clear();
     wnd->OnApplyAll();
     EXPECT_TRUE(saw(6383));
+}
+
+// A target file that cannot be decoded, before one that holds the colour:
+// the search and the run over the files show the error and stop there.
+TEST_F(ConvertRuns, ADamagedTargetFileStopsTheSearchAndTheRun)
+{
+    const struct {
+        const char* name;
+        int kind;
+        std::function<void(ConvertDataWnd&)> start;
+    } cases[] = {
+        {"search", 0,
+         [](ConvertDataWnd& w) {
+             const bool forward = true;
+             w.FindColor(&forward);
+         }},
+        {"run", 1, [](ConvertDataWnd& w) { w.OnApplyAll(); }},
+    };
+    for (const auto& c : cases) {
+        const fos::wpath_class damaged = paint("A", "a001.png");
+        File::makeFolder(damaged.parent_path());
+        {
+            QFile file(damaged.toQString());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("\x89PNG\r\n\x1a\n not the rest of an image");
+        }
+        writePaint(paint("A", "a002.png"), shownX);
+        make(c.kind, 3);
+        data->ResetTargets();
+        data->SetCelChecked(u"A", true);
+        boxes.clear();
+        c.start(*wnd);
+        EXPECT_EQ(boxes.size(), 1u) << c.name << ": the error shows";
+        EXPECT_FALSE(saw(6375)) << c.name;
+        EXPECT_FALSE(saw(6280)) << c.name;
+        EXPECT_EQ(theApp.FindOpenPaintView(paint("A", "a002.png")), nullptr) << c.name << ": stopped there";
+        EXPECT_TRUE(fileShows(paint("A", "a002.png"), shownX)) << c.name;
+        wnd.reset();
+    }
 }
 
 TEST_F(ConvertRuns, SearchWrapsOverTheViewsFromTheActiveOne)

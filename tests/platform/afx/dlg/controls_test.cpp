@@ -10,14 +10,17 @@
 #include <QDir>
 #include <QImage>
 #include <QListWidget>
+#include <QPainter>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -114,6 +117,72 @@ TEST(CListBox, TopIndexFollowsScrolling)
     EXPECT_EQ(list->SetTopIndex(100), LB_ERR);
     list->SetCaretIndex(2); // scrolls the caret into view
     EXPECT_EQ(list->GetTopIndex(), 2);
+}
+
+// Where a row's tab-separated pieces start: at the first stop past the text
+// so far, past the last stop at the next default stop; one stop alone is
+// the distance between stops.
+TEST(CListBox, TabbedPiecesStandAtTheStops)
+{
+    const struct {
+        const char* name;
+        std::vector<int> widths, stops;
+        std::vector<int> lefts;
+    } cases[] = {
+        {"no tab", {30}, {2, 2}, {0}},
+        {"stops passed, then the default", {30, 10, 5}, {2, 2}, {0, 56, 112}},
+        {"a stop ahead", {10, 10, 10}, {20, 70}, {0, 20, 70}},
+        {"a stop at the end is passed", {20, 10}, {20, 100}, {0, 100}},
+        {"one stop is the spacing", {10, 25, 1}, {16}, {0, 16, 48}},
+        {"an empty piece", {0, 0, 3}, {2, 2}, {0, 2, 56}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CListBox::TabbedPieceLefts(c.widths, c.stops, 56), c.lefts) << c.name;
+}
+
+// A box with tab stops draws a row's second piece at its stop, not where
+// Qt's own tabs would put it. The row is painted into an image, with no
+// window shown.
+TEST(CListBox, TabStopsPlaceTheRowsPieces)
+{
+    AfxTest::ThreadScope scope;
+    Host host;
+    auto list = CListBox::make(&host.parent, 1024);
+    list->AddString(QStringLiteral("I\tI"));
+    EXPECT_FALSE(list->SetTabStops({}));
+    ASSERT_TRUE(list->SetTabStops({24}));
+    ASSERT_EQ(list->TabStops().size(), 1u);
+    const int stop = list->TabStops().front();
+    ASSERT_GT(stop, 8);
+    ASSERT_LT(stop, 70);
+    QListWidget* widget = list->list();
+    QImage image(200, 24, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        QStyleOptionViewItem option;
+        option.initFrom(widget);
+        option.rect = image.rect();
+        option.widget = widget;
+        option.state = QStyle::State_Enabled;
+        option.palette.setColor(QPalette::Text, Qt::black);
+        widget->itemDelegate()->paint(&painter, option, widget->model()->index(0, 0));
+    }
+    // The columns with ink.
+    std::vector<int> inked;
+    for (int x = 0; x < image.width(); ++x) {
+        bool ink = false;
+        for (int y = 0; y < image.height() && !ink; ++y)
+            ink = qGray(image.pixel(x, y)) < 160;
+        if (ink)
+            inked.push_back(x);
+    }
+    ASSERT_FALSE(inked.empty());
+    const int first = inked.front();
+    const auto second = std::find_if(inked.begin(), inked.end(), [&](int x) { return x > first + 6; });
+    ASSERT_NE(second, inked.end());
+    EXPECT_GE(*second, first + stop - 2);
+    EXPECT_LE(*second, first + stop + 4);
 }
 
 TEST(CComboBox, InsertDeleteFindAndText)

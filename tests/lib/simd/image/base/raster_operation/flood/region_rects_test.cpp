@@ -220,8 +220,8 @@ TEST(RegionRects, EightBandsCoverWhatOneBandCovers)
 
 TEST(RegionRects, FillRegionListsTheSeedsRegion)
 {
-    // A ring around a hole of another colour, a one-pixel line, a lone
-    // pixel; the wand lists each as it is.
+    // A ring around a hole of another colour, a one-pixel line and column,
+    // a lone pixel; the wand lists each as it is.
     Grid<std::uint32_t> g(40, 30, background);
     for (std::int32_t y = 5; y < 15; ++y)
         for (std::int32_t x = 5; x < 20; ++x)
@@ -229,6 +229,8 @@ TEST(RegionRects, FillRegionListsTheSeedsRegion)
     for (std::int32_t x = 2; x < 38; ++x)
         g.at(x, 20) = ink;
     g.at(30, 25) = ink;
+    for (std::int32_t y = 1; y < 13; ++y)
+        g.at(35, y) = ink;
     auto image = RasterTest::makeImage(g, false);
     struct Case {
         const char* name;
@@ -240,6 +242,7 @@ TEST(RegionRects, FillRegionListsTheSeedsRegion)
         {"ring", SIMD::Point(6, 6), SIMD::Rect(), SIMD::Rect(5, 5, 19, 14)},
         {"ring clipped", SIMD::Point(6, 6), SIMD::Rect(0, 0, 10, 10), SIMD::Rect(5, 5, 10, 10)},
         {"one-pixel line", SIMD::Point(10, 20), SIMD::Rect(), SIMD::Rect(2, 20, 37, 20)},
+        {"one-pixel column", SIMD::Point(35, 3), SIMD::Rect(), SIMD::Rect(35, 1, 35, 12)},
         {"one pixel", SIMD::Point(30, 25), SIMD::Rect(), SIMD::Rect(30, 25, 30, 25)},
     };
     for (const Case& c : cases) {
