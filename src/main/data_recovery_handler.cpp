@@ -127,26 +127,26 @@ bool DataRecoveryHandler::AutosaveAllDocumentInfo()
 {
     if (!SupportsAutosave())
         return true;
-    // Documents closed since the last pass leave the list with their copies.
-    QSet<CDocument*> open;
+    // Closed documents left the list when they closed (RemoveDocumentInfo).
     bool all = true;
     if (theApp.m_pDocManager)
         for (CDocTemplate* docTemplate : std::vector<CDocTemplate*>(theApp.m_pDocManager->templates()))
-            for (CDocument* document : docTemplate->documents()) {
-                open.insert(document);
+            for (CDocument* document : docTemplate->documents())
                 all = AutosaveDocumentInfo(document, true) && all;
-            }
-    for (auto it = m_mapDocumentPtrToDocName.begin(); it != m_mapDocumentPtrToDocName.end();) {
-        if (open.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        DeleteAutosavedFile(m_mapDocNameToAutosaveName.take(it.value()));
-        changeTimes_.remove(it.key());
-        m_mapDocumentPtrToDocTitle.remove(it.key());
-        it = m_mapDocumentPtrToDocName.erase(it);
-    }
     return all;
+}
+
+void DataRecoveryHandler::RemoveDocumentInfo(CDocument* document)
+{
+    changeTimes_.remove(document);
+    if (!theApp.recoveryRunning) {
+        CDataRecoveryHandler::RemoveDocumentInfo(document);
+        return;
+    }
+    // The exit after recovery closes every document: the list the recovery
+    // wrote names them with their copies, which the next start offers.
+    m_mapDocumentPtrToDocName.remove(document);
+    m_mapDocumentPtrToDocTitle.remove(document);
 }
 
 bool DataRecoveryHandler::ReopenPreviousDocuments()

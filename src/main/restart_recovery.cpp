@@ -161,6 +161,12 @@ CDataRecoveryHandler* CCelvaneApp::GetDataRecoveryHandler()
     return m_pDataRecoveryHandler;
 }
 
+void CCelvaneApp::DocumentClosed(CDocument* document)
+{
+    if (m_pDataRecoveryHandler)
+        m_pDataRecoveryHandler->RemoveDocumentInfo(document);
+}
+
 void CCelvaneApp::RequestIdleAutosave()
 {
     CDataRecoveryHandler* handler = GetDataRecoveryHandler();
