@@ -267,7 +267,7 @@ bool CCelvaneApp::SetUpRestartSupport(bool restarted, const QString& commandIden
             m_dwRestartManagerSupportFlags = 0;
             delete std::exchange(m_pDataRecoveryHandler, nullptr);
             AfxSetSessionEndHook({});
-            startupMessageId = 5411;
+            startupMessageId = IDS_RESTART_START_FAILED;
         }
         return restarted;
     }
