@@ -84,6 +84,12 @@ bool DataRecoveryHandler::AutosaveDocumentInfo(CDocument* document, bool keepMod
     if (!SupportsAutosave() || !tolmi)
         return false;
     QString name = m_mapDocumentPtrToDocName.value(document);
+    // Saved under another path since: the entry of the old path goes, or its
+    // copy of this picture would be offered for that other file.
+    if (!name.isEmpty() && !document->GetPathName().isEmpty() && name != document->GetPathName()) {
+        RemoveDocumentInfo(document);
+        name.clear();
+    }
     if (name.isEmpty()) {
         name = GetDocumentListName(document);
         if (name.isEmpty())

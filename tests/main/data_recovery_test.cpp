@@ -48,6 +48,7 @@ public:
         QFile file(path.toQString());
         return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content.toUtf8()) > 0;
     }
+    void saveAs(const QString& path) { m_strPathName = path; }
     bool RestoreRecoveryCopy(const fos::wpath_class& path) override
     {
         QFile file(path.toQString());
@@ -270,6 +271,29 @@ TEST(Autosave, ADocumentAtAClosedOnesAddressIsANewDocument)
     EXPECT_EQ(reader.content, QStringLiteral("another picture"));
     next->~FakeDocument();
     theApp.m_pDataRecoveryHandler = savedHandler;
+}
+
+// Saved under another path, the document is listed under that path alone:
+// the old file is never offered the other file's picture.
+TEST(Autosave, ADocumentSavedUnderAnotherPathLeavesTheOldEntry)
+{
+    Fixture f;
+    const QString oldName = QStringLiteral("/cuts/c001/paint/a0001.png");
+    const QString newName = QStringLiteral("/cuts/c002/paint/a0001.png");
+    FakeDocument document(oldName);
+    ASSERT_TRUE(f.handler.AutosaveDocumentInfo(&document));
+    ASSERT_TRUE(f.handler.IsAutosavedFile(f.handler.AutosaveNameOf(oldName)));
+
+    document.saveAs(newName);
+    document.modified = false;
+    ASSERT_TRUE(f.handler.AutosaveDocumentInfo(&document));
+    document.changeTime = 2;
+    document.modified = true;
+    ASSERT_TRUE(f.handler.AutosaveDocumentInfo(&document));
+    EXPECT_FALSE(f.handler.ListsDocument(oldName));
+    const QString copy = f.handler.AutosaveNameOf(newName);
+    EXPECT_TRUE(f.handler.IsAutosavedFile(copy));
+    EXPECT_EQ(f.files(), QStringList{QFileInfo(copy).fileName()});
 }
 
 TEST(Autosave, NothingWithoutAutosaveSupportOrForOtherDocuments)
