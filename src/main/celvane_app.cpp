@@ -350,12 +350,12 @@ bool CCelvaneApp::runStartup()
     if (prop.mainSection.layoutVersion.get() != prop.mainSection.savedLayoutVersion.get()) {
         QString files;
         if (Property::SettingsStoreUI::IsExistsLocationsFile())
-            files += stringOr(5380, QStringLiteral("「ツールバーやパネルの位置情報」"));
+            files += stringOr(IDS_LAYOUT_LOCATIONS_FILE, QStringLiteral("「ツールバーやパネルの位置情報」"));
         if (Property::SettingsStoreUI::IsExistsCustomizeFile())
-            files += stringOr(5381, QStringLiteral("「カスタマイズ・モードで設定した内容」"));
+            files += stringOr(IDS_LAYOUT_CUSTOMIZE_FILE, QStringLiteral("「カスタマイズ・モードで設定した内容」"));
         if (!files.isEmpty()) {
             const QString question =
-                stringOr(5379,
+                stringOr(IDS_LAYOUT_CHANGED_QUESTION,
                          QStringLiteral(
                              "バージョンアップによりメニュー・ツールバー・パネル等の構成が変更されました。"
                              "互換性で問題が発生する恐れがあるので %1 を削除してもよろしいですか？\n"

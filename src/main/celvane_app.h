@@ -119,6 +119,8 @@ public:
     // The handler, made on the first request when restart or recovery is
     // supported; none when that failed.
     virtual CDataRecoveryHandler* GetDataRecoveryHandler();
+    // A closed document leaves the handler at once (none is made for it).
+    void DocumentClosed(CDocument* document) override;
     // The restart road: the previous run's documents reopen and their
     // copies are offered. False when none reopened.
     virtual bool RestartInstance();

@@ -84,6 +84,12 @@ bool DataRecoveryHandler::AutosaveDocumentInfo(CDocument* document, bool keepMod
     if (!SupportsAutosave() || !tolmi)
         return false;
     QString name = m_mapDocumentPtrToDocName.value(document);
+    // Saved under another path since: the entry of the old path goes, or its
+    // copy of this picture would be offered for that other file.
+    if (!name.isEmpty() && !document->GetPathName().isEmpty() && name != document->GetPathName()) {
+        RemoveDocumentInfo(document);
+        name.clear();
+    }
     if (name.isEmpty()) {
         name = GetDocumentListName(document);
         if (name.isEmpty())
@@ -127,26 +133,26 @@ bool DataRecoveryHandler::AutosaveAllDocumentInfo()
 {
     if (!SupportsAutosave())
         return true;
-    // Documents closed since the last pass leave the list with their copies.
-    QSet<CDocument*> open;
+    // Closed documents left the list when they closed (RemoveDocumentInfo).
     bool all = true;
     if (theApp.m_pDocManager)
         for (CDocTemplate* docTemplate : std::vector<CDocTemplate*>(theApp.m_pDocManager->templates()))
-            for (CDocument* document : docTemplate->documents()) {
-                open.insert(document);
+            for (CDocument* document : docTemplate->documents())
                 all = AutosaveDocumentInfo(document, true) && all;
-            }
-    for (auto it = m_mapDocumentPtrToDocName.begin(); it != m_mapDocumentPtrToDocName.end();) {
-        if (open.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        DeleteAutosavedFile(m_mapDocNameToAutosaveName.take(it.value()));
-        changeTimes_.remove(it.key());
-        m_mapDocumentPtrToDocTitle.remove(it.key());
-        it = m_mapDocumentPtrToDocName.erase(it);
-    }
     return all;
+}
+
+void DataRecoveryHandler::RemoveDocumentInfo(CDocument* document)
+{
+    changeTimes_.remove(document);
+    if (!theApp.recoveryRunning) {
+        CDataRecoveryHandler::RemoveDocumentInfo(document);
+        return;
+    }
+    // The exit after recovery closes every document: the list the recovery
+    // wrote names them with their copies, which the next start offers.
+    m_mapDocumentPtrToDocName.remove(document);
+    m_mapDocumentPtrToDocTitle.remove(document);
 }
 
 bool DataRecoveryHandler::ReopenPreviousDocuments()

@@ -33,10 +33,14 @@ public:
     // Offers the existing copies and loads those the user takes into the
     // reopened documents; declined copies are deleted.
     bool RestoreAutosavedDocuments() override;
+    // The closed document's stored change time goes with its entries; once
+    // recovery began its copy and list entry stay for the next start.
+    void RemoveDocumentInfo(CDocument* document) override;
 
     // The change time of the document at its last written copy (tests).
     bool HasStoredChangeTime(CDocument* document) const { return changeTimes_.contains(document); }
     QString AutosaveNameOf(const QString& documentName) const { return m_mapDocNameToAutosaveName.value(documentName); }
+    bool ListsDocument(const QString& documentName) const { return m_mapDocNameToAutosaveName.contains(documentName); }
 
 protected:
     QString ValidFileName(const QString& name) const override;

@@ -161,6 +161,12 @@ CDataRecoveryHandler* CCelvaneApp::GetDataRecoveryHandler()
     return m_pDataRecoveryHandler;
 }
 
+void CCelvaneApp::DocumentClosed(CDocument* document)
+{
+    if (m_pDataRecoveryHandler)
+        m_pDataRecoveryHandler->RemoveDocumentInfo(document);
+}
+
 void CCelvaneApp::RequestIdleAutosave()
 {
     CDataRecoveryHandler* handler = GetDataRecoveryHandler();
@@ -261,7 +267,7 @@ bool CCelvaneApp::SetUpRestartSupport(bool restarted, const QString& commandIden
             m_dwRestartManagerSupportFlags = 0;
             delete std::exchange(m_pDataRecoveryHandler, nullptr);
             AfxSetSessionEndHook({});
-            startupMessageId = 5411;
+            startupMessageId = IDS_RESTART_START_FAILED;
         }
         return restarted;
     }

@@ -25,7 +25,6 @@ namespace Kestrova {
 namespace {
 
 constexpr const char* sourceName = "src\\time_sheet\\TimeSheetDocument";
-constexpr unsigned idSaveCaption = 61441;
 // 100 ns steps from 1601 to 1970.
 constexpr std::int64_t fileTimeTo1970 = 116444736000000000;
 
@@ -527,7 +526,7 @@ bool TimeSheetDocument::DoSave(const QString& path, bool replace)
         if (replace && chosen.empty()) {
             ActivateFirstView();
             saveSection().folder.set(cutPath_.dir());
-            if (!Dialog::saveFile(chosen, saveSection(), LoadStringToWstr(idSaveCaption), theApp.GetMainWnd()))
+            if (!Dialog::saveFile(chosen, saveSection(), LoadStringToWstr(IDS_SAVE_AS_CAPTION), theApp.GetMainWnd()))
                 return;
         } else if (!replace) {
             ActivateFirstView();

@@ -206,17 +206,27 @@ TEST_F(AppCommands, TheHistoryIsClearedOnlyAfterYesAndADeletedFileIsDropped)
 
 TEST_F(AppCommands, StartupCompletionTellsTheRestartFailureOnceAndClosesTheSplash)
 {
-    SetSplashEnabled(true);
-    OpenSplashWindow();
-    theApp.startupMessageId = 5410;
-    command(36608);
-    EXPECT_EQ(GetSplashWindow(), nullptr);
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_TRUE(asked[0].contains(QStringLiteral("再開処理に失敗しました")));
-    theApp.startupMessageId = 0;
-    command(36608);
-    EXPECT_EQ(asked.size(), 1u);
-    SetSplashEnabled(false);
+    const std::pair<unsigned, const char*> failures[] = {
+        {5409, "再起動マネージャーの接続に失敗しました。"},
+        {5410, "再起動マネージャーの再開処理に失敗しました。"},
+        {5411, "再起動マネージャーの起動に失敗しました。\nＯＳの設定で起動マネージャーが使用できなくされている"
+               "可能性があります。"},
+    };
+    for (const auto& [id, text] : failures) {
+        SCOPED_TRACE(id);
+        asked.clear();
+        SetSplashEnabled(true);
+        OpenSplashWindow();
+        theApp.startupMessageId = id;
+        command(36608);
+        EXPECT_EQ(GetSplashWindow(), nullptr);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0], QString::fromUtf8(text));
+        theApp.startupMessageId = 0;
+        command(36608);
+        EXPECT_EQ(asked.size(), 1u);
+        SetSplashEnabled(false);
+    }
 }
 
 TEST_F(AppCommands, TheWebLinkCommandsOpenTheirKeywords)

@@ -48,6 +48,7 @@ public:
         QFile file(path.toQString());
         return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content.toUtf8()) > 0;
     }
+    void saveAs(const QString& path) { m_strPathName = path; }
     bool RestoreRecoveryCopy(const fos::wpath_class& path) override
     {
         QFile file(path.toQString());
@@ -237,6 +238,62 @@ TEST(Autosave, AFailedCopyKeepsThePreviousOneAndIsTriedAgain)
     EXPECT_EQ(document.copies, 3) << "the change that failed is copied at the next pass";
     EXPECT_NE(f.handler.AutosaveNameOf(name), kept);
     EXPECT_FALSE(QFile::exists(kept));
+}
+
+// A document made where a closed one lay (the allocator hands the same
+// address on) is a document of its own: it takes neither the closed one's
+// name nor its copy, and its copy is offered under its own name.
+TEST(Autosave, ADocumentAtAClosedOnesAddressIsANewDocument)
+{
+    Fixture f;
+    CDataRecoveryHandler* savedHandler = std::exchange(theApp.m_pDataRecoveryHandler, &f.handler);
+    alignas(FakeDocument) unsigned char place[sizeof(FakeDocument)];
+    const QString closedName = QStringLiteral("/cuts/c001/paint/a0001.png");
+    const QString newName = QStringLiteral("/cuts/c001/paint/a0002.png");
+
+    auto* closed = new (place) FakeDocument(closedName);
+    ASSERT_TRUE(f.handler.AutosaveDocumentInfo(closed));
+    ASSERT_TRUE(f.handler.IsAutosavedFile(f.handler.AutosaveNameOf(closedName)));
+    closed->~FakeDocument();
+    EXPECT_FALSE(f.handler.ListsDocument(closedName));
+    EXPECT_TRUE(f.files().isEmpty()) << "the closed document's copy went with it";
+
+    auto* next = new (place) FakeDocument(newName);
+    next->content = QStringLiteral("another picture");
+    ASSERT_EQ(static_cast<void*>(next), static_cast<void*>(closed));
+    ASSERT_TRUE(f.handler.AutosaveDocumentInfo(next));
+    EXPECT_EQ(next->copies, 1) << "no change time of the closed document holds the copy back";
+    EXPECT_FALSE(f.handler.ListsDocument(closedName));
+    const QString copy = f.handler.AutosaveNameOf(newName);
+    ASSERT_TRUE(f.handler.IsAutosavedFile(copy));
+    FakeDocument reader(newName);
+    ASSERT_TRUE(reader.RestoreRecoveryCopy(fos::wpath_class(copy)));
+    EXPECT_EQ(reader.content, QStringLiteral("another picture"));
+    next->~FakeDocument();
+    theApp.m_pDataRecoveryHandler = savedHandler;
+}
+
+// Saved under another path, the document is listed under that path alone:
+// the old file is never offered the other file's picture.
+TEST(Autosave, ADocumentSavedUnderAnotherPathLeavesTheOldEntry)
+{
+    Fixture f;
+    const QString oldName = QStringLiteral("/cuts/c001/paint/a0001.png");
+    const QString newName = QStringLiteral("/cuts/c002/paint/a0001.png");
+    FakeDocument document(oldName);
+    ASSERT_TRUE(f.handler.AutosaveDocumentInfo(&document));
+    ASSERT_TRUE(f.handler.IsAutosavedFile(f.handler.AutosaveNameOf(oldName)));
+
+    document.saveAs(newName);
+    document.modified = false;
+    ASSERT_TRUE(f.handler.AutosaveDocumentInfo(&document));
+    document.changeTime = 2;
+    document.modified = true;
+    ASSERT_TRUE(f.handler.AutosaveDocumentInfo(&document));
+    EXPECT_FALSE(f.handler.ListsDocument(oldName));
+    const QString copy = f.handler.AutosaveNameOf(newName);
+    EXPECT_TRUE(f.handler.IsAutosavedFile(copy));
+    EXPECT_EQ(f.files(), QStringList{QFileInfo(copy).fileName()});
 }
 
 TEST(Autosave, NothingWithoutAutosaveSupportOrForOtherDocuments)

@@ -78,6 +78,23 @@ bool CDataRecoveryHandler::ReopenPreviousDocuments() { return false; }
 
 bool CDataRecoveryHandler::RestoreAutosavedDocuments() { return true; }
 
+void CDataRecoveryHandler::RemoveDocumentInfo(CDocument* document)
+{
+    for (CDocument*& reopened : m_mapDocNameToDocumentPtr)
+        if (reopened == document)
+            reopened = nullptr;
+    m_mapDocumentPtrToDocTitle.remove(document);
+    const auto found = m_mapDocumentPtrToDocName.constFind(document);
+    if (found == m_mapDocumentPtrToDocName.cend())
+        return;
+    const QString name = *found;
+    m_mapDocumentPtrToDocName.erase(found);
+    for (const QString& other : std::as_const(m_mapDocumentPtrToDocName))
+        if (other == name)
+            return;
+    DeleteAutosavedFile(m_mapDocNameToAutosaveName.take(name));
+}
+
 void CDataRecoveryHandler::SetAutosavePath(const QString& folder)
 {
     m_strAutosavePath = folder.isEmpty() ? QString() : QDir::cleanPath(QDir(folder).absolutePath());

@@ -36,6 +36,10 @@ public:
     virtual bool AutosaveAllDocumentInfo();
     virtual bool ReopenPreviousDocuments();
     virtual bool RestoreAutosavedDocuments();
+    // Forgets a closed document: its entries go at once (its address may
+    // be taken by the next document), and with them its copy and its place
+    // in the list, unless another open document has the same name.
+    virtual void RemoveDocumentInfo(CDocument* document);
 
     // The list of open documents (name and autosave copy) under the restart
     // identifier; false when it cannot be written.

@@ -110,6 +110,9 @@ public:
     int GetOpenDocumentCount() const;
     virtual bool SaveAllModified();
     void CloseAllDocuments(bool endSession);
+    // A document closes or is destroyed: the application's recovery support
+    // forgets it at once, so that no later document takes its place there.
+    virtual void DocumentClosed(CDocument* /*document*/) {}
     // The recent-file list: LoadStdProfileSettings makes it with count
     // entries ("Recent File List", "File%d") and reads it.
     void LoadStdProfileSettings(unsigned count = 4);

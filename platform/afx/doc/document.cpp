@@ -67,6 +67,8 @@ const MessageMap* CDocument::GetThisMessageMap()
 
 CDocument::~CDocument()
 {
+    if (CWinApp* app = AfxGetApp())
+        app->DocumentClosed(this);
     for (CView* view : views_)
         view->m_pDocument = nullptr;
     if (m_pDocTemplate)
@@ -233,6 +235,8 @@ void CDocument::OnCloseDocument()
     }
     DeleteContents();
     closing_ = false;
+    if (CWinApp* app = AfxGetApp())
+        app->DocumentClosed(this);
     if (autoDelete)
         delete this;
 }

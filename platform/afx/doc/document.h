@@ -3,7 +3,8 @@
 // list of views with UpdateAllViews and its hints, the path and title that
 // number the frames (":1", ":2" when a document shows in several), open and
 // save through CArchive with Serialize, the save question (SaveModified),
-// DoSave with its replace flag, and closing, which destroys the frames.
+// DoSave with its replace flag, and closing, which destroys the frames;
+// closing and destruction tell the application (DocumentClosed).
 #pragma once
 
 #include "afx/cmd/cmd_target.h"

@@ -150,10 +150,12 @@ bool ImportData::runImportImage(ImportRunImages& images, ImportRunParams& params
         return progress.goOn();
 
     bool result = false;
+    // The ladder's site keeps the prefix it is given: the drawing's title is
+    // set first, so that an error names this drawing, not the previous one.
+    params.statusPrefix = CutPath::toTitle(data.GetPaintPath(cell, number)).str();
     const bool ran = RunInErrorLadder(
         progress.errorText(), {"src\\dialog\\import\\data\\importdata_bmp", 487, params.statusPrefix, {}}, [&] {
             writeLogSeparator(progress.log());
-            params.statusPrefix = CutPath::toTitle(data.GetPaintPath(cell, number)).str();
             writeLogText(progress.log(), params.statusPrefix);
             PreviewWindows* windows = params.previewWindows;
             const bool framedPreview =

@@ -8,7 +8,9 @@
 
 #include "afx/cmd/message_types.h"
 #include "afx/wnd/wnd.h"
+#include "common/cut/cut_path.h"
 #include "common/file/file.h"
+#include "common/product/product.h"
 #include "common/property/main.h"
 #include "common/strings/text.h"
 #include "frame_window/mainframe.h"
@@ -190,6 +192,31 @@ TEST_F(ImportRunTest, AFailedPaintSaveMakesNoLineImage)
     EXPECT_FALSE(job->runImportImage(images.images, params, nullptr));
     EXPECT_TRUE(errors.contains(to_wstring(4289))) << errors.toStdString();
     EXPECT_FALSE(fos::exists(job->data.GetLinePath(0, 0)));
+}
+
+// A throw in the driver itself (here the frame is wider than any image may
+// be) is reported with the title of the drawing that failed, the one the
+// job writes into its error file, never with the drawing before it.
+TEST_F(ImportRunTest, AnErrorOfTheDriverNamesTheDrawingThatFailed)
+{
+    auto job = makeCut(QStringLiteral("cut"), 2);
+    QString errors;
+    ImportRunParams params(errors, nullptr);
+    std::int32_t cell = 0, number = 0;
+    params.cell = &cell;
+    params.number = &number;
+    WorkerImages images;
+    ASSERT_TRUE(job->runImportImage(images.images, params, nullptr)) << errors.toStdString();
+    const QString done = CutPath::toTitle(job->data.GetPaintPath(0, 0)).str();
+    const QString failing = CutPath::toTitle(job->data.GetPaintPath(0, 1)).str();
+    ASSERT_NE(done, failing);
+
+    number = 1;
+    images.images.frameSize = SIMD::Size(key_Celvane_MaxBitmapPixel + 1, 8);
+    EXPECT_FALSE(job->runImportImage(images.images, params, nullptr));
+    EXPECT_TRUE(errors.contains(failing)) << errors.toStdString();
+    EXPECT_FALSE(errors.contains(done)) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("MaxBitmapPixel < width"))) << errors.toStdString();
 }
 
 TEST_F(ImportRunTest, StartStepsTraceLinesAndCancel)
