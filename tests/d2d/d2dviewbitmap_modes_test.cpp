@@ -8,6 +8,7 @@
 #include "afx/app/winapp.h"
 #include "common/property/main.h"
 #include "common/wic/wic.h"
+#include "document_view/tool_test_support.h"
 #include "support/image_set_fixture.h"
 
 #include <gtest/gtest.h>
@@ -180,24 +181,33 @@ TEST(ImageSetModes, PasteLayerFiltersAndCompositeModes)
     options.compositePaste.set(compositeWas);
 }
 
+// The views of the set show a new opacity at once: the active one redraws,
+// another is invalidated.
 TEST(ImageSetModes, PasteOpacityIsClampedAndOnlyStoredInThePasteMode)
 {
-    CutFixture cut;
-    writeImage(cut.paint("a.png"), 1, 4, 4, gray);
-    D2DViewBitmap set(cut.paint("a.png"));
-    ASSERT_TRUE(set.LoadFile());
+    ToolFixture f(4, 4, gray);
+    D2DViewBitmap& set = f.set();
+    RecordingView other(&f.data);
+    other.isActive = false;
+    set.views.insert(&other);
     auto& opacity = Property::theProp.toolOptions.pasteOpacity;
     const std::int32_t was = opacity.get();
     opacity.set(40);
     set.SetPasteOpacity(70);
     EXPECT_EQ(opacity.get(), 40) << "outside the paste mode nothing is stored";
+    EXPECT_EQ(f.view->redraws + f.view->invalidations + other.redraws + other.invalidations, 0);
     set.pasteMode = true;
     set.SetPasteOpacity(170);
     EXPECT_EQ(opacity.get(), opacity.maximum());
     EXPECT_FLOAT_EQ(D2DViewBitmap::pasteOpacity, float(opacity.maximum()) / 100.0f);
     set.SetPasteOpacity(30);
     EXPECT_FLOAT_EQ(D2DViewBitmap::pasteOpacity, 0.3f);
+    EXPECT_EQ(f.view->redraws, 2) << "the active view shows each opacity";
+    EXPECT_EQ(other.invalidations, 2);
+    EXPECT_EQ(other.redraws, 0);
+    EXPECT_FALSE(set.updatingViews);
     set.pasteMode = false;
+    set.views.erase(&other);
     opacity.set(was);
 }
 

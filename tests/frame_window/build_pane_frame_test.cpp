@@ -13,7 +13,10 @@
 #include "pane/dockable/palette/palettepanel.h"
 
 #include <QAbstractItemView>
+#include <QDir>
 #include <QEventLoop>
+#include <QImage>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -134,12 +137,34 @@ TEST_F(Creation, BuildPaneRedrawsWhenThePalettesChange)
         }
         int count = 0;
     } paints;
-    p.colorList.view()->viewport()->installEventFilter(&paints);
+    // The colour's row as the window shows it (the offscreen screen grabs
+    // the window's backing store, painting nothing).
+    QAbstractItemView* colours = p.colorList.view();
+    QWidget* viewport = colours->viewport();
+    const QRect row = colours->visualRect(colours->model()->index(0, 0)) & viewport->visibleRegion().boundingRect();
+    ASSERT_FALSE(row.isEmpty());
+    const auto shown = [&] {
+        const QPoint at = viewport->mapTo(viewport->window(), row.topLeft());
+        return viewport->screen()
+            ->grabWindow(viewport->window()->winId(), at.x(), at.y(), row.width(), row.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage withName = shown();
+    viewport->installEventFilter(&paints);
     palettes.CloseAllTabs();
     pump();
-    p.colorList.view()->viewport()->removeEventFilter(&paints);
+    viewport->removeEventFilter(&paints);
     EXPECT_TRUE(theApp.GetColorName(named).isEmpty());
     EXPECT_GT(paints.count, 0) << "the list repainted without the palette's name";
+    // What the window shows is what the list paints now, which the name no
+    // longer is part of.
+    const QImage after = shown();
+    EXPECT_NE(after, withName) << "the palette's name still shows";
+    EXPECT_EQ(after, viewport->grab(row).toImage().convertToFormat(QImage::Format_RGB32))
+        << "the window shows other names than the list has";
+    withName.save(QDir::temp().filePath(QStringLiteral("build-pane-row-with-palette.png")));
+    after.save(QDir::temp().filePath(QStringLiteral("build-pane-row-after-close.png")));
     d.currentCut.clear();
     d.cutState.Reset();
     ratios.reset();

@@ -20,6 +20,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -51,6 +52,12 @@ protected:
     }
     void TearDown() override
     {
+        // QTest releases a modifier key with its modifier still set (the
+        // state before the release), so Qt goes on reporting Ctrl held
+        // after Ctrl+W until another key comes: a release with none held
+        // ends the test, or the tests after it would drag with Ctrl.
+        if (frame && frame->widget())
+            QTest::keyRelease(frame->widget(), Qt::Key_Control);
         RunLoop::uninstall();
         theApp.ClearModifiedFlags();
         theApp.CloseAllDocuments(false);
@@ -234,14 +241,28 @@ TEST_F(DocumentWindows, EveryHelpCommandSaysTheHelpFileIsMissing)
     ASSERT_NE(open("a0001.png"), nullptr);
     QWidget* view = focusedView();
     ASSERT_NE(view, nullptr);
-    QTest::keyClick(view, Qt::Key_F1);
-    Kestrova::Test::settleEvents(20);
-    EXPECT_EQ(helpBoxes(), 1) << "F1";
+    // Plain F1 with the pointer over the image, then over the frame's menu
+    // bar: no pane answers there, the frame asks for help.
+    QWidget* menuBar = frame->d().menuBar.menuBar();
+    const struct {
+        const char* where;
+        QPoint point;
+    } places[] = {{"the image", view->mapToGlobal(view->rect().center())},
+                  {"the menu bar", menuBar->mapToGlobal(QPoint(menuBar->width() - 4, 4))}};
+    int asked = 0;
+    for (const auto& place : places) {
+        QCursor::setPos(place.point);
+        ASSERT_EQ(QCursor::pos(), place.point) << place.where;
+        ASSERT_EQ(frame->PaneHelpIdAt(place.point), 0u) << place.where;
+        QTest::keyClick(focusedView(), Qt::Key_F1);
+        Kestrova::Test::settleEvents(20);
+        EXPECT_EQ(helpBoxes(), ++asked) << "F1 over " << place.where;
+    }
 
     choose(QStringLiteral("ヘルプ(&H)"), QStringLiteral("キーワード(&I)"));
-    EXPECT_EQ(helpBoxes(), 2) << "ヘルプ > キーワード";
+    EXPECT_EQ(helpBoxes(), 3) << "ヘルプ > キーワード";
     choose(QStringLiteral("ヘルプ(&H)"), QStringLiteral("目次(&C)"));
-    EXPECT_EQ(helpBoxes(), 3) << "ヘルプ > 目次";
+    EXPECT_EQ(helpBoxes(), 4) << "ヘルプ > 目次";
 
     // Shift+F1, then a click on the image.
     QTest::keyClick(focusedView(), Qt::Key_F1, Qt::ShiftModifier);
@@ -251,7 +272,7 @@ TEST_F(DocumentWindows, EveryHelpCommandSaysTheHelpFileIsMissing)
     QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, view->mapTo(top, view->rect().center()));
     Kestrova::Test::settleEvents(30);
     EXPECT_FALSE(frame->IsInHelpMode());
-    EXPECT_EQ(helpBoxes(), 4) << "Shift+F1 and a click";
+    EXPECT_EQ(helpBoxes(), 5) << "Shift+F1 and a click";
 
     // A dialog's ヘルプ button, and F1 in the dialog.
     QString dialogTitle;
@@ -271,7 +292,7 @@ TEST_F(DocumentWindows, EveryHelpCommandSaysTheHelpFileIsMissing)
     choose(QStringLiteral("ビュー(&V)"), QStringLiteral("ビルドの設定(&O)..."));
     poll.stop();
     EXPECT_TRUE(dialogTitle.startsWith(QStringLiteral("ビルドの設定"))) << dialogTitle.toStdString();
-    EXPECT_EQ(helpBoxes(), 6) << "the dialog's ヘルプ button and F1";
+    EXPECT_EQ(helpBoxes(), 7) << "the dialog's ヘルプ button and F1";
 }
 
 } // namespace

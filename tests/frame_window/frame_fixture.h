@@ -10,6 +10,7 @@
 #include "frame_window/mainframe.h"
 #include "frame_window/mainframe_private.h"
 #include "frame_window/support/icon_bundles.h"
+#include "lib/image/img_base.h"
 #include "main/celvane_app.h"
 #include "pane/dockable/cut/cutpanel.h"
 
@@ -117,6 +118,9 @@ protected:
         // The tool colours and the background as a first start has them: a
         // colour message of an earlier test changes them for the process.
         Property::theProp.toolOptions.reset();
+        // The transparent colour as a first start has it: every image load
+        // sets it from that image for the process.
+        transparentColor = PaletteColor{0xFF000000u};
         Property::theProp.mainSection.customizeMode.set(false);
         // Each test starts as a first start: no stored layout, and no window
         // placement an earlier test's close left in the framework's store.

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QDir>
+#include <QFile>
 #include <QMainWindow>
 #include <QScreen>
 #include <QToolBar>
@@ -528,7 +529,8 @@ namespace Kestrova::FrameTest {
 // On a writable paint image in trace-line mode both bars show the
 // trace-colour switch in place of the trace-line button, and a recolouring
 // of their pictures (a picked colour, a new background, a new icon size)
-// keeps it there.
+// keeps it there; on an image whose file is read-only or gone it gives the
+// trace-line button back.
 TEST_F(ToolBarsInFrame, TheTraceColourSwitchStaysThroughEveryRecolouring)
 {
     using S = Property::ToolOptionsSection;
@@ -569,6 +571,34 @@ TEST_F(ToolBarsInFrame, TheTraceColourSwitchStaysThroughEveryRecolouring)
         EXPECT_TRUE(switchShown(options())) << c.what;
     }
     grab(options().toolBar(), "optionbar_trace_switch.png");
+    // An image whose file went read-only or went away is no view to paint
+    // in: the next recolouring brings the trace-line button back.
+    const QString file = cut.paint(QStringLiteral("a0001.png")).toQString();
+    const QString aside = file + QStringLiteral(".aside");
+    const auto traceShown = [&](ColorSelectBar& bar) {
+        return shown(bar, bar.CommandToIndex(ID_TRACE_COLOR)) && !shown(bar, bar.CommandToIndex(ID_TRACE_COLOR_SWITCH));
+    };
+    struct Unwritable {
+        const char* what;
+        std::function<bool()> make, undo;
+        std::uint32_t colour;
+    };
+    const Unwritable unwritable[] = {
+        {"read-only", [&] { return QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadUser); },
+         [&] { return QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner); }, 0x00224466u},
+        {"gone", [&] { return QFile::rename(file, aside); }, [&] { return QFile::rename(aside, file); }, 0x00446688u},
+    };
+    for (const Unwritable& u : unwritable) {
+        tool(paint, 32854);
+        pumpEvents();
+        ASSERT_TRUE(switchShown(box())) << u.what;
+        ASSERT_TRUE(u.make()) << u.what;
+        frame->SendMessage(WM_PICKED_COLOR, u.colour, 0);
+        pumpEvents();
+        EXPECT_TRUE(traceShown(box())) << u.what;
+        EXPECT_TRUE(traceShown(options())) << u.what;
+        ASSERT_TRUE(u.undo()) << u.what;
+    }
     frame->OnCmdMsg(ID_TOOLBAR_SIZE_1 + UINT(barSizeWas), CN_COMMAND, nullptr, nullptr);
     frame->OnCmdMsg(ID_TOOLBOX_SIZE_1 + UINT(boxSizeWas), CN_COMMAND, nullptr, nullptr);
     frame->SendMessage(WM_PICKED_COLOR, pickedWas, 0);

@@ -188,12 +188,13 @@ TEST(TimeSheetEditorDraw, BlackRightOfTheLastLayerAndTheSheetEnd)
     // "////////" in the row after the end: some text pixels there, none in
     // the row after it.
     const QImage end = cellOf(image, 0, 3), past = cellOf(image, 0, 4);
-    EXPECT_GT(differing(end, QImage(end.size(), end.format()).copy()), 0);
-    int marked = 0;
-    for (int y = 0; y < past.height(); ++y)
-        for (int x = 0; x < past.width(); ++x)
-            marked += past.pixel(x, y) != past.pixel(1, 1);
-    EXPECT_EQ(marked, 0);
+    auto marked = [](const QImage& cell) {
+        QImage ground(cell.size(), cell.format());
+        ground.fill(cell.pixel(1, 1));
+        return differing(cell, ground);
+    };
+    EXPECT_GT(marked(end), 0) << "the end marker";
+    EXPECT_EQ(marked(past), 0);
 }
 
 TEST(TimeSheetEditorResources, ColoursFromBothSettingForms)

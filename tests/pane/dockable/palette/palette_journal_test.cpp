@@ -330,6 +330,11 @@ TEST_F(PaletteJournalTest, WhatElseLiesUnderAJournalsNameIsLeftAlone)
     const QByteArray before = smallPalette(QStringLiteral("x"));
     const QString journal = journalOf(path);
     constexpr qint64 sparseSize = qint64(1900) << 20;
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    const QString elsewhere = outside.filePath(QStringLiteral("kept.journal"));
+    // Link: the journal's name links to the palette, or with bytes to a
+    // file of them kept outside the folder.
     enum Kind { Bytes, Folder, Fifo, Link, Sparse };
     struct Case {
         const char* what;
@@ -354,6 +359,8 @@ TEST_F(PaletteJournalTest, WhatElseLiesUnderAJournalsNameIsLeftAlone)
         {"a folder", Folder, {}, 0},
         {"a FIFO", Fifo, {}, 0},
         {"a link to the palette", Link, {}, 0},
+        {"a link to a journal of this palette kept elsewhere", Link,
+         journalBytes("j.kpl", smallPalette(QStringLiteral("planted")), before), 0},
         {"a sparse file", Sparse, {}, 0},
         {"a sparse journal", Sparse, "CVJRNL02", IDS_PALETTE_JOURNAL_DAMAGED},
     };
@@ -364,7 +371,11 @@ TEST_F(PaletteJournalTest, WhatElseLiesUnderAJournalsNameIsLeftAlone)
         case Bytes: writeBytes(journal, c.bytes); break;
         case Folder: ASSERT_TRUE(QDir().mkpath(journal + QStringLiteral("/inside"))); break;
         case Fifo: ASSERT_EQ(::mkfifo(QFile::encodeName(journal).constData(), 0600), 0); break;
-        case Link: ASSERT_TRUE(QFile::link(path, journal)); break;
+        case Link:
+            if (!c.bytes.isEmpty())
+                writeBytes(elsewhere, c.bytes);
+            ASSERT_TRUE(QFile::link(c.bytes.isEmpty() ? path : elsewhere, journal));
+            break;
         case Sparse: {
             writeBytes(journal, c.bytes);
             QFile f(journal);
@@ -398,6 +409,10 @@ TEST_F(PaletteJournalTest, WhatElseLiesUnderAJournalsNameIsLeftAlone)
             ColorData saved;
             ASSERT_TRUE(saved.LoadFrom(path));
             EXPECT_EQ(saved.GetGroup(0).count(), 2);
+            EXPECT_EQ(saved.GetGroup(0).GetEntry(0).name, QStringLiteral("x"));
+            if (c.kind == Link && !c.bytes.isEmpty()) {
+                EXPECT_EQ(bytesOf(elsewhere), c.bytes) << "the linked file was changed";
+            }
         }();
         if (c.kind == Folder)
             QDir(journal).removeRecursively();

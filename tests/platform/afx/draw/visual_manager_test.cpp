@@ -15,13 +15,20 @@ namespace {
 
 class Looks : public ::testing::Test {
 protected:
-    void SetUp() override { saved = QApplication::palette(); }
+    void SetUp() override
+    {
+        saved = QApplication::palette();
+        savedStyle = CMFCVisualManagerOffice2007::GetStyle();
+    }
     void TearDown() override
     {
         GetGlobalData().SetHighContrastMode(0);
+        CMFCVisualManagerOffice2007::SetStyle(savedStyle);
         QApplication::setPalette(saved);
     }
     QPalette saved;
+    // The Office 2007 colour style outlives the manager.
+    CMFCVisualManagerOffice2007::Style savedStyle{};
 };
 
 TEST_F(Looks, EachStyleGivesItsPaletteAndHighContrastReplacesThem)
@@ -30,6 +37,8 @@ TEST_F(Looks, EachStyleGivesItsPaletteAndHighContrastReplacesThem)
                                     RUNTIME_CLASS(CMFCVisualManagerVS2005), RUNTIME_CLASS(CMFCVisualManagerVS2008),
                                     RUNTIME_CLASS(CMFCVisualManagerOffice2007)};
     std::set<QRgb> windows;
+    // The first loop's Office 2007 manager in its first colour style.
+    CMFCVisualManagerOffice2007::SetStyle(CMFCVisualManagerOffice2007::Office2007_LunaBlue);
     for (const CRuntimeClass* kind : kinds) {
         CMFCVisualManager::SetDefaultManager(kind);
         ASSERT_TRUE(CMFCVisualManager::GetInstance()->IsKindOf(kind));

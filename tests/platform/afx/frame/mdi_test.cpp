@@ -4,7 +4,8 @@
 // active tab's close button, WM_MDINEXT, WM_MDIACTIVATE and WM_MDIMAXIMIZE,
 // tiling, a new tab order, tabs handed between groups, the tab margins, tabs
 // dragged onto another group or dropped elsewhere, the tab context menu,
-// the windows dialog, and a grab of two tab groups.
+// the windows dialog, the keyboard given back after a modal run, and a grab
+// of two tab groups.
 #include "afx/app/winapp.h"
 #include "afx/bar/status_bar.h"
 #include "afx/dlg/dialog.h"
@@ -18,8 +19,10 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -33,9 +36,11 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 namespace {
@@ -606,6 +611,63 @@ TEST_F(Mdi, AModalRunWhoseWindowWentAwayGivesTheKeyboardToTheActiveView)
         app.CloseAllDocuments(false);
         QApplication::processEvents();
     }
+}
+
+// A dialog run while a pane's list or edit has the keyboard gives the
+// keyboard back there, not to the active view that the frame would choose:
+// the next keys reach that control.
+TEST_F(Mdi, AModalRunGivesTheKeyboardBackToTheControlThatHadIt)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame->widget()));
+    CDocument* document = open(QStringLiteral("a.png"));
+    ASSERT_NE(document, nullptr);
+    QWidget* view = childOf(document)->GetActiveView()->widget();
+    auto* pane = new QDockWidget(QStringLiteral("Pane"));
+    auto* body = new QWidget;
+    auto* layout = new QVBoxLayout(body);
+    auto* list = new QListWidget;
+    list->addItems({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")});
+    list->setCurrentRow(0);
+    auto* edit = new QLineEdit;
+    layout->addWidget(list);
+    layout->addWidget(edit);
+    pane->setWidget(body);
+    frame->mainWindow()->addDockWidget(Qt::LeftDockWidgetArea, pane);
+    AfxTest::runFor(20);
+    Resources::DialogTemplate form;
+    form.caption = QStringLiteral("Settings");
+    form.rect = QRect(0, 0, 100, 40);
+    form.controls.push_back({IDOK, QStringLiteral("DEFPUSHBUTTON"), QStringLiteral("OK"), 0, {5, 5, 40, 14}, {}});
+    struct Case {
+        const char* what;
+        QWidget* control;
+        Qt::Key key;
+        std::function<bool()> reached;
+    };
+    const Case cases[] = {
+        {"the pane's list", list, Qt::Key_Down, [&] { return list->currentRow() == 1; }},
+        {"the pane's edit", edit, Qt::Key_X, [&] { return edit->text() == QStringLiteral("x"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.control->setFocus(Qt::MouseFocusReason);
+        AfxTest::runFor(10);
+        ASSERT_EQ(QApplication::focusWidget(), c.control);
+        ASSERT_NE(QApplication::focusWidget(), view);
+        CDialog dialog(form, nullptr);
+        QTimer::singleShot(20, [&] { dialog.EndModalLoop(IDOK); });
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        AfxTest::runUntil([&] { return frame->widget()->isActiveWindow(); });
+        EXPECT_TRUE(frame->widget()->isActiveWindow());
+        EXPECT_EQ(QApplication::focusWidget(), c.control);
+        // The key goes to the window, which hands it to its keyboard's widget.
+        QTest::keyClick(frame->widget()->windowHandle(), c.key);
+        EXPECT_TRUE(c.reached()) << "the key reached "
+                                 << (QApplication::focusWidget()
+                                         ? QApplication::focusWidget()->metaObject()->className()
+                                         : "no widget");
+    }
+    delete pane;
 }
 
 // A document of a 250-byte name: its tab is elided to the strip, and

@@ -311,17 +311,22 @@ TEST(Resources, BundlesRegisterOnlyWhenTheManifestListsThem)
         GTEST_SKIP() << "no rcc to make a bundle";
     const QByteArray digest = QCryptographicHash::hash(bundle, QCryptographicHash::Sha256);
     const QString name = QStringLiteral("icons/icon24.rcc");
+    // A registered bundle stays for the process: each run maps it under a
+    // root of its own, which nothing holds before.
+    static int run = 0;
+    const QString root = QStringLiteral("/resources-test-%1").arg(++run);
+    const QString inside = u':' + root + QStringLiteral("/bundle/x.txt");
 
     AfxSetCheckedFiles(dir.path(), {});
-    EXPECT_FALSE(AfxRegisterResourceBundle(name)) << "not listed";
+    EXPECT_FALSE(AfxRegisterResourceBundle(name, root)) << "not listed";
     AfxSetCheckedFiles(dir.path(), {{name, bundle.size() + 1, digest}});
-    EXPECT_FALSE(AfxRegisterResourceBundle(name)) << "size differs";
+    EXPECT_FALSE(AfxRegisterResourceBundle(name, root)) << "size differs";
     AfxSetCheckedFiles(dir.path(), {{name, bundle.size(), QByteArray(32, 'x')}});
-    EXPECT_FALSE(AfxRegisterResourceBundle(name)) << "digest differs";
-    EXPECT_FALSE(QFile::exists(QStringLiteral(":/bundle/x.txt")));
+    EXPECT_FALSE(AfxRegisterResourceBundle(name, root)) << "digest differs";
+    EXPECT_FALSE(QFile::exists(inside));
     AfxSetCheckedFiles(dir.path(), {{name, bundle.size(), digest}});
-    EXPECT_TRUE(AfxRegisterResourceBundle(name));
-    QFile registered(QStringLiteral(":/bundle/x.txt"));
+    EXPECT_TRUE(AfxRegisterResourceBundle(name, root));
+    QFile registered(inside);
     ASSERT_TRUE(registered.open(QIODevice::ReadOnly));
     EXPECT_EQ(registered.readAll(), QByteArray("bundled"));
     AfxSetCheckedFiles(QString(), {});

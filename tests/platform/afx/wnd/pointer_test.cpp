@@ -51,6 +51,14 @@ struct PenWindow : CWnd {
     void OnMouseMove(UINT, CPoint) override { ++mouse; }
 };
 
+// The pen table keeps every pointer it met for the process, and only a new
+// one enters: each run takes ids no run before it used.
+qint64 unusedPointerId(qint64 base)
+{
+    static qint64 runs = 0;
+    return base + 0x100 * runs++;
+}
+
 } // namespace
 
 TEST(Pointer, TabletPressArrivesAsPointerMessagesWithPressureAndTilt)
@@ -61,8 +69,9 @@ TEST(Pointer, TabletPressArrivesAsPointerMessagesWithPressureAndTilt)
     widget->resize(200, 200);
     ASSERT_TRUE(wnd.CreateEx(widget));
     widget->show();
+    const qint64 penId = unusedPointerId(4242), eraserId = unusedPointerId(4243);
     QPointingDevice pen(
-        QStringLiteral("test pen"), 4242, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
+        QStringLiteral("test pen"), penId, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
         QInputDevice::Capability::Position | QInputDevice::Capability::Pressure | QInputDevice::Capability::XTilt |
             QInputDevice::Capability::YTilt | QInputDevice::Capability::Rotation,
         1, 3);
@@ -87,16 +96,16 @@ TEST(Pointer, TabletPressArrivesAsPointerMessagesWithPressureAndTilt)
     EXPECT_EQ(wnd.down.penFlags & PEN_FLAG_ERASER, 0u);
     EXPECT_TRUE(wnd.down.inContact);
     EXPECT_EQ(wnd.mouse, 0) << "no mouse message";
-    EXPECT_EQ(wnd.down.pointerId, 4242u);
+    EXPECT_EQ(wnd.down.pointerId, UINT(penId));
 
-    QPointingDevice eraser(QStringLiteral("test eraser"), 4243, QInputDevice::DeviceType::Stylus,
+    QPointingDevice eraser(QStringLiteral("test eraser"), eraserId, QInputDevice::DeviceType::Stylus,
                            QPointingDevice::PointerType::Eraser, QInputDevice::Capability::Pressure, 1, 3);
     QTabletEvent erase(QEvent::TabletPress, &eraser, local, global, 1.0, 0, 0, 0, 0, 0, Qt::NoModifier, Qt::LeftButton,
                        Qt::LeftButton);
     QApplication::sendEvent(widget, &erase);
     POINTER_PEN_INFO info;
-    ASSERT_TRUE(GetPointerPenInfo(4243, &info));
-    EXPECT_EQ(info.pointerId, 4243u);
+    ASSERT_TRUE(GetPointerPenInfo(UINT(eraserId), &info));
+    EXPECT_EQ(info.pointerId, UINT(eraserId));
     EXPECT_NE(info.penFlags & PEN_FLAG_ERASER, 0u);
     EXPECT_EQ(info.pressure, 1024u);
 }
@@ -142,7 +151,8 @@ TEST(Pointer, PreTranslationSeesEachMessagesOwnStateAndFlags)
     widget->resize(200, 200);
     ASSERT_TRUE(wnd.CreateEx(widget));
     widget->show();
-    QPointingDevice pen(QStringLiteral("pre-translated pen"), 4250, QInputDevice::DeviceType::Stylus,
+    const qint64 penId = unusedPointerId(4250);
+    QPointingDevice pen(QStringLiteral("pre-translated pen"), penId, QInputDevice::DeviceType::Stylus,
                         QPointingDevice::PointerType::Pen, QInputDevice::Capability::Pressure, 1, 3);
     auto send = [&](QEvent::Type type, qreal pressure, Qt::MouseButtons buttons) {
         const QPointF local(30, 40);
@@ -173,7 +183,7 @@ TEST(Pointer, PreTranslationSeesEachMessagesOwnStateAndFlags)
         EXPECT_EQ(s.message, expected[i].message) << i;
         EXPECT_EQ(s.pressure, expected[i].pressure) << i << ": the state of this message, not the one before";
         EXPECT_EQ(s.history, 1u) << i;
-        EXPECT_EQ(GET_POINTERID_WPARAM(s.wParam), 4250u) << i;
+        EXPECT_EQ(GET_POINTERID_WPARAM(s.wParam), UINT(penId)) << i;
         EXPECT_TRUE(IS_POINTER_FLAG_SET_WPARAM(s.wParam, POINTER_MESSAGE_FLAG_PRIMARY)) << i;
         EXPECT_EQ(IS_POINTER_FLAG_SET_WPARAM(s.wParam, tip), expected[i].tipDown) << i;
     }

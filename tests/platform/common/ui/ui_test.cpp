@@ -3,6 +3,7 @@
 // number fields, the ready-made dialogs, and the font settings.
 #include "afx/d2d/text_format.h"
 #include "afx/dlg/property_sheet.h"
+#include "afx/wnd/context_menu.h"
 #include "afx/wnd/menu.h"
 #include "common/app/app_base.h"
 #include "common/error/error_ids.h"
@@ -397,8 +398,11 @@ TEST(PopupMenus, TheChosenCommandGoesToTheWindowOrIsAnswered)
     EXPECT_EQ(enabled(), (std::vector<UINT>{57602, 36624, 36631, 36632, 36635, 36638}));
     AppBase::applyTabMenuFlags(groupMenu, MDITabMenuFlags{1, {}, 0});
     EXPECT_EQ(enabled(), (std::vector<UINT>{57602}));
-    // Named menus of the context-menu manager.
-    CContextMenuManager* manager = UiAppEx::GetContextMenuManager();
+    // Named menus of the context-menu manager: the application's one keeps
+    // its menus for the process, so the names are tried on a new one.
+    EXPECT_EQ(UiAppEx::GetContextMenuManager(), &AfxGetContextMenuManager());
+    CContextMenuManager fresh;
+    CContextMenuManager* manager = &fresh;
     EXPECT_TRUE(manager->AddMenu(QStringLiteral("03. → MDI タブ"), 298));
     EXPECT_FALSE(manager->AddMenu(QStringLiteral("03. → MDI タブ"), 300));
     EXPECT_FALSE(manager->AddMenu(QStringLiteral("other"), 298));
