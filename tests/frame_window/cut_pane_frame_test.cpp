@@ -430,140 +430,140 @@ TEST_F(CutPaneInFrame, TheCutListsMenuOpensByKeys)
         CContextMenuManager::setHook(previous);
         EXPECT_EQ(menus, std::vector<UINT>{ID_CUT_OPEN_SELECTED});
     }
+}
 
-    namespace {
+namespace {
 
-    // A pen on Qt's own input path: tablet events handed to the window system
-    // interface for the window under the pen, as a tablet driver hands them.
-    struct Pen {
-        QPointingDevice device{QStringLiteral("frame pen"),
-                               4370,
-                               QInputDevice::DeviceType::Stylus,
-                               QPointingDevice::PointerType::Pen,
-                               QInputDevice::Capability::Pressure,
-                               1,
-                               3};
-        ulong time = 900000;
-        void at(const QWidget* widget, QPoint local, Qt::MouseButtons buttons, qreal pressure)
-        {
-            const QWidget* top = widget->window();
-            const QPointF global = widget->mapToGlobal(QPointF(local));
-            QWindowSystemInterface::handleTabletEvent(top->windowHandle(), time += 20, &device,
-                                                      top->mapFromGlobal(global), global, buttons, pressure, 0, 0, 0, 0,
-                                                      0, Qt::NoModifier);
-            QWindowSystemInterface::flushWindowSystemEvents();
-        }
-        void tap(const QWidget* widget, QPoint local, Qt::MouseButton button = Qt::LeftButton)
-        {
-            at(widget, local, Qt::NoButton, 0);
-            at(widget, local, button, button == Qt::LeftButton ? 0.6 : 0);
-            at(widget, local, Qt::NoButton, 0);
-        }
+// A pen on Qt's own input path: tablet events handed to the window system
+// interface for the window under the pen, as a tablet driver hands them.
+struct Pen {
+    QPointingDevice device{QStringLiteral("frame pen"),
+                           4370,
+                           QInputDevice::DeviceType::Stylus,
+                           QPointingDevice::PointerType::Pen,
+                           QInputDevice::Capability::Pressure,
+                           1,
+                           3};
+    ulong time = 900000;
+    void at(const QWidget* widget, QPoint local, Qt::MouseButtons buttons, qreal pressure)
+    {
+        const QWidget* top = widget->window();
+        const QPointF global = widget->mapToGlobal(QPointF(local));
+        QWindowSystemInterface::handleTabletEvent(top->windowHandle(), time += 20, &device, top->mapFromGlobal(global),
+                                                  global, buttons, pressure, 0, 0, 0, 0, 0, Qt::NoModifier);
+        QWindowSystemInterface::flushWindowSystemEvents();
+    }
+    void tap(const QWidget* widget, QPoint local, Qt::MouseButton button = Qt::LeftButton)
+    {
+        at(widget, local, Qt::NoButton, 0);
+        at(widget, local, button, button == Qt::LeftButton ? 0.6 : 0);
+        at(widget, local, Qt::NoButton, 0);
+    }
+};
+
+bool settleUntil(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 200 && !done(); ++i)
+        Kestrova::Test::settleEvents(10);
+    return done();
+}
+
+} // namespace
+
+// A paint job by pen alone, as a tablet user works: a double tap on the
+// cut list's row opens the paint image, a tap on the tool box takes the
+// bucket, a tip tap fills, the side button picks the fill's colour, and
+// File > Save by pen writes the file; a tap on the pane's tab strip
+// shows the tab.
+TEST_F(CutPaneInFrame, APaintJobByPenAlone)
+{
+    const SIMD::Bgr24u paintWas = Property::theProp.toolOptions.paint.get();
+    const SIMD::Bgr24u fill = SIMD::Bgr24u::fromRgb(0x20, 0x90, 0x40);
+    Property::theProp.toolOptions.paint.set(fill);
+    writeImage(cut.paint("a0001.png"), 1, 400, 300, 0xFFFFFFFFu);
+    pane->OpenCut(fos::wpath_class(cut.dir().filePath(QStringLiteral("cut"))));
+    Kestrova::Test::settleEvents(30);
+    // The pen reaches the windows through the message loop's hooks, as in
+    // the program.
+    RunLoop::install(theApp);
+    struct Uninstall {
+        ~Uninstall() { RunLoop::uninstall(); }
+    } uninstall;
+    Pen pen;
+
+    QAbstractItemView* rows = pane->tabWnd().d().view.listWindow().list().view();
+    ASSERT_GT(rows->model()->rowCount(), 0);
+    const QPoint row = (rows->visualRect(rows->model()->index(0, 0)) & rows->viewport()->rect()).center();
+    pen.tap(rows->viewport(), row);
+    pen.tap(rows->viewport(), row);
+    TolmiView* view = nullptr;
+    ASSERT_TRUE(settleUntil([&] { return (view = theApp.FindOpenImageView(cut.paint("a0001.png"))) != nullptr; }))
+        << "the double tap opens the paint image";
+    Kestrova::Test::settleEvents(30);
+
+    ToolBox& box = *frame->GetToolBox();
+    QToolBar* bar = box.toolBar();
+    if (!bar->isVisible())
+        bar->show();
+    const int index = box.CommandToIndex(32856);
+    ASSERT_GE(index, 0);
+    QWidget* bucket = bar->widgetForAction(box.GetButton(index)->action());
+    ASSERT_NE(bucket, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(bar->window()));
+    pen.tap(bucket, bucket->rect().center());
+    const auto toolKind = [&] {
+        const ToolObject* tool = view->GetPrivate()->tool();
+        return tool ? tool->GetToolKind() : 0u;
     };
+    ASSERT_TRUE(settleUntil([&] { return toolKind() == ToolKinds::PaintBucket; })) << "the tool box's bucket";
 
-    bool settleUntil(const std::function<bool()>& done)
-    {
-        for (int i = 0; i < 200 && !done(); ++i)
-            Kestrova::Test::settleEvents(10);
-        return done();
-    }
+    D2DViewBitmap& set = view->GetPrivate()->currentSet();
+    const QPoint middle = view->widget()->rect().center();
+    const SIMD::PointF at = view->GetPrivate()->ClientToImage(SIMD::PointF(float(middle.x()), float(middle.y())));
+    const auto pixel = [&] {
+        std::uint32_t value = 0;
+        set.image.GetPixelInMask(value, SIMD::Point(std::int32_t(at.x()), std::int32_t(at.y())), -1);
+        return value;
+    };
+    pen.tap(view->widget(), middle);
+    EXPECT_TRUE(settleUntil([&] { return pixel() == 0xFF209040u; })) << "the tip's tap fills";
 
-    } // namespace
+    // The side button on the fill picks its colour.
+    const SIMD::Bgr24u selectWas = Property::theProp.toolOptions.select.get();
+    Property::theProp.toolOptions.select.set(SIMD::Bgr24u::fromRgb(0xF0, 0x10, 0x10));
+    pen.tap(view->widget(), middle + QPoint(40, 20), Qt::MiddleButton);
+    EXPECT_TRUE(settleUntil([&] { return Property::theProp.toolOptions.select.get() == fill; }))
+        << "the side button picks the colour";
+    EXPECT_EQ(toolKind(), ToolKinds::PaintBucket);
 
-    // A paint job by pen alone, as a tablet user works: a double tap on the
-    // cut list's row opens the paint image, a tap on the tool box takes the
-    // bucket, a tip tap fills, the side button picks the fill's colour, and
-    // File > Save by pen writes the file; a tap on the pane's tab strip
-    // shows the tab.
-    TEST_F(CutPaneInFrame, APaintJobByPenAlone)
-    {
-        const SIMD::Bgr24u paintWas = Property::theProp.toolOptions.paint.get();
-        const SIMD::Bgr24u fill = SIMD::Bgr24u::fromRgb(0x20, 0x90, 0x40);
-        Property::theProp.toolOptions.paint.set(fill);
-        writeImage(cut.paint("a0001.png"), 1, 400, 300, 0xFFFFFFFFu);
-        pane->OpenCut(fos::wpath_class(cut.dir().filePath(QStringLiteral("cut"))));
-        Kestrova::Test::settleEvents(30);
-        // The pen reaches the windows through the message loop's hooks, as in
-        // the program.
-        RunLoop::install(theApp);
-        struct Uninstall {
-            ~Uninstall() { RunLoop::uninstall(); }
-        } uninstall;
-        Pen pen;
+    // File > Save, by pen.
+    QMenuBar* menuBar = frame->d().menuBar.menuBar();
+    ASSERT_NE(menuBar, nullptr);
+    QAction* file = nullptr;
+    for (QAction* action : menuBar->actions())
+        if (action->text() == QStringLiteral("ファイル(&F)"))
+            file = action;
+    ASSERT_NE(file, nullptr);
+    pen.tap(menuBar, menuBar->actionGeometry(file).center());
+    ASSERT_TRUE(settleUntil([&] { return file->menu()->isVisible(); })) << "the pen opens File";
+    QAction* save = nullptr;
+    for (QAction* action : file->menu()->actions())
+        if (CMenu::commandOf(action) == 57603)
+            save = action;
+    ASSERT_NE(save, nullptr);
+    pen.tap(file->menu(), file->menu()->actionGeometry(save).center());
+    EXPECT_TRUE(settleUntil([&] { return !set.IsModified(); })) << "File > Save";
+    const QImage saved(cut.paint("a0001.png").toQString());
+    ASSERT_FALSE(saved.isNull());
+    EXPECT_EQ(saved.pixel(int(at.x()), int(at.y())), 0xFF209040u);
+    grab(QStringLiteral("paint-job-by-pen"));
 
-        QAbstractItemView* rows = pane->tabWnd().d().view.listWindow().list().view();
-        ASSERT_GT(rows->model()->rowCount(), 0);
-        const QPoint row = (rows->visualRect(rows->model()->index(0, 0)) & rows->viewport()->rect()).center();
-        pen.tap(rows->viewport(), row);
-        pen.tap(rows->viewport(), row);
-        TolmiView* view = nullptr;
-        ASSERT_TRUE(settleUntil([&] { return (view = theApp.FindOpenImageView(cut.paint("a0001.png"))) != nullptr; }))
-            << "the double tap opens the paint image";
-        Kestrova::Test::settleEvents(30);
-
-        ToolBox& box = *frame->GetToolBox();
-        QToolBar* bar = box.toolBar();
-        if (!bar->isVisible())
-            bar->show();
-        const int index = box.CommandToIndex(32856);
-        ASSERT_GE(index, 0);
-        QWidget* bucket = bar->widgetForAction(box.GetButton(index)->action());
-        ASSERT_NE(bucket, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(bar->window()));
-        pen.tap(bucket, bucket->rect().center());
-        const auto toolKind = [&] {
-            const ToolObject* tool = view->GetPrivate()->tool();
-            return tool ? tool->GetToolKind() : 0u;
-        };
-        ASSERT_TRUE(settleUntil([&] { return toolKind() == ToolKinds::PaintBucket; })) << "the tool box's bucket";
-
-        D2DViewBitmap& set = view->GetPrivate()->currentSet();
-        const QPoint middle = view->widget()->rect().center();
-        const SIMD::PointF at = view->GetPrivate()->ClientToImage(SIMD::PointF(float(middle.x()), float(middle.y())));
-        const auto pixel = [&] {
-            std::uint32_t value = 0;
-            set.image.GetPixelInMask(value, SIMD::Point(std::int32_t(at.x()), std::int32_t(at.y())), -1);
-            return value;
-        };
-        pen.tap(view->widget(), middle);
-        EXPECT_TRUE(settleUntil([&] { return pixel() == 0xFF209040u; })) << "the tip's tap fills";
-
-        // The side button on the fill picks its colour.
-        const SIMD::Bgr24u selectWas = Property::theProp.toolOptions.select.get();
-        Property::theProp.toolOptions.select.set(SIMD::Bgr24u::fromRgb(0xF0, 0x10, 0x10));
-        pen.tap(view->widget(), middle + QPoint(40, 20), Qt::MiddleButton);
-        EXPECT_TRUE(settleUntil([&] { return Property::theProp.toolOptions.select.get() == fill; }))
-            << "the side button picks the colour";
-        EXPECT_EQ(toolKind(), ToolKinds::PaintBucket);
-
-        // File > Save, by pen.
-        QMenuBar* menuBar = frame->d().menuBar.menuBar();
-        ASSERT_NE(menuBar, nullptr);
-        QAction* file = nullptr;
-        for (QAction* action : menuBar->actions())
-            if (action->text() == QStringLiteral("ファイル(&F)"))
-                file = action;
-        ASSERT_NE(file, nullptr);
-        pen.tap(menuBar, menuBar->actionGeometry(file).center());
-        ASSERT_TRUE(settleUntil([&] { return file->menu()->isVisible(); })) << "the pen opens File";
-        QAction* save = nullptr;
-        for (QAction* action : file->menu()->actions())
-            if (CMenu::commandOf(action) == 57603)
-                save = action;
-        ASSERT_NE(save, nullptr);
-        pen.tap(file->menu(), file->menu()->actionGeometry(save).center());
-        EXPECT_TRUE(settleUntil([&] { return !set.IsModified(); })) << "File > Save";
-        const QImage saved(cut.paint("a0001.png").toQString());
-        ASSERT_FALSE(saved.isNull());
-        EXPECT_EQ(saved.pixel(int(at.x()), int(at.y())), 0xFF209040u);
-        grab(QStringLiteral("paint-job-by-pen"));
-
-        // A tap on a tab of the pane's strip shows that tab.
-        CutTabWnd& tabs = pane->tabWnd();
-        ASSERT_GE(tabs.GetTabsNum(), 2);
-        const int other = tabs.GetActiveTab() == 1 ? 0 : 1;
-        pen.tap(tabs.tabBar(), tabs.tabBar()->tabRect(other).center());
-        EXPECT_TRUE(settleUntil([&] { return tabs.GetActiveTab() == other; })) << "the pane's tab strip";
-        Property::theProp.toolOptions.paint.set(paintWas);
-        Property::theProp.toolOptions.select.set(selectWas);
-    }
+    // A tap on a tab of the pane's strip shows that tab.
+    CutTabWnd& tabs = pane->tabWnd();
+    ASSERT_GE(tabs.GetTabsNum(), 2);
+    const int other = tabs.GetActiveTab() == 1 ? 0 : 1;
+    pen.tap(tabs.tabBar(), tabs.tabBar()->tabRect(other).center());
+    EXPECT_TRUE(settleUntil([&] { return tabs.GetActiveTab() == other; })) << "the pane's tab strip";
+    Property::theProp.toolOptions.paint.set(paintWas);
+    Property::theProp.toolOptions.select.set(selectWas);
+}
