@@ -24,6 +24,8 @@ struct PenTable {
     std::unordered_map<UINT, POINTER_PEN_INFO> pens;
     // The samples the latest message of each pointer stands for.
     std::unordered_map<UINT, std::vector<POINTER_PEN_INFO>> history;
+    // The window each pointer's latest message went to.
+    std::unordered_map<UINT, HWND> window;
 };
 
 // The mouse buttons each pen holds down through the mouse input made of
@@ -251,17 +253,20 @@ void deliver(QObject* receiver, QTabletEvent* event, const MSG& msg, const std::
     info.penFlags =
         (eraser ? unsigned(PEN_FLAG_ERASER | PEN_FLAG_INVERTED) : 0u) | (barrel ? unsigned(PEN_FLAG_BARREL) : 0u);
     info.inContact = (held & Qt::LeftButton) != Qt::NoButton;
+    const HWND hwnd = target->GetSafeHwnd();
     bool seen;
+    bool here;
     {
         // Recorded before pre-translation: whoever takes the message reads
         // its state. Every tablet event is one message, so a message stands
         // for its own sample.
         std::lock_guard guard(pens().lock);
         seen = pens().pens.count(info.pointerId) != 0;
+        here = seen && pens().window[info.pointerId] == hwnd;
         pens().pens[info.pointerId] = info;
         pens().history[info.pointerId].assign(1, info);
+        pens().window[info.pointerId] = hwnd;
     }
-    const HWND hwnd = target->GetSafeHwnd();
     const UINT flags = pointerFlagsOf(*event);
     MSG pointer = msg;
     pointer.hwnd = hwnd;
@@ -281,8 +286,10 @@ void deliver(QObject* receiver, QTabletEvent* event, const MSG& msg, const std::
         still->deliver(offeredMessage, wParam, offered.lParam, nullptr);
         return !std::exchange(leftToSystemFlag(), outer);
     };
-    if (!seen)
-        offer(WM_POINTERENTER, pointer.wParam | (WPARAM(POINTER_MESSAGE_FLAG_NEW) << 16));
+    // A pen new to the program, or one that comes over another window,
+    // enters the window it is over.
+    if (!here)
+        offer(WM_POINTERENTER, pointer.wParam | (seen ? WPARAM(0) : WPARAM(POINTER_MESSAGE_FLAG_NEW) << 16));
     const bool taken = offer(message, pointer.wParam);
     emulateMouse(widget.data(), *event, pointerId, taken);
 }

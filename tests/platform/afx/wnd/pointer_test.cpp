@@ -463,3 +463,40 @@ TEST(Pointer, TheSideButtonIsARightClickAndOnlyTheTipIsTheFirstButton)
     pen.at(widget, {40, 40}, Qt::NoButton, 0);
     wnd.DestroyWindow();
 }
+
+// A pen that goes from one window to another enters each, and the one it
+// comes back to again; only its first message anywhere is new.
+TEST(Pointer, APenEntersEachWindowItComesOver)
+{
+    AfxTest::ThreadScope scope;
+    PenWindow left, right;
+    auto* top = new QWidget;
+    auto* row = new QHBoxLayout(top);
+    auto* a = new QWidget;
+    auto* b = new QWidget;
+    row->addWidget(a);
+    row->addWidget(b);
+    top->resize(400, 200);
+    ASSERT_TRUE(left.CreateEx(a));
+    ASSERT_TRUE(right.CreateEx(b));
+    top->show();
+    QPointingDevice pen(QStringLiteral("roaming pen"), 4871, QInputDevice::DeviceType::Stylus,
+                        QPointingDevice::PointerType::Pen, QInputDevice::Capability::Position, 1, 3);
+    std::vector<WPARAM> enters;
+    const auto hover = [&](QWidget* over) {
+        const QPointF local(20, 20);
+        QTabletEvent event(QEvent::TabletMove, &pen, local, over->mapToGlobal(local), 0, 0, 0, 0, 0, 0, Qt::NoModifier,
+                           Qt::NoButton, Qt::NoButton);
+        QApplication::sendEvent(over, &event);
+    };
+    hover(a);
+    hover(a);
+    hover(b);
+    hover(a);
+    const auto count = [](const PenWindow& w) {
+        return std::count(w.messages.begin(), w.messages.end(), WM_POINTERENTER);
+    };
+    EXPECT_EQ(count(left), 2);
+    EXPECT_EQ(count(right), 1);
+    EXPECT_EQ(std::count(left.messages.begin(), left.messages.end(), WM_POINTERUPDATE), 3);
+}
