@@ -42,20 +42,21 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-// Every entry below folder, links not followed: its bytes, a link's
-// target, or "<folder>".
-std::map<QString, QByteArray> contentsOf(const QString& folder)
+// Every entry below folder, links not followed, by its path under folder:
+// its bytes, a link's target, or "<folder>".
+std::map<std::string, std::string> contentsOf(const QString& folder)
 {
-    std::map<QString, QByteArray> out;
+    std::map<std::string, std::string> out;
     for (QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                          QDirIterator::Subdirectories);
          it.hasNext();) {
         const QFileInfo info(it.next());
         QFile f(info.filePath());
-        out[info.filePath()] = info.isSymLink() ? "-> " + info.symLinkTarget().toUtf8()
-                               : info.isDir()   ? QByteArray("<folder>")
-                               : f.open(QIODevice::ReadOnly) ? f.readAll()
-                                                             : QByteArray("<unreadable>");
+        const QByteArray bytes = info.isSymLink()              ? "-> " + info.symLinkTarget().toUtf8()
+                                 : info.isDir()                ? QByteArray("<folder>")
+                                 : f.open(QIODevice::ReadOnly) ? f.readAll()
+                                                               : QByteArray("<unreadable>");
+        out[info.filePath().mid(folder.size()).toStdString()] = bytes.toStdString();
     }
     return out;
 }
