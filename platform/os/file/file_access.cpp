@@ -371,11 +371,22 @@ AtomicReplace::AtomicReplace(const std::string& target, Links links, const std::
         replaced_ = "/proc/self/fd/" + std::to_string(folderFd_) + "/" + nameOf(target);
         links = Links::ReplaceLink;
     }
+    try {
+        prepare(links);
+    } catch (...) {
+        if (folderFd_ >= 0)
+            ::close(folderFd_);
+        throw;
+    }
+}
+
+void AtomicReplace::prepare(Links links)
+{
     struct stat st {};
-    if (::lstat(target.c_str(), &st) == 0) {
+    if (::lstat(replaced_.c_str(), &st) == 0) {
         if (S_ISLNK(st.st_mode) && links == Links::FollowLink) {
             char resolved[PATH_MAX];
-            if (!::realpath(target.c_str(), resolved)) {
+            if (!::realpath(target_.c_str(), resolved)) {
                 const int e = errno;
                 fail(e == ENOENT ? std::string("is a link to a file that does not exist")
                                  : withErrno("cannot resolve the link", e),

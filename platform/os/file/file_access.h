@@ -133,6 +133,8 @@ public:
     std::string temporaryPath() const;
 
 private:
+    // Resolves replaced_ and creates the temporary file.
+    void prepare(Links links);
     [[noreturn]] void fail(const std::string& reason, int error) const;
 
     std::string target_;
