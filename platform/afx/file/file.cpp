@@ -102,6 +102,8 @@ bool CFile::Open(const QString& path, unsigned openFlags, CFileException* error)
     int flags = access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     if (openFlags & modeCreate)
         flags |= O_CREAT;
+    if (openFlags & modeOwnFile)
+        flags |= O_NOFOLLOW;
     const QByteArray native = QFile::encodeName(path);
     int fd;
     do
@@ -114,6 +116,10 @@ bool CFile::Open(const QString& path, unsigned openFlags, CFileException* error)
         const int os = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
         ::close(fd);
         return fail(os);
+    }
+    if ((openFlags & modeOwnFile) && access != O_RDONLY && status.st_nlink > 1) {
+        ::close(fd);
+        return fail(EMLINK);
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (const int os = lockWholeFile(fd, lockKind(openFlags, access), openFlags & shareWaitForLock, path)) {

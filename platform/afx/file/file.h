@@ -47,6 +47,11 @@ public:
         typeBinary = 0x8000,
         // Waits for a lock that another holder has, instead of failing.
         shareWaitForLock = 0x100000,
+        // A file the program alone writes (a job's log in a cut folder):
+        // never opened through a link (ELOOP), and one that has other names
+        // is not opened for writing (EMLINK), since a hard link may be a
+        // file elsewhere that writing in place would change.
+        modeOwnFile = 0x200000,
     };
     enum SeekPosition { begin = 0, current = 1, end = 2 };
     static constexpr int hFileNull = -1;

@@ -228,6 +228,16 @@ wpath_class CutPath::toKindPath(const wpath_class& image, Tree t)
     return cut / name / sub.filename() / image.filename().replace_extension(imageExtension(t == Tree::Cell));
 }
 
+wpath_class CutPath::treeFileCutDir(const wpath_class& file)
+{
+    const wpath_class sub = file.parent_path();
+    const wpath_class treeName = sub.parent_path().filename();
+    if (file.filename().empty() || !isCelFolderName(sub.filename()) ||
+        !(treeName == lineDirName() || treeName == paintDirName() || treeName == cellDirName()))
+        return {};
+    return sub.parent_path().parent_path();
+}
+
 wpath_class CutPath::toLinePath(const wpath_class& image) { return toKindPath(image, Tree::Line); }
 wpath_class CutPath::toPaintPath(const wpath_class& image) { return toKindPath(image, Tree::Paint); }
 wpath_class CutPath::toCellPath(const wpath_class& image) { return toKindPath(image, Tree::Cell); }

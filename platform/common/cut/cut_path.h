@@ -81,6 +81,10 @@ public:
     static fos::wpath_class toLinePath(const fos::wpath_class& image);
     static fos::wpath_class toPaintPath(const fos::wpath_class& image);
     static fos::wpath_class toCellPath(const fos::wpath_class& image);
+    // The cut folder of a path in one of its trees, "<cut>/<tree>/<cel
+    // folder>/<file>", told by the names alone; empty for a path in no tree.
+    // Such a file is the cut's own and is written only inside that folder.
+    static fos::wpath_class treeFileCutDir(const fos::wpath_class& file);
 
     // Image files of a cel folder: full paths or names.
     bool enumLinePath(PathSet& files, const fos::wpath_class& sub) const;

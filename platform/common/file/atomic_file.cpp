@@ -41,9 +41,9 @@ bool lockedElsewhere(const std::filesystem::path& path)
 
 } // namespace
 
-AtomicFile::AtomicFile(std::filesystem::path target) : target_(std::move(target))
+AtomicFile::AtomicFile(std::filesystem::path target, const std::filesystem::path& within) : target_(std::move(target))
 {
-    asWriteError([&] { replace_.emplace(target_.string()); });
+    asWriteError([&] { replace_.emplace(target_.string(), OS::AtomicReplace::Links::FollowLink, within.string()); });
 }
 
 void AtomicFile::write(const void* data, std::size_t size)
@@ -55,14 +55,15 @@ void AtomicFile::commit()
 {
     // A file another description holds locked (an open image, a job's file)
     // is not replaced under it: the old file stays.
-    if (lockedElsewhere(target_))
+    if (lockedElsewhere(replace_->replacedPath()))
         throw WriteError(target_.string() + ": the file is locked by another open file");
     asWriteError([&] { replace_->commit(); });
 }
 
-void writeFileAtomically(const std::filesystem::path& target, const void* data, std::size_t size)
+void writeFileAtomically(const std::filesystem::path& target, const void* data, std::size_t size,
+                         const std::filesystem::path& within)
 {
-    AtomicFile file(target);
+    AtomicFile file(target, within);
     file.write(data, size);
     file.commit();
 }

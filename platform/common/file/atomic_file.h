@@ -2,7 +2,10 @@
 // bytes go to a temporary file in the target's folder (unnamed where the
 // file system allows it), which is flushed to disk and renamed over the
 // target only on commit(). A target that is a symbolic link is replaced
-// where the link points, and the link stays. Built on OS::AtomicReplace.
+// where the link points, and the link stays; a file the program keeps in a
+// folder of its own (a cut's files) is written within that folder instead:
+// the link itself is replaced, and a path through a linked folder or out of
+// the folder is refused. Built on OS::AtomicReplace.
 #pragma once
 
 #include "os/file/file_access.h"
@@ -25,8 +28,9 @@ class AtomicFile {
 public:
     // Creates the temporary file beside target (or beside the file a link
     // names); throws WriteError, also for a dangling link or a target that
-    // is not a regular file.
-    explicit AtomicFile(std::filesystem::path target);
+    // is not a regular file. With within, target must lie below that folder
+    // and is never written through a link (OS::openFolderWithin).
+    explicit AtomicFile(std::filesystem::path target, const std::filesystem::path& within = {});
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
     // Without commit() the temporary file is removed and the target is
@@ -56,6 +60,7 @@ private:
 };
 
 // Writes the whole of data to target through an AtomicFile.
-void writeFileAtomically(const std::filesystem::path& target, const void* data, std::size_t size);
+void writeFileAtomically(const std::filesystem::path& target, const void* data, std::size_t size,
+                         const std::filesystem::path& within = {});
 
 } // namespace Kestrova::File

@@ -1,5 +1,6 @@
 #include "common/file/file.h"
 
+#include "common/cut/cut_path.h"
 #include "common/error/error_ids.h"
 #include "common/error/error_msg_dlg.h"
 #include "common/error/message_box.h"
@@ -382,12 +383,65 @@ bool removeFolder(const wpath_class& folder)
     return ::rmdir(folder.c_str()) == 0;
 }
 
+namespace {
+
+// Where a copy or move puts to. A path in a cut's tree is reached through
+// its folder opened from the cut without following a link (held open and
+// named through /proc/self/fd), so nothing lands outside the cut; any other
+// path is itself.
+class Destination {
+public:
+    explicit Destination(const wpath_class& to) : path_(to.native())
+    {
+        const wpath_class cut = CutPath::treeFileCutDir(to);
+        if (cut.empty())
+            return;
+        try {
+            folder_ = OS::openFolderWithin(to.native(), cut.native());
+        } catch (const OS::FileError& e) {
+            error_ = e.error();
+            return;
+        }
+        path_ = "/proc/self/fd/" + std::to_string(folder_) + "/" + to.filename().native();
+    }
+    ~Destination()
+    {
+        if (folder_ >= 0)
+            ::close(folder_);
+    }
+    Destination(const Destination&) = delete;
+    Destination& operator=(const Destination&) = delete;
+    // False with errno set when the folder was refused.
+    bool usable() const
+    {
+        if (error_ != 0)
+            errno = error_;
+        return error_ == 0;
+    }
+    const std::string& path() const { return path_; }
+    std::string folder() const
+    {
+        const auto slash = path_.rfind('/');
+        return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path_.substr(0, slash);
+    }
+
+private:
+    std::string path_;
+    int folder_ = -1;
+    int error_ = 0;
+};
+
+} // namespace
+
 bool copyFile(const wpath_class& from, const wpath_class& to)
 {
     if (from.empty() || to.empty()) {
         errno = ENOENT;
         return false;
     }
+    const Destination target(to);
+    if (!target.usable())
+        return false;
     Descriptor in(::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (in.get() < 0)
         return false;
@@ -400,13 +454,11 @@ bool copyFile(const wpath_class& from, const wpath_class& to)
     }
     ::fcntl(in.get(), F_SETFL, ::fcntl(in.get(), F_GETFL) & ~O_NONBLOCK);
     struct stat probe {};
-    if (::lstat(to.c_str(), &probe) == 0) {
+    if (::lstat(target.path().c_str(), &probe) == 0) {
         errno = EEXIST;
         return false;
     }
-    std::string folder = to.parent_path().native();
-    if (folder.empty())
-        folder = ".";
+    const std::string folder = target.folder();
     const mode_t mode = st.st_mode & 07777;
     std::string named;
     int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
@@ -435,9 +487,9 @@ bool copyFile(const wpath_class& from, const wpath_class& to)
     int linked;
     if (named.empty()) {
         const std::string self = "/proc/self/fd/" + std::to_string(out.get());
-        linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW);
+        linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.path().c_str(), AT_SYMLINK_FOLLOW);
     } else {
-        linked = ::link(named.c_str(), to.c_str());
+        linked = ::link(named.c_str(), target.path().c_str());
     }
     if (linked != 0)
         return discard();
@@ -459,14 +511,17 @@ bool moveFile(const wpath_class& from, const wpath_class& to)
     struct stat st {};
     if (::lstat(from.c_str(), &st) != 0)
         return false;
+    const Destination target(to);
+    if (!target.usable())
+        return false;
     int moved = -1;
     if (testHooks::forceCrossDevice) {
         errno = EXDEV;
     } else {
-        moved = renameNoReplace(from.c_str(), to.c_str());
+        moved = renameNoReplace(from.c_str(), target.path().c_str());
         if (moved != 0 && (errno == EINVAL || errno == ENOSYS) && !S_ISDIR(st.st_mode)) {
             // A file system without the no-replace rename: link, then unlink.
-            moved = ::link(from.c_str(), to.c_str());
+            moved = ::link(from.c_str(), target.path().c_str());
             if (moved == 0)
                 ::unlink(from.c_str());
         }
@@ -479,7 +534,7 @@ bool moveFile(const wpath_class& from, const wpath_class& to)
         return false;
     if (::unlink(from.c_str()) != 0) {
         const int error = errno;
-        ::unlink(to.c_str());
+        ::unlink(target.path().c_str());
         errno = error;
         return false;
     }

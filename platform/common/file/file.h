@@ -51,11 +51,13 @@ bool removeFolder(const fos::wpath_class& folder);
 // Copies a regular file to a path that does not exist (else EEXIST): the
 // copy is written to a temporary file in the destination's folder and
 // linked into place only when complete, so a failure leaves no partial
-// file. Keeps the source's permission bits and last write time.
+// file. Keeps the source's permission bits and last write time. A
+// destination in a cut's tree (CutPath::treeFileCutDir) lands in that cut
+// alone: a linked folder on the way is refused (ELOOP).
 bool copyFile(const fos::wpath_class& from, const fos::wpath_class& to);
 // Moves a file or folder to a path that does not exist (else EEXIST);
 // across file systems a file is copied and the source removed only after
-// the copy is complete.
+// the copy is complete. The destination is kept in its cut as copyFile's.
 bool moveFile(const fos::wpath_class& from, const fos::wpath_class& to);
 // Moves to the user's trash; false with errno set when the trash refuses.
 // Never deletes instead: deleting for good is for the caller to ask.

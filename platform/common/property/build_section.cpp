@@ -264,7 +264,8 @@ void BuildSection::save(bool force)
     if (!force && !changed_)
         return;
     {
-        SettingsStoreINI store(path_, SettingsStoreINI::Write, QString());
+        // A cut's build file is written in the cut folder alone.
+        SettingsStoreINI store(path_, SettingsStoreINI::Write, QString(), path_.parent_path());
         // The whole section is written again, so that entries of longer
         // lists written before do not outlive them.
         store.DeleteKey(key_section());

@@ -80,7 +80,8 @@ bool Settings::readSettings()
 
 void Settings::writeSettings() const
 {
-    Property::SettingsStoreINI store(path_, Property::SettingsStoreINI::Write, sectionName);
+    // Written in the cut folder alone, never through a link.
+    Property::SettingsStoreINI store(path_, Property::SettingsStoreINI::Write, sectionName, dir_);
     section_.save(store);
     store.close();
 }

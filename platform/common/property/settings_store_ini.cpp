@@ -78,7 +78,7 @@ fos::wpath_class setAsideSettingsFile(const fos::wpath_class& file)
     return fos::wpath_class();
 }
 
-void writeSettingsFile(const std::filesystem::path& path, const IniDocument& doc)
+void writeSettingsFile(const std::filesystem::path& path, const IniDocument& doc, const std::filesystem::path& within)
 {
     QByteArray bytes;
     try {
@@ -87,15 +87,16 @@ void writeSettingsFile(const std::filesystem::path& path, const IniDocument& doc
         // Refused before anything is written: the old file stays readable.
         throw File::WriteError(path.string() + ": " + e.what());
     }
-    File::AtomicFile file(path);
+    File::AtomicFile file(path, within);
     file.write(bytes.constData(), std::size_t(bytes.size()));
     if (const auto hook = beforeCommitHook.load())
         hook(file.temporaryPath());
     file.commit();
 }
 
-SettingsStoreINI::SettingsStoreINI(const fos::wpath_class& path, Mode mode, const QString& sectionName)
-    : path_(path), mode_(mode), uncaughtAtOpen_(std::uncaught_exceptions())
+SettingsStoreINI::SettingsStoreINI(const fos::wpath_class& path, Mode mode, const QString& sectionName,
+                                   const fos::wpath_class& within)
+    : path_(path), within_(within), mode_(mode), uncaughtAtOpen_(std::uncaught_exceptions())
 {
     if (mode != Read && mode != Write)
         throw std::invalid_argument("settings store mode must be 1 (read) or 3 (write), not " +
@@ -104,6 +105,22 @@ SettingsStoreINI::SettingsStoreINI(const fos::wpath_class& path, Mode mode, cons
         doc_ = readSettingsFile(path.path(), existed_);
         written_ = true;
         return;
+    }
+    if (!within_.empty()) {
+        // Refused before anything is read when the file lies out of the
+        // folder or through a linked one; a link in the file's place is not
+        // the folder's file: what it names is neither read nor written.
+        try {
+            ::close(OS::openFolderWithin(path_.native(), within_.native()));
+        } catch (const OS::FileError& e) {
+            throw File::WriteError(e.what());
+        }
+        struct stat st {};
+        if (::lstat(path_.path().c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+            if (!sectionName.isEmpty())
+                doc_.ensureSection(sectionName);
+            return;
+        }
     }
     try {
         doc_ = readSettingsFile(path.path(), existed_);
@@ -132,12 +149,12 @@ SettingsStoreINI::~SettingsStoreINI() noexcept(false)
     written_ = true;
     if (std::uncaught_exceptions() > uncaughtAtOpen_) {
         try {
-            writeSettingsFile(path_.path(), doc_);
+            writeSettingsFile(path_.path(), doc_, within_.path());
         } catch (...) {
         }
         return;
     }
-    writeSettingsFile(path_.path(), doc_);
+    writeSettingsFile(path_.path(), doc_, within_.path());
 }
 
 void SettingsStoreINI::flush()
@@ -160,7 +177,7 @@ void SettingsStoreINI::writeNow()
     // and the destructor does not try the same write again.
     written_ = true;
     writeFailed_ = true;
-    writeSettingsFile(path_.path(), doc_);
+    writeSettingsFile(path_.path(), doc_, within_.path());
     writeFailed_ = false;
 }
 

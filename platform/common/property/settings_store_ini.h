@@ -30,7 +30,12 @@ public:
     // moved, File::WriteError is thrown. sectionName, when not empty in Write
     // mode, is created so that the file holds it even when nothing is
     // written into it. Throws std::invalid_argument for another mode.
-    SettingsStoreINI(const fos::wpath_class& path, Mode mode, const QString& sectionName);
+    // within names the folder of a file the program keeps there (a cut's
+    // settings): the file is then written only inside it (File::AtomicFile),
+    // a link in its place is neither read nor followed but replaced, and a
+    // path through a linked folder throws File::WriteError at once.
+    SettingsStoreINI(const fos::wpath_class& path, Mode mode, const QString& sectionName,
+                     const fos::wpath_class& within = {});
     SettingsStoreINI(const SettingsStoreINI&) = delete;
     SettingsStoreINI& operator=(const SettingsStoreINI&) = delete;
     // In Write mode writes the file unless flush() or close() already did.
@@ -80,6 +85,7 @@ private:
     void writeNow();
 
     fos::wpath_class path_;
+    fos::wpath_class within_;
     Mode mode_;
     IniDocument doc_;
     bool existed_ = false;
@@ -99,10 +105,11 @@ fos::wpath_class setAsideSettingsFile(const fos::wpath_class& file);
 // the file. A missing file gives an empty document and existed false.
 IniDocument readSettingsFile(const std::filesystem::path& path, bool& existed);
 
-// Writes a document through File::AtomicFile; throws File::WriteError,
-// also, before writing anything, for a document the reader would refuse
-// (a line or the whole file too long).
-void writeSettingsFile(const std::filesystem::path& path, const IniDocument& doc);
+// Writes a document through File::AtomicFile (within as it takes it);
+// throws File::WriteError, also, before writing anything, for a document the
+// reader would refuse (a line or the whole file too long).
+void writeSettingsFile(const std::filesystem::path& path, const IniDocument& doc,
+                       const std::filesystem::path& within = {});
 
 namespace detail {
 // Called by writeSettingsFile after the data went to the temporary file and

@@ -1,5 +1,6 @@
 #include "common/wic/wic.h"
 
+#include "common/cut/cut_path.h"
 #include "common/error/error.h"
 #include "common/file/atomic_file.h"
 #include "common/os/system.h"
@@ -400,7 +401,8 @@ void EncodeBitmapToFile(const fos::wpath_class& path, std::uint32_t width, std::
         encodePages.push_back(std::move(e));
     }
     try {
-        File::AtomicFile file(path.path());
+        // An image of a cut's trees is written inside that cut alone.
+        File::AtomicFile file(path.path(), CutPath::treeFileCutDir(path).path());
         OS::Image::ByteSink sink(file.descriptor(), path.native());
         OS::Image::encodeImage(format, sink, width, height, encodePages, settings);
         file.commit();

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <random>
 #include <tuple>
 #include <unistd.h>
@@ -264,6 +265,79 @@ int openLockFile(const std::string& path, bool& created)
     return fd;
 }
 
+// ------------------------------------------------------- within a folder
+
+int openFolderWithin(const std::string& path, const std::string& within)
+{
+    namespace fs = std::filesystem;
+    fs::path root = fs::path(within).lexically_normal();
+    if (root.has_parent_path() && root.filename().empty())
+        root = root.parent_path(); // "cut/" is "cut"
+    const fs::path folder = fs::path(path).lexically_normal().parent_path();
+    const fs::path relative = folder.lexically_relative(root);
+    if (within.empty() || relative.empty() || *relative.begin() == "..")
+        throw FileError(path, "lies outside the folder " + within, EXDEV);
+    int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        const int e = errno;
+        throw FileError(path, withErrno("cannot open its folder", e), e);
+    }
+    fs::path reached = root;
+    for (const fs::path& part : relative) {
+        if (part == "." || part.empty())
+            continue;
+        reached /= part;
+        const int next = ::openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        int e = errno;
+        struct stat st {};
+        if (next < 0 && (e == ENOTDIR || e == ELOOP) && ::fstatat(fd, part.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISLNK(st.st_mode))
+            e = ELOOP;
+        ::close(fd);
+        if (next < 0)
+            throw FileError(path,
+                            e == ELOOP ? "its folder " + reached.string() + " is a symbolic link"
+                                       : withErrno("cannot open its folder", e),
+                            e);
+        fd = next;
+    }
+    return fd;
+}
+
+int openWithin(const std::string& path, const std::string& within, int flags, mode_t mode)
+{
+    // Cut only once the file is known to be this folder's alone.
+    const bool truncate = (flags & O_TRUNC) != 0;
+    const int folder = openFolderWithin(path, within);
+    const int fd = ::openat(folder, nameOf(path).c_str(),
+                            (flags & ~O_TRUNC) | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+    const int e = errno;
+    ::close(folder);
+    if (fd < 0)
+        throw FileError(path, e == ELOOP ? std::string("is a symbolic link") : reasonOf("cannot open", e), e);
+    struct stat st {};
+    std::string reason;
+    int error = 0;
+    if (::fstat(fd, &st) != 0) {
+        error = errno;
+        reason = withErrno("cannot read its status", error);
+    } else if (!S_ISREG(st.st_mode)) {
+        std::tie(reason, error) = refusalOf(st.st_mode);
+    } else if (st.st_nlink > 1) {
+        reason = "has other names (hard links); it is not written in place";
+        error = EMLINK;
+    } else if (truncate && ::ftruncate(fd, 0) != 0) {
+        error = errno;
+        reason = withErrno("cannot cut", error);
+    }
+    if (error != 0) {
+        ::close(fd);
+        throw FileError(path, reason, error);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 // --------------------------------------------------------------- replacing
 
 int removeStaleTemporaries(const std::string& target)
@@ -287,13 +361,32 @@ int removeStaleTemporaries(const std::string& target)
     return removed;
 }
 
-AtomicReplace::AtomicReplace(const std::string& target, Links links) : target_(target), replaced_(target)
+AtomicReplace::AtomicReplace(const std::string& target, Links links, const std::string& within)
+    : target_(target), replaced_(target)
+{
+    if (!within.empty()) {
+        // The held folder is named through the process's descriptor table:
+        // every later step reaches that very folder.
+        folderFd_ = openFolderWithin(target, within);
+        replaced_ = "/proc/self/fd/" + std::to_string(folderFd_) + "/" + nameOf(target);
+        links = Links::ReplaceLink;
+    }
+    try {
+        prepare(links);
+    } catch (...) {
+        if (folderFd_ >= 0)
+            ::close(folderFd_);
+        throw;
+    }
+}
+
+void AtomicReplace::prepare(Links links)
 {
     struct stat st {};
-    if (::lstat(target.c_str(), &st) == 0) {
+    if (::lstat(replaced_.c_str(), &st) == 0) {
         if (S_ISLNK(st.st_mode) && links == Links::FollowLink) {
             char resolved[PATH_MAX];
-            if (!::realpath(target.c_str(), resolved)) {
+            if (!::realpath(target_.c_str(), resolved)) {
                 const int e = errno;
                 fail(e == ENOENT ? std::string("is a link to a file that does not exist")
                                  : withErrno("cannot resolve the link", e),
@@ -342,6 +435,8 @@ AtomicReplace::~AtomicReplace()
         ::close(fd_);
     if (!committed_ && !named_.empty())
         ::unlink(named_.c_str());
+    if (folderFd_ >= 0)
+        ::close(folderFd_);
 }
 
 std::string AtomicReplace::temporaryPath() const

@@ -75,6 +75,24 @@ std::string readFileBounded(const std::string& path, std::size_t maxBytes);
 // so that only then may its content be replaced. Throws FileError.
 int openLockFile(const std::string& path, bool& created);
 
+// Files the program keeps inside a folder of the user's (a cut folder) are
+// written there and nowhere else. path must lie lexically below within;
+// each folder from within down to path's own is opened without following a
+// link (within itself is the user's choice and may be reached through one).
+// Answers a descriptor (O_RDONLY | O_DIRECTORY) of path's folder, which the
+// caller closes; throws FileError naming path: EXDEV when it lies outside
+// within, ELOOP when a folder on the way is a link, ENOENT when one is
+// missing.
+int openFolderWithin(const std::string& path, const std::string& within);
+
+// Opens a file below within (openFolderWithin) to be written in place;
+// flags as open(2) takes them (O_RDWR or O_WRONLY, O_CREAT, O_APPEND, ...).
+// Never through a link (ELOOP); only a regular file with a single name:
+// another hard link may be a file outside within, which an in-place write
+// would change (EMLINK). O_TRUNC cuts the file only after these checks.
+// Throws FileError.
+int openWithin(const std::string& path, const std::string& within, int flags, mode_t mode = 0644);
+
 // Writes a file so that a failure never destroys the previous one.
 class AtomicReplace {
 public:
@@ -86,7 +104,11 @@ public:
     enum class Links { FollowLink, ReplaceLink };
 
     // Resolves the target and creates the temporary file; throws FileError.
-    explicit AtomicReplace(const std::string& target, Links links = Links::FollowLink);
+    // With within, the target must lie below it (openFolderWithin) and a
+    // link in its place is replaced, never followed (links is then
+    // ReplaceLink); the folder is held open until the rename, so a folder
+    // swapped for a link meanwhile is not followed either.
+    explicit AtomicReplace(const std::string& target, Links links = Links::FollowLink, const std::string& within = {});
     AtomicReplace(const AtomicReplace&) = delete;
     AtomicReplace& operator=(const AtomicReplace&) = delete;
     // Without commit() the temporary file goes and the target stays.
@@ -102,7 +124,8 @@ public:
     // The descriptor of the temporary file, for libraries that write
     // through their own calls.
     int descriptor() const { return fd_; }
-    // The path given, and the file that is replaced (the link's target).
+    // The path given, and the file that is replaced (the link's target; a
+    // path through /proc/self/fd to the held folder, with within).
     const std::string& target() const { return target_; }
     const std::string& replacedPath() const { return replaced_; }
     // A path through which the temporary file can be opened while it is
@@ -110,6 +133,8 @@ public:
     std::string temporaryPath() const;
 
 private:
+    // Resolves replaced_ and creates the temporary file.
+    void prepare(Links links);
     [[noreturn]] void fail(const std::string& reason, int error) const;
 
     std::string target_;
@@ -117,6 +142,7 @@ private:
     std::string folder_;
     std::string named_; // the temporary's name, once it has one
     int fd_ = -1;
+    int folderFd_ = -1; // the held folder, with within
     bool committed_ = false;
 };
 

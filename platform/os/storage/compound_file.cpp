@@ -353,19 +353,31 @@ std::unique_ptr<CompoundFile> CompoundFile::openRead(const std::string& path, st
 }
 
 std::unique_ptr<CompoundFile> CompoundFile::openWrite(const std::string& path, bool create, int lockTimeoutMs,
-                                                      std::string* error)
+                                                      std::string* error, const std::string& within)
 {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (create ? O_CREAT : 0), 0644);
-    struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        if (error)
-            *error = path + ": " + (fd < 0 ? std::strerror(errno) : "not a regular file");
-        if (fd >= 0)
-            ::close(fd);
-        return nullptr;
+    int fd = -1;
+    if (!within.empty()) {
+        try {
+            fd = openWithin(path, within, O_RDWR | (create ? O_CREAT : 0));
+        } catch (const FileError& e) {
+            if (error)
+                *error = e.what();
+            return nullptr;
+        }
+    } else {
+        fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (create ? O_CREAT : 0), 0644);
+        struct stat st {};
+        if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            if (error)
+                *error = path + ": " + (fd < 0 ? std::strerror(errno) : "not a regular file");
+            if (fd >= 0)
+                ::close(fd);
+            return nullptr;
+        }
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     std::unique_ptr<CompoundFile> file(new CompoundFile(path, fd, true));
+    file->within_ = within;
     if (!file->load()) {
         // Empty, broken, or caught in another writer's commit: decided
         // under the lock.
@@ -561,7 +573,7 @@ bool CompoundFile::setAsideAndCreate()
     const std::string aside = path_ + ".bad";
     if (::rename(path_.c_str(), aside.c_str()) != 0)
         return fail(std::string("cannot set the broken file aside: ") + std::strerror(errno));
-    const int fd = ::open(path_.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_CREAT, 0644);
+    const int fd = openAgain(O_CREAT);
     if (fd < 0)
         return fail(std::strerror(errno));
     if (tryWriteLock(fd, F_WRLCK) != 0) {
@@ -574,6 +586,18 @@ bool CompoundFile::setAsideAndCreate()
         return load();
     initialiseNew();
     return commit();
+}
+
+int CompoundFile::openAgain(int flags) const
+{
+    if (within_.empty())
+        return ::open(path_.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | flags, 0644);
+    try {
+        return openWithin(path_, within_, O_RDWR | flags);
+    } catch (const FileError& e) {
+        errno = e.error();
+        return -1;
+    }
 }
 
 bool CompoundFile::lockForWrite(int timeoutMs)
@@ -592,7 +616,7 @@ bool CompoundFile::lockForWrite(int timeoutMs)
         }, named{};
         if (::fstat(fd_, &mine) == 0 && ::stat(path_.c_str(), &named) == 0 &&
             (mine.st_ino != named.st_ino || mine.st_dev != named.st_dev)) {
-            const int fd = ::open(path_.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+            const int fd = openAgain(0);
             if (fd >= 0) {
                 ::close(fd_);
                 fd_ = fd;

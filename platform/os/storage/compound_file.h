@@ -60,9 +60,11 @@ public:
     static std::unique_ptr<CompoundFile> openRead(const std::string& path, std::string* error = nullptr);
     // Opens for writing, creating the file when create is set and it is
     // missing; a file that does not parse is set aside and made anew (under
-    // the lock, waiting up to lockTimeoutMs for it).
+    // the lock, waiting up to lockTimeoutMs for it). With within, the file
+    // is opened only below that folder, through no linked folder, and only
+    // when it has no other name (openWithin): its writes go in place.
     static std::unique_ptr<CompoundFile> openWrite(const std::string& path, bool create, int lockTimeoutMs,
-                                                   std::string* error = nullptr);
+                                                   std::string* error = nullptr, const std::string& within = {});
     ~CompoundFile();
     CompoundFile(const CompoundFile&) = delete;
     CompoundFile& operator=(const CompoundFile&) = delete;
@@ -111,8 +113,12 @@ private:
     void initialiseNew();
     bool setAsideAndCreate();
     bool fail(const std::string& reason);
+    // The file at path_ opened again for writing (flags add to O_RDWR),
+    // under within_ when set; -1 with errno set when refused.
+    int openAgain(int flags) const;
 
     std::string path_;
+    std::string within_;
     int fd_ = -1;
     bool writable_ = false;
     bool locked_ = false;

@@ -240,7 +240,7 @@ bool ExportMsgDlg::WriteErrorLog(const std::deque<QString>& lines)
     text.replace(u'\n', QStringLiteral("\r\n"));
     const QByteArray bytes = OS::Text::encodeCp932(text);
     try {
-        File::writeFileAtomically(path.path(), bytes.constData(), std::size_t(bytes.size()));
+        File::writeFileAtomically(path.path(), bytes.constData(), std::size_t(bytes.size()), settings_->dir().path());
     } catch (const File::WriteError&) {
         return false;
     }

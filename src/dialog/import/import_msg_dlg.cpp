@@ -10,6 +10,7 @@
 #include "main/local_time.h"
 
 #include "afx/wnd/wnd.h"
+#include "os/file/file_access.h"
 #include "resource_ids.h"
 
 #include <cerrno>
@@ -23,16 +24,15 @@ namespace Kestrova {
 
 namespace {
 
-// A worker's trace log, created anew for writing. Never through a link or
-// onto anything but a regular file; null when it cannot be made.
-std::FILE* openWorkerLog(const fos::wpath_class& path)
+// A worker's trace log, created anew for writing inside the cut folder.
+// Never through a link or a linked folder, never into a file with another
+// name or anything but a regular file; null when it cannot be made.
+std::FILE* openWorkerLog(const fos::wpath_class& path, const fos::wpath_class& cutDir)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return nullptr;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0) {
-        ::close(fd);
+    int fd = -1;
+    try {
+        fd = OS::openWithin(path.native(), cutDir.native(), O_WRONLY | O_CREAT | O_TRUNC);
+    } catch (const OS::FileError&) {
         return nullptr;
     }
     std::FILE* file = ::fdopen(fd, "wb");
@@ -116,7 +116,8 @@ void ImportMsgDlg::ProcessItems(const std::int32_t& worker, JobWorkerSlot& slot,
 {
     std::unique_ptr<std::FILE, LogCloser> log;
     if (!logFolder_.empty())
-        log.reset(openWorkerLog(logFolder_ / fos::wpath_class(QStringLiteral("cpu%1.txt").arg(worker))));
+        log.reset(openWorkerLog(logFolder_ / fos::wpath_class(QStringLiteral("cpu%1.txt").arg(worker)),
+                                importData_->data.dir()));
 
     QString message;
     ImportRunParams params(message, log.get(), &running_, &folderMutex_, &slot.textMutex, &slot.statusText);

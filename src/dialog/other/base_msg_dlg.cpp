@@ -323,8 +323,10 @@ void BaseMsgDlg::writeErrorLog(std::size_t longest)
     QString failure;
     RunInErrorLadder(failure, {sourceName, __LINE__, logPath_.toQString(), {}}, [&] {
         CStdioFile file;
+        // The log lies in the cut folder: never written through a link.
         if (!file.Open(logPath_.toQString(),
-                       CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive | CFile::typeText,
+                       CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive | CFile::typeText |
+                           CFile::modeOwnFile,
                        CStdioFile::Encoding::SystemCodePage))
             return;
         WriteLogHeader(file, logPath_.toQString());

@@ -676,7 +676,7 @@ bool CutData::SaveProject()
         const fos::wpath_class path = cutPath->projectFile(false);
         if (path.empty())
             return;
-        Property::SettingsStoreINI store(path, Property::SettingsStoreINI::Write, QString());
+        Property::SettingsStoreINI store(path, Property::SettingsStoreINI::Write, QString(), cutPath->dir());
         section->save(store);
         store.close();
         result = true;

@@ -91,7 +91,9 @@ int KindOfFolder(const fos::wpath_class& folder)
 bool OpenThumbnailStore(ThumbnailStore& store, const fos::wpath_class& path, bool write, QString& text)
 {
     std::string error;
-    store = write ? OS::CompoundFile::openWrite(path.native(), true, storeLockTimeoutMs, &error)
+    // The cache is the cut's own file: written in the cut folder alone.
+    store = write ? OS::CompoundFile::openWrite(path.native(), true, storeLockTimeoutMs, &error,
+                                                path.parent_path().parent_path().native())
                   : OS::CompoundFile::openRead(path.native(), &error);
     if (!store) {
         addMessage(text, 163, QString::fromStdString(error));

@@ -55,7 +55,9 @@ QString ImageStreamName(const fos::wpath_class& folder, int kind, const fos::wpa
 // 0 under "_Line", 1 under "_Paint", 2 under "_Cell", else 3 (other).
 int KindOfFolder(const fos::wpath_class& folder);
 
-// Opens for reading, or for writing (created when missing).
+// Opens for reading, or for writing (created when missing). path is the
+// cache file of a cut, "<cut>/_Thumbnail/<name>": it is written only in that
+// cut folder, never through a link or into a file with another name.
 bool OpenThumbnailStore(ThumbnailStore& store, const fos::wpath_class& path, bool write, QString& text);
 // Commits and closes.
 void CloseThumbnailStore(ThumbnailStore& store);

@@ -199,6 +199,22 @@ bool readExactly(int fd, char* data, std::size_t size, std::uint64_t offset)
     return true;
 }
 
+// The SHA-256 of size bytes at offset, read a block at a time; nothing when
+// they cannot all be read.
+std::optional<QByteArray> digestAt(int fd, std::uint64_t offset, std::uint64_t size)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray block(qsizetype(std::min<std::uint64_t>(size, 1u << 20)), Qt::Uninitialized);
+    for (std::uint64_t done = 0; done < size;) {
+        const std::size_t n = std::size_t(std::min<std::uint64_t>(size - done, std::uint64_t(block.size())));
+        if (!readExactly(fd, block.data(), n, offset + done))
+            return std::nullopt;
+        hash.addData(QByteArrayView(block.constData(), qsizetype(n)));
+        done += n;
+    }
+    return hash.result();
+}
+
 [[noreturn]] void throwFileError(const OS::FileError& e, const QString& filePath)
 {
     AfxThrowFileException(CFileException::OsErrorToException(e.error()), e.error(), filePath);
@@ -362,7 +378,8 @@ ColorData::JournalFinding ColorData::findJournal(CFile& f, bool archive)
         int fd;
         ~Closing() { ::close(fd); }
     } closing{fd};
-    struct stat st {};
+    struct stat st {
+    }, heldStatus{};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         return found;
     found.identity = found.path + ":" + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" +
@@ -378,6 +395,10 @@ ColorData::JournalFinding ColorData::findJournal(CFile& f, bool archive)
         return ignored(IDS_PALETTE_JOURNAL_NAMES_NO_FILE);
     if (!start.startsWith(QByteArrayView(journalMagic, magicBytes)))
         return found;
+    // Applying it would write the journal's bytes into every other name of
+    // the file too, some of which may lie in folders of other owners.
+    if (::fstat(f.descriptor(), &heldStatus) != 0 || heldStatus.st_nlink > 1)
+        return ignored(IDS_PALETTE_JOURNAL_LINKED_FILE);
     if (start.size() < qsizetype(magicBytes + 4))
         return ignored(IDS_PALETTE_JOURNAL_DAMAGED);
     const std::uint64_t headerBytes = numberAt(start, magicBytes, 4);
@@ -404,11 +425,17 @@ ColorData::JournalFinding ColorData::findJournal(CFile& f, bool archive)
         return ignored(IDS_PALETTE_JOURNAL_DAMAGED);
     if (name.toStdString() != leafOf(*held))
         return ignored(IDS_PALETTE_JOURNAL_OTHER_FILE, QFile::decodeName(name));
-    // The file's own state: a file longer than any state of the write is
-    // another file, and is not read whole.
+    // The file's own state first, from its length alone: a write of
+    // content over previous leaves the file as long as one of them or
+    // between them. Nothing the journal claims is held before that fits.
     const std::uint64_t length = f.GetLength();
-    if (length > std::max(contentBytes, previousBytes))
+    if (length != contentBytes && length != previousBytes && !(length > previousBytes && length <= contentBytes))
         return ignored(IDS_PALETTE_JOURNAL_FILE_CHANGED);
+    // Then the parts' digests, a block at a time: a journal that claims
+    // large parts it does not hold (a sparse file) costs no memory.
+    if (digestAt(fd, headerBytes, contentBytes) != contentDigest ||
+        digestAt(fd, headerBytes + contentBytes, previousBytes) != previousDigest)
+        return ignored(IDS_PALETTE_JOURNAL_DAMAGED);
     QByteArray content(qsizetype(contentBytes), Qt::Uninitialized);
     QByteArray previous(qsizetype(previousBytes), Qt::Uninitialized);
     if (!readExactly(fd, content.data(), std::size_t(contentBytes), headerBytes) ||

@@ -66,8 +66,12 @@ QString collidingName(int which)
            QStringLiteral(".kpl");
 }
 
-// A journal in this program's form, for hostile folders that plant one.
-QByteArray journalBytes(const QByteArray& name, const QByteArray& content, const QByteArray& previous)
+QByteArray sha(const QByteArray& b) { return QCryptographicHash::hash(b, QCryptographicHash::Sha256); }
+
+// The header of a journal in this program's form that claims parts of
+// these sizes and digests; whole, with its parts, in journalBytes.
+QByteArray journalHeader(const QByteArray& name, std::uint64_t contentBytes, const QByteArray& contentDigest,
+                         std::uint64_t previousBytes, const QByteArray& previousDigest)
 {
     auto number = [](std::uint64_t v, int bytes) {
         QByteArray out;
@@ -75,12 +79,18 @@ QByteArray journalBytes(const QByteArray& name, const QByteArray& content, const
             out += char(v >> (8 * i));
         return out;
     };
-    auto sha = [](const QByteArray& b) { return QCryptographicHash::hash(b, QCryptographicHash::Sha256); };
     QByteArray header = "CVJRNL02" + number(8 + 4 + 2 + 8 + 32 + 8 + 32 + 32 + std::uint64_t(name.size()), 4) +
-                        number(std::uint64_t(name.size()), 2) + name + number(std::uint64_t(content.size()), 8) +
-                        sha(content) + number(std::uint64_t(previous.size()), 8) + sha(previous);
-    header += sha(header);
-    return header + content + previous;
+                        number(std::uint64_t(name.size()), 2) + name + number(contentBytes, 8) + contentDigest +
+                        number(previousBytes, 8) + previousDigest;
+    return header + sha(header);
+}
+
+// A journal in this program's form, for hostile folders that plant one.
+QByteArray journalBytes(const QByteArray& name, const QByteArray& content, const QByteArray& previous)
+{
+    return journalHeader(name, std::uint64_t(content.size()), sha(content), std::uint64_t(previous.size()),
+                         sha(previous)) +
+           content + previous;
 }
 
 // A journal of the earlier form: magic, length, SHA-256, content.
@@ -239,6 +249,7 @@ TEST_F(PaletteJournalTest, ALinkInTheFolderNeverCarriesAJournalOutside)
         const char* link;
         QString target;
         QByteArray journal;
+        bool hard = false; // a second name of the file, not a symbolic link
     };
     const Case cases[] = {
         {"evil.csv", victim, oldJournalBytes("\"g\",\"planted\",\"123456\"\r\n")},
@@ -246,6 +257,7 @@ TEST_F(PaletteJournalTest, ALinkInTheFolderNeverCarriesAJournalOutside)
         {"pal.tolmi_palette", shared, oldJournalBytes(planted)},
         {"pal.tolmi_palette", shared, journalBytes("pal.tolmi_palette", planted, sharedBytes)},
         {"pal.tolmi_palette", shared, journalBytes("shared.tolmi_palette", planted, sharedBytes)},
+        {"pal.tolmi_palette", shared, journalBytes("pal.tolmi_palette", planted, sharedBytes), true},
     };
     writeBytes(victim, victimBytes);
     writeBytes(shared, sharedBytes);
@@ -254,7 +266,10 @@ TEST_F(PaletteJournalTest, ALinkInTheFolderNeverCarriesAJournalOutside)
         SCOPED_TRACE(std::to_string(n++) + " " + c.link);
         const QString link = file(c.link);
         QFile::remove(link);
-        ASSERT_TRUE(QFile::link(c.target, link));
+        if (c.hard)
+            ASSERT_EQ(::link(QFile::encodeName(c.target).constData(), QFile::encodeName(link).constData()), 0);
+        else
+            ASSERT_TRUE(QFile::link(c.target, link));
         writeBytes(journalOf(link), c.journal);
         {
             ColorData read;
@@ -268,6 +283,10 @@ TEST_F(PaletteJournalTest, ALinkInTheFolderNeverCarriesAJournalOutside)
         EXPECT_EQ(bytesOf(victim), victimBytes) << "written through the link";
         EXPECT_EQ(bytesOf(shared), sharedBytes) << "written through the link";
         EXPECT_EQ(QDir(outside.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
+        if (c.hard) {
+            EXPECT_GE(boxesWith(IDS_PALETTE_JOURNAL_IGNORED), 1);
+            EXPECT_TRUE(boxWith(IDS_PALETTE_JOURNAL_LINKED_FILE)) << "the journal is named, with why";
+        }
         QFile::remove(journalOf(link));
     }
 }
@@ -336,12 +355,16 @@ TEST_F(PaletteJournalTest, WhatElseLiesUnderAJournalsNameIsLeftAlone)
     // Link: the journal's name links to the palette, or with bytes to a
     // file of them kept outside the folder.
     enum Kind { Bytes, Folder, Fifo, Link, Sparse };
+    constexpr std::uint64_t claimedPart = std::uint64_t(256) << 20;
+    const QByteArray claiming =
+        journalHeader("j.kpl", claimedPart, QByteArray(32, 'c'), claimedPart, QByteArray(32, 'p'));
     struct Case {
         const char* what;
         Kind kind;
         QByteArray bytes;
         unsigned reason; // 0: no notice
         QString argument = {};
+        qint64 size = sparseSize; // of a sparse file
     };
     const Case cases[] = {
         {"an empty file", Bytes, {}, 0},
@@ -363,6 +386,10 @@ TEST_F(PaletteJournalTest, WhatElseLiesUnderAJournalsNameIsLeftAlone)
          journalBytes("j.kpl", smallPalette(QStringLiteral("planted")), before), 0},
         {"a sparse file", Sparse, {}, 0},
         {"a sparse journal", Sparse, "CVJRNL02", IDS_PALETTE_JOURNAL_DAMAGED},
+        // Sized exactly as its header claims, yet neither part could be a
+        // state of this small palette: refused before a part is read.
+        {"a sparse journal claiming two large parts", Sparse, claiming, IDS_PALETTE_JOURNAL_FILE_CHANGED, QString(),
+         qint64(claiming.size() + 2 * claimedPart)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -379,7 +406,7 @@ TEST_F(PaletteJournalTest, WhatElseLiesUnderAJournalsNameIsLeftAlone)
         case Sparse: {
             writeBytes(journal, c.bytes);
             QFile f(journal);
-            ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.resize(sparseSize));
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.resize(c.size));
             break;
         }
         }

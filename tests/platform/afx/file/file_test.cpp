@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <string>
 #include <sys/stat.h>
@@ -112,6 +113,40 @@ TEST(CFile, CreateTruncatesOnlyAfterTheLockIsTaken)
     EXPECT_FALSE(second.Open(path, CFile::modeCreate | RW | CFile::shareExclusive, &error));
     EXPECT_EQ(error.m_cause, CFileException::sharingViolation);
     EXPECT_EQ(holder.GetLength(), 8u) << "the refused open did not truncate the held file";
+}
+
+// A file the program alone writes (a job's log in a cut folder) is never
+// opened for writing through a link or as a second name of another file:
+// the file elsewhere keeps every byte, even under modeCreate.
+TEST(CFile, OwnFilesAreNeitherLinksNorSecondNames)
+{
+    QTemporaryDir dir;
+    const QString outside = makeFile(dir, "outside.txt", "the user's own text");
+    const QString link = dir.filePath(QStringLiteral("link.txt")), hard = dir.filePath(QStringLiteral("hard.txt"));
+    ASSERT_TRUE(QFile::link(outside, link));
+    ASSERT_EQ(::link(QFile::encodeName(outside).constData(), QFile::encodeName(hard).constData()), 0);
+    const QString fresh = dir.filePath(QStringLiteral("fresh.txt"));
+    const struct {
+        QString path;
+        unsigned mode;
+        int error; // 0: opened
+    } cases[] = {
+        {link, CFile::modeCreate | RW, ELOOP}, {hard, CFile::modeCreate | RW, EMLINK},
+        {hard, CFile::modeWrite, EMLINK},      {hard, R, 0}, // reading writes nothing
+        {fresh, CFile::modeCreate | RW, 0},
+    };
+    for (const auto& c : cases) {
+        CFile file;
+        CFileException error;
+        const bool opened = file.Open(c.path, c.mode | CFile::modeOwnFile | CFile::shareExclusive, &error);
+        EXPECT_EQ(opened, c.error == 0) << c.path.toStdString();
+        if (!opened) {
+            EXPECT_EQ(error.m_lOsError, c.error) << c.path.toStdString();
+        }
+    }
+    QFile f(outside);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("the user's own text"));
 }
 
 // Share modes of a first open against a second one, both in this process

@@ -252,6 +252,37 @@ TEST(FileCopyMove, CrossDeviceAndFailureMidway)
     EXPECT_EQ(readAll(f / "moved"), big);
 }
 
+// Copies and moves into a cut's trees stay in the cut: a cel folder that is
+// a link to a folder elsewhere takes nothing, in place or across file
+// systems; a real cel folder takes the file, also reached through a linked
+// cut folder (the user's choice).
+TEST(FileCopyMove, NothingLandsThroughALinkedCelFolder)
+{
+    Folder f;
+    HookReset reset;
+    ASSERT_TRUE(File::makeFolder(f / "outside"));
+    ASSERT_TRUE(File::makeFolder(f / "cut/_Line/B"));
+    ASSERT_EQ(::symlink((f / "outside").c_str(), (f / "cut/_Line/A").c_str()), 0);
+    ASSERT_EQ(::symlink((f / "cut").c_str(), (f / "cut-link").c_str()), 0);
+    writeFile(f / "src", "image");
+    for (const bool crossDevice : {false, true}) {
+        File::testHooks::forceCrossDevice = crossDevice;
+        errno = 0;
+        EXPECT_FALSE(File::copyFile(f / "src", f / "cut/_Line/A/a0001.png"));
+        EXPECT_EQ(errno, ELOOP);
+        EXPECT_FALSE(File::moveFile(f / "src", f / "cut/_Line/A/a0001.png"));
+        EXPECT_EQ(errno, ELOOP);
+        File::PathSet outside;
+        File::findFile(outside, f / "outside/*");
+        EXPECT_TRUE(outside.empty()) << crossDevice;
+        EXPECT_EQ(readAll(f / "src"), "image");
+    }
+    ASSERT_TRUE(File::copyFile(f / "src", f / "cut-link/_Line/B/b0001.png"));
+    ASSERT_TRUE(File::moveFile(f / "src", f / "cut-link/_Line/B/b0002.png"));
+    EXPECT_EQ(readAll(f / "cut/_Line/B/b0001.png"), "image");
+    EXPECT_EQ(readAll(f / "cut/_Line/B/b0002.png"), "image");
+}
+
 TEST(FileTrash, MovesToTheTrashOrKeepsTheFile)
 {
     Folder f;

@@ -10,8 +10,10 @@
 #include <cerrno>
 #include <csignal>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -194,6 +196,82 @@ TEST_F(HostileFiles, ReplacingFollowsLinksOnlyWhereAsked)
         EXPECT_EQ(readText(path(name)), "report") << name;
     }
     EXPECT_EQ(readText(path("regular")), "new") << "the link's target is left alone";
+}
+
+// A folder of the program's files (a cut) planted with links out of it: a
+// write inside it replaces a link or refuses, and never changes a byte of
+// the files outside.
+TEST_F(HostileFiles, WritesWithinAFolderNeverLeaveIt)
+{
+    namespace fs = std::filesystem;
+    const std::string cut = path("cut"), outside = path("outside");
+    ASSERT_EQ(::mkdir(cut.c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(outside.c_str(), 0700), 0);
+    writeText(outside + "/target", "outside");
+    ASSERT_EQ(::symlink((outside + "/target").c_str(), (cut + "/Cut.ini").c_str()), 0);
+    ASSERT_EQ(::symlink((outside + "/new").c_str(), (cut + "/dangling.ini").c_str()), 0);
+    ASSERT_EQ(::symlink(outside.c_str(), (cut + "/_Thumbnail").c_str()), 0);
+    ASSERT_EQ(::mkdir((cut + "/_Line").c_str(), 0700), 0);
+    ASSERT_EQ(::symlink(outside.c_str(), (cut + "/_Line/A").c_str()), 0);
+    ASSERT_EQ(::link((outside + "/target").c_str(), (cut + "/hard.txt").c_str()), 0);
+    ASSERT_EQ(::symlink(cut.c_str(), path("cut-link").c_str()), 0);
+
+    enum Outcome { Replaced, Refused };
+    const struct {
+        std::string target;
+        Outcome replace; // AtomicReplace within the cut, after openWithin
+        int inPlace;     // openWithin's errno, 0 when opened
+    } cases[] = {
+        {cut + "/Cut.ini", Replaced, ELOOP},
+        {cut + "/dangling.ini", Replaced, ELOOP},
+        {cut + "/_Thumbnail/target", Refused, ELOOP},
+        {cut + "/_Thumbnail/new", Refused, ELOOP},
+        {cut + "/_Line/A/target", Refused, ELOOP},
+        {cut + "/hard.txt", Replaced, EMLINK},
+        {cut + "/../outside/target", Refused, EXDEV},
+        {outside + "/target", Refused, EXDEV},
+        {cut + "/fresh.ini", Replaced, 0},
+    };
+    const auto before = [&] {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(outside))
+            files[entry.path().filename().string()] = readText(entry.path().string());
+        return files;
+    }();
+    for (const auto& c : cases) {
+        try {
+            const int fd = OS::openWithin(c.target, cut, O_RDWR | O_CREAT | O_TRUNC);
+            ::close(fd);
+            EXPECT_EQ(c.inPlace, 0) << c.target;
+        } catch (const OS::FileError& e) {
+            EXPECT_EQ(e.error(), c.inPlace) << c.target << ": " << e.what();
+        }
+        try {
+            OS::AtomicReplace out(c.target, OS::AtomicReplace::Links::FollowLink, cut);
+            out.write("cut", 3);
+            out.commit();
+            EXPECT_EQ(c.replace, Replaced) << c.target;
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(c.target))) << c.target;
+            EXPECT_EQ(readText(c.target), "cut") << c.target;
+        } catch (const OS::FileError& e) {
+            EXPECT_EQ(c.replace, Refused) << c.target << ": " << e.what();
+            EXPECT_EQ(e.path(), c.target);
+        }
+    }
+    const auto after = [&] {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(outside))
+            files[entry.path().filename().string()] = readText(entry.path().string());
+        return files;
+    }();
+    EXPECT_EQ(after, before) << "nothing outside the cut changed or appeared";
+
+    // The cut folder itself is the user's choice: reached through a link,
+    // it is written as usual.
+    OS::AtomicReplace out(path("cut-link") + "/fresh.ini", OS::AtomicReplace::Links::FollowLink, path("cut-link"));
+    out.write("again", 5);
+    out.commit();
+    EXPECT_EQ(readText(cut + "/fresh.ini"), "again");
 }
 
 TEST(AtomicReplace, AKilledWriterLeavesNoTemporaryAndStaleOnesGo)
