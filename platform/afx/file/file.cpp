@@ -1,5 +1,7 @@
 #include "afx/file/file.h"
 
+#include "os/text/file_name.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -102,7 +104,8 @@ bool CFile::Open(const QString& path, unsigned openFlags, CFileException* error)
     int flags = access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     if (openFlags & modeCreate)
         flags |= O_CREAT;
-    const QByteArray native = QFile::encodeName(path);
+    // The name's own bytes, also where they are no UTF-8.
+    const QByteArray native = Kestrova::OS::Text::encodeFileName(path);
     int fd;
     do
         fd = ::open(native.constData(), flags, 0666);
