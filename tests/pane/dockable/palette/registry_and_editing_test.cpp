@@ -4,10 +4,12 @@
 
 #include "pane/dockable/palette/colordatas.h"
 
+#include "afx/obj/exception.h"
 #include "common/property/main.h"
 
 #include <QFileInfo>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 using namespace Kestrova;
@@ -117,6 +119,66 @@ TEST_F(RegistryTest, SaveAllModifiedWritesMarkedLists)
     registry.SaveAllModified();
     EXPECT_FALSE(access.current().modified);
     EXPECT_NE(bytesOf(file("s.kpl")), QByteArray::fromHex("010000000000"));
+}
+
+// An edit whose write was refused (a full disk) is asked about at exit as
+// an unsaved image is: Cancel, or Yes while the disk still refuses, keeps
+// the program open with the edit; No drops it; Yes writes it once the disk
+// takes it. A list as its file (a new one among them) asks nothing.
+TEST_F(RegistryTest, AnEditThatWasNotWrittenIsAskedAboutAtExit)
+{
+    ColorData seed;
+    ASSERT_TRUE(seed.SaveTo(file("f.kpl")));
+    const QByteArray before = bytesOf(file("f.kpl"));
+    ColorDataAccess fresh(registry);
+    ASSERT_TRUE(fresh.OpenNew(file("new.kpl")));
+    EXPECT_TRUE(registry.SaveModifiedAtExit());
+    EXPECT_TRUE(boxes.empty()) << "nothing unsaved yet";
+
+    bool diskFull = true;
+    const auto previous = ColorData::setWriteHook([&](std::uint64_t, std::size_t) {
+        if (diskFull)
+            AfxThrowFileException(CFileException::diskFull, ENOSPC, file("f.kpl"));
+    });
+    struct Case {
+        int answer;
+        bool full;
+        bool goesOn;
+        bool written;
+    };
+    const Case cases[] = {
+        {IDCANCEL, true, false, false},
+        {IDYES, true, false, false}, // the save fails again and says why
+        {IDNO, true, true, false},
+        {IDYES, false, true, true},
+    };
+    for (const Case& c : cases) {
+        ColorDataAccess access(registry);
+        ASSERT_TRUE(access.Open(file("f.kpl")));
+        ColorData& list = access.current();
+        diskFull = true;
+        bool locked = false;
+        ASSERT_TRUE(list.BeginEdit(locked));
+        list.GetGroup(list.FindOrAddGroup("g")).AddEntry(0x123456, "x");
+        list.modified = true;
+        list.EndEdit(locked);
+        ASSERT_TRUE(list.modified) << "the edit was refused";
+        boxes.clear();
+        diskFull = c.full;
+        boxAnswers = {c.answer};
+        EXPECT_EQ(registry.SaveModifiedAtExit(), c.goesOn) << c.answer << c.full;
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes[0], QStringLiteral("f.kpl への変更を保存しますか?"));
+        EXPECT_EQ(list.modified, !c.goesOn) << c.answer << c.full;
+        EXPECT_EQ(bytesOf(file("f.kpl")) != before, c.written) << c.answer << c.full;
+        // The last release of a kept edit writes it, as before.
+        diskFull = false;
+        access.Close();
+        if (c.written || !c.goesOn) {
+            ASSERT_TRUE(seed.SaveTo(file("f.kpl")));
+        }
+    }
+    ColorData::setWriteHook(previous);
 }
 
 // ---- editing ----
