@@ -8,6 +8,7 @@
 #include "common/property/main.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -135,11 +136,16 @@ TEST_F(RegistryTest, AnEditThatWasNotWrittenIsAskedAboutAtExit)
     EXPECT_TRUE(registry.SaveModifiedAtExit());
     EXPECT_TRUE(boxes.empty()) << "nothing unsaved yet";
 
-    bool diskFull = true;
+    // Each armed failure refuses one write, as a full disk refuses the new
+    // content (the old bytes, written back, still fit).
+    int failing = 0;
     const auto previous = ColorData::setWriteHook([&](std::uint64_t, std::size_t) {
-        if (diskFull)
+        if (failing > 0) {
+            --failing;
             AfxThrowFileException(CFileException::diskFull, ENOSPC, file("f.kpl"));
+        }
     });
+    const auto restore = qScopeGuard([&] { ColorData::setWriteHook(previous); });
     struct Case {
         int answer;
         bool full;
@@ -156,15 +162,15 @@ TEST_F(RegistryTest, AnEditThatWasNotWrittenIsAskedAboutAtExit)
         ColorDataAccess access(registry);
         ASSERT_TRUE(access.Open(file("f.kpl")));
         ColorData& list = access.current();
-        diskFull = true;
         bool locked = false;
         ASSERT_TRUE(list.BeginEdit(locked));
         list.GetGroup(list.FindOrAddGroup("g")).AddEntry(0x123456, "x");
         list.modified = true;
+        failing = 1;
         list.EndEdit(locked);
         ASSERT_TRUE(list.modified) << "the edit was refused";
         boxes.clear();
-        diskFull = c.full;
+        failing = c.full ? 1 : 0;
         boxAnswers = {c.answer};
         EXPECT_EQ(registry.SaveModifiedAtExit(), c.goesOn) << c.answer << c.full;
         ASSERT_FALSE(boxes.empty());
@@ -172,13 +178,13 @@ TEST_F(RegistryTest, AnEditThatWasNotWrittenIsAskedAboutAtExit)
         EXPECT_EQ(list.modified, !c.goesOn) << c.answer << c.full;
         EXPECT_EQ(bytesOf(file("f.kpl")) != before, c.written) << c.answer << c.full;
         // The last release of a kept edit writes it, as before.
-        diskFull = false;
+        failing = 0;
         access.Close();
         if (c.written || !c.goesOn) {
             ASSERT_TRUE(seed.SaveTo(file("f.kpl")));
         }
+        EXPECT_EQ(bytesOf(file("f.kpl")), before) << "a dropped edit stays dropped";
     }
-    ColorData::setWriteHook(previous);
 }
 
 // ---- editing ----
