@@ -210,8 +210,7 @@ TEST_F(Drops, APaletteThatCannotBeReadIsRefusedOnce)
     boxes.clear();
     frame->OnDropFiles({broken}, QPoint(-1000, -1000));
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(boxes[0].contains(broken + QStringLiteral("\n\n") + LoadStringToWstr(6135)))
-        << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].contains(broken + QStringLiteral("\n\n") + LoadStringToWstr(6135))) << boxes[0].toStdString();
     EXPECT_EQ(second.tabWnd().GetTabsNum(), 0);
     EXPECT_EQ(frame->d().palettePanels.at(0)->tabWnd().GetTabsNum(), 0);
     frame->d().docking.ShowPane(&second, false, false, false);
