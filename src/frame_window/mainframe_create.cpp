@@ -346,9 +346,10 @@ void MainFramePrivate::registerPalettePanels()
         BarEntry entry = panelEntry(panel, firstRow + std::size_t(i), firstWheelOrder + i, BarEntry::Place::Hidden,
                                     CBRS_ALIGN_RIGHT);
         // Dropped palettes: the panes under the point, then the visible
-        // ones, then the first pane whether shown or not.
+        // ones, then the first pane whether shown or not. A pane that
+        // refuses one has said why.
         entry.drops.push_back({DropKind::Palette, i == 0 ? DropReach::Always : DropReach::Visible,
-                               [panel](const fos::wpath_class& path) { return panel->OpenPaletteFile(path); }});
+                               [panel](const fos::wpath_class& path) { return panel->OpenPaletteFile(path); }, true});
         registerBar(std::move(entry));
         colorNameSources.push_back([panel](const SIMD::Bgr24u& color, bool currentGroup) -> const QString* {
             return &panel->GetColorName(color.value, currentGroup);

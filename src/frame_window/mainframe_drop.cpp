@@ -194,6 +194,8 @@ void MainFrame::OnDropFiles(const QStringList& paths, QPoint screenPoint)
                     if (CDockablePane* pane = entry.pane())
                         d.docking.ShowPane(pane, true, true, true);
                     list.erase(list.begin() + std::ptrdiff_t(i));
+                } else if (rule.refusalTells) {
+                    list.erase(list.begin() + std::ptrdiff_t(i));
                 }
         };
         auto visible = [](const BarEntry& entry) {

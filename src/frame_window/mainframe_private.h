@@ -72,6 +72,9 @@ struct DropRule {
     DropReach reach;
     // Takes one path; true when it did.
     std::function<bool(const fos::wpath_class&)> take;
+    // A refusal has told the user why: the path is offered to no other
+    // pane (which would tell it again).
+    bool refusalTells = false;
 };
 
 // The extensions (without the dot) of the program's own file kinds; the

@@ -333,7 +333,8 @@ bool CCelvaneApp::SaveAllModified()
         ShowMessageBox(IDS_BUSY_AT_EXIT, MB_OK);
         return false;
     }
-    return AppBase::SaveAllModified();
+    // Images first, then the palettes whose edits could not be written.
+    return AppBase::SaveAllModified() && colorDatas.SaveModifiedAtExit();
 }
 
 } // namespace Kestrova

@@ -330,7 +330,8 @@ public:
     // ---- file and exports
     bool SaveFile(const fos::wpath_class& path) const;
     // False, with loadRefusal() saying why, for no name, a missing file or
-    // one without a time sheet's header (empty, or another kind of text);
+    // one without a time sheet's header (empty, or another kind of text)
+    // or with a layer whose cells cannot be read (see TsLayerSection);
     // throws the store's errors for a file that cannot be read as text.
     bool LoadFile(const fos::wpath_class& path);
     const std::string& loadRefusal() const { return loadRefusal_; }

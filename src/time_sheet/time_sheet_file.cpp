@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <system_error>
+#include <vector>
 
 namespace Kestrova {
 
@@ -84,20 +87,32 @@ bool TimeSheetData::LoadFile(const fos::wpath_class& path)
             loadRefusal_ = "this is not a time sheet: it has no [" + header.key_section().toStdString() + "] section";
         return false;
     }
+    // Both counts are clamped by their items: at most a full sheet. The
+    // layers are read before the sheet is reset, so a refused file leaves
+    // it as it was; a layer whose cells cannot be read refuses the file,
+    // which a later save would otherwise overwrite with empty layers.
+    const std::uint32_t count = header.layerCount.get();
+    const std::int32_t length = std::int32_t(header.frameCount.get());
+    std::vector<std::unique_ptr<Property::TsLayerSection>> sections;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        auto section = std::make_unique<Property::TsLayerSection>(std::int32_t(i));
+        if (!section->load(store))
+            continue;
+        if (section->cellsUnreadable()) {
+            loadRefusal_ = "the cells of layer " + std::to_string(i) +
+                           " are in a form this program cannot read (frame=number entries separated by blanks)";
+            return false;
+        }
+        sections.push_back(std::move(section));
+    }
     Reset();
     imageKind_ = header.imageKind.get();
     SetTextFields(header.title.get(), header.cutName.get(), header.memo.get());
     pageSeconds_ = std::int32_t(header.pageSeconds.get());
     movie_.Load(header.movie);
-    // Both counts are clamped by their items: at most a full sheet.
-    const std::uint32_t count = header.layerCount.get();
-    const std::int32_t length = std::int32_t(header.frameCount.get());
-    for (std::uint32_t i = 0; i < count; ++i) {
-        Property::TsLayerSection section{std::int32_t(i)};
-        if (!section.load(store))
-            continue;
+    for (const auto& section : sections) {
         layers_.emplace_back();
-        layers_.back().LoadSection(section, length);
+        layers_.back().LoadSection(*section, length);
     }
     EqualizeLayerLengths();
     if (imageKind_ == 2 &&

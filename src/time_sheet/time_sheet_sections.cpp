@@ -53,11 +53,15 @@ void TsLayerSection::saveItems(const IO& io, SettingsStoreINI& store) const
 
 // Entries that are not "frame=number[letter]" with a frame of 0 to 32688, a
 // number of 0 to 999 and a letter 'a' to 'z' are skipped; a frame given
-// twice keeps its last entry.
+// twice keeps its last entry. A key in another form is marked unreadable:
+// an entry with a character no entry of this form has (a comma, a
+// bracket), or entries of which not one could be read.
 void TsLayerSection::loadItems(const IO& io, const SettingsStoreINI& store)
 {
     Section::loadItems(io, store);
     cells_.clear();
+    cellsUnreadable_ = false;
+    bool anyEntry = false, foreign = false;
     QString text;
     io.read(store, cellsKey, text, QString());
     const QByteArray bytes = text.toLatin1();
@@ -69,6 +73,11 @@ void TsLayerSection::loadItems(const IO& io, const SettingsStoreINI& store)
         const char* entryEnd = static_cast<const char*>(std::memchr(p, ' ', std::size_t(end - p)));
         if (!entryEnd)
             entryEnd = end;
+        anyEntry = anyEntry || p < entryEnd;
+        if (std::any_of(p, entryEnd, [](char c) {
+                return !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || c == '=' || c == '-');
+            }))
+            foreign = true;
         std::int32_t frame = -1, number = -1;
         const auto [afterFrame, frameError] = std::from_chars(p, entryEnd, frame);
         if (frameError == std::errc() && afterFrame < entryEnd && *afterFrame == '=') {
@@ -83,6 +92,7 @@ void TsLayerSection::loadItems(const IO& io, const SettingsStoreINI& store)
         }
         p = entryEnd;
     }
+    cellsUnreadable_ = foreign || (anyEntry && cells_.empty());
 }
 
 } // namespace Kestrova::Property

@@ -45,6 +45,9 @@ public:
     // Adds or replaces the cell of a frame.
     void insertCell(const std::int32_t& frame, const std::int32_t& number, const char& letter);
     const Cells& cells() const { return cells_; }
+    // The cells key is in another form (comma-separated, say: see
+    // loadItems): the layer's cells are unknown, not empty.
+    bool cellsUnreadable() const { return cellsUnreadable_; }
 
 protected:
     void loadItems(const IO& io, const SettingsStoreINI& store) override;
@@ -52,6 +55,7 @@ protected:
 
 private:
     Cells cells_;
+    bool cellsUnreadable_ = false;
 };
 
 } // namespace Kestrova::Property

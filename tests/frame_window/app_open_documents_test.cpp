@@ -5,6 +5,7 @@
 
 #include "document_view/tolmidocument.h"
 #include "frame_window/childframe.h"
+#include "pane/dockable/palette/colordatas.h"
 #include "support/image_set_fixture.h"
 
 #include "afx/doc/doc_manager.h"
@@ -238,4 +239,26 @@ TEST_F(OpenDocuments, BatchPreparationAndExitFollowTheBusyFlagAndTheAnswers)
             EXPECT_FALSE(doc->currentSet().IsModified()) << "saved first";
         }
     }
+}
+
+// At exit a palette whose edit could not be written gets the question an
+// image gets, after the images: Cancel keeps the program open, No lets it
+// close without the edit.
+TEST_F(OpenDocuments, ExitAsksAboutAPaletteEditThatWasNotWritten)
+{
+    const fos::wpath_class path = cut.other("p.kpl");
+    ColorDataAccess access(theApp.colorDatas);
+    ASSERT_TRUE(access.OpenNew(path));
+    asked.clear();
+    EXPECT_TRUE(theApp.SaveAllModified()) << "a palette as its file asks nothing";
+    EXPECT_TRUE(asked.empty());
+    access.current().modified = true; // as a refused write leaves it
+    for (const int answer : {IDCANCEL, IDNO}) {
+        asked.clear();
+        answers = {answer};
+        EXPECT_EQ(theApp.SaveAllModified(), answer == IDNO);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0], QStringLiteral("p.kpl への変更を保存しますか?"));
+    }
+    EXPECT_FALSE(access.current().modified) << "No drops the edit";
 }

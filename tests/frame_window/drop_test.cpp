@@ -194,6 +194,28 @@ TEST_F(Drops, APaletteWithNoPanelVisibleGoesToTheFirstPalettePane)
     first.CloseAllTabs();
 }
 
+// A palette that cannot be read, dropped while another palette pane shows,
+// is refused in one box, not once by each pane it is offered to.
+TEST_F(Drops, APaletteThatCannotBeReadIsRefusedOnce)
+{
+    PalettePanel& second = *frame->d().palettePanels.at(1);
+    frame->d().docking.ShowPane(&second, true, true, true);
+    ASSERT_TRUE(second.IsVisible());
+    const QString broken = folder.filePath(QStringLiteral("broken.kpl"));
+    {
+        QFile f(broken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a palette at all");
+    }
+    boxes.clear();
+    frame->OnDropFiles({broken}, QPoint(-1000, -1000));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].contains(broken + QStringLiteral("\n\n") + LoadStringToWstr(6135))) << boxes[0].toStdString();
+    EXPECT_EQ(second.tabWnd().GetTabsNum(), 0);
+    EXPECT_EQ(frame->d().palettePanels.at(0)->tabWnd().GetTabsNum(), 0);
+    frame->d().docking.ShowPane(&second, false, false, false);
+}
+
 // Of a drop of many files, those of no kind the program opens (a FIFO, a
 // link to a device, a folder, an image that does not read, a text) are
 // named in one box; the others open as ever.

@@ -323,6 +323,31 @@ TEST(TimeSheetFile, HostileCountsAndCellsAreBounded)
     EXPECT_EQ(layerText(sheet, 0), "5,h,h");
 }
 
+// A layer whose cells line is in a form the reader cannot take (commas
+// between the entries) refuses the file, saying so, and leaves the sheet as
+// it was: opened as empty layers, its next save would wipe the cells.
+TEST(TimeSheetFile, CellsInAnotherFormRefuseTheFile)
+{
+    SheetCut cut;
+    const fos::wpath_class file = cut.file("c.tolmi_ts");
+    QFile f(file.toQString());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[TimeSheet]\nlayerCount=1\nframeCount=2\n[Layer0]\ncells=0=5 1=6\n");
+    f.close();
+    TimeSheetData sheet(nullptr);
+    ASSERT_TRUE(sheet.LoadFile(file));
+    for (const char* cells : {"0=1,1=2,2=3", "0=1, 1=2, 2=3", "0;1 1;2", "[[0,1],[1,2]]"}) {
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray("[TimeSheet]\nlayerCount=2\nframeCount=3\n[Layer0]\ncells=0=7\n[Layer1]\ncells=") + cells +
+                "\n");
+        f.close();
+        EXPECT_FALSE(sheet.LoadFile(file)) << cells;
+        EXPECT_NE(sheet.loadRefusal().find("layer 1"), std::string::npos) << cells << ": " << sheet.loadRefusal();
+        EXPECT_EQ(sheet.layerCount(), 1) << "the sheet is left as it was";
+        EXPECT_EQ(layerText(sheet, 0), "5,6");
+    }
+}
+
 TEST(TimeSheetFile, MovieSettingsLoadAndSave)
 {
     struct Code {

@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -502,6 +503,49 @@ void AfxEndSession()
     closeWhenUnwound();
 }
 
+QString AfxFitMessageBoxText(const QString& text, const QRect& room, const QFontMetrics& metrics)
+{
+    // The rows left beside the title bar, the buttons and the margins
+    // (about eight rows), each as wide as a box wraps its text at most
+    // (half the screen, at most 500 pixels).
+    const int rowHeight = std::max(1, metrics.lineSpacing());
+    const int rows = std::max(3, room.height() / rowHeight - 8);
+    const int rowWidth = std::max(1, std::min(room.width() / 2, 500));
+    const int maxChars = std::max(16, rows * (rowWidth / std::max(1, metrics.averageCharWidth())));
+    const QString more = QStringLiteral("…");
+    QStringList kept;
+    bool cut = false;
+    int used = 0;
+    qsizetype start = 0;
+    while (start <= text.size()) {
+        qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0)
+            end = text.size();
+        QString line = text.mid(start, end - start);
+        const bool last = end >= text.size();
+        if (line.size() > maxChars) {
+            qsizetype head = maxChars / 2, tail = maxChars / 2;
+            if (line.at(head - 1).isHighSurrogate())
+                --head;
+            if (line.at(line.size() - tail).isLowSurrogate())
+                --tail;
+            line = line.left(head) + more + line.right(tail);
+            cut = true;
+        }
+        const int need = std::max(1, (metrics.horizontalAdvance(line) + rowWidth - 1) / rowWidth);
+        // A line that follows keeps one row for the "…" line.
+        if (used + need > rows - (last ? 0 : 1)) {
+            kept << more;
+            cut = true;
+            break;
+        }
+        used += need;
+        kept << line;
+        start = end + 1;
+    }
+    return cut ? kept.join(u'\n') : text;
+}
+
 int AfxShowMessageBox(const QString& text, const QString& caption, unsigned type)
 {
     if (sessionEnding)
@@ -520,7 +564,10 @@ int AfxShowMessageBox(const QString& text, const QString& caption, unsigned type
         return AfxUnattendedAnswer(type);
     }
     QMessageBox box;
-    box.setText(text);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (const QWidget* active = QApplication::activeWindow(); active && active->screen())
+        screen = active->screen();
+    box.setText(screen ? AfxFitMessageBoxText(text, screen->availableGeometry(), box.fontMetrics()) : text);
     box.setWindowTitle(caption);
     switch (type & 0xF0) {
     case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;

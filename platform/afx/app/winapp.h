@@ -16,6 +16,8 @@
 
 class CWnd;
 class CCmdUI;
+class QFontMetrics;
+class QRect;
 class CCommandLineInfo;
 class CDocManager;
 class CDocTemplate;
@@ -227,6 +229,13 @@ bool AfxHasDisplay();
 // and the answer is the safe one of the type: Cancel, else No, else Abort,
 // else OK; never Yes, so no question is taken as agreed.
 int AfxShowMessageBox(const QString& text, const QString& caption, unsigned type);
+
+// The text a box shows on a screen of room (available geometry) in a font
+// of metrics: the text as it is when it fits; else its lines until the
+// rows run out, then one "…" line, with a line longer than a whole box cut
+// in its middle. AfxShowMessageBox shows a box's text so, keeping its
+// buttons on the screen.
+QString AfxFitMessageBoxText(const QString& text, const QRect& room, const QFontMetrics& metrics);
 
 using AfxMessageBoxHook = std::function<int(const QString& text, const QString& caption, unsigned type)>;
 // Installs a hook (empty: none); answers the previous one.

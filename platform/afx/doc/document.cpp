@@ -254,6 +254,11 @@ void CDocument::ReportSaveLoadException(const QString& path, CException* excepti
     AfxMessageBox(text, MB_ICONERROR | MB_OK);
 }
 
+int AfxAskToSaveChanges(const QString& name)
+{
+    return AfxMessageBox(QStringLiteral("%1 への変更を保存しますか?").arg(name), MB_YESNOCANCEL | MB_ICONWARNING);
+}
+
 bool CDocument::SaveModified()
 {
     if (!IsModified())
@@ -261,7 +266,7 @@ bool CDocument::SaveModified()
     QString name = m_strPathName.isEmpty() ? m_strTitle : QFileInfo(m_strPathName).fileName();
     if (name.isEmpty() && m_pDocTemplate)
         m_pDocTemplate->GetDocString(name, CDocTemplate::docName);
-    switch (AfxMessageBox(QStringLiteral("%1 への変更を保存しますか?").arg(name), MB_YESNOCANCEL | MB_ICONWARNING)) {
+    switch (AfxAskToSaveChanges(name)) {
     case IDYES: return DoFileSave();
     case IDNO: return true;
     default: return false;

@@ -100,3 +100,8 @@ private:
 using AfxFileNameHook = std::function<QString(const QString& suggested, CDocTemplate* docTemplate)>;
 AfxFileNameHook AfxSetFileNameHook(AfxFileNameHook hook);
 QString AfxPromptFileName(const QString& suggested, CDocTemplate* docTemplate);
+
+// The save question of a modified document named name (its file name):
+// IDYES, IDNO or IDCANCEL. Whatever else holds unsaved work at exit asks
+// the same.
+int AfxAskToSaveChanges(const QString& name);

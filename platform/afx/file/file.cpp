@@ -1,5 +1,7 @@
 #include "afx/file/file.h"
 
+#include "os/text/file_name.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -104,7 +106,8 @@ bool CFile::Open(const QString& path, unsigned openFlags, CFileException* error)
         flags |= O_CREAT;
     if (openFlags & modeOwnFile)
         flags |= O_NOFOLLOW;
-    const QByteArray native = QFile::encodeName(path);
+    // The name's own bytes, also where they are no UTF-8.
+    const QByteArray native = Kestrova::OS::Text::encodeFileName(path);
     int fd;
     do
         fd = ::open(native.constData(), flags, 0666);

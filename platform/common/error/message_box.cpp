@@ -17,6 +17,7 @@
 #include <QThread>
 #include <QWidget>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -101,7 +102,23 @@ private:
             frame.moveCenter(anchor_->frameGeometry().center());
         else if (const QScreen* screen = box_->screen())
             frame.moveCenter(screen->availableGeometry().center());
-        box_->move(frame.topLeft());
+        box_->move(keptOnScreen(frame).topLeft());
+    }
+
+    // The frame moved into the available geometry of the screen it lies
+    // most on (a point near an edge, an anchor partly off the screen); one
+    // larger than the screen keeps its top-left corner on it.
+    QRect keptOnScreen(QRect frame) const
+    {
+        const QScreen* screen = QGuiApplication::screenAt(frame.center());
+        if (!screen)
+            screen = box_->screen();
+        if (!screen)
+            return frame;
+        const QRect room = screen->availableGeometry();
+        frame.moveLeft(std::max(room.left(), std::min(frame.left(), room.right() + 1 - frame.width())));
+        frame.moveTop(std::max(room.top(), std::min(frame.top(), room.bottom() + 1 - frame.height())));
+        return frame;
     }
 
     int pos_;

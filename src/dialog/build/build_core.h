@@ -62,6 +62,9 @@ public:
     // True when the attempt ended without an error (a stopped attempt
     // included); false at once, reporting nothing, for an empty cel path.
     bool runBuild();
+    // The cel image file or its folder could not be written (a full disk,
+    // a refused folder): the attempt failed while saving.
+    bool writeFailed() const { return writeFailed_; }
 
     // ---- the job's shared state and the images (build_core.cpp)
     void setStatus(unsigned id);
@@ -163,6 +166,7 @@ private:
     QString trail_;
     // The output folder could not be made: the error text says so.
     bool folderFailed_ = false;
+    bool writeFailed_ = false;
     const std::uint32_t white_ = 0xFFFFFFFFu;
     const std::uint32_t black_ = 0xFF000000u;
     const std::uint32_t grey_ = 0xFF888888u;

@@ -246,7 +246,7 @@ void BuildCore::composeAndSave(ViewBitmap& paint, LayerTable& table)
         if (!File::makeFolder(folder)) {
             errorText_ = QStringLiteral("(") + cellPath_.toQString() + QStringLiteral(") : ") +
                          to_wstring1(13048, folder.toQString());
-            folderFailed_ = true;
+            folderFailed_ = writeFailed_ = true;
             return;
         }
         std::vector<ImgBase32*> pages{&composite};
@@ -260,7 +260,12 @@ void BuildCore::composeAndSave(ViewBitmap& paint, LayerTable& table)
         if (!running())
             return;
         currentFile_ = cellPath_;
-        SaveBitmaps(cellPath_, pages, 32, &saveOptions_, nullptr, nullptr);
+        try {
+            SaveBitmaps(cellPath_, pages, 32, &saveOptions_, nullptr, nullptr);
+        } catch (...) {
+            writeFailed_ = true;
+            throw;
+        }
         currentFile_.clear();
         if (running() && mainFrame_ != nullHwnd && fos::is_regular(cellPath_))
             PostMessage(mainFrame_, WM_FILE_CHANGED, 0, 0,

@@ -1,6 +1,7 @@
 #include "dialog/build/build_msg_dlg.h"
 
 #include "common/strings/string_table.h"
+#include "common/strings/text.h"
 #include "dialog/build/build_core.h"
 #include "dialog/build/build_options.h"
 #include "resource_ids.h"
@@ -52,8 +53,16 @@ void BuildMsgDlg::ProcessItems(const std::int32_t& worker, JobWorkerSlot& slot, 
             BuildCore build(slot.textMutex, slot.statusText, slot.previewMutex, slot.previewImage, preview, cels, i,
                             *section, running_, message, ownerWindow_, factory);
             // A failure after a stop is the stop's doing: not reported.
-            if (!build.runBuild() && isRunning())
+            if (!build.runBuild() && isRunning()) {
                 slot.errorList.push_back(message);
+                // A cel image that could not be written (a full disk) is
+                // said in the dialog too, as the export says it.
+                if (build.writeFailed()) {
+                    const QString written = to_wstring1(IDS_JOB_WRITE_FAILED, cels.cellPath(i).toQString());
+                    slot.errorList.push_back(written);
+                    slot.shownErrors.push_back(written);
+                }
+            }
         } else
             slot.errorList.push_back(path.toQString() + QStringLiteral(" : ") +
                                      LoadStringToWstr(IDS_BUILD_NO_SETTINGS));

@@ -440,6 +440,12 @@ void BaseMsgDlg::finishTick()
     // Boxes and the desktop belong to this thread, not to the job thread.
     if (!failure.isEmpty())
         ErrMessageBox(failure);
+    QStringList shown;
+    for (int i = 0; i < workerCount_; ++i)
+        for (const QString& line : slots_[std::size_t(i)].shownErrors)
+            shown << line;
+    if (!shown.isEmpty() && (!autoClose_ || !errorLogWritten_.load()))
+        ErrMessageBox(MessageBox::nameList(shown, 5));
     if (errorLogWritten_.load())
         OS::play(logPath_.toQString());
     // An unattended job is one cut of a run, whose end sounds once.

@@ -13,8 +13,8 @@
 //
 // Job bodies touch no window: they write a worker's status text and
 // settings name under its textMutex, its preview under its previewMutex,
-// append to its own errorList without a lock (the job thread reads it after
-// the loop), and count finished items through countItem. While the dialog
+// append to its own errorList and shownErrors without a lock (they are
+// read after the loop), and count finished items through countItem. While the dialog
 // exists the raster library runs every operation as one part.
 #pragma once
 
@@ -51,6 +51,10 @@ struct JobWorkerSlot {
     std::mutex previewMutex;
     ViewBitmap previewImage; // taken by swapping when shown
     std::vector<QString> errorList;
+    // Errors the dialog also shows itself when the job ends (the user must
+    // see them, not only the log): with the dialog left open always, with
+    // autoClose when the log could not be written.
+    std::vector<QString> shownErrors;
     SIMD::Size previewSize;
 };
 

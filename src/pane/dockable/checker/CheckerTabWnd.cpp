@@ -268,8 +268,10 @@ bool CheckerTabWnd::OpenImageSet(const fos::wpath_class& path)
             return;
         // A set that is no file, or names no image, is refused with 6135
         // after its path (a drop or a recent entry would else do nothing).
-        if (!fos::is_regular(fos::status(path))) {
-            ShowPathAndMessageBox(path.toQString(), unreadableSetId, MB_OK | MB_ICONWARNING);
+        if (const fos::file_status status = fos::status(path); !fos::is_regular(status)) {
+            const unsigned why = fos::exists(status) ? IDS_NOT_A_REGULAR_FILE : IDS_FILE_MISSING;
+            ShowPathAndMessageBox(path.toQString(), LoadStringToWstr(unreadableSetId) + u'\n' + LoadStringToWstr(why),
+                                  MB_OK | MB_ICONWARNING);
             return;
         }
         Property::CheckerImagesSection section(Property::CheckerImagesSection::setSectionName(), {});

@@ -1074,12 +1074,12 @@ void ColorData::StoreGroups(CArchive& archive) const
     }
 }
 
-bool ColorData::LoadFrom(const fos::wpath_class& filePath)
+bool ColorData::LoadFrom(const fos::wpath_class& filePath, QString* failure)
 {
     if (filePath.empty())
         return false;
     bool read = false;
-    RunInErrorLadderBox({sourceName, __LINE__, {}, filePath.toQString()}, [&] {
+    const auto body = [&] {
         openLocked(filePath, false);
         try {
             read = readLocked();
@@ -1088,15 +1088,20 @@ bool ColorData::LoadFrom(const fos::wpath_class& filePath)
             file.reset();
             throw;
         }
-    });
+    };
+    const ErrorSite site{sourceName, __LINE__, {}, filePath.toQString()};
+    if (failure)
+        RunInErrorLadder(*failure, site, body);
+    else
+        RunInErrorLadderBox(site, body);
     if (file)
         CloseFile();
     return read;
 }
 
-bool ColorData::Reload()
+bool ColorData::Reload(QString* failure)
 {
-    if (path.empty() || !LoadFrom(path))
+    if (path.empty() || !LoadFrom(path, failure))
         return false;
     modified = false;
     return true;

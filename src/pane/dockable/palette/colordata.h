@@ -156,8 +156,10 @@ public:
     void LoadGroups(CArchive& archive);
     void StoreGroups(CArchive& archive) const;
     // Adds the content of another file (or this list's own) to the list.
-    bool LoadFrom(const fos::wpath_class& path);
-    bool Reload();
+    // A failure is shown in a box, or with failure given appended to it
+    // instead (the caller names it in its own message).
+    bool LoadFrom(const fos::wpath_class& path, QString* failure = nullptr);
+    bool Reload(QString* failure = nullptr);
     // Writes the list into path (created when missing); path stays.
     bool SaveTo(const fos::wpath_class& path);
     bool SaveIfModified();

@@ -5,6 +5,7 @@
 
 #include "common/error/ladder.h"
 
+#include "afx/doc/document.h"
 #include "afx/doc/recent_file_list.h"
 #include "afx/obj/exception.h"
 
@@ -74,7 +75,10 @@ ColorData* ColorDatas::OpenOrCreate(const fos::wpath_class& path)
         list->SetPath(path);
         if (!path.empty()) {
             AddToRecentFiles(path);
-            list->SaveTo(path);
+            // Written, the new list is as its file; a refused write keeps
+            // it marked for the next save.
+            if (list->SaveTo(path))
+                list->modified = false;
         }
         result = insert(std::move(list));
     });
@@ -82,7 +86,7 @@ ColorData* ColorDatas::OpenOrCreate(const fos::wpath_class& path)
     return existing ? Load(path) : result;
 }
 
-ColorData* ColorDatas::Load(const fos::wpath_class& path)
+ColorData* ColorDatas::Load(const fos::wpath_class& path, QString* failure)
 {
     ColorData* result = nullptr;
     RunInErrorLadderBox({sourceName, __LINE__, {}, path.toQString()}, [&] {
@@ -93,7 +97,7 @@ ColorData* ColorDatas::Load(const fos::wpath_class& path)
         auto list = std::make_unique<ColorData>();
         list->SetPath(path);
         if (!path.empty()) {
-            if (!list->Reload()) {
+            if (!list->Reload(failure)) {
                 if (theApp.recentPalettes)
                     RemoveMissingRecentFiles(theApp.recentPalettes);
                 return;
@@ -131,6 +135,24 @@ void ColorDatas::SaveAllModified()
         list->SaveIfModified();
 }
 
+bool ColorDatas::SaveModifiedAtExit()
+{
+    for (ColorData* list : lists_) {
+        if (!list->modified || list->path.empty())
+            continue;
+        switch (AfxAskToSaveChanges(list->path.leaf().str())) {
+        case IDYES:
+            // The failed save has shown why; the program stays open.
+            if (!list->SaveIfModified())
+                return false;
+            break;
+        case IDNO: list->modified = false; break;
+        default: return false;
+        }
+    }
+    return true;
+}
+
 void ColorDatas::AddToRecentFiles(const fos::wpath_class& path)
 {
     if (!path.empty() && theApp.recentPalettes)
@@ -154,9 +176,9 @@ bool ColorDataAccess::openWith(const fos::wpath_class& path, Take take)
     return list != nullptr;
 }
 
-bool ColorDataAccess::Open(const fos::wpath_class& path)
+bool ColorDataAccess::Open(const fos::wpath_class& path, QString* failure)
 {
-    return openWith(path, [this](const fos::wpath_class& p) { return registry_.Load(p); });
+    return openWith(path, [this, failure](const fos::wpath_class& p) { return registry_.Load(p, failure); });
 }
 
 bool ColorDataAccess::OpenNew(const fos::wpath_class& path)

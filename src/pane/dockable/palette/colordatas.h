@@ -24,13 +24,18 @@ public:
     // existing file is loaded instead of overwritten. Null after an error.
     ColorData* OpenOrCreate(const fos::wpath_class& path);
     // The list of path, or a new one read from its file; null when the
-    // file cannot be read.
-    ColorData* Load(const fos::wpath_class& path);
+    // file cannot be read (why is shown, or appended to failure).
+    ColorData* Load(const fos::wpath_class& path, QString* failure = nullptr);
     // One user less; the last one saves a modified list and frees it.
     void Release(ColorData* list);
     // Frees every list without saving.
     void DeleteAll();
     void SaveAllModified();
+    // At exit, for every list whose last edit did not reach its file (a
+    // refused write), the question a modified image gets: Yes saves it
+    // again, No drops the edit, Cancel keeps the program open. False when
+    // the program must stay open (Cancel, or a save that failed again).
+    bool SaveModifiedAtExit();
     void AddToRecentFiles(const fos::wpath_class& path);
 
     std::size_t size() const { return lists_.size(); }
@@ -50,8 +55,9 @@ public:
     ColorDataAccess(const ColorDataAccess&) = delete;
     ColorDataAccess& operator=(const ColorDataAccess&) = delete;
 
-    // An existing palette file.
-    bool Open(const fos::wpath_class& path);
+    // An existing palette file; why it cannot be read is shown, or
+    // appended to failure.
+    bool Open(const fos::wpath_class& path, QString* failure = nullptr);
     // A palette file that does not exist yet (created).
     bool OpenNew(const fos::wpath_class& path);
     void Close();

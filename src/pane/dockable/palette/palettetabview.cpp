@@ -3,8 +3,10 @@
 #include "common/error/ladder.h"
 #include "common/error/message_box.h"
 #include "common/os/font.h"
+#include "common/strings/string_table.h"
 #include "pane/dockable/palette/colordata.h"
 #include "pane/dockable/palette/colordatas.h"
+#include "resource_ids.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -89,14 +91,20 @@ bool PaletteTabView::LoadFile(const fos::wpath_class& path, bool tell)
 {
     bool loaded = false;
     RunInErrorLadderBox({sourceName, __LINE__, {}, path.toQString()}, [&] {
+        // One box says why the file did not open, after 6135.
         bool opened = false;
-        if (fos::exists(path))
-            opened = fos::is_regular(path) && d_->access.Open(path);
-        else
+        QString why;
+        if (!fos::exists(path))
             opened = d_->access.OpenNew(path);
+        else if (!fos::is_regular(path))
+            why = LoadStringToWstr(IDS_NOT_A_REGULAR_FILE);
+        else
+            opened = d_->access.Open(path, &why);
         if (!opened) {
-            if (tell)
-                ShowPathAndMessageBox(path.toQString(), idLoadFailed, MB_OK);
+            if (tell) {
+                const QString text = LoadStringToWstr(idLoadFailed);
+                ShowPathAndMessageBox(path.toQString(), why.isEmpty() ? text : text + u'\n' + why.trimmed(), MB_OK);
+            }
             return;
         }
         d_->listWnd.SetLabel(path.filename().toQString());

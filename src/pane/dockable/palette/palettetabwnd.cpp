@@ -368,8 +368,12 @@ void PaletteTabWnd::RestoreState()
         d_->unopened.clear();
         const Property::PalettePanelSection& s = d_->section;
         // Read first: the section keeps its entries until the next store.
+        // Only the first maxRestoredTabs are read, so a damaged or bloated
+        // settings file cannot hold the program in opens and names; the
+        // rest go at the next store.
         std::vector<std::pair<fos::wpath_class, PaletteTabState>> stored;
-        for (std::int32_t i = 0; i < s.size(); ++i) {
+        const std::int32_t count = std::min(s.size(), maxRestoredTabs);
+        for (std::int32_t i = 0; i < count; ++i) {
             fos::wpath_class path;
             Property::PaletteTabValues values{};
             if (s.get(i, path, values))
@@ -388,7 +392,7 @@ void PaletteTabWnd::RestoreState()
         }
         // One message for all the tabs that stay closed.
         if (!failed.isEmpty())
-            ShowPathAndMessageBox(failed.join(u'\n'), idLoadFailed, MB_OK);
+            ShowPathAndMessageBox(MessageBox::nameList(failed), idLoadFailed, MB_OK);
     });
     d_->restoring = false;
 }

@@ -33,6 +33,8 @@ struct PaletteTabWndPrivate;
 class PaletteTabWnd : public TabCtrl {
 public:
     enum : UINT { idTabWnd = 3271, refreshTimerId = 10, refreshDelay = 300 };
+    // The most stored tabs a restore reads; later entries are dropped.
+    static constexpr std::int32_t maxRestoredTabs = 100;
 
     // registry: where the tabs' lists come from; null: the application's.
     explicit PaletteTabWnd(Property::PalettePanelSection& section, ColorDatas* registry = nullptr);

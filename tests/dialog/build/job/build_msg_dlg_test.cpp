@@ -6,6 +6,7 @@
 
 #include "common/cut/cell_data.h"
 #include "common/file/file.h"
+#include "common/strings/text.h"
 #include "dialog/build/build_msg_dlg.h"
 #include "dialog/build/build_options.h"
 
@@ -14,6 +15,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <set>
 
 using namespace Kestrova;
@@ -163,4 +165,39 @@ TEST_F(BuildMsgDlgTest, NoSelectedSettingsIsOneErrorLine)
     EXPECT_EQ(log.count(LoadStringToWstr(12928)), 1) << log.toStdString();
     EXPECT_TRUE(log.contains(cut().toQString() + QStringLiteral(" : ") + LoadStringToWstr(12928)));
     EXPECT_FALSE(fos::is_regular(cels.cellPath(0)));
+}
+
+// A cel image that cannot be written (a folder stands where the file goes,
+// as a full disk refuses it): the dialog says so with the cel's file, as the
+// export does, besides logging it; the other cel is built.
+TEST_F(BuildMsgDlgTest, ACelImageThatCannotBeWrittenIsSaidInTheDialog)
+{
+    allowWorkers(1, 2);
+    paint(QStringLiteral("A"), QStringLiteral("a001.png"));
+    paint(QStringLiteral("A"), QStringLiteral("a002.png"));
+    BuildOptions options(cut());
+    options.Load();
+    CellData cels(cut());
+    ASSERT_TRUE(cels.addAll());
+    ASSERT_EQ(cels.size(), 2);
+    ASSERT_TRUE(File::makeFolder(cels.cellPath(0)));
+    const QString said = to_wstring1(4855, cels.cellPath(0).toQString());
+    for (const bool autoClose : {false, true}) {
+        boxes.clear();
+        BuildMsgDlg job(cels, options, autoClose, nullHwnd);
+        // A dialog left open ends once its close button shows.
+        const auto step = [&](unsigned long long) {
+            if (job.isDone() && job.GetDlgItemText(IDCANCEL) == LoadStringToWstr(7681))
+                job.EndModalLoop(IDOK);
+        };
+        EXPECT_EQ(runOnClock(job, step), IDOK) << autoClose;
+        EXPECT_TRUE(job.errorLogWritten());
+        const QString log = logText().replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        EXPECT_TRUE(log.contains(said)) << log.toStdString();
+        EXPECT_TRUE(fos::is_regular(cels.cellPath(1)));
+        const auto saidInABox =
+            std::count_if(boxes.begin(), boxes.end(), [&](const QString& box) { return box.contains(said); });
+        // Unattended, the log (written) carries it; a box would hold the run.
+        EXPECT_EQ(saidInABox, autoClose ? 0 : 1) << autoClose;
+    }
 }

@@ -8,6 +8,7 @@
 #include "common/error/progress_dlg.h"
 #include "common/file/atomic_file.h"
 #include "common/property/settings_store_ini.h"
+#include "common/strings/string_table.h"
 #include "d2d/d2dresource/d2dview.h"
 #include "d2d/d2dresource/d2dviewdata.h"
 #include "support/recording_cmd_ui.h"
@@ -16,6 +17,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+
+#include <sys/stat.h>
 
 namespace CheckerTest {
 namespace {
@@ -180,6 +183,30 @@ TEST_F(CheckerTabsTest, SaveAsRoundTripsTheSet)
     ASSERT_TRUE(tabs->OpenImageSet(setPath("walk.tolmi_checker")));
     EXPECT_EQ(tabs->GetTabsNum(), 1);
     EXPECT_FALSE(tabs->OpenImageSet(setPath("nothing.tolmi_checker")));
+}
+
+// A set that is no file to read (a pipe, a device, a name that is gone) is
+// refused in one box that says why after the path and 6135.
+TEST_F(CheckerTabsTest, ASetThatIsNoFileSaysWhy)
+{
+    const fos::wpath_class fifo = setPath("pipe.tolmi_checker");
+    ASSERT_EQ(::mkfifo(fifo.path().c_str(), 0600), 0);
+    const struct {
+        fos::wpath_class path;
+        unsigned why;
+    } cases[] = {
+        {fifo, 4598},
+        {fos::wpath_class(QStringLiteral("/dev/zero")), 4598},
+        {setPath("gone.tolmi_checker"), 4597},
+    };
+    for (const auto& c : cases) {
+        boxes.clear();
+        EXPECT_FALSE(tabs->OpenImageSet(c.path));
+        ASSERT_EQ(boxes.size(), 1u) << c.path.toQString().toStdString();
+        EXPECT_EQ(boxes[0], c.path.toQString() + QStringLiteral("\n\n") + LoadStringToWstr(6135) + u'\n' +
+                                LoadStringToWstr(c.why));
+    }
+    EXPECT_EQ(tabs->GetTabsNum(), 0);
 }
 
 void failBeforeRename(const std::filesystem::path& temp)

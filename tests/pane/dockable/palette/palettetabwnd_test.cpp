@@ -8,6 +8,7 @@
 
 #include "afx/cmd/cmd_ui.h"
 #include "common/property/palette_panel.h"
+#include "common/strings/string_table.h"
 #include "common/ui/file_dialogs.h"
 
 #include <QCryptographicHash>
@@ -15,6 +16,11 @@
 #include <QFile>
 #include <QImage>
 #include <QTabBar>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Kestrova;
 using namespace PaletteTest;
@@ -241,6 +247,27 @@ TEST_F(PaletteTabWndTest, RestoreOpensOnlyRegularPaletteFilesAndNamesTheRestOnce
     tabs->CloseAllTabs();
 }
 
+// A bloated settings file (ten thousand stored tabs, all missing): the
+// restore reads a bounded number of them, names a few with the count of the
+// rest, and stores no more than it read.
+TEST_F(PaletteTabWndTest, RestoreReadsABoundedNumberOfTabsAndNamesAFew)
+{
+    const int stored = 10'000;
+    for (int i = 0; i < stored; ++i)
+        section.add(fos::wpath_class(file(QStringLiteral("Gone%1.kpl").arg(i))), section.defaultValues());
+    boxes.clear();
+    tabs->RestoreState();
+    EXPECT_EQ(tabs->GetTabsNum(), 0);
+    ASSERT_EQ(boxesWith(6135), 1);
+    const QString& text = boxes.back();
+    EXPECT_TRUE(text.startsWith(file(QStringLiteral("Gone0.kpl")) + u'\n'));
+    EXPECT_LT(text.count(u'\n'), 30) << "a few names, then how many more";
+    EXPECT_TRUE(text.contains(QString::number(PaletteTabWnd::maxRestoredTabs - 20))) << text.toStdString();
+    EXPECT_FALSE(text.contains(file(QStringLiteral("Gone%1.kpl").arg(PaletteTabWnd::maxRestoredTabs))));
+    tabs->SaveState();
+    EXPECT_EQ(section.size(), PaletteTabWnd::maxRestoredTabs) << "the entries past the bound are not stored again";
+}
+
 // A cut from elsewhere: its palettes are links to files outside it with
 // well-formed journals beside the links, and a folder lies under another
 // palette's journal name. Restoring its tabs writes nothing outside, opens
@@ -312,6 +339,62 @@ TEST_F(PaletteTabWndTest, OpenAsksBeforeCreatingAndRefusesFolders)
     EXPECT_TRUE(boxes.front().startsWith(dir.path() + QStringLiteral("\n\n")));
     EXPECT_EQ(tabs->GetTabsNum(), 1);
     EXPECT_EQ(section.size(), 1);
+}
+
+// A dropped file that is no palette to read says why in one box after its
+// path and 6135: a pipe or a device is no regular file, a file that is no
+// palette gives the reader's reason.
+TEST_F(PaletteTabWndTest, APaletteThatCannotBeReadSaysWhyInOneBox)
+{
+    const QString fifo = file(QStringLiteral("pipe.kpl"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString broken = file(QStringLiteral("Broken.kpl"));
+    {
+        QFile f(broken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a palette at all");
+    }
+    const QString head = LoadStringToWstr(6135);
+    const struct {
+        QString path;
+        QString why; // empty: the reader's own text follows
+    } cases[] = {
+        {fifo, LoadStringToWstr(4598)},
+        {QStringLiteral("/dev/zero"), LoadStringToWstr(4598)},
+        {broken, {}},
+    };
+    for (const auto& c : cases) {
+        boxes.clear();
+        EXPECT_FALSE(tabs->OpenFile(fos::wpath_class(c.path)));
+        ASSERT_EQ(boxes.size(), 1u) << c.path.toStdString();
+        const QString prefix = c.path + QStringLiteral("\n\n") + head + u'\n';
+        EXPECT_TRUE(boxes[0].startsWith(prefix)) << boxes[0].toStdString();
+        if (!c.why.isEmpty())
+            EXPECT_EQ(boxes[0], prefix + c.why);
+        else
+            EXPECT_GT(boxes[0].size(), prefix.size()) << "the reader's reason follows";
+    }
+    EXPECT_EQ(tabs->GetTabsNum(), 0);
+}
+
+// A palette whose name is bytes that are no UTF-8 opens like any other.
+TEST_F(PaletteTabWndTest, APaletteNamedInBytesThatAreNoUtf8Opens)
+{
+    const QByteArray bytes = QFile::encodeName(dir.path()) + "/\x83"
+                                                             "p\x83\x8c\x83"
+                                                             "b\x83"
+                                                             "g\xff.kpl";
+    const QByteArray content = bytesOf(path);
+    const int fd = ::open(bytes.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, content.constData(), std::size_t(content.size())), content.size());
+    ::close(fd);
+    const fos::wpath_class named{std::filesystem::path(bytes.toStdString())};
+    boxes.clear();
+    ASSERT_TRUE(tabs->OpenFile(named)) << (boxes.empty() ? std::string() : boxes[0].toStdString());
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(tabs->activeView()->GetListPath(), named);
+    EXPECT_GT(tabs->activeView()->listWnd().list().groups.size(), 0u);
 }
 
 TEST_F(PaletteTabWndTest, RefreshOnActivationAndOnceMoreLater)

@@ -4,10 +4,13 @@
 
 #include "pane/dockable/palette/colordatas.h"
 
+#include "afx/obj/exception.h"
 #include "common/property/main.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 using namespace Kestrova;
@@ -117,6 +120,71 @@ TEST_F(RegistryTest, SaveAllModifiedWritesMarkedLists)
     registry.SaveAllModified();
     EXPECT_FALSE(access.current().modified);
     EXPECT_NE(bytesOf(file("s.kpl")), QByteArray::fromHex("010000000000"));
+}
+
+// An edit whose write was refused (a full disk) is asked about at exit as
+// an unsaved image is: Cancel, or Yes while the disk still refuses, keeps
+// the program open with the edit; No drops it; Yes writes it once the disk
+// takes it. A list as its file (a new one among them) asks nothing.
+TEST_F(RegistryTest, AnEditThatWasNotWrittenIsAskedAboutAtExit)
+{
+    ColorData seed;
+    ASSERT_TRUE(seed.SaveTo(file("f.kpl")));
+    const QByteArray before = bytesOf(file("f.kpl"));
+    ColorDataAccess fresh(registry);
+    ASSERT_TRUE(fresh.OpenNew(file("new.kpl")));
+    EXPECT_TRUE(registry.SaveModifiedAtExit());
+    EXPECT_TRUE(boxes.empty()) << "nothing unsaved yet";
+
+    // Each armed failure refuses one write, as a full disk refuses the new
+    // content (the old bytes, written back, still fit).
+    int failing = 0;
+    const auto previous = ColorData::setWriteHook([&](std::uint64_t, std::size_t) {
+        if (failing > 0) {
+            --failing;
+            AfxThrowFileException(CFileException::diskFull, ENOSPC, file("f.kpl"));
+        }
+    });
+    const auto restore = qScopeGuard([&] { ColorData::setWriteHook(previous); });
+    struct Case {
+        int answer;
+        bool full;
+        bool goesOn;
+        bool written;
+    };
+    const Case cases[] = {
+        {IDCANCEL, true, false, false},
+        {IDYES, true, false, false}, // the save fails again and says why
+        {IDNO, true, true, false},
+        {IDYES, false, true, true},
+    };
+    for (const Case& c : cases) {
+        ColorDataAccess access(registry);
+        ASSERT_TRUE(access.Open(file("f.kpl")));
+        ColorData& list = access.current();
+        bool locked = false;
+        ASSERT_TRUE(list.BeginEdit(locked));
+        list.GetGroup(list.FindOrAddGroup("g")).AddEntry(0x123456, "x");
+        list.modified = true;
+        failing = 1;
+        list.EndEdit(locked);
+        ASSERT_TRUE(list.modified) << "the edit was refused";
+        boxes.clear();
+        failing = c.full ? 1 : 0;
+        boxAnswers = {c.answer};
+        EXPECT_EQ(registry.SaveModifiedAtExit(), c.goesOn) << c.answer << c.full;
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes[0], QStringLiteral("f.kpl への変更を保存しますか?"));
+        EXPECT_EQ(list.modified, !c.goesOn) << c.answer << c.full;
+        EXPECT_EQ(bytesOf(file("f.kpl")) != before, c.written) << c.answer << c.full;
+        // The last release of a kept edit writes it, as before.
+        failing = 0;
+        access.Close();
+        if (c.written || !c.goesOn) {
+            ASSERT_TRUE(seed.SaveTo(file("f.kpl")));
+        }
+        EXPECT_EQ(bytesOf(file("f.kpl")), before) << "a dropped edit stays dropped";
+    }
 }
 
 // ---- editing ----

@@ -1,4 +1,5 @@
 #include "afx/file/file.h"
+#include "os/text/file_name.h"
 #include "support/child_job.h"
 
 #include <QFile>
@@ -8,6 +9,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -89,6 +91,38 @@ TEST(CFile, ReadWriteSeekLengthAndFailures)
     } catch (CFileException* e) {
         EXPECT_EQ(e->m_cause, CFileException::fileNotFound);
         e->Delete();
+    }
+}
+
+// A name whose bytes are no UTF-8 (an older system's Shift_JIS, a stray
+// byte) opens the file of those bytes, and a created one gets them.
+TEST(CFile, NamesThatAreNoUtf8OpenTheirOwnFiles)
+{
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path()) + '/';
+    for (const QByteArray& leaf : {QByteArray("\x83"
+                                              "p\x83\x8c\x83"
+                                              "b\x83"
+                                              "g.kpl"),
+                                   QByteArray("a\xff.csv")}) {
+        const QByteArray bytes = folder + leaf;
+        const int fd = ::open(bytes.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        ASSERT_GE(fd, 0) << leaf.toHex().constData();
+        ASSERT_EQ(::write(fd, "abc", 3), 3);
+        ::close(fd);
+        const QString name = Kestrova::OS::Text::decodeFileName(bytes);
+        CFile file;
+        CFileException error;
+        ASSERT_TRUE(file.Open(name, R, &error)) << leaf.toHex().constData() << " " << error.m_lOsError;
+        char read[4] = {};
+        EXPECT_EQ(file.Read(read, 3), 3u);
+        EXPECT_STREQ(read, "abc");
+        file.Close();
+        const QString created = Kestrova::OS::Text::decodeFileName(bytes + ".new");
+        ASSERT_TRUE(file.Open(created, CFile::modeCreate | RW));
+        file.Close();
+        struct stat status {};
+        EXPECT_EQ(::stat((bytes + ".new").constData(), &status), 0) << "created under its own bytes";
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QImage>
 #include <QMessageBox>
 #include <QThread>
@@ -190,4 +191,110 @@ TEST(MessageBoxes, PlacedAtThePointOrCentredOnTheActiveWindow)
     const QString dir = QDir::tempPath() + QStringLiteral("/celvane-grabs");
     QDir().mkpath(dir);
     grabbed.save(dir + QStringLiteral("/message_box.png"));
+}
+
+namespace {
+
+// Shows every box as a real dialog (as the framework's box does) and
+// records where its frame settled.
+class ShownBoxes {
+public:
+    ShownBoxes()
+    {
+        previous_ = AfxSetMessageBoxHook([this](const QString& text, const QString&, unsigned) {
+            QMessageBox box;
+            box.setText(text);
+            box.setStandardButtons(QMessageBox::Ok);
+            QTimer::singleShot(50, &box, [&] {
+                frames.push_back(box.frameGeometry());
+                box.done(QMessageBox::Ok);
+            });
+            box.exec();
+            return IDOK;
+        });
+    }
+    ~ShownBoxes() { AfxSetMessageBoxHook(previous_); }
+
+    std::vector<QRect> frames;
+
+private:
+    AfxMessageBoxHook previous_;
+};
+
+QString numberedLines(int count)
+{
+    QStringList lines;
+    for (int i = 0; i < count; ++i)
+        lines << QStringLiteral("/cut/palettes/Tab%1.kpl").arg(i);
+    return lines.join(u'\n');
+}
+
+} // namespace
+
+TEST(MessageBoxes, ABoxStaysWithinTheScreenWhereverItIsAskedFor)
+{
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget offEdge;
+    offEdge.setGeometry(room.left() - 700, room.top() - 500, 800, 600);
+    offEdge.show();
+    offEdge.activateWindow();
+    QCoreApplication::processEvents();
+    struct Case {
+        const char* what;
+        int pos;
+        QPoint point;
+    };
+    const Case cases[] = {
+        {"at a point near the bottom-right corner", MessageBoxPos_AtPoint, room.bottomRight() - QPoint(5, 5)},
+        {"at a point above and left of the screen", MessageBoxPos_AtPoint, room.topLeft() - QPoint(300, 200)},
+        {"centred on a window mostly off the screen", MessageBoxPos_CenterActive, {}},
+    };
+    for (const Case& c : cases) {
+        ShownBoxes shown;
+        ShowMessageBox(QStringLiteral("ファイルの読み込みに失敗しました"), MB_OK, 0, c.pos, c.point);
+        ASSERT_EQ(shown.frames.size(), 1u) << c.what;
+        EXPECT_TRUE(room.contains(shown.frames[0])) << c.what;
+    }
+}
+
+TEST(MessageBoxText, TextTooLongForTheScreenKeepsItsHeadAndEndsInAnEllipsis)
+{
+    const QRect room(0, 0, 1280, 800);
+    const QFontMetrics metrics(QApplication::font());
+    const QString oneLong = QString(1'000'000, u'a');
+    struct Case {
+        const char* what;
+        QString text;
+    };
+    const Case cases[] = {
+        {"1,000 lines", numberedLines(1000)},
+        {"100,000 lines", numberedLines(100'000)},
+        {"one line of a million characters", oneLong},
+    };
+    for (const Case& c : cases) {
+        const QString fitted = AfxFitMessageBoxText(c.text, room, metrics);
+        const QStringList lines = fitted.split(u'\n');
+        EXPECT_LT(lines.size(), room.height() / metrics.lineSpacing()) << c.what;
+        EXPECT_LT(fitted.size(), 20'000) << c.what;
+        EXPECT_TRUE(fitted.startsWith(c.text.left(20))) << c.what;
+        EXPECT_TRUE(fitted.contains(QStringLiteral("…"))) << c.what;
+    }
+    for (const QString& fits :
+         {QStringLiteral("/cut/a.kpl\n\nパレットファイルの読み込みに失敗しました。"), numberedLines(10), QString()})
+        EXPECT_EQ(AfxFitMessageBoxText(fits, room, metrics), fits) << "a text that fits stays as it is";
+}
+
+TEST(MessageBoxText, AFittedBoxOfAThousandNamesFitsTheScreen)
+{
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    QMessageBox box;
+    box.setText(AfxFitMessageBoxText(numberedLines(1000), room, box.fontMetrics()));
+    box.setStandardButtons(QMessageBox::Ok);
+    box.show();
+    QCoreApplication::processEvents();
+    EXPECT_LE(box.frameGeometry().height(), room.height());
+    EXPECT_LE(box.frameGeometry().width(), room.width());
+    const QString dir = QDir::tempPath() + QStringLiteral("/celvane-grabs");
+    QDir().mkpath(dir);
+    box.grab().save(dir + QStringLiteral("/message_box_fitted.png"));
 }
