@@ -458,6 +458,11 @@ bool CWnd::WalkPreTranslateTree(HWND stop, MSG* msg)
             return true;
         if (here == stop || !FromHandle(here))
             break;
+        // A modal window keeps its input: the window that owns it (the
+        // frame, with its key tables) sees none of it, as the system's
+        // dialog manager takes every key and click of its dialog.
+        if (const QWidget* w = wnd->widget(); w && w->isWindow() && w->isModal())
+            break;
     }
     return false;
 }

@@ -5,6 +5,7 @@
 
 #include "../support/afx_fixture.h"
 #include "afx/app/winapp.h"
+#include "afx/wnd/input_keys.h"
 #include "support/cut_texts.h"
 
 #include <QAbstractButton>
@@ -227,6 +228,39 @@ TEST(Dialog, EscCancelsAndTheTemplateDialogGrabs)
     EXPECT_GT(colours.size(), 5u);
     EXPECT_NE(d.GetDlgItem(1001), nullptr);
     EXPECT_EQ(d.GetDlgItem(4242), nullptr);
+}
+
+// A key in a modal dialog is offered to the dialog, never to the window that
+// owns it: the frame's key tables do not act behind a modal dialog.
+TEST(Dialog, AModalDialogsKeysAreNotOfferedToItsOwner)
+{
+    AfxTest::ThreadScope scope;
+    struct Owner : CWnd {
+        int offered = 0;
+        bool PreTranslateMessage(MSG*) override { return ++offered, false; }
+    } owner;
+    auto* top = new QWidget;
+    ASSERT_TRUE(owner.CreateEx(top));
+    top->show();
+    struct Watched : CDialog {
+        explicit Watched(CWnd* parent) : CDialog(settingsTemplate(), parent) {}
+        int offered = 0;
+        bool PreTranslateMessage(MSG*) override { return ++offered, false; }
+    } d(&owner);
+    std::vector<std::pair<int, int>> offers; // (dialog, owner) after each key
+    QTimer::singleShot(20, [&] {
+        for (const UINT key : {UINT(VK_ESCAPE), UINT(VK_F1 + 4)}) {
+            MSG msg{};
+            msg.hwnd = d.GetDlgItem(1001)->GetSafeHwnd();
+            msg.message = WM_KEYDOWN;
+            msg.wParam = key;
+            CWnd::WalkPreTranslateTree(owner.GetSafeHwnd(), &msg);
+            offers.emplace_back(d.offered, owner.offered);
+        }
+        d.EndDialog(IDOK);
+    });
+    EXPECT_EQ(d.DoModal(), IDOK);
+    EXPECT_EQ(offers, (std::vector<std::pair<int, int>>{{1, 0}, {2, 0}}));
 }
 
 // Enter presses the default button, IDOK without one, but never a disabled
