@@ -350,6 +350,9 @@ TEST_F(PaneMenuButtons, ThePalettesViewPopupMarksItsLayoutAndOrder)
         for (UINT id : orders)
             EXPECT_EQ(enabled.at(id), listOpen) << id;
     }
+    // The next frame restores no tab of a file that goes with the folder.
+    pane->CloseAllTabs();
+    Kestrova::Test::settleEvents(20);
 }
 
 } // namespace
