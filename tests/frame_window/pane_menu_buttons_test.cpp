@@ -5,8 +5,12 @@
 // grabbed.
 #include "frame_window/frame_fixture.h"
 
+#include "common/app/app_base.h"
 #include "common/property/color_panel.h"
 #include "main/recent_file_lists.h"
+#include "pane/dockable/build/build_panel_settings.h"
+#include "pane/dockable/palette/colordata.h"
+#include "pane/dockable/palette/palettepanel.h"
 #include "pane/dockable/panel_base.h"
 #include "resource_ids.h"
 #include "support/event_pump.h"
@@ -17,9 +21,12 @@
 #include "afx/wnd/menu.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QCursor>
 #include <QDockWidget>
 #include <QEventLoop>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest/QTest>
@@ -43,10 +50,12 @@ QString grabFolder()
 // What one opened menu held.
 struct Opened {
     bool shown = false;
+    std::map<UINT, bool> enabled; // command -> not grey
     int separators = 0;
     std::map<UINT, bool> checked;      // command -> its check mark
     std::map<QString, int> popupItems; // popup title -> its item count
     std::map<QString, std::map<UINT, bool>> popupChecked;
+    std::map<QString, std::map<UINT, bool>> popupEnabled;
 };
 
 void record(const QMenu& menu, std::map<UINT, bool>& checked, int* separators)
@@ -73,6 +82,8 @@ Opened clickAndRead(QToolButton* button, const QString& name)
             return;
         seen.shown = true;
         record(*menu, seen.checked, &seen.separators);
+        for (const QAction* action : menu->actions())
+            seen.enabled[CMenu::commandOf(action)] = action->isEnabled();
         menu->grab().save(grabFolder() + QStringLiteral("/pane-menu-%1.png").arg(name));
         for (QAction* action : menu->actions()) {
             QMenu* popup = action->menu();
@@ -82,6 +93,8 @@ Opened clickAndRead(QToolButton* button, const QString& name)
             QApplication::processEvents();
             seen.popupItems[action->text()] = int(popup->actions().size());
             record(*popup, seen.popupChecked[action->text()], nullptr);
+            for (const QAction* item : popup->actions())
+                seen.popupEnabled[action->text()][CMenu::commandOf(item)] = item->isEnabled();
             popup->grab().save(grabFolder() + QStringLiteral("/pane-menu-%1-%2.png").arg(name, action->text()));
             popup->close();
         }
@@ -243,6 +256,103 @@ TEST_F(PaneMenuButtons, EachOpensItsWholeMenuWithThePanesMarks)
     Kestrova::Test::settleEvents(150);
     EXPECT_EQ(theApp.GetCurrentCutDir(), fos::wpath_class(other.dir().filePath(QStringLiteral("cut"))))
         << "the recent cut chosen in the popup";
+}
+
+// The build pane's two menus, the menu button's and the right click's,
+// offer the same items in the same states: 基本設定... is enabled with a
+// cut open, and 表の説明文を非表示にする is checked exactly while the
+// description is hidden.
+TEST_F(PaneMenuButtons, TheBuildPanesMenusAgreeWithItsState)
+{
+    auto* pane = dynamic_cast<PanelBase*>(frame->FindPaneByCommand(33169));
+    ASSERT_NE(pane, nullptr);
+    auto& shown = Property::buildPanelSection().descriptionShown;
+    const bool was = shown.get();
+    // A press on a child of the pane gives it the keyboard before the
+    // right click's menu.
+    CWnd* child = CWnd::FromWidget(pane->clientWidget()->findChild<QComboBox*>());
+    ASSERT_NE(child, nullptr);
+    for (const bool description : {true, false}) {
+        if (shown.get() != description)
+            pane->OnCmdMsg(ID_BUILD_HIDE_TABLE_NOTES, CN_COMMAND, nullptr, nullptr);
+        ASSERT_EQ(shown.get(), description);
+        QToolButton* button = menuButton(*pane, 33286);
+        ASSERT_NE(button, nullptr);
+        const Opened fromButton = clickAndRead(button, QStringLiteral("build"));
+        ASSERT_TRUE(fromButton.shown);
+        Opened fromClick;
+        const auto previous = AppBase::setPopupMenuHook([&](CMenu& menu, CPoint) -> UINT {
+            fromClick.shown = true;
+            record(*menu.menu(), fromClick.checked, nullptr);
+            for (const QAction* action : menu.menu()->actions())
+                fromClick.enabled[CMenu::commandOf(action)] = action->isEnabled();
+            return 0;
+        });
+        child->widget()->setFocus(Qt::MouseFocusReason);
+        const QPoint at = pane->clientWidget()->mapToGlobal(QPoint(4, 4));
+        QCursor::setPos(at);
+        pane->OnContextMenu(child, CPoint{at.x(), at.y()});
+        AppBase::setPopupMenuHook(previous);
+        ASSERT_TRUE(fromClick.shown);
+        const struct {
+            const char* menu;
+            const Opened& seen;
+        } menus[] = {{"menu button", fromButton}, {"right click", fromClick}};
+        for (const auto& m : menus) {
+            SCOPED_TRACE(std::string(m.menu) + (description ? ", description shown" : ", description hidden"));
+            for (const UINT id : {UINT(ID_BUILD_HIDE_TABLE_NOTES), UINT(ID_BUILD_BASIC_SETTINGS)}) {
+                ASSERT_EQ(m.seen.enabled.count(id), 1u) << id;
+                EXPECT_TRUE(m.seen.enabled.at(id)) << id << " is grey";
+            }
+            EXPECT_EQ(m.seen.checked.at(ID_BUILD_HIDE_TABLE_NOTES), !description) << "the hide item's mark";
+            EXPECT_FALSE(m.seen.checked.at(ID_BUILD_BASIC_SETTINGS));
+        }
+    }
+    if (shown.get() != was)
+        pane->OnCmdMsg(ID_BUILD_HIDE_TABLE_NOTES, CN_COMMAND, nullptr, nullptr);
+}
+
+// The palette's menu button, 表示: the three layouts are enabled with one
+// radio mark, the layout the list has (with no list, the one a list opened
+// next takes); the two sort orders are enabled with one mark only while a
+// list is open.
+TEST_F(PaneMenuButtons, ThePalettesViewPopupMarksItsLayoutAndOrder)
+{
+    auto* pane = dynamic_cast<PalettePanel*>(frame->FindPaneByCommand(33184));
+    ASSERT_NE(pane, nullptr);
+    QTemporaryDir folder;
+    const fos::wpath_class file(folder.filePath(QStringLiteral("colours.KPL")));
+    ColorData data;
+    data.GetGroup(data.FindOrAddGroup(QStringLiteral("A")))
+        .AddEntry(SIMD::Bgr24u::fromRgb(1, 2, 3).value, QStringLiteral("a"));
+    ASSERT_TRUE(data.SaveTo(file));
+    const std::vector<UINT> layouts = {ID_PALETTE_VIEW_VERTICAL, ID_PALETTE_VIEW_VERTICAL_COMPACT,
+                                       ID_PALETTE_VIEW_HORIZONTAL};
+    const std::vector<UINT> orders = {ID_PALETTE_SORT_ASCENDING, ID_PALETTE_SORT_DESCENDING};
+    for (const bool listOpen : {false, true}) {
+        SCOPED_TRACE(listOpen ? "a list open" : "no list");
+        if (listOpen) {
+            ASSERT_TRUE(pane->OpenPaletteFile(file));
+            Kestrova::Test::settleEvents(20);
+        }
+        QToolButton* button = menuButton(*pane, 33281);
+        ASSERT_NE(button, nullptr);
+        const Opened seen = clickAndRead(button, QStringLiteral("palette-view"));
+        ASSERT_TRUE(seen.shown);
+        const QString view = QStringLiteral("表示");
+        ASSERT_EQ(seen.popupChecked.count(view), 1u);
+        const std::map<UINT, bool>& marks = seen.popupChecked.at(view);
+        const std::map<UINT, bool>& enabled = seen.popupEnabled.at(view);
+        EXPECT_EQ(checkedAmong(marks, layouts), 1) << "one layout marked";
+        for (UINT id : layouts)
+            EXPECT_TRUE(enabled.at(id)) << id;
+        EXPECT_EQ(checkedAmong(marks, orders), listOpen ? 1 : 0);
+        for (UINT id : orders)
+            EXPECT_EQ(enabled.at(id), listOpen) << id;
+    }
+    // The next frame restores no tab of a file that goes with the folder.
+    pane->CloseAllTabs();
+    Kestrova::Test::settleEvents(20);
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 // the panes that show pictures taking the rest.
 #include "frame_fixture.h"
 
+#include "d2d/d2dnaviwnd.h"
 #include "pane/dockable/build/build_panel.h"
+#include "pane/dockable/build/build_panel_private.h"
 #include "pane/dockable/checker/CheckerPanel.h"
 #include "pane/dockable/navigator/NavigatorPanel.h"
 #include "pane/dockable/palette/palettepanel.h"
@@ -119,7 +121,11 @@ protected:
             EXPECT_GE(pane->clientWidget()->height(), pane->GetNeededHeight())
                 << when << ": " << pane->GetWindowText().toStdString();
     }
-    static int pictureHeight(PanelBase* pane) { return pane->clientWidget()->height() - pane->GetNeededHeight(); }
+    // The need of a picture pane counts its least picture.
+    static int pictureHeight(PanelBase* pane)
+    {
+        return pane->clientWidget()->height() - pane->GetNeededHeight() + PanelBase::MinimumPictureHeight();
+    }
 
     Kestrova::Test::CutFixture cut;
 };
@@ -138,7 +144,7 @@ TEST_F(RightSide, PanesKeepWhatTheirRowsNeedAndPicturesTakeTheRest)
     checker->ShowPane(true, false, true);
     Kestrova::Test::settleEvents(50);
     eachKeepsItsNeed("checker shown");
-    EXPECT_EQ(build->clientWidget()->height(), build->GetNeededHeight()) << "its extra went to the pictures";
+    EXPECT_LE(build->clientWidget()->height(), build->GetPreferredHeight()) << "its extra went to the pictures";
     EXPECT_GT(pictureHeight(navigator), 30);
     EXPECT_GT(pictureHeight(checker), 30);
 
@@ -172,6 +178,67 @@ TEST_F(RightSide, PanesKeepWhatTheirRowsNeedAndPicturesTakeTheRest)
     EXPECT_GT(pictureHeight(checker), 100);
     grab(QStringLiteral("right-side-taller"));
 }
+
+} // namespace
+} // namespace Kestrova::FrameTest
+
+namespace Kestrova::FrameTest {
+namespace {
+
+// The cut, build, navigator, checker and palette panes at three window
+// sizes: however short the right side, the docks stand apart inside the
+// window with their captions whole, the pictures keep a strip, and the
+// build pane's lists show more than a line where the side has room.
+struct SideSize {
+    QSize window;
+    bool roomForLists;
+};
+
+class PanesAtSizes : public RightSide, public testing::WithParamInterface<SideSize> {};
+
+TEST_P(PanesAtSizes, NeverCoverEachOther)
+{
+    const SideSize size = GetParam();
+    frame->widget()->resize(size.window);
+    Kestrova::Test::settleEvents(20);
+    frame->GetCheckerPanel()->ShowPane(true, false, true);
+    frame->OnCmdMsg(ID_VIEW_PALETTE_PANE_5, CN_COMMAND, nullptr, nullptr);
+    Kestrova::Test::settleEvents(50);
+    grab(QStringLiteral("panes-%1x%2").arg(size.window.width()).arg(size.window.height()));
+    QMainWindow* window = frame->mainWindow();
+    std::vector<PanelBase*> shown;
+    for (PanelBase* pane : frame->d().livePanels())
+        if (pane->dockWidget()->isVisible() && !pane->dockWidget()->isFloating())
+            shown.push_back(pane);
+    ASSERT_GE(shown.size(), 5u);
+    for (PanelBase* a : shown) {
+        const std::string what = a->GetWindowText().toStdString();
+        const QRect place = a->dockWidget()->geometry();
+        EXPECT_TRUE(window->rect().contains(place)) << what << " leaves the window";
+        EXPECT_GT(a->clientWidget()->y(), 0) << what;
+        EXPECT_GE(place.height(), a->GetCaptionHeight()) << what << ": its caption is cut";
+        for (PanelBase* b : shown)
+            if (a != b) {
+                EXPECT_FALSE(place.intersects(b->dockWidget()->geometry()))
+                    << what << " covers " << b->GetWindowText().toStdString();
+            }
+    }
+    EXPECT_GT(frame->GetNavigatorPanel()->navigatorWindow()->widget()->height(), 0) << "the navigator's picture";
+    EXPECT_GT(pictureHeight(frame->GetCheckerPanel()), 0) << "the checker's strip";
+    if (size.roomForLists) {
+        BuildPanelPrivate& build = frame->d().buildPanel->privatePart();
+        EXPECT_GT(build.layerList.widget()->height(), build.layerList.tileHeight);
+        EXPECT_GT(build.colorList.widget()->height(), build.colorList.tileHeight);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PanesAtSizes,
+                         testing::Values(SideSize{{960, 600}, false}, SideSize{{1440, 900}, true},
+                                         SideSize{{640, 480}, false}),
+                         [](const testing::TestParamInfo<SideSize>& info) {
+                             return std::to_string(info.param.window.width()) + "x" +
+                                    std::to_string(info.param.window.height());
+                         });
 
 } // namespace
 } // namespace Kestrova::FrameTest

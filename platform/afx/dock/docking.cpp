@@ -36,6 +36,16 @@ const CRuntimeClass* CDockablePane::m_pMiniFrameRTC = RUNTIME_CLASS(CMultiPaneFr
 
 namespace {
 
+// The content minimum a docked pane may keep at its side (-1: its whole
+// need), set while the side cannot hold every pane's caption and need.
+constexpr const char* squeezedNeedName = "celvaneSqueezedNeed";
+// The height a pane that takes no extra height keeps at its side.
+constexpr const char* keptHeightName = "celvaneKeptHeight";
+// The need the side shared last.
+constexpr const char* sharedNeedName = "celvaneSharedNeed";
+
+void applySide(QMainWindow* main, Qt::DockWidgetArea area, bool toNeeds);
+
 Qt::DockWidgetArea areaOf(unsigned align)
 {
     if (align & CBRS_ALIGN_LEFT)
@@ -373,10 +383,39 @@ void CDockablePane::applyMinSize()
     QWidget* content = dockWidget()->widget();
     if (!content)
         return;
-    const int height = IsFloating() ? size.cy : GetNeededHeight();
+    int height = IsFloating() ? size.cy : GetNeededHeight();
+    const QVariant squeezed = dockWidget()->property(squeezedNeedName);
+    if (!IsFloating() && squeezed.isValid() && squeezed.toInt() >= 0)
+        height = std::min(height, squeezed.toInt());
     if (content->minimumSize() == QSize(size.cx, height))
         return;
     content->setMinimumSize(size.cx, height);
+}
+
+void CDockablePane::UpdateNeededHeight()
+{
+    applyMinSize();
+    // A changed need at a side shares the side again, once the change is
+    // laid out: a need that grew would otherwise not fit beside the others.
+    QMainWindow* main = frame_ ? frame_->mainWindow() : nullptr;
+    QDockWidget* dock = dockWidget();
+    if (!main || !dock || !main->isVisible() || !dock->isVisible() || dock->isFloating())
+        return;
+    const QVariant shared = dock->property(sharedNeedName);
+    if (!shared.isValid() || shared.toInt() == GetNeededHeight())
+        return;
+    const Qt::DockWidgetArea area = main->dockWidgetArea(dock);
+    if (area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea)
+        return;
+    dock->setProperty(sharedNeedName, GetNeededHeight());
+    // New rows (a cut opened in the pane): the height kept for the old
+    // ones gives way to the one the pane now prefers.
+    dock->setProperty(keptHeightName, QVariant());
+    const QPointer<QMainWindow> window(main);
+    QTimer::singleShot(0, main, [window, area] {
+        if (window)
+            applySide(window, area, false);
+    });
 }
 
 void CDockablePane::shareSideLater()
@@ -398,9 +437,6 @@ void CDockablePane::shareSideLater()
 
 namespace {
 
-// The height a pane that takes no extra height keeps at its side.
-constexpr const char* keptHeightName = "celvaneKeptHeight";
-
 // The panes docked and shown at a side of main; whether one of them takes
 // the side's extra height.
 std::vector<std::pair<QDockWidget*, CDockablePane*>> panesAtSide(QMainWindow* main, Qt::DockWidgetArea area,
@@ -419,16 +455,115 @@ std::vector<std::pair<QDockWidget*, CDockablePane*>> panesAtSide(QMainWindow* ma
     return side;
 }
 
-// Beside a pane that takes the extra height, the others keep their kept
-// heights (toNeeds: each its need) and the rest of their column goes to
-// those that take it, in proportion to their heights. Every pane of a
-// column gets its height, so the dock area leaves the sum as it is.
+// The height a column of docks shares: the side runs from the top dock
+// area to the bottom one, as the central widget does.
+int sideHeightOf(QMainWindow* main, const std::vector<std::pair<QDockWidget*, CDockablePane*>>& column)
+{
+    if (const QWidget* central = main->centralWidget())
+        return central->height();
+    int total = 0;
+    for (const auto& entry : column)
+        total += entry.first->height();
+    return total;
+}
+
+} // namespace
+
+std::vector<SideShare> ShareColumnHeight(int room, const std::vector<SidePane>& panes)
+{
+    std::vector<SideShare> shares(panes.size());
+    long long captions = 0, needs = 0, floors = 0;
+    for (const SidePane& p : panes) {
+        captions += p.caption;
+        needs += p.need;
+    }
+    floors = captions + needs;
+    if (floors > room) {
+        // The side cannot hold every pane's rows: the captions stay whole,
+        // the pictures keep their needs (their rows and least picture) and
+        // the other contents shrink in proportion to their needs; only when
+        // the pictures' needs alone do not fit do they shrink too.
+        const long long contentRoom = std::max(0LL, room - captions);
+        long long pictureNeeds = 0;
+        for (const SidePane& p : panes)
+            pictureNeeds += p.takesExtra ? p.need : 0;
+        const long long otherNeeds = needs - pictureNeeds;
+        const long long otherRoom = std::max(0LL, contentRoom - pictureNeeds);
+        long long given = 0;
+        for (std::size_t i = 0; i < panes.size(); ++i) {
+            const SidePane& p = panes[i];
+            long long content = 0;
+            if (p.takesExtra)
+                content = pictureNeeds <= contentRoom ? p.need : contentRoom * p.need / pictureNeeds;
+            else if (otherNeeds > 0)
+                content = otherRoom * p.need / otherNeeds;
+            shares[i] = {int(content), p.caption + int(content)};
+            given += shares[i].height;
+        }
+        // What rounding left goes to the last pane.
+        if (!shares.empty() && given < room && captions <= room)
+            shares.back().height += int(room - given);
+        return shares;
+    }
+    // Every pane keeps its need; the others than the pictures take what
+    // they want (their kept or preferred height), less in proportion when
+    // that is more than half of what the needs leave; the pictures share
+    // the rest in proportion to the heights they have.
+    long long wanted = 0, taking = 0;
+    int pictures = 0;
+    for (const SidePane& p : panes) {
+        if (p.takesExtra) {
+            ++pictures;
+            taking += p.current;
+        } else {
+            wanted += std::max(0, p.want - p.caption - p.need);
+        }
+    }
+    // Beside pictures the others' wishes take at most half of what the
+    // needs leave, so that a picture is never left at its least.
+    const long long spare = pictures > 0 ? (room - floors) / 2 : room - floors;
+    long long given = 0;
+    for (std::size_t i = 0; i < panes.size(); ++i) {
+        const SidePane& p = panes[i];
+        shares[i].minimum = p.need;
+        shares[i].height = p.caption + p.need;
+        if (!p.takesExtra && pictures > 0) {
+            const long long extra = std::max(0, p.want - p.caption - p.need);
+            shares[i].height += int(wanted > spare && wanted > 0 ? extra * spare / wanted : extra);
+        } else if (!p.takesExtra) {
+            shares[i].height = std::max(shares[i].height, p.current);
+        }
+        given += shares[i].height;
+    }
+    if (pictures == 0)
+        return shares;
+    const long long rest = std::max(0LL, room - given);
+    long long handed = 0;
+    for (std::size_t i = 0; i < panes.size(); ++i) {
+        if (!panes[i].takesExtra)
+            continue;
+        // The last one takes what rounding left.
+        const long long part =
+            --pictures == 0 ? rest - handed : (taking > 0 ? rest * panes[i].current / taking : rest / 2);
+        shares[i].height += int(part);
+        handed += part;
+    }
+    return shares;
+}
+
+namespace {
+
+// Each column of the side shared by ShareColumnHeight: the panes that take
+// no extra height keep their kept heights (toNeeds: their preferred ones)
+// and the pictures take the rest. Every pane of a column gets its height,
+// so the dock area leaves the sum as it is; while the side cannot hold the
+// panes' needs, their minimums shrink with it, so that Qt never lays a dock
+// over its neighbour. A side without a picture keeps the heights Qt and
+// the user gave; only its minimums follow the side.
 void applySide(QMainWindow* main, Qt::DockWidgetArea area, bool toNeeds)
 {
     bool extraTaken = false;
     const auto side = panesAtSide(main, area, extraTaken);
-    if (!extraTaken)
-        return;
     // The columns of the side, by their left edge.
     std::map<int, std::vector<std::pair<QDockWidget*, CDockablePane*>>> columns;
     for (const auto& entry : side)
@@ -436,38 +571,37 @@ void applySide(QMainWindow* main, Qt::DockWidgetArea area, bool toNeeds)
     QList<QDockWidget*> docks;
     QList<int> heights;
     for (auto& [x, column] : columns) {
-        int total = 0, kept = 0, taking = 0;
+        std::sort(column.begin(), column.end(),
+                  [](const auto& a, const auto& b) { return a.first->y() < b.first->y(); });
+        const int separator = main->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main);
+        const int room = sideHeightOf(main, column) - separator * int(column.size() - 1);
+        std::vector<SidePane> panes;
         for (const auto& [dock, pane] : column) {
-            total += dock->height();
-            if (pane->TakesExtraHeight()) {
-                taking += dock->height();
-                continue;
-            }
-            // A pane the side has not shared yet keeps the height it has.
-            const int need = dock->minimumSizeHint().height();
+            SidePane p;
+            p.caption = pane->GetCaptionHeight();
+            p.need = std::max(0, pane->GetNeededHeight());
+            p.takesExtra = pane->TakesExtraHeight();
+            p.current = dock->height();
             const QVariant was = dock->property(keptHeightName);
-            const int height = toNeeds ? need : std::max(was.isValid() ? was.toInt() : dock->height(), need);
-            dock->setProperty(keptHeightName, height);
-            kept += height;
+            p.want = toNeeds || !was.isValid() ? p.caption + std::max(p.need, pane->GetPreferredHeight()) : was.toInt();
+            panes.push_back(p);
         }
-        const int rest = std::max(total - kept, 0);
-        int given = 0, left = 0;
-        for (const auto& [dock, pane] : column)
-            left += pane->TakesExtraHeight() ? 1 : 0;
-        for (const auto& [dock, pane] : column) {
-            int height = dock->property(keptHeightName).toInt();
-            if (pane->TakesExtraHeight()) {
-                // The last one takes what rounding left.
-                height =
-                    --left == 0 ? rest - given : (taking > 0 ? int(qint64(rest) * dock->height() / taking) : rest / 2);
-                height = std::max(height, dock->minimumSizeHint().height());
-                given += height;
+        const std::vector<SideShare> shares = ShareColumnHeight(room, panes);
+        for (std::size_t i = 0; i < column.size(); ++i) {
+            const auto& [dock, pane] = column[i];
+            const int squeezed = shares[i].minimum < panes[i].need ? shares[i].minimum : -1;
+            if (dock->property(squeezedNeedName).toInt() != squeezed || !dock->property(squeezedNeedName).isValid()) {
+                dock->setProperty(squeezedNeedName, squeezed);
+                pane->UpdateMinimum();
             }
+            dock->setProperty(sharedNeedName, panes[i].need);
+            if (!panes[i].takesExtra && extraTaken)
+                dock->setProperty(keptHeightName, shares[i].height);
             docks << dock;
-            heights << std::max(height, 1);
+            heights << std::max(shares[i].height, 1);
         }
     }
-    if (!docks.isEmpty())
+    if (!docks.isEmpty() && extraTaken)
         main->resizeDocks(docks, heights, Qt::Vertical);
 }
 

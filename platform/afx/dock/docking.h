@@ -58,6 +58,31 @@ enum : unsigned {
 enum : int { HTNOWHERE = 0, HTCLIENT = 1, HTCAPTION = 2 };
 enum : unsigned { DM_SHOW = 0, DM_STANDARD = 1 };
 
+// One pane of a column of docked panes, as the column's share sees it:
+// its caption, the content height its rows need, the height it wants (its
+// caption included), whether it shows a picture, and its height now.
+struct SidePane {
+    int caption = 0;
+    int need = 0;
+    int want = 0;
+    bool takesExtra = false;
+    int current = 0;
+};
+// A pane's share: the content minimum it may keep and its height.
+struct SideShare {
+    int minimum = 0;
+    int height = 0;
+};
+// How a column room pixels high (less its separators) is shared. When the
+// captions and needs fit, every pane keeps its need, the panes without a
+// picture get what they want (less, in proportion to what they want above
+// their needs, when that is more than half of the room the needs leave)
+// and the pictures share the rest in proportion to their heights; without a picture, a pane keeps at least
+// its height. When they do not fit, the captions stay whole (as far as
+// they fit), the pictures keep their needs and the other contents shrink
+// in proportion to theirs (the pictures too, when theirs alone do not fit).
+std::vector<SideShare> ShareColumnHeight(int room, const std::vector<SidePane>& panes);
+
 class CDockablePane : public CWnd {
     DECLARE_DYNAMIC(CDockablePane)
 public:
@@ -89,8 +114,13 @@ public:
     // (a pane that shows a picture) before the others. UpdateNeededHeight
     // applies a changed need.
     virtual int GetNeededHeight() const { return 0; }
+    // The height the content likes, which the side gives where it has room
+    // (never less than the need).
+    virtual int GetPreferredHeight() const { return GetNeededHeight(); }
     virtual bool TakesExtraHeight() const { return false; }
-    void UpdateNeededHeight() { applyMinSize(); }
+    void UpdateNeededHeight();
+    // The content's minimum applied again (a changed share of its side).
+    void UpdateMinimum() { applyMinSize(); }
     // The width (for a side pane; height for top or bottom) it had when
     // last shown docked.
     int GetLastWidth() const { return lastWidth_; }

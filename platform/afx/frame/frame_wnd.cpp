@@ -84,7 +84,15 @@ QMainWindow* CFrameWnd::CreateFrameWidget(QWidget* parent)
     return window;
 }
 
-void CFrameWnd::setClientWidget(QWidget* client) { mainWindow()->setCentralWidget(client); }
+void CFrameWnd::setClientWidget(QWidget* client)
+{
+    // The client area gives way to the docked panes: its own hint (the
+    // width of a tab strip) would push the side panes out of a small
+    // window, over each other and past its edge.
+    if (client)
+        client->setMinimumSize(1, 1);
+    mainWindow()->setCentralWidget(client);
+}
 
 void CFrameWnd::SetMenu(std::unique_ptr<CMenu> menu)
 {

@@ -19,7 +19,10 @@
 #include <QDialog>
 #include <QEvent>
 #include <QObject>
+#include <QScreen>
+#include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -57,6 +60,8 @@ protected:
     {
         if (event->type() == QEvent::Move && watched == dialog_.widget())
             dialog_.OnMove();
+        if (event->type() == QEvent::Show && watched == dialog_.widget())
+            dialog_.KeepBesideOwner();
         return false;
     }
 
@@ -346,6 +351,71 @@ void ImportPreviewDlg::ShowRotateTrim(const ImgBase32& source, const bool& rotat
         preview.view->D2DView::FitWindow();
         SetCaption(caption);
         ShowWindow(true);
+    });
+}
+
+QRect PlaceBesideOwner(const QRect& window, const QRect& owner, const QRect& available, QSize least)
+{
+    if (!window.intersects(owner) && available.contains(window))
+        return window;
+    constexpr int gap = 4;
+    const int width = std::min(window.width(), available.width());
+    const int height = std::min(window.height(), available.height());
+    // The room on each side of the owner, in the order they are tried.
+    struct Side {
+        bool horizontal;
+        int room;
+    };
+    const Side sides[] = {
+        {true, available.right() - owner.right() - gap},
+        {true, owner.left() - gap - available.left()},
+        {false, available.bottom() - owner.bottom() - gap},
+        {false, owner.top() - gap - available.top()},
+    };
+    int chosen = -1;
+    for (int i = 0; i < 4 && chosen < 0; ++i)
+        if (sides[i].room >= (sides[i].horizontal ? width : height))
+            chosen = i;
+    if (chosen < 0) {
+        chosen = 0;
+        for (int i = 1; i < 4; ++i)
+            if (sides[i].room > sides[chosen].room)
+                chosen = i;
+    }
+    const Side& side = sides[chosen];
+    QSize size(width, height);
+    if (side.horizontal)
+        size.setWidth(std::clamp(side.room, std::min(least.width(), width), width));
+    else
+        size.setHeight(std::clamp(side.room, std::min(least.height(), height), height));
+    QPoint at;
+    switch (chosen) {
+    case 0: at = {owner.right() + 1 + gap, owner.top()}; break;
+    case 1: at = {owner.left() - gap - size.width(), owner.top()}; break;
+    case 2: at = {owner.left(), owner.bottom() + 1 + gap}; break;
+    default: at = {owner.left(), owner.top() - gap - size.height()}; break;
+    }
+    at.setX(std::clamp(at.x(), available.left(), available.right() + 1 - size.width()));
+    at.setY(std::clamp(at.y(), available.top(), available.bottom() + 1 - size.height()));
+    return {at, size};
+}
+
+void ImportPreviewDlg::KeepBesideOwner()
+{
+    guarded(__LINE__, [&] {
+        QWidget* window = widget();
+        const QWidget* owner = window && window->parentWidget() ? window->parentWidget()->window() : nullptr;
+        const QScreen* screen = window ? window->screen() : nullptr;
+        if (!owner || !screen || !owner->isVisible())
+            return;
+        const QRect frame = window->frameGeometry();
+        const QSize margins = frame.size() - window->size();
+        const QRect placed = PlaceBesideOwner(frame, owner->frameGeometry(), screen->availableGeometry(),
+                                              window->minimumSize() + margins);
+        if (placed == frame)
+            return;
+        window->resize(placed.size() - margins);
+        window->move(placed.topLeft());
     });
 }
 

@@ -19,6 +19,8 @@
 #include "lib/simd/coordinate/coordinate_i32x4.h"
 #include "resource_ids.h"
 
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
@@ -30,6 +32,14 @@ struct GUID;
 class D2DBmpWnd;
 class ImportPreviewDlgPrivate;
 class ViewBitmap;
+
+// Where the preview window (frame rectangle window) stands so that it
+// covers neither its owner's frame nor leaves the available screen area:
+// unchanged when it already does neither; else beside the owner, on the
+// first side (right, left, below, above) that holds it, or on the side with
+// the most room with its width (height) cut to that room, down to least;
+// then kept inside available.
+QRect PlaceBesideOwner(const QRect& window, const QRect& owner, const QRect& available, QSize least);
 
 class ImportPreviewDlg : public UiDialog, public ImportPreview {
 public:
@@ -75,6 +85,8 @@ public:
     void OnDestroy() override;
     void OnSize(UINT type, int cx, int cy) override;
     void OnMove();
+    // At each show: beside the wizard, inside the screen (PlaceBesideOwner).
+    void KeepBesideOwner();
 
 private:
     void Layout();

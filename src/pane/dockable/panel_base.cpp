@@ -143,6 +143,8 @@ void PanelBase::UpdateMinSize()
     SetLastWidth(width);
 }
 
+int PanelBase::MinimumPictureHeight() { return scaled(48, OS::dpiMulY()); }
+
 bool PanelBase::OnShowControlBarMenu(CPoint screen)
 {
     ShowPanelMenu(screen);

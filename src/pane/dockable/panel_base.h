@@ -77,6 +77,9 @@ public:
     // height of their side.
     int GetNeededHeight() const override { return layout_.FixedHeight(); }
     bool TakesExtraHeight() const override { return false; }
+    // The least height of a picture that a pane taking the extra height
+    // counts in its need: 48 pixels at 96 dpi.
+    static int MinimumPictureHeight();
 
     // RecalcPanelLayout, the rows fitted to the client area, OnLayoutDone.
     void AdjustLayout();

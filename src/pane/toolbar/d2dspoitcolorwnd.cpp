@@ -31,18 +31,12 @@ constexpr qsizetype largeNameLimit = 21;
 // family at the same sizes and weight.
 QString swatchFontFamily() { return QGuiApplication::font().family(); }
 
-// The system draws these texts without clipping them to their bands: lines
-// that a band cannot hold run over its edges (as far as the window goes)
-// rather than losing the first and the last of them.
-D2D1_RECT_F overflowBand(const D2D1_RECT_F& band, const QString& text, CD2DTextFormat* format, float height)
+// The height the lines of text take in format.
+float linesHeight(const QString& text, CD2DTextFormat* format)
 {
-    if (!format)
-        return band;
-    const float needed = float(QFontMetricsF(format->font()).lineSpacing()) * float(text.count(u'\n') + 1);
-    const float grow = (needed - (band.bottom - band.top)) / 2;
-    if (grow <= 0)
-        return band;
-    return D2D1::RectF(band.left, std::max(0.0f, band.top - grow), band.right, std::min(height, band.bottom + grow));
+    if (!format || text.isEmpty())
+        return 0.0f;
+    return float(QFontMetricsF(format->font()).lineSpacing()) * float(text.count(u'\n') + 1);
 }
 } // namespace
 
@@ -79,12 +73,7 @@ public:
             owner.Invalidate(false);
     }
 
-    void layout(float w, float h)
-    {
-        whole = D2D1::RectF(0, 0, w, h);
-        caption = D2D1::RectF(margin, margin, w - margin, h / 3 - margin / 2);
-        value = D2D1::RectF(margin, caption.bottom + margin, w - margin, h - margin);
-    }
+    void layout(float w, float h) { whole = D2D1::RectF(0, 0, w, h); }
 
     D2DSpoitColorWnd& owner;
     D2DCenterTextFormat* smallFormat = nullptr;
@@ -101,6 +90,22 @@ public:
 };
 
 IMPLEMENT_DYNAMIC(D2DSpoitColorWnd, D2DWnd)
+
+SwatchBands PlaceSwatchTexts(float w, float h, float captionNeed, float valueNeed)
+{
+    const float half = margin / 2;
+    // The caption above a third of the height, the value below it, half a
+    // margin each side of the split.
+    float split = h / 3;
+    // The value that its band cannot hold takes the bottom margin, then
+    // moves the split up as far as the caption keeps its lines.
+    const float bottom = valueNeed > h - margin - split - half ? h : h - margin;
+    const float captionFloor = std::min(split, margin + captionNeed + half);
+    if (valueNeed > bottom - split - half)
+        split = std::max(captionFloor, bottom - half - valueNeed);
+    return {D2D1::RectF(margin, margin, w - margin, std::max(margin, split - half)),
+            D2D1::RectF(margin, split + half, w - margin, bottom)};
+}
 
 SwatchValue ChooseSwatchValue(const QString& name, const QString& rgbText, const QString& columnText, float w, float h)
 {
@@ -179,10 +184,20 @@ void D2DSpoitColorWnd::Draw(CRenderTarget* target)
             return slot;
         };
         CD2DTextFormat* caption = ensure(d.smallFormat, captionPoints);
-        target->DrawText(d.label, overflowBand(d.caption, d.label, caption, h), &d.textBrush, caption);
         const SwatchValue shown = ChooseSwatchValue(d.name, d.rgbText, d.columnText, w, h);
         CD2DTextFormat* value = shown.large ? ensure(d.largeFormat, valuePoints) : d.smallFormat;
-        target->DrawText(shown.text, overflowBand(d.value, shown.text, value, h), &d.textBrush, value);
+        const SwatchBands bands = PlaceSwatchTexts(w, h, linesHeight(d.label, caption), linesHeight(shown.text, value));
+        d.caption = bands.caption;
+        d.value = bands.value;
+        // Each text stays in its band: lines a short swatch cannot hold are
+        // cut at the band's edge, never drawn over the other text.
+        const auto drawIn = [&](const QString& text, const D2D1_RECT_F& band, CD2DTextFormat* format) {
+            target->PushAxisAlignedClip(band);
+            target->DrawText(text, band, &d.textBrush, format);
+            target->PopAxisAlignedClip();
+        };
+        drawIn(d.label, d.caption, caption);
+        drawIn(shown.text, d.value, value);
     });
 }
 
@@ -202,6 +217,17 @@ const QString& D2DSpoitColorWnd::valueText(bool tall) const
 {
     static const QString none;
     return d_ ? (tall ? d_->columnText : d_->rgbText) : none;
+}
+
+QRectF D2DSpoitColorWnd::captionBand() const
+{
+    return d_ ? QRectF(QPointF(d_->caption.left, d_->caption.top), QPointF(d_->caption.right, d_->caption.bottom))
+              : QRectF();
+}
+
+QRectF D2DSpoitColorWnd::valueBand() const
+{
+    return d_ ? QRectF(QPointF(d_->value.left, d_->value.top), QPointF(d_->value.right, d_->value.bottom)) : QRectF();
 }
 
 const QString& D2DSpoitColorWnd::colourName() const

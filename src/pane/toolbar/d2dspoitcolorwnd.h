@@ -9,6 +9,7 @@
 #include "d2d/d2dwnd.h"
 #include "os/types/bgr24u.h"
 
+#include <QRectF>
 #include <QString>
 
 #include <memory>
@@ -30,6 +31,17 @@ struct SwatchValue {
 };
 SwatchValue ChooseSwatchValue(const QString& name, const QString& rgbText, const QString& columnText, float w, float h);
 
+// Where a w x h swatch draws its caption and its value, given the heights
+// their lines take: the caption above a third of the height, the value
+// below; a value its band cannot hold takes the bottom margin and then the
+// caption's room down to the caption's own lines. The bands never overlap,
+// and each text is cut at its band's edges.
+struct SwatchBands {
+    D2D1_RECT_F caption;
+    D2D1_RECT_F value;
+};
+SwatchBands PlaceSwatchTexts(float w, float h, float captionNeed, float valueNeed);
+
 class D2DSpoitColorWnd : public D2DWnd {
     DECLARE_DYNAMIC(D2DSpoitColorWnd)
 public:
@@ -50,6 +62,9 @@ public:
     const QString& label() const;
     const QString& valueText(bool tall) const;
     const QString& colourName() const;
+    // The bands the last paint drew the caption and the value in.
+    QRectF captionBand() const;
+    QRectF valueBand() const;
 
 private:
     std::unique_ptr<D2DSpoitColorWndPrivate> d_;

@@ -4,11 +4,13 @@
 // rules, the cell-number page's checks, the overwrite tick, the line
 // colour written at Finish, the stored position, and the batch import
 // dialog's list.
+#include "d2d/d2dbmpwnd.h"
 #include "dialog/build/build_options.h"
 #include "dialog/import/data/import_data.h"
 #include "dialog/import/data/import_list_helpers.h"
 #include "dialog/import/import_dirs_dlg.h"
 #include "dialog/import/import_wizard.h"
+#include "dialog/import/importpreviewdlg.h"
 
 #include "../build/modal_steps.h"
 #include "import_keys.h"
@@ -30,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -940,4 +943,74 @@ TEST(ImportPages, TheTextsThePagesShow)
     EXPECT_EQ(closed, IDCANCEL);
     EXPECT_EQ(title, QStringLiteral("インポート - カットの新規作成"));
     EXPECT_NE(buddy, nullptr) << "the label's '&' would be shown";
+}
+
+// The cell-number page's preview stands beside the wizard, inside the
+// screen, not over the page's buttons and lists; once every drawing is
+// numbered nothing is left to show and the preview is emptied (grey).
+TEST(ImportPages, TheCellNumberPagesPreviewStandsBesideTheWizard)
+{
+    Wizard f;
+    const fos::wpath_class a1 = f.scratch.image(QStringLiteral("scan/A/a001.png"));
+    const fos::wpath_class a2 = f.scratch.image(QStringLiteral("scan/A/a002.png"));
+    ImportData data(f.cut());
+    ImportWizard wizard(data);
+    Boxes boxes;
+    const auto result = runModal(
+        wizard, {
+                    [&] {},
+                    [&] { EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT)); },
+                    [&] {
+                        ASSERT_EQ(wizard.GetActivePage(), &wizard.pageFiles);
+                        wizard.pageFiles.AddDrawingFiles({a1, a2}, QString());
+                        EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT));
+                    },
+                    [&] {
+                        if (wizard.GetActivePage() == &wizard.pageCell) {
+                            EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT));
+                        }
+                    },
+                    [&] {
+                        ASSERT_EQ(wizard.GetActivePage(), &wizard.pageCellNo);
+                        CImportPageCellNo& page = wizard.pageCellNo;
+                        auto* box = dynamic_cast<CButton*>(page.GetDlgItem(1536));
+                        ASSERT_NE(box, nullptr);
+                        box->SetCheck(1);
+                        page.OnPreviewClicked();
+                        QApplication::processEvents();
+                        ImportPreviewDlg& preview = wizard.previewDlg;
+                        ASSERT_TRUE(preview.IsVisible());
+                        selectComboItemByData(*page.cellCombo, cellIndex(data, QStringLiteral("A")));
+                        page.OnCellChanged();
+                        selectDrawing(page, data, a1);
+                        QApplication::processEvents();
+                        EXPECT_TRUE(preview.preview()->HasImage()) << "the selected drawing";
+                        QWidget* shown = preview.widget();
+                        const QRect place = shown->frameGeometry(), owner = wizard.widget()->frameGeometry();
+                        const QRect screen = shown->screen()->availableGeometry();
+                        EXPECT_TRUE(screen.contains(place)) << "off the screen";
+                        // Where the screen leaves room beside the wizard for
+                        // the preview's least size, it stands there.
+                        const QSize least = shown->minimumSize();
+                        const bool room = screen.right() - owner.right() > least.width() ||
+                                          owner.left() - screen.left() > least.width() ||
+                                          screen.bottom() - owner.bottom() > least.height() ||
+                                          owner.top() - screen.top() > least.height();
+                        if (room) {
+                            EXPECT_FALSE(place.intersects(owner)) << "the preview covers the wizard's page";
+                        }
+                        grab(wizard, QStringLiteral("import-page-cellno-beside.png"));
+                        shown->grab().save(QDir::temp().filePath(QStringLiteral("import-cellno-preview.png")));
+
+                        // Every drawing numbered: nothing left to show.
+                        page.OnAddSelected(true);
+                        QApplication::processEvents();
+                        EXPECT_EQ(page.drawingList->GetCount(), 0);
+                        EXPECT_FALSE(preview.preview()->HasImage()) << "the preview is emptied";
+                        EXPECT_EQ(shown->frameGeometry(), place) << "it stays where it stood";
+                        shown->grab().save(QDir::temp().filePath(QStringLiteral("import-cellno-preview-empty.png")));
+                        wizard.PressButton(PSBTN_CANCEL);
+                    },
+                });
+    (void)result;
 }

@@ -253,3 +253,34 @@ TEST(ImportPreviewDlg, ItsPlaceIsStoredAndRestored)
     ASSERT_TRUE(again.Create(nullptr));
     EXPECT_EQ(again.widget()->size(), QSize(420, 320));
 }
+
+// The preview beside the wizard: on the first side that holds it, else on
+// the roomiest with its width or height cut to the room, never below its
+// least size, always inside the screen; a place that covers nothing stays.
+TEST(ImportPreviewPlace, BesideTheOwnerInsideTheScreen)
+{
+    const QRect screen(0, 0, 1440, 900);
+    const QSize least(214, 214);
+    const struct {
+        const char* what;
+        QRect window, owner, expected;
+    } cases[] = {
+        {"apart already", {1000, 100, 400, 300}, {100, 100, 600, 500}, {1000, 100, 400, 300}},
+        {"right of it", {200, 200, 438, 357}, {100, 100, 600, 500}, {704, 100, 438, 357}},
+        {"left of it", {900, 200, 438, 357}, {900, 100, 500, 500}, {458, 100, 438, 357}},
+        {"below it", {100, 100, 438, 357}, {0, 0, 1440, 400}, {0, 404, 438, 357}},
+        {"cut to the room on the right", {400, 200, 438, 357}, {304, 131, 831, 638}, {1139, 131, 301, 357}},
+        {"off the screen", {1300, 700, 438, 357}, {100, 100, 600, 500}, {704, 100, 438, 357}},
+    };
+    for (const auto& c : cases) {
+        const QRect placed = PlaceBesideOwner(c.window, c.owner, screen, least);
+        EXPECT_EQ(placed, c.expected) << c.what;
+        EXPECT_TRUE(screen.contains(placed)) << c.what;
+        EXPECT_FALSE(placed.intersects(c.owner)) << c.what;
+    }
+    // No room anywhere: inside the screen at the least size on the
+    // roomiest side.
+    const QRect crowded = PlaceBesideOwner({100, 100, 438, 357}, {0, 50, 1440, 800}, screen, least);
+    EXPECT_TRUE(screen.contains(crowded));
+    EXPECT_EQ(crowded.height(), 214);
+}

@@ -123,9 +123,10 @@ TEST_F(SwatchFixture, TallShowsThreeLinesWideOne)
     EXPECT_LT(wideRows, 22);
 }
 
-// The checker's side strip when its picture is short: the four lines of
-// the value are more than their band holds, and run over its edges instead
-// of losing the letters above and the last number below.
+// The checker's side strip when its picture is short and no caption is
+// set: the four lines of the value are more than their band holds and take
+// the caption's room instead of losing the letters above and the last
+// number below.
 TEST_F(SwatchFixture, AShortSideStripShowsEveryLineOfItsValue)
 {
     Property::theProp.toolOptions.setSelect(SIMD::Bgr24u(0x01000000u | 0x00204080u)); // not a colour: no name
@@ -154,6 +155,35 @@ TEST_F(SwatchFixture, AShortSideStripShowsEveryLineOfItsValue)
     ASSERT_EQ(runs.size(), 4u) << "RGB and three numbers";
     for (std::size_t i = 0; i < runs.size(); ++i)
         EXPECT_GE(runs[i], 7) << "line " << i << " whole";
+}
+
+// The caption's and the value's bands stand apart inside the swatch
+// whatever their lines need; a value that does not fit takes the bottom
+// margin, then the caption's room down to the caption's lines.
+TEST(SwatchBands, NeverOverlap)
+{
+    const struct {
+        float w, h, captionNeed, valueNeed;
+        float valueTop; // < 0: not checked
+    } cases[] = {
+        {90, 60, 12, 18, 20 + 1}, // both fit: the split at a third
+        {36, 76, 0, 72, 3 + 1},   // no caption: the value takes its room
+        {36, 60, 12, 72, 15 + 1}, // the caption keeps its line
+        {36, 20, 12, 72, -1},     // too short for both
+        {36, 6, 30, 90, -1},      // shorter than the margins
+        {200, 24, 12, 18, 8 + 1}, // a low top strip
+    };
+    for (const auto& c : cases) {
+        const SwatchBands b = PlaceSwatchTexts(c.w, c.h, c.captionNeed, c.valueNeed);
+        SCOPED_TRACE(std::to_string(int(c.w)) + "x" + std::to_string(int(c.h)));
+        EXPECT_LT(b.caption.bottom, b.value.top) << "the caption's band runs into the value's";
+        EXPECT_GE(b.caption.top, 0.0f);
+        EXPECT_LE(b.value.bottom, c.h);
+        EXPECT_LE(b.caption.top, b.caption.bottom);
+        if (c.valueTop >= 0) {
+            EXPECT_FLOAT_EQ(b.value.top, c.valueTop);
+        }
+    }
 }
 
 TEST_F(SwatchFixture, ZeroWidthPaintsNothingAndDestroyedSwatchesAreSkipped)

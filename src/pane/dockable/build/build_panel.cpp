@@ -4,6 +4,8 @@
 // settings combo and the list notifications).
 #include "pane/dockable/build/build_panel.h"
 
+#include "common/app/app_base.h"
+
 #include "common/error/ladder.h"
 #include "common/error/result.h"
 #include "common/os/font.h"
@@ -486,15 +488,24 @@ void BuildPanelPrivate::PlaceBlocks(const CRect& area, int columnCount, int colu
     // Stacks from the given block on in the strip [stripLeft, stripRight)
     // from the area's top.
     const int top = area.top, bottom = area.bottom;
+    // The lists take their lines before the grids (the empty boxes while
+    // no effect is chosen) get more than one line each.
+    const BlockHeights lists = owner->LayoutNeeds(BuildPanel::preferredListLines, 1).blocks;
+    const BlockHeights least = owner->LayoutNeeds(1, 1).blocks;
     auto stackFrom = [&](int first, int stripLeft, int stripRight) {
-        int blockTop = top;
+        int heights[4] = {};
         int heightLeft = bottom - top;
         for (int block = first; block < 4; ++block) {
-            int blockHeight = heightLeft;
+            heights[block] = heightLeft;
             if (block < 3) {
-                blockHeight = int(float(heightLeft) * ratios[block]);
-                heightLeft -= blockHeight + dividerThickness;
+                heights[block] = int(float(heightLeft) * ratios[block]);
+                heightLeft -= heights[block] + dividerThickness;
             }
+        }
+        ListsBeforeGrids(heights, first, lists, least);
+        int blockTop = top;
+        for (int block = first; block < 4; ++block) {
+            const int blockHeight = heights[block];
             const CRect rect(stripLeft, blockTop, stripRight, block < 3 ? blockTop + blockHeight : bottom);
             switch (block) {
             case 0: placeLayer(rect); break;
@@ -790,18 +801,19 @@ CSize BuildPanel::GetDefaultSize() const
     return CSize{base.cx, std::max(base.cy, LayoutHeight())};
 }
 
-BuildPanel::RowNeeds BuildPanel::LayoutNeeds() const
+BuildPanel::RowNeeds BuildPanel::LayoutNeeds(int listLines, int gridLines) const
 {
     const BuildPanelMetrics& m = d_->metrics;
-    // The toolbars' buttons at the icon size in use; a line of a list or a
-    // grid as high as a label with its padding.
+    // The toolbars' buttons at the icon size in use; a line of a grid as
+    // high as a label with its padding, a line of a list one of its tiles.
     const int bar = IconDLL(Property::frameSettings().panelIconSize.get()).buttonSize.cy + m.barGap.cy;
     const int line = m.labelHeight + 4;
+    const int tile = std::max({line, d_->layerList.tileHeight, d_->colorList.tileHeight});
     RowNeeds needs;
-    needs.blocks.layer = m.labelHeight + bar + 2 * line;
-    needs.blocks.effectGrid = 3 * line;
-    needs.blocks.color = m.labelHeight + bar + line;
-    needs.blocks.colorGrid = 2 * line;
+    needs.blocks.layer = m.labelHeight + bar + listLines * tile;
+    needs.blocks.effectGrid = gridLines * line;
+    needs.blocks.color = m.labelHeight + bar + listLines * tile;
+    needs.blocks.colorGrid = std::max(1, gridLines - 1) * line;
     needs.fixed = bar + m.titleHeight + m.labelHeight + std::max(m.comboHeight, m.buttonHeight) + 2;
     return needs;
 }
@@ -809,20 +821,31 @@ BuildPanel::RowNeeds BuildPanel::LayoutNeeds() const
 int BuildPanel::LayoutHeight() const
 {
     const Property::BuildPanelSection& section = Property::buildPanelSection();
-    const RowNeeds needs = LayoutNeeds();
+    const RowNeeds needs = LayoutNeeds(preferredListLines, preferredGridLines);
     return needs.fixed + NeededBlockHeight(needs.blocks, section.layerRatio.get(), section.effectGridRatio.get(),
                                            section.colorRatio.get(), d_->dividerThickness);
 }
 
 int BuildPanel::LeastLayoutHeight() const
 {
+    // Each block's fixed rows and a line of its list or grid: the lists
+    // take their lines before the ratios share the rest (FitBlocks).
+    const RowNeeds needs = LayoutNeeds(1, 1);
+    const BlockHeights& b = needs.blocks;
+    return needs.fixed + b.layer + b.effectGrid + b.color + b.colorGrid + 3 * d_->dividerThickness;
+}
+
+int BuildPanel::GetPreferredHeight() const
+{
+    const bool hasSettings = d_->data && d_->data->options() && d_->data->options()->HasSelectedSettings();
+    if (!hasSettings)
+        return GetNeededHeight();
     // The stored ratios' height, as far as half as much again as the rows'
-    // own sum: extreme ratios would otherwise ask for a whole side, and
-    // the ratios share what the side gives.
-    const RowNeeds needs = LayoutNeeds();
+    // own sum: extreme ratios would otherwise ask for a whole side.
+    const RowNeeds needs = LayoutNeeds(preferredListLines, preferredGridLines);
     const BlockHeights& b = needs.blocks;
     const int sum = b.layer + b.effectGrid + b.color + b.colorGrid + 3 * d_->dividerThickness;
-    return std::min(LayoutHeight(), needs.fixed + sum + sum / 2);
+    return std::max(GetNeededHeight(), std::min(LayoutHeight(), needs.fixed + sum + sum / 2));
 }
 
 void BuildPanel::PaintBackground(QPainter& painter)
@@ -840,6 +863,14 @@ UINT BuildPanel::GetMenuId() const
                              toCRect(screenRect(d_->colorList)));
     });
     return id;
+}
+
+void BuildPanel::ShowPaneMenu(UINT menuId, CPoint screen)
+{
+    // The pane's menus take their states from the pane and send it their
+    // commands, as its menu button's does: the frame's routing does not
+    // reach a pane whose child has the keyboard.
+    AppBase::ShowPopupMenu(menuId, screen, this, 0);
 }
 
 void BuildPanel::RefreshPanel()

@@ -73,18 +73,23 @@ public:
     unsigned GetMenuTrackFlags() const;
     void RecalcPanelLayout() override {}
     // What a side leaves the pane: with settings, LeastLayoutHeight (each
-    // list shows its lines); without, its bar and the open-a-cut text.
+    // list and grid shows a line); without, its bar and the open-a-cut text.
     int GetNeededHeight() const override;
+    // With settings, LayoutHeight where the side has room: the lists show
+    // several lines.
+    int GetPreferredHeight() const override;
     // The base's width, and LayoutHeight when that is taller.
     CSize GetDefaultSize() const override;
     // The height the one-column layout needs for its header and settings
     // and for blocks that, at the stored ratios, each keep their fixed rows
-    // and at least a line of their list or grid (two of the layer list and
-    // the colour grid, three of the effect grid).
+    // and their preferred lines (two tiles of each list, three lines of the
+    // effect grid, two of the colour grid).
     int LayoutHeight() const;
-    // LayoutHeight, short of what extreme ratios ask: what a side leaves
-    // the pane with settings.
+    // The header, the settings and each block's fixed rows with one line
+    // of its list or grid: what a side leaves the pane with settings.
     int LeastLayoutHeight() const;
+    static constexpr int preferredListLines = 2;
+    static constexpr int preferredGridLines = 3;
     // The pane's own layout after each size change (AdjustLayout).
     void OnLayoutDone() override;
     void PaintBackground(QPainter& painter) override;
@@ -162,19 +167,23 @@ public:
 
     BuildPanelPrivate& privatePart() const { return *d_; }
 
+    // The stacked blocks' needs and the rows above and below them.
+    struct RowNeeds {
+        BlockHeights blocks;
+        int fixed = 0;
+    };
+    // Lines of each list and of the effect grid (the colour grid one
+    // fewer, at least one).
+    RowNeeds LayoutNeeds(int listLines, int gridLines) const;
+
 protected:
+    void ShowPaneMenu(UINT menuId, CPoint screen) override;
     std::vector<PanelToolBar*> GetToolBars() override;
     // The layer and colour rows; the next layout takes the new bar sizes.
     void ResetLayoutForToolBars() override;
     ErrorSite GetToolBarSite(bool loading) const override;
 
 private:
-    // The stacked blocks' needs and the rows above and below them.
-    struct RowNeeds {
-        BlockHeights blocks;
-        int fixed = 0;
-    };
-    RowNeeds LayoutNeeds() const;
     BuildPanelPrivate* d_ = nullptr;
 };
 

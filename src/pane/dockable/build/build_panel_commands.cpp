@@ -290,8 +290,9 @@ void BuildPanel::OnToggleDescription()
 
 void BuildPanel::OnUpdateToggleDescription(CCmdUI* cmdUI)
 {
+    // The item hides the description: checked while it is hidden.
     cmdUI->Enable(true);
-    cmdUI->SetCheck(Property::buildPanelSection().descriptionShown.get() ? 1 : 0);
+    cmdUI->SetCheck(Property::buildPanelSection().descriptionShown.get() ? 0 : 1);
 }
 
 } // namespace Kestrova

@@ -3,6 +3,7 @@
 #include "resource_ids.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace Kestrova {
 
@@ -66,6 +67,31 @@ BlockHeights StackBlocks(int height, float r1, float r2, float r3, int divider)
     left -= b.color + divider;
     b.colorGrid = left;
     return b;
+}
+
+void ListsBeforeGrids(int (&heights)[4], int first, const BlockHeights& lists, const BlockHeights& least)
+{
+    const int keep[4] = {least.layer, least.effectGrid, least.color, least.colorGrid};
+    // Block k grows towards target by what the donors have above their
+    // least, in the donors' order.
+    const auto raise = [&](int k, int target, std::initializer_list<int> donors) {
+        for (const int donor : donors) {
+            if (donor < first || donor == k)
+                continue;
+            const int taken = std::max(0, std::min(target - heights[k], heights[donor] - keep[donor]));
+            heights[donor] -= taken;
+            heights[k] += taken;
+        }
+    };
+    // Every block its fixed rows and a line first, the lists before the
+    // grids; then the lists their lines from the grids.
+    for (const int k : {0, 2, 1, 3})
+        if (k >= first)
+            raise(k, keep[k], {3, 1, 2, 0});
+    if (first <= 0)
+        raise(0, lists.layer, {3, 1});
+    if (first <= 2)
+        raise(2, lists.color, {3, 1});
 }
 
 int NeededBlockHeight(const BlockHeights& needs, float r1, float r2, float r3, int divider, int limit)

@@ -49,6 +49,13 @@ struct BlockHeights {
     int layer = 0, effectGrid = 0, color = 0, colorGrid = 0;
 };
 BlockHeights StackBlocks(int height, float r1, float r2, float r3, int divider);
+// The lists before the grids, in heights (layer, effect grid, colour,
+// colour grid, from block first on, as the ratios shared them): a block
+// below its least (its fixed rows and a line) grows by what the others
+// have above theirs (the grids' first), the lists before the grids; then
+// each list block grows towards its lists height by what the grids have
+// above their least (the colour grid's first).
+void ListsBeforeGrids(int (&heights)[4], int first, const BlockHeights& lists, const BlockHeights& least);
 // The least height at which StackBlocks gives every block at least its
 // need (layer, effect grid, colour, colour grid); limit when none up to it
 // does.

@@ -51,7 +51,9 @@ public:
     void RestoreState() override;
     void SaveState() override;
     void RecalcPanelLayout() override;
-    // Its picture takes the side's extra height.
+    // Its bars' rows and the least picture strip; the picture takes the
+    // side's extra height.
+    int GetNeededHeight() const override { return PanelBase::GetNeededHeight() + MinimumPictureHeight(); }
     bool TakesExtraHeight() const override { return true; }
     // The docking size, not scaled for the screen.
     CSize GetDefaultSize() const override { return CSize{691, 540}; }

@@ -329,7 +329,7 @@ void NavigatorPanel::RecalcPanelLayout()
     AddLayoutRow(singleRow(&d_->slider, natural < rest ? LayoutRow::Top : LayoutRow::Bottom, d));
 }
 
-int NavigatorPanel::GetNeededHeight() const { return d_ ? d_->barRowsHeight : 0; }
+int NavigatorPanel::GetNeededHeight() const { return d_ ? d_->barRowsHeight + MinimumPictureHeight() : 0; }
 
 // ---- commands ---------------------------------------------------------------------
 

@@ -47,7 +47,8 @@ public:
     UINT GetMenuId() const override { return IDR_CONTEXT_NAVIGATOR; }
     void RefreshPanel() override;
     void RecalcPanelLayout() override;
-    // Its bars' rows; the picture takes the side's extra height.
+    // Its bars' rows and the least picture; the picture takes the side's
+    // extra height.
     int GetNeededHeight() const override;
     bool TakesExtraHeight() const override { return true; }
     int OnCreate(CREATESTRUCT* cs) override;

@@ -78,6 +78,10 @@ public:
     void OnUpdateRefresh(CCmdUI* cmdUI);
     void OnUpdateLabelMode(CCmdUI* cmdUI);
     void OnUpdateListCommand(CCmdUI* cmdUI);
+    // With no tab the layouts choose and mark the section's default
+    // layout, the one the next list opens with.
+    void OnDefaultViewMode(UINT id);
+    void OnUpdateDefaultViewMode(CCmdUI* cmdUI);
 
     PaletteTabView* activeView() const;
     PaletteTabView* viewAt(int index) const;

@@ -41,6 +41,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace Kestrova {
 namespace {
 
@@ -194,12 +196,42 @@ TEST_F(BuildPaneTest, ColumnsFollowTheWidth)
     (void)p;
 }
 
+// The lists take their lines before the grids: a block short of its
+// fixed rows and a line takes from the others (the grids first), then each
+// list grows to its lines from the grids, never below their least.
+TEST(BuildPaneLayout, ListsGrowBeforeTheGrids)
+{
+    const BlockHeights lists{100, 0, 90, 0}, least{60, 24, 60, 24};
+    const struct {
+        int first;
+        std::array<int, 4> ratios, expected;
+    } cases[] = {
+        {0, {100, 100, 90, 100}, {100, 100, 90, 100}}, // every block has its share already
+        {0, {40, 100, 40, 100}, {100, 66, 90, 24}},    // the lists grow from the grids
+        {0, {60, 30, 60, 30}, {72, 24, 60, 24}},       // the grids give only what they have over a line
+        {0, {30, 24, 80, 24}, {50, 24, 60, 24}},       // the layer takes the colour list's surplus
+        {2, {0, 0, 40, 100}, {0, 0, 90, 50}},          // two columns: the colour block only
+    };
+    for (const auto& c : cases) {
+        int heights[4] = {c.ratios[0], c.ratios[1], c.ratios[2], c.ratios[3]};
+        ListsBeforeGrids(heights, c.first, lists, least);
+        EXPECT_EQ((std::array<int, 4>{heights[0], heights[1], heights[2], heights[3]}), c.expected)
+            << c.ratios[0] << " " << c.ratios[1] << " " << c.ratios[2] << " " << c.ratios[3];
+    }
+}
+
 TEST_F(BuildPaneTest, StackedBlocksTakeTheirRatios)
 {
     open(300, 700);
     const int h = d().contentHeight;
     ASSERT_GT(h, 100);
-    const BlockHeights b = StackBlocks(h, 0.5f, 0.5f, 0.5f, 10);
+    // The ratios' shares, then the lists' lines before the grids.
+    const BlockHeights s = StackBlocks(h, 0.5f, 0.5f, 0.5f, 10);
+    int heights[4] = {s.layer, s.effectGrid, s.color, s.colorGrid};
+    ListsBeforeGrids(heights, 0, pane->LayoutNeeds(BuildPanel::preferredListLines, 1).blocks,
+                     pane->LayoutNeeds(1, 1).blocks);
+    const BlockHeights b{heights[0], heights[1], heights[2], heights[3]};
+    EXPECT_GT(b.color, s.color) << "the colour list took its lines from the grid below";
     EXPECT_EQ(d().layerRows.rect().Height(), b.layer);
     EXPECT_EQ(d().effectGridRows.rect().Height(), b.effectGrid);
     EXPECT_EQ(d().colorRows.rect().Height(), b.color);
@@ -1304,16 +1336,17 @@ TEST_F(BuildGridTest, ListCommandsRestartTheirRefreshAndTheSave)
 TEST_F(BuildGridTest, DescriptionToggleAndHandOvers)
 {
     open(300, 600);
+    // The item hides the description: checked while it is hidden.
     ASSERT_TRUE(d().effectGrid.IsDescriptionArea());
-    EXPECT_EQ(updateOf(*pane, 33618).checked, 1);
+    EXPECT_EQ(updateOf(*pane, 33618).checked, 0);
     pane->OnToggleDescription();
     EXPECT_FALSE(d().effectGrid.IsDescriptionArea());
     EXPECT_FALSE(d().colorGrid.IsDescriptionArea());
-    EXPECT_EQ(updateOf(*pane, 33618).checked, 0);
+    EXPECT_EQ(updateOf(*pane, 33618).checked, 1);
     pane->OnToggleDescription();
     EXPECT_TRUE(d().effectGrid.IsDescriptionArea());
     EXPECT_TRUE(d().colorGrid.IsDescriptionArea());
-    EXPECT_EQ(updateOf(*pane, 33618).checked, 1);
+    EXPECT_EQ(updateOf(*pane, 33618).checked, 0);
 
     // Without a main window build-and-open keeps its state.
     ASSERT_EQ(AfxGetApp() ? AfxGetApp()->GetMainWnd() : nullptr, nullptr);

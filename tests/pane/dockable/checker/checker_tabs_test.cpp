@@ -1,6 +1,7 @@
 // The checker's tabs: opening lists and sets, the picture slider, the
 // image sets' save and close flows, labels, playback and its late ticks.
 #include "checker_fixture.h"
+#include "pane/toolbar/d2dspoitcolorwnd.h"
 
 #include "pane/dockable/wnd/basedatawnd.h"
 
@@ -384,6 +385,29 @@ TEST_F(CheckerTabsTest, ViewLayoutAndHelpHitTest)
     EXPECT_EQ(tabs->HelpIdFromPoint(centre), 0x10000u | 3306u);
     view->slider().ShowWindow(false);
     EXPECT_EQ(tabs->HelpIdFromPoint(centre), 0u);
+}
+
+// A short checker strip: the swatch left of the picture shows the tab's
+// name above the colour's values, each in its own band.
+TEST_F(CheckerTabsTest, AShortStripsReadoutKeepsItsTextsApart)
+{
+    ASSERT_TRUE(tabs->OpenImages({}, paints(2), 0, {-1.0f, -1.0f}, 0.0f));
+    CheckerTabView* view = tabs->activeView();
+    view->widget()->resize(400, 64);
+    QApplication::processEvents();
+    ASSERT_FALSE(view->swatchOnTop());
+    auto* swatch = view->widget()->findChild<QWidget*>(QStringLiteral("D2DSpoitColorWnd"));
+    ASSERT_NE(swatch, nullptr);
+    const QImage image = swatch->grab().toImage();
+    const QString out = QDir::temp().filePath(QStringLiteral("celvane-pane-grabs"));
+    QDir().mkpath(out);
+    image.save(out + QStringLiteral("/checker-short-readout.png"));
+    auto* wnd = dynamic_cast<D2DSpoitColorWnd*>(CWnd::FromWidget(swatch));
+    ASSERT_NE(wnd, nullptr);
+    ASSERT_FALSE(wnd->label().isEmpty()) << "the tab's name";
+    const QRectF caption = wnd->captionBand(), value = wnd->valueBand();
+    EXPECT_FALSE(caption.intersects(value)) << "the name drawn over the values";
+    EXPECT_TRUE(QRectF(swatch->rect()).contains(caption.united(value)));
 }
 
 TEST_F(CheckerTabsTest, ACancelledLoadAsksWhetherToStop)

@@ -154,16 +154,17 @@ TEST_F(PaletteTabWndTest, TwoTabsOfOneFileShareTheListAndNewTabsTakeTheActiveVie
     EXPECT_EQ(section.size(), 1);
 
     // The last one closed: nothing active, no timer, -1 stored, the tab
-    // commands disabled.
+    // commands disabled; the layouts stay, for the next list.
     tabs->CloseActiveTab();
     EXPECT_EQ(tabs->activeView(), nullptr);
     EXPECT_EQ(tabs->refreshTimer(), 0u);
     EXPECT_EQ(section.size(), 0);
     EXPECT_EQ(section.activeTab(), -1);
     EXPECT_EQ(registry.size(), 0u) << "the last user released the list";
-    for (const UINT id : {33346u, 33347u, 33365u, 33360u, 33378u})
+    for (const UINT id : {33346u, 33347u, 33365u, 33363u, 33378u})
         EXPECT_FALSE(enabled(id)) << id;
     EXPECT_TRUE(enabled(33345));
+    EXPECT_TRUE(enabled(33360));
     EXPECT_FALSE(tabs->tabBar()->isVisible());
 
     // A new tab with no active one takes the section's defaults.
