@@ -296,7 +296,9 @@ TEST(ViewEngine, ASaveAsDuringAPreviewWritesTheUnsavedPaint)
         return SIMD::Bgr24u::fromRgb(pixel >> 16 & 0xFF, pixel >> 8 & 0xFF, pixel & 0xFF);
     };
     set.BeginReplacePreview({{bgr(painted), bgr(previewed)}});
-    ASSERT_EQ(row[5], previewed);
+    // The preview may hold the pixels in a buffer of its own.
+    const auto& shown = set.image.image.source();
+    ASSERT_EQ(reinterpret_cast<const std::uint32_t*>(shown.start() + 3 * shown.strideBytes())[5], previewed);
 
     for (const QString& name : {u"saved.png"_qs, u"saved.tga"_qs}) {
         const fos::wpath_class target = cut.other(name);
@@ -315,7 +317,9 @@ TEST(ViewEngine, ASaveAsDuringAPreviewWritesTheUnsavedPaint)
         EXPECT_EQ(rgbAt(5, 3), painted & 0xFFFFFFu) << name.toStdString() << ": the unsaved paint";
         EXPECT_EQ(rgbAt(5, 7), onDisk & 0xFFFFFFu) << name.toStdString();
     }
-    EXPECT_EQ(row[5], previewed) << "the view shows the preview again";
+    const auto& after = set.image.image.source();
+    EXPECT_EQ(reinterpret_cast<const std::uint32_t*>(after.start() + 3 * after.strideBytes())[5], previewed)
+        << "the view shows the preview again";
     EXPECT_TRUE(set.replacePreview && set.readOnly);
     for (const QString& text : errors.takeTexts())
         ADD_FAILURE() << text.toStdString();
