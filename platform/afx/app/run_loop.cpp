@@ -33,12 +33,26 @@ LPARAM pointParam(int x, int y) { return LPARAM((std::uint32_t(std::uint16_t(y))
 // that edit its text (Back Space, Delete, Home, End, typed characters, the
 // clipboard keys) belong to it and are no commands of the windows around it.
 // The box answers as it answers Qt's own shortcut check.
+bool isEditableText(QWidget* widget)
+{
+    const auto* line = qobject_cast<QLineEdit*>(widget);
+    const auto* text = qobject_cast<QTextEdit*>(widget);
+    const auto* plain = qobject_cast<QPlainTextEdit*>(widget);
+    return (line && !line->isReadOnly()) || (text && !text->isReadOnly()) || (plain && !plain->isReadOnly());
+}
+
+// A key with Alt and without Ctrl that would type a character (Ctrl+Alt is
+// AltGr's on some layouts and types).
+bool isAltLetter(const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers modifiers = key.modifiers();
+    return (modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier) && !key.text().isEmpty() &&
+           key.text().at(0).isPrint();
+}
+
 bool editOwnsKey(QWidget* receiver, const QKeyEvent& key)
 {
-    const auto* line = qobject_cast<QLineEdit*>(receiver);
-    const auto* text = qobject_cast<QTextEdit*>(receiver);
-    const auto* plain = qobject_cast<QPlainTextEdit*>(receiver);
-    if (!(line && !line->isReadOnly()) && !(text && !text->isReadOnly()) && !(plain && !plain->isReadOnly()))
+    if (!isEditableText(receiver))
         return false;
     QKeyEvent probe(QEvent::ShortcutOverride, key.key(), key.modifiers(), key.text(), key.isAutoRepeat(),
                     ushort(key.count()));
@@ -162,6 +176,13 @@ protected:
             const bool made = std::exchange(keyboardMenuMade_, false) && key->key() == Qt::Key_Menu;
             if (isContextMenuKey(*key) && !made) {
                 requestContextMenu(static_cast<QWidget*>(receiver), key->modifiers());
+                event->accept();
+                return true;
+            }
+            // A letter with Alt that no shortcut, menu or window took is
+            // no text: a text box types nothing for it, as an edit control
+            // takes no system character.
+            if (isAltLetter(*key) && isEditableText(static_cast<QWidget*>(receiver))) {
                 event->accept();
                 return true;
             }

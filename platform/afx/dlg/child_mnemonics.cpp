@@ -59,20 +59,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         switch (event->type()) {
-        case QEvent::ShortcutOverride:
-        case QEvent::KeyPress: {
+        case QEvent::ShortcutOverride: {
             // The keyboard is inside the dialog and the menu bar has the
-            // same letter: the dialog's wins, and the box with the keyboard
-            // types nothing for it. A letter the menu bar lacks is left to
-            // the label's own shortcut.
+            // same letter: the dialog's wins, and the menu's shortcut is
+            // overridden. A letter the menu bar lacks is left to the
+            // label's own shortcut. The key itself types nothing (a letter
+            // with Alt is no text, see the run loop).
             const auto& key = *static_cast<QKeyEvent*>(event);
             QLabel* label = labelOf(watched, key);
             if (!label || !menuItemOf(label->window(), QKeySequence(key.keyCombination())).second)
                 return false;
-            if (event->type() == QEvent::ShortcutOverride) {
-                event->accept();
-                return true;
-            }
+            event->accept();
             // As the label's shortcut does: the buddy takes the keyboard, a
             // button is pressed.
             QWidget* buddy = label->buddy();

@@ -198,7 +198,7 @@ TEST_F(TimeSheetKeys, EachKeyAndMenuItemGivesItsCommand)
 
 // The title and memo boxes own their editing keys: Back Space, Delete and the
 // typed characters that the sheet's table also lists edit the text and give
-// no sheet command.
+// no sheet command; a letter with Alt is no text.
 TEST_F(TimeSheetKeys, TheTextBoxesKeepTheirEditingKeys)
 {
     CDocument* document = theApp.OpenDocumentFile(sheetPath.toQString());
@@ -215,9 +215,17 @@ TEST_F(TimeSheetKeys, TheTextBoxesKeepTheirEditingKeys)
         const char* text; // the box's text after the key
     };
     const Step steps[] = {
-        {Qt::Key_End, none, "ab-cd"},        {Qt::Key_Backspace, none, "ab-c"}, {Qt::Key_Home, none, "ab-c"},
-        {Qt::Key_Delete, none, "b-c"},       {Qt::Key_Space, none, " b-c"},     {Qt::Key_Period, none, " .b-c"},
-        {Qt::Key_Semicolon, none, " .;b-c"}, {Qt::Key_Slash, none, " .;/b-c"},  {Qt::Key_Minus, none, " .;/-b-c"},
+        {Qt::Key_End, none, "ab-cd"},
+        {Qt::Key_Backspace, none, "ab-c"},
+        {Qt::Key_Home, none, "ab-c"},
+        {Qt::Key_Delete, none, "b-c"},
+        {Qt::Key_Space, none, " b-c"},
+        {Qt::Key_Period, none, " .b-c"},
+        {Qt::Key_Semicolon, none, " .;b-c"},
+        {Qt::Key_Slash, none, " .;/b-c"},
+        {Qt::Key_Minus, none, " .;/-b-c"},
+        // A letter with Alt that nothing takes types nothing.
+        {Qt::Key_J, alt, " .;/-b-c"},
     };
     for (const UINT id : {TimeSheetDlg::titleId, TimeSheetDlg::memoId}) {
         SCOPED_TRACE(id);
