@@ -32,10 +32,14 @@
 #include "support/image_view_templates.h"
 #include "undo/undomanager.h"
 
+#include "common/ui/file_dialogs.h"
+#include "main/celvane_app.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QWidget>
 
+#include <optional>
 #include <stdexcept>
 
 namespace Kestrova::FrameTest {
@@ -352,6 +356,29 @@ TEST_F(ImageViewsInFrame, TheSwitchToWindowViewActivatesTheActiveImageView)
 } // namespace Kestrova::FrameTest
 
 namespace Kestrova::FrameTest {
+
+// With no folder remembered, saving a copy of an image starts in the open
+// cut's folder.
+TEST_F(ImageViewsInFrame, ACopyStartsInTheOpenCutWhenNoFolderIsRemembered)
+{
+    const fos::wpath_class folder(cut.dir().filePath(QStringLiteral("cut")));
+    TolmiView* view = open(QStringLiteral("a0001.png"));
+    ASSERT_NE(view, nullptr);
+    theApp.ShowCutInCutPanel(folder);
+    pumpEvents();
+    ASSERT_EQ(theApp.GetCurrentCutDir(), folder);
+    std::optional<Dialog::FileRequest> asked;
+    const auto previous = Dialog::setFileDialogHook([&](const Dialog::FileRequest& request) {
+        asked = request;
+        return std::optional<Dialog::FileAnswer>();
+    });
+    view->GetParentFrame()->SendMessage(WM_COMMAND, 57611, 0);
+    Dialog::setFileDialogHook(previous);
+    theApp.ShowCutInCutPanel({});
+    ASSERT_TRUE(asked.has_value());
+    EXPECT_EQ(asked->kind, Dialog::FileRequest::Kind::Save);
+    EXPECT_EQ(asked->folder, folder.toQString());
+}
 
 TEST_F(ImageViewsInFrame, NoUndoWithoutAToolReachesTheFramesUndoSwitch)
 {
