@@ -20,6 +20,7 @@
 #include "d2d/d2dnaviwnd.h"
 #include "d2d/d2dresource/d2dview.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
+#include "d2d/d2dresource/d2dviewmessage.h"
 #include "dialog/build/modal_steps.h"
 #include "dialog/prop/prop_sheet.h"
 #include "document_view/paintview.h"
@@ -356,6 +357,26 @@ TEST_F(ImageViewsInFrame, TheSwitchToWindowViewActivatesTheActiveImageView)
 } // namespace Kestrova::FrameTest
 
 namespace Kestrova::FrameTest {
+
+// An image that cannot be edited, opened in a 960 x 600 main window beside
+// its docked panes, shows its whole view-only notice inside the view.
+TEST_F(ImageViewsInFrame, TheViewOnlyNoticeFitsASmallWindow)
+{
+    frame->widget()->resize(960, 600);
+    pumpEvents();
+    TolmiView* view = openFile(cut.cel(QStringLiteral("a0001.png")), 1, white);
+    ASSERT_NE(view, nullptr);
+    activate(view);
+    view->widget()->repaint();
+    pumpEvents();
+    const D2DViewMessage* notice = view->GetPrivate()->messagePanel.get();
+    ASSERT_NE(notice, nullptr) << "a cel image is shown read-only";
+    grab(QStringLiteral("view_only_notice_960"));
+    const QRect client = view->widget()->rect();
+    EXPECT_GE(notice->panelRect.left, 0.0f);
+    EXPECT_LE(notice->panelRect.right, float(client.width()));
+    EXPECT_LE(notice->panelRect.bottom, float(client.height()));
+}
 
 // With no folder remembered, saving a copy of an image starts in the open
 // cut's folder.
