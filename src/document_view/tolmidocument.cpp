@@ -220,8 +220,9 @@ void TolmiDocument::OnFileSaveCopyAs()
         return;
     RunInErrorLadder(errorText, {sourceName, __LINE__, currentSet().title, currentSet().path.toQString()}, [&] {
         fos::wpath_class chosen;
-        if (!Dialog::saveFile(chosen, saveCopySection(), LoadStringToWstr(IDS_SAVE_COPY_CAPTION),
-                              theApp.GetMainWnd()) ||
+        // With no folder remembered the copy starts in the open cut.
+        if (!Dialog::saveFile(chosen, saveCopySection(), LoadStringToWstr(IDS_SAVE_COPY_CAPTION), theApp.GetMainWnd(),
+                              theApp.GetCurrentCutDir()) ||
             chosen.empty())
             return;
         if (AfxComparePath(chosen.toQString(), currentSet().path.toQString())) {

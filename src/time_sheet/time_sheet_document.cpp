@@ -52,6 +52,12 @@ Property::FileDialogSection& saveCopySection()
     return section;
 }
 
+} // namespace
+
+Property::FileDialogSection& TimeSheetDocument::SaveCopyDialogSection() { return saveCopySection(); }
+
+namespace {
+
 // The selection on screen, kept over an undo or redo.
 struct KeptSelection {
     explicit KeptSelection(const TimeSheetData& sheet)
@@ -530,8 +536,9 @@ bool TimeSheetDocument::DoSave(const QString& path, bool replace)
                 return;
         } else if (!replace) {
             ActivateFirstView();
+            // With no folder remembered the copy starts in the sheet's cut.
             if (!Dialog::saveFile(chosen, saveCopySection(), LoadStringToWstr(IDS_SAVE_COPY_CAPTION),
-                                  theApp.GetMainWnd()))
+                                  theApp.GetMainWnd(), cutPath_.dir()))
                 return;
         }
         if (chosen.empty())

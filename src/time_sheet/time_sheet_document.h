@@ -142,6 +142,8 @@ public:
     bool HasFrames() const;
     // The file dialog settings the export command uses at a frame rate.
     static Property::FileDialogSection& ExportDialogSection(std::int32_t framesPerSecond);
+    // The file dialog settings of save a copy.
+    static Property::FileDialogSection& SaveCopyDialogSection();
 
     const std::int32_t& GetImageState() const override { return imageState_; }
     const bool& IsReadOnlyImage() const override { return readOnly_; }

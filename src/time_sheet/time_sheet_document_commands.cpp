@@ -96,8 +96,9 @@ void TimeSheetDocument::OnExport()
 {
     RunInErrorLadderBox({sourceName, 790, {}, {}}, [&] {
         fos::wpath_class chosen;
+        // With no folder remembered the export starts in the sheet's cut.
         if (!Dialog::saveFile(chosen, ExportDialogSection(sheet_->movie().frameRate),
-                              LoadStringToWstr(IDS_SHEET_EXPORT_TITLE), theApp.GetMainWnd()) ||
+                              LoadStringToWstr(IDS_SHEET_EXPORT_TITLE), theApp.GetMainWnd(), cutPath_.dir()) ||
             chosen.empty())
             return;
         // Never over an image the sheet shows; another letter case is

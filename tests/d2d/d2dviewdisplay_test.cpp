@@ -592,6 +592,50 @@ TEST(MessagePanel, EveryLineOfTitleAndTextFitsInsideThePanel)
     f.owner.after = nullptr;
 }
 
+// A view narrower than the panel and its margins (an image opened beside
+// the docked panes of a small main window) gets a narrower panel whose lines
+// wrap again and still fit; a wider one gives the full width back.
+TEST(MessagePanel, ANarrowViewHoldsTheWholePanel)
+{
+    DisplayFixture f(800, 500, 40, 40, D2DViewBitmap::KindPaint);
+    CRenderTarget* target = f.owner.GetRenderTarget();
+    const int kept = OS::Font::g_regularPoint;
+    OS::Font::g_regularPoint = 9;
+    constexpr unsigned viewOnlyTitle = 6688, checkedCelText = 6690;
+    D2DViewMessage panel(target, &f.view->scaledData, viewOnlyTitle, checkedCelText);
+    OS::Font::g_regularPoint = kept;
+    const auto needed = [&](float size, DWRITE_FONT_WEIGHT weight, const QString& text, const D2D1_RECT_F& row) {
+        const CD2DTextFormat format(target, panel.fontName, size, weight, DWRITE_FONT_STYLE_NORMAL,
+                                    DWRITE_FONT_STRETCH_NORMAL, false);
+        const QFontMetricsF metrics(format.font());
+        return metrics.boundingRect(QRectF(0, 0, row.right - row.left, 1e6), format.textFlags(), text).height();
+    };
+    const struct Case {
+        int width;
+        float panelWidth;
+    } cases[] = {{800, 520.0f}, {420, 400.0f}, {300, 280.0f}, {700, 520.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        f.owner.widget()->resize(c.width, 500);
+        f.view->OnSize();
+        f.owner.after = [&](CRenderTarget* t) {
+            panel.UpdateLayout();
+            panel.Draw(t);
+        };
+        f.grab(c.width == 420 ? "view_only_panel_narrow" : nullptr);
+        f.owner.after = nullptr;
+        const D2D1_RECT_F& client = f.view->scaledData.clientRectF;
+        EXPECT_FLOAT_EQ(panel.panelRect.right - panel.panelRect.left, c.panelWidth);
+        EXPECT_GE(panel.panelRect.left, client.left);
+        EXPECT_LE(panel.panelRect.right, client.right - panel.margin);
+        EXPECT_LE(panel.panelRect.bottom, client.bottom);
+        EXPECT_GE(panel.textRect.bottom - panel.textRect.top,
+                  needed(panel.textSize, DWRITE_FONT_WEIGHT_NORMAL, panel.text, panel.textRect));
+        EXPECT_GE(panel.titleRect.bottom - panel.titleRect.top,
+                  needed(panel.titleSize, DWRITE_FONT_WEIGHT_BOLD, panel.title, panel.titleRect));
+    }
+}
+
 TEST(MessagePanel, DodgesThePointerBothWaysButNotOnItsEdge)
 {
     DisplayFixture f(800, 600, 40, 40, D2DViewBitmap::KindPaint);

@@ -1,6 +1,7 @@
 // The colour pane in the real main frame over a paint view: a colour
 // clicked in its picker becomes the tools' colour and stays shown in the
-// pane while the follow timer runs, in each colour mode.
+// pane while the follow timer runs, in each colour mode. Tab goes through
+// the pane's controls that take keys.
 #include "frame_fixture.h"
 
 #include "common/property/color_panel.h"
@@ -12,9 +13,17 @@
 #include "pane/dockable/color/colorpanel_private.h"
 #include "support/image_set_fixture.h"
 #include "support/image_view_templates.h"
+#include "support/loop_hooks.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <set>
+#include <vector>
 
 namespace Kestrova::FrameTest {
 namespace {
@@ -99,6 +108,54 @@ TEST_P(ColorPaneInFrame, AColourClickedInThePickerStaysShown)
     EXPECT_EQ(d().colorOfObject().value, picked.value);
     EXPECT_EQ(d().swatch.rgbText(),
               QString::asprintf("RGB: %3d, %3d, %3d", picked.red(), picked.green(), picked.blue()));
+}
+
+class ColorPaneKeys : public ColorPaneInFrame {};
+
+// With the numeric entry open, Tab from its first field goes round the
+// pane: the other fields, the entry's buttons, the colour-space bar and the
+// pane's menu button, and back.
+TEST_F(ColorPaneKeys, TabGoesThroughTheEntryAndTheBars)
+{
+    const Kestrova::Test::LoopHooks hooks;
+    frame->widget()->activateWindow();
+    Property::colorPanelSection().colorSpaceBarShown.set(true);
+    d().ShowChildren();
+    pane().AdjustLayout();
+    pane().OnBeginColorEdit(0, 0);
+    QApplication::processEvents();
+    const QList<QLineEdit*> fields = d().editWnd.widget()->findChildren<QLineEdit*>();
+    ASSERT_EQ(fields.size(), 3);
+    ASSERT_EQ(QApplication::focusWidget(), fields[0]) << "the entry opens in its first field";
+    std::vector<QWidget*> expected{fields[1], fields[2]};
+    for (QPushButton* button : d().editWnd.widget()->findChildren<QPushButton*>())
+        expected.push_back(button);
+    QToolBar* spaceBar = d().colorSpaceBar.toolBar();
+    for (QAction* action : spaceBar->actions())
+        if (!action->isSeparator() && action->isEnabled()) {
+            expected.push_back(spaceBar->widgetForAction(action));
+            break;
+        }
+    QToolBar* menuBar = d().toolBar.toolBar();
+    ASSERT_FALSE(menuBar->actions().isEmpty());
+    expected.push_back(menuBar->widgetForAction(menuBar->actions().front()));
+
+    std::set<QWidget*> reached;
+    for (int i = 0; i < 120; ++i) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClick(focused, Qt::Key_Tab);
+        QApplication::processEvents();
+        if (QApplication::focusWidget() == fields[0])
+            break;
+        reached.insert(QApplication::focusWidget());
+    }
+    EXPECT_EQ(QApplication::focusWidget(), fields[0]) << "Tab comes back to the first field";
+    for (QWidget* w : expected)
+        EXPECT_TRUE(reached.count(w)) << w->metaObject()->className() << " " << w->objectName().toStdString() << " "
+                                      << (qobject_cast<QAbstractButton*>(w)
+                                              ? qobject_cast<QAbstractButton*>(w)->text().toStdString()
+                                              : std::string());
 }
 
 INSTANTIATE_TEST_SUITE_P(ColourModes, ColorPaneInFrame, testing::Values(0, 1, 2));

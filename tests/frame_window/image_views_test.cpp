@@ -20,6 +20,7 @@
 #include "d2d/d2dnaviwnd.h"
 #include "d2d/d2dresource/d2dview.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
+#include "d2d/d2dresource/d2dviewmessage.h"
 #include "dialog/build/modal_steps.h"
 #include "dialog/prop/prop_sheet.h"
 #include "document_view/paintview.h"
@@ -32,10 +33,14 @@
 #include "support/image_view_templates.h"
 #include "undo/undomanager.h"
 
+#include "common/ui/file_dialogs.h"
+#include "main/celvane_app.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QWidget>
 
+#include <optional>
 #include <stdexcept>
 
 namespace Kestrova::FrameTest {
@@ -352,6 +357,49 @@ TEST_F(ImageViewsInFrame, TheSwitchToWindowViewActivatesTheActiveImageView)
 } // namespace Kestrova::FrameTest
 
 namespace Kestrova::FrameTest {
+
+// An image that cannot be edited, opened in a 960 x 600 main window beside
+// its docked panes, shows its whole view-only notice inside the view.
+TEST_F(ImageViewsInFrame, TheViewOnlyNoticeFitsASmallWindow)
+{
+    frame->widget()->resize(960, 600);
+    pumpEvents();
+    TolmiView* view = openFile(cut.cel(QStringLiteral("a0001.png")), 1, white);
+    ASSERT_NE(view, nullptr);
+    activate(view);
+    view->widget()->repaint();
+    pumpEvents();
+    const D2DViewMessage* notice = view->GetPrivate()->messagePanel.get();
+    ASSERT_NE(notice, nullptr) << "a cel image is shown read-only";
+    grab(QStringLiteral("view_only_notice_960"));
+    const QRect client = view->widget()->rect();
+    EXPECT_GE(notice->panelRect.left, 0.0f);
+    EXPECT_LE(notice->panelRect.right, float(client.width()));
+    EXPECT_LE(notice->panelRect.bottom, float(client.height()));
+}
+
+// With no folder remembered, saving a copy of an image starts in the open
+// cut's folder.
+TEST_F(ImageViewsInFrame, ACopyStartsInTheOpenCutWhenNoFolderIsRemembered)
+{
+    const fos::wpath_class folder(cut.dir().filePath(QStringLiteral("cut")));
+    TolmiView* view = open(QStringLiteral("a0001.png"));
+    ASSERT_NE(view, nullptr);
+    theApp.ShowCutInCutPanel(folder);
+    pumpEvents();
+    ASSERT_EQ(theApp.GetCurrentCutDir(), folder);
+    std::optional<Dialog::FileRequest> asked;
+    const auto previous = Dialog::setFileDialogHook([&](const Dialog::FileRequest& request) {
+        asked = request;
+        return std::optional<Dialog::FileAnswer>();
+    });
+    view->GetParentFrame()->SendMessage(WM_COMMAND, 57611, 0);
+    Dialog::setFileDialogHook(previous);
+    theApp.ShowCutInCutPanel({});
+    ASSERT_TRUE(asked.has_value());
+    EXPECT_EQ(asked->kind, Dialog::FileRequest::Kind::Save);
+    EXPECT_EQ(asked->folder, folder.toQString());
+}
 
 TEST_F(ImageViewsInFrame, NoUndoWithoutAToolReachesTheFramesUndoSwitch)
 {

@@ -2,7 +2,7 @@
 // enabled, a click on it drops its menu built from the resource with its
 // separators and popups, and the items, also those of the popups, show the
 // pane's states (check and radio marks) when they open. Each opened menu is
-// grabbed.
+// grabbed. Tab reaches each button, and Space or Return opens its menu.
 #include "frame_window/frame_fixture.h"
 
 #include "common/app/app_base.h"
@@ -15,6 +15,7 @@
 #include "resource_ids.h"
 #include "support/event_pump.h"
 #include "support/image_set_fixture.h"
+#include "support/loop_hooks.h"
 
 #include "afx/bar/toolbar.h"
 #include "afx/doc/recent_file_list.h"
@@ -103,6 +104,27 @@ Opened clickAndRead(QToolButton* button, const QString& name)
     QTest::mouseClick(button, Qt::LeftButton);
     Kestrova::Test::settleEvents(150);
     return seen;
+}
+
+// Presses the key on the focused button and reports whether a menu ran;
+// the menu is closed as soon as it shows.
+bool keyOpensMenu(QToolButton* button, Qt::Key key)
+{
+    bool shown = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            shown = true;
+            menu->close();
+        }
+    });
+    watch.start(0);
+    QTest::keyClick(button, key);
+    Kestrova::Test::settleEvents(20);
+    watch.stop();
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+        menu->close();
+    return shown;
 }
 
 int checkedAmong(const std::map<UINT, bool>& checked, const std::vector<UINT>& ids)
@@ -353,6 +375,34 @@ TEST_F(PaneMenuButtons, ThePalettesViewPopupMarksItsLayoutAndOrder)
     // The next frame restores no tab of a file that goes with the folder.
     pane->CloseAllTabs();
     Kestrova::Test::settleEvents(20);
-}
+
+    TEST_F(PaneMenuButtons, TabReachesEachAndSpaceOrReturnOpensIt)
+    {
+        const Kestrova::Test::LoopHooks hooks;
+        const struct Case {
+            const char* name;
+            UINT toggle;
+            UINT button;
+        } cases[] = {{"cut", 33168, 33280},   {"build", 33169, 33286},     {"checker", 33175, 33287},
+                     {"color", 33174, 33282}, {"navigator", 33170, 33283}, {"palette", 33184, 33281}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            auto* pane = dynamic_cast<PanelBase*>(frame->FindPaneByCommand(c.toggle));
+            ASSERT_NE(pane, nullptr);
+            QToolButton* button = menuButton(*pane, c.button);
+            ASSERT_NE(button, nullptr);
+            frame->widget()->activateWindow();
+            pane->clientWidget()->setFocus(Qt::OtherFocusReason);
+            Kestrova::Test::settleEvents(5);
+            for (int i = 0; i < 80 && QApplication::focusWidget() != button; ++i)
+                if (QWidget* focused = QApplication::focusWidget()) {
+                    QTest::keyClick(focused, Qt::Key_Tab);
+                    QApplication::processEvents();
+                }
+            ASSERT_EQ(QApplication::focusWidget(), button) << "Tab stops on the menu button";
+            EXPECT_TRUE(keyOpensMenu(button, Qt::Key_Space));
+            EXPECT_TRUE(keyOpensMenu(button, Qt::Key_Return));
+        }
+    }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QPainter>
 #include <QPixmap>
@@ -52,6 +53,28 @@ QString ToolBarShared::tooltipOf(UINT id)
 }
 
 namespace {
+
+// A menu-only button is a push button to the keyboard: Tab stops on it and
+// Return opens its menu as Space does (Qt's tool buttons take neither).
+class MenuButtonKeys : public QObject {
+public:
+    explicit MenuButtonKeys(QToolButton* button) : QObject(button) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        auto* button = static_cast<QToolButton*>(watched);
+        if (button->isEnabled())
+            button->showMenu();
+        return true;
+    }
+};
 
 // Qt's styles draw a toolbar's panel only in a main window's toolbar area;
 // a bar placed inside another window would show that window's background
@@ -189,8 +212,11 @@ void CMFCToolBar::InsertButton(std::unique_ptr<CMFCToolBarButton> button, int in
     toolBar()->insertAction(before, action);
     if (const auto* menuButton = dynamic_cast<const CMFCToolBarMenuButton*>(button.get());
         menuButton && menuButton->IsMenuOnly())
-        if (auto* tool = qobject_cast<QToolButton*>(toolBar()->widgetForAction(action)))
+        if (auto* tool = qobject_cast<QToolButton*>(toolBar()->widgetForAction(action))) {
             tool->setPopupMode(QToolButton::InstantPopup);
+            tool->setFocusPolicy(Qt::TabFocus);
+            tool->installEventFilter(new MenuButtonKeys(tool));
+        }
     buttons_.insert(buttons_.begin() + index, std::move(button));
     watchButton(action);
 }

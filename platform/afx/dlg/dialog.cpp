@@ -20,7 +20,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringList>
 #include <QStyle>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <vector>
@@ -51,23 +53,32 @@ void wrapButtonText(QAbstractButton* button, int width)
     const QString text = button->text();
     if (room <= 0 || text.contains(u'\n') || metrics.horizontalAdvance(QString(text).remove(u'&')) <= room)
         return;
-    QString out, line;
-    for (const QChar ch : text) {
-        const QString next = line + ch;
-        if (!line.isEmpty() && metrics.horizontalAdvance(QString(next).remove(u'&')) > room) {
-            const qsizetype space = line.lastIndexOf(u' ');
-            if (space > 0 && ch != u' ') {
-                out += line.left(space) + u'\n';
-                line = line.mid(space + 1) + ch;
-            } else {
-                out += line + u'\n';
-                line = ch == u' ' ? QString() : QString(ch);
-            }
-            continue;
+    // Lines break where the text allows (after a space, between CJK
+    // characters, never inside "(a," or before closing punctuation); a run
+    // with no such place wider than the room breaks where it overflows.
+    const auto shownWidth = [&](QStringView part) { return metrics.horizontalAdvance(part.toString().remove(u'&')); };
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    QStringList lines;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = start;
+        breaks.setPosition(start);
+        for (qsizetype next = breaks.toNextBoundary(); next > 0; next = breaks.toNextBoundary()) {
+            if (shownWidth(QStringView(text).mid(start, next - start).trimmed()) > room)
+                break;
+            end = next;
         }
-        line = next;
+        if (end == start) {
+            end = start + 1;
+            while (end < text.size() && shownWidth(QStringView(text).mid(start, end + 1 - start)) <= room)
+                ++end;
+        }
+        lines << text.mid(start, end - start).trimmed();
+        start = end;
+        while (start < text.size() && text[start] == u' ')
+            ++start;
     }
-    button->setText(out + line);
+    button->setText(lines.join(u'\n'));
 }
 
 // The text of a control as it shows: a '&' before a mnemonic is not drawn.

@@ -142,9 +142,13 @@ bool openFile(std::vector<fos::wpath_class>& paths, Property::FileDialogSection&
     return true;
 }
 
-bool saveFile(fos::wpath_class& path, Property::FileDialogSection& section, const QString& title, CWnd* parent)
+bool saveFile(fos::wpath_class& path, Property::FileDialogSection& section, const QString& title, CWnd* parent,
+              const fos::wpath_class& startFolder)
 {
-    const auto answer = ask(requestOf(FileRequest::Kind::Save, section, title), parent);
+    FileRequest request = requestOf(FileRequest::Kind::Save, section, title);
+    if (request.folder.isEmpty() && !startFolder.empty())
+        request.folder = startFolder.toQString();
+    const auto answer = ask(request, parent);
     if (!answer || answer->paths.isEmpty())
         return false;
     const QString chosen = withDefaultExtension(answer->paths.front(), section.defaultExtension());
@@ -155,7 +159,10 @@ bool saveFile(fos::wpath_class& path, Property::FileDialogSection& section, cons
 
 bool openFolder(fos::wpath_class& folder, Property::FileDialogSection& section, const QString& title, CWnd* parent)
 {
-    const auto answer = ask(requestOf(FileRequest::Kind::Folder, section, title), parent);
+    FileRequest request = requestOf(FileRequest::Kind::Folder, section, title);
+    if (!folder.empty())
+        request.folder = folder.toQString();
+    const auto answer = ask(request, parent);
     if (!answer || answer->paths.isEmpty())
         return false;
     folder = fos::wpath_class(answer->paths.front());

@@ -42,8 +42,11 @@ FileDialogHook setFileDialogHook(FileDialogHook hook);
 bool openFile(fos::wpath_class& path, Property::FileDialogSection& section, const QString& title, CWnd* parent);
 bool openFile(std::vector<fos::wpath_class>& paths, Property::FileDialogSection& section, const QString& title,
               CWnd* parent);
-// A name without an extension gets the section's default one.
-bool saveFile(fos::wpath_class& path, Property::FileDialogSection& section, const QString& title, CWnd* parent);
+// A name without an extension gets the section's default one. The dialog
+// starts at startFolder while the section remembers no folder.
+bool saveFile(fos::wpath_class& path, Property::FileDialogSection& section, const QString& title, CWnd* parent,
+              const fos::wpath_class& startFolder = {});
+// Starts at folder when it is given, else at the section's folder.
 bool openFolder(fos::wpath_class& folder, Property::FileDialogSection& section, const QString& title, CWnd* parent);
 bool linkFile(fos::wpath_class& path, Property::FileDialogSection& section, const QString& title, CWnd* parent);
 

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 namespace Kestrova {
 
@@ -22,16 +24,20 @@ D2D1_COLOR_F colourOf(std::uint32_t rgb, float alpha)
                         float(rgb & 0xFF) / 255.0f, alpha);
 }
 
-// The height text takes in a text format's font when drawn into a row of
-// width, with the format's wrapping: every line at the font's own line
-// height.
-float drawnHeight(CRenderTarget* target, const QString& family, float size, DWRITE_FONT_WEIGHT weight,
-                  const QString& text, float width)
+// The font and wrapping flags of a text format made on target.
+std::pair<QFont, int> fontOf(CRenderTarget* target, const QString& family, float size, DWRITE_FONT_WEIGHT weight)
 {
     const CD2DTextFormat format(target, family, size, weight, DWRITE_FONT_STYLE_NORMAL, DWRITE_FONT_STRETCH_NORMAL,
                                 false);
-    const QFontMetricsF metrics(format.font());
-    return float(std::ceil(metrics.boundingRect(QRectF(0, 0, width, 1e6), format.textFlags(), text).height()));
+    return {format.font(), format.textFlags()};
+}
+
+// The height text takes in font when drawn into a row of width with flags:
+// every line at the font's own line height.
+float drawnHeight(const QFont& font, int flags, const QString& text, float width)
+{
+    const QFontMetricsF metrics(font);
+    return float(std::ceil(metrics.boundingRect(QRectF(0, 0, width, 1e6), flags, text).height()));
 }
 
 } // namespace
@@ -44,11 +50,20 @@ D2DViewMessage::D2DViewMessage(CRenderTarget* target, D2DScaledBitmapData* zoom,
       fillBrush(target, colourOf(0x000000, 0.7f), nullptr, false),
       textBrush(target, colourOf(0xFFFFFF, 1.0f), nullptr, false)
 {
-    const float rowWidth = panelWidth - 2.0f * margin;
-    titleHeight = drawnHeight(target, fontName, titleSize, DWRITE_FONT_WEIGHT_BOLD, title, rowWidth);
-    textHeight = drawnHeight(target, fontName, textSize, DWRITE_FONT_WEIGHT_NORMAL, text, rowWidth);
-    panelHeight = std::max(panelHeight, margin + titleHeight + textHeight + margin);
+    fullWidth = panelWidth;
+    std::tie(titleFont, titleFlags) = fontOf(target, fontName, titleSize, DWRITE_FONT_WEIGHT_BOLD);
+    std::tie(textFont, textFlags) = fontOf(target, fontName, textSize, DWRITE_FONT_WEIGHT_NORMAL);
+    SetWidth(panelWidth);
     PlaceAt(margin, margin);
+}
+
+void D2DViewMessage::SetWidth(float width)
+{
+    panelWidth = width;
+    const float rowWidth = panelWidth - 2.0f * margin;
+    titleHeight = drawnHeight(titleFont, titleFlags, title, rowWidth);
+    textHeight = drawnHeight(textFont, textFlags, text, rowWidth);
+    panelHeight = std::max(80.0f * unit, margin + titleHeight + textHeight + margin);
 }
 
 D2DViewMessage::~D2DViewMessage()
@@ -71,6 +86,18 @@ void D2DViewMessage::UpdateLayout()
     if (client.width() == lastClientSize.width() && client.height() == lastClientSize.height())
         return;
     lastClientSize = client;
+    // The panel keeps a margin to the client's right edge where it can,
+    // never narrower than a quarter of its full width.
+    const float width = std::clamp(client.width() - 2.0f * margin, fullWidth / 4.0f, fullWidth);
+    if (width != panelWidth) {
+        const bool topLeft = panelRect.left == margin && panelRect.top == margin;
+        SetWidth(width);
+        const D2D1_RECT_F& area = scaledData->clientRectF;
+        if (topLeft)
+            PlaceAt(margin, margin);
+        else
+            PlaceAt(area.right - margin - panelWidth, area.bottom - margin - panelHeight);
+    }
     // The panel goes to the bottom-right corner when the client no longer
     // reaches its left edge or its top edge.
     if (client.width() < panelRect.left || client.height() < panelRect.top) {

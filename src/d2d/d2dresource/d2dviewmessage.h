@@ -5,12 +5,15 @@
 // Sizes follow the program font: at 9 points the panel is 520 pixels wide
 // at a 10-pixel margin, title 16 and text 13 pixels. The title and the text
 // get the height their lines take in the font drawn (wrapped to the panel's
-// width), and the panel is as high as both need, at least 80 pixels.
+// width), and the panel is as high as both need, at least 80 pixels. A
+// client narrower than the panel and its two margins narrows the panel to
+// fit, with its lines wrapped again; a wider one gives the width back.
 #pragma once
 
 #include "d2d/d2d_brush.h"
 #include "lib/simd/coordinate/coordinate_f32x4.h"
 
+#include <QFont>
 #include <QString>
 
 #include <cstdint>
@@ -31,8 +34,9 @@ public:
     D2DViewMessage(const D2DViewMessage&) = delete;
     D2DViewMessage& operator=(const D2DViewMessage&) = delete;
 
-    // Re-places the panel at the bottom-right corner when the client size
-    // changed and the panel no longer fits where it is.
+    // After a change of the client size: fits the panel's width to the
+    // client, then re-places it at the bottom-right corner when it no
+    // longer fits where it is.
     void UpdateLayout();
     // Moves the panel out of the way of a point strictly inside it; true
     // when it moved (the caller invalidates the view).
@@ -56,6 +60,8 @@ public:
     // The heights the title and the text take when drawn.
     float titleHeight = 0.0f;
     float textHeight = 0.0f;
+    // The width the panel has when the client leaves room for it.
+    float fullWidth = 0.0f;
     QString fontName;
     QString title;
     QString text;
@@ -68,6 +74,14 @@ public:
     // The client size this panel last laid itself out for (each panel keeps
     // its own, so every panel follows a size change).
     SIMD::SizeF lastClientSize;
+
+private:
+    // Sets the panel's width and the heights its lines take at it.
+    void SetWidth(float width);
+
+    // The fonts and wrapping flags the title and the text are drawn with.
+    QFont titleFont, textFont;
+    int titleFlags = 0, textFlags = 0;
 };
 
 } // namespace Kestrova

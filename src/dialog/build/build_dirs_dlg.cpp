@@ -37,7 +37,7 @@ QString folderKey(const fos::wpath_class& folder) { return folder.toQString().to
 } // namespace
 
 BuildDirsDlg::BuildDirsDlg(bool updateOnly, const fos::wpath_class& folder, CWnd* parent)
-    : UiDialog(IDD_BUILD_DIRS, parent), updateOnly(updateOnly)
+    : UiDialog(IDD_BUILD_DIRS, parent), updateOnly(updateOnly), startFolder(folder)
 {
     AddFolder(folder);
 }
@@ -143,7 +143,7 @@ void BuildDirsDlg::OnAdd()
         return;
     const int caret = list->GetCaretIndex();
     fos::wpath_class folder =
-        caret >= 0 && caret < int(cuts.size()) ? cuts[std::size_t(caret)]->cut().dir() : fos::wpath_class();
+        caret >= 0 && caret < int(cuts.size()) ? cuts[std::size_t(caret)]->cut().dir() : startFolder;
     static Property::FileDialogSection section(QStringLiteral("BuildDirsDialog"), QString(), QString());
     if (!Dialog::openFolder(folder, section, LoadStringToWstr(IDS_CHOOSE_EXISTING_CUT_FOLDER), this))
         return;

@@ -42,6 +42,9 @@ public:
     void OnRemoveAll();
 
     bool updateOnly;
+    // The cut folder the dialog was made with: where "←表に追加" starts
+    // while the caret is on no row.
+    fos::wpath_class startFolder;
     std::vector<std::unique_ptr<BuildOptions>> cuts;
     CListBox* list = nullptr;
     CButton* startButton = nullptr;

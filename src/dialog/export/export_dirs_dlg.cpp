@@ -55,7 +55,8 @@ std::unique_ptr<Export::Settings> readCut(const fos::wpath_class& folder)
 
 } // namespace
 
-ExportDirsDlg::ExportDirsDlg(const fos::wpath_class& folder, CWnd* parent) : UiDialog(IDD_EXPORT_DIRS, parent)
+ExportDirsDlg::ExportDirsDlg(const fos::wpath_class& folder, CWnd* parent)
+    : UiDialog(IDD_EXPORT_DIRS, parent), startFolder(folder)
 {
     // The members own what was made so far when a read throws.
     if (!folder.empty() && hasCelImages(folder)) {
@@ -241,6 +242,8 @@ void ExportDirsDlg::ChangeSettings(std::size_t row)
 void ExportDirsDlg::OnAdd()
 {
     fos::wpath_class folder = mainSection().lastAddedCutFolder.get();
+    if (folder.empty())
+        folder = startFolder;
     static Property::FileDialogSection section(QStringLiteral("ExportDirsDialog"), QString(), QString());
     if (!Dialog::openFolder(folder, section, LoadStringToWstr(IDS_CHOOSE_EXISTING_CUT_FOLDER), this))
         return;

@@ -65,6 +65,10 @@ protected:
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // The cut folder the dialog was made with: where "←表に追加" starts
+    // before any cut was added.
+    fos::wpath_class startFolder;
+
     bool isOneFolder() const;
     // Runs the export dialog on settings; true unless it was cancelled.
     bool confirm(Export::Settings& settings);

@@ -217,6 +217,8 @@ void CImportPageNew::OnBrowse()
         fos::wpath_class folder = importData.data.dir();
         if (folder.empty())
             folder = Property::theProp.cutFolderDialog.folder.get();
+        if (folder.empty())
+            folder = theApp.GetCurrentCutDir();
         if (!Dialog::openFolder(folder, Property::theProp.cutFolderDialog, LoadStringToWstr(IDS_IMPORT_CHOOSE_CUT),
                                 this))
             return;

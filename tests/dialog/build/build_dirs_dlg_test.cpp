@@ -9,6 +9,7 @@
 #include "afx/dlg/controls.h"
 #include "common/file/file.h"
 #include "common/strings/string_table.h"
+#include "common/ui/file_dialogs.h"
 #include "dialog/build/cut_fixture.h"
 #include "dialog/build/modal_steps.h"
 
@@ -17,6 +18,8 @@
 #include <QListWidget>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace Kestrova;
 using BuildTest::Answer;
@@ -149,4 +152,26 @@ TEST(BuildDirsDlg, TheListAndTheButtonsReachTheirCommands)
                  EXPECT_EQ(buttons(d), (std::vector<bool>{false, false, false, false}));
                  d.EndModalLoop(IDCANCEL);
              }});
+}
+
+// "←表に追加" starts at the cut of the row the caret is on.
+TEST(BuildDirsDlg, AddStartsAtTheCaretsCut)
+{
+    CutFixture one;
+    one.folders({"A"});
+    std::optional<Dialog::FileRequest> asked;
+    const auto previous = Dialog::setFileDialogHook([&](const Dialog::FileRequest& request) {
+        asked = request;
+        return std::optional<Dialog::FileAnswer>();
+    });
+    BuildDirsDlg d(false, one.cut(), nullptr);
+    ASSERT_EQ(d.cuts.size(), 1u);
+    runModal(d, {[&] {
+                 d.list->SetCaretIndex(0);
+                 d.OnAdd();
+                 d.EndModalLoop(IDCANCEL);
+             }});
+    Dialog::setFileDialogHook(previous);
+    ASSERT_TRUE(asked.has_value());
+    EXPECT_EQ(fos::wpath_class(asked->folder), one.cut());
 }

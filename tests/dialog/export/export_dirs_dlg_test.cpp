@@ -10,6 +10,7 @@
 #include "common/file/file.h"
 #include "common/property/main.h"
 #include "common/strings/string_table.h"
+#include "common/ui/file_dialogs.h"
 #include "dialog/build/modal_steps.h"
 #include "dialog/export/export_dlg.h"
 
@@ -21,6 +22,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace Kestrova;
 using BuildTest::Answer;
@@ -308,4 +311,30 @@ TEST_F(DirsFixture, FolderFieldRefusesTypedAndPastedCharacters)
                  EXPECT_EQ(d.folderEdit->lastBalloon().title, LoadStringToWstr(4291));
                  d.EndModalLoop(IDCANCEL);
              }});
+}
+
+// "←表に追加" starts at the cut folder added last; with none remembered, at
+// the cut the dialog was opened on.
+TEST_F(DirsFixture, AddStartsAtTheLastAddedCutElseAtTheOpenCut)
+{
+    const fos::wpath_class one = cut("one"), two = cut("two");
+    for (const auto& [remembered, expected] : {std::pair{fos::wpath_class(), one}, std::pair{two, two}}) {
+        SCOPED_TRACE(remembered.toQString().toStdString());
+        main.lastAddedCutFolder.set(remembered);
+        std::optional<Dialog::FileRequest> asked;
+        const auto previous = Dialog::setFileDialogHook([&](const Dialog::FileRequest& request) {
+            asked = request;
+            return std::optional<Dialog::FileAnswer>();
+        });
+        ExportDirsDlg d(one, nullptr);
+        runModal(d, {[&] {
+                     d.OnAdd();
+                     d.EndModalLoop(IDCANCEL);
+                 }});
+        Dialog::setFileDialogHook(previous);
+        ASSERT_TRUE(asked.has_value());
+        EXPECT_EQ(asked->kind, Dialog::FileRequest::Kind::Folder);
+        EXPECT_EQ(fos::wpath_class(asked->folder), expected);
+    }
+    main.lastAddedCutFolder.set(fos::wpath_class());
 }

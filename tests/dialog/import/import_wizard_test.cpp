@@ -16,6 +16,8 @@
 #include "common/property/import_section.h"
 #include "common/property/main.h"
 #include "common/strings/string_table.h"
+#include "common/ui/file_dialogs.h"
+#include "main/celvane_app.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -25,6 +27,8 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace Kestrova;
 using BuildTest::runModal;
@@ -149,6 +153,39 @@ TEST(ImportWizard, TheNewCutPageOffersNextOnlyForAValidFolderAndRefusesConfigura
                          });
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_FALSE(fos::is_regular(f.file("Import_std.ini")));
+}
+
+// The new-cut page's 参照 starts at the open cut when no folder is
+// remembered.
+TEST(ImportWizard, TheNewCutPagesBrowseStartsAtTheOpenCut)
+{
+    Wizard f;
+    ImportData data{fos::wpath_class()};
+    ImportWizard wizard(data);
+    auto& section = Property::theProp.cutFolderDialog;
+    const fos::wpath_class kept = section.folder.get();
+    section.folder.set(fos::wpath_class());
+    theApp.ShowCutInCutPanel(f.cut());
+    std::optional<Dialog::FileRequest> asked;
+    const auto previous = Dialog::setFileDialogHook([&](const Dialog::FileRequest& request) {
+        asked = request;
+        return std::optional<Dialog::FileAnswer>();
+    });
+    Boxes boxes;
+    runModal(wizard, {[&] {
+                          EXPECT_EQ(wizard.GetActivePage(), &wizard.pageNew);
+                          wizard.pageNew.OnBrowse();
+                      },
+                      [&] {
+                          boxes.answers = {IDYES};
+                          wizard.PressButton(PSBTN_CANCEL);
+                      }});
+    Dialog::setFileDialogHook(previous);
+    theApp.ShowCutInCutPanel({});
+    section.folder.set(kept);
+    ASSERT_TRUE(asked.has_value());
+    EXPECT_EQ(asked->kind, Dialog::FileRequest::Kind::Folder);
+    EXPECT_EQ(fos::wpath_class(asked->folder), f.cut());
 }
 
 TEST(ImportWizard, TheNewCutPageSaysWhyATypedFolderGivesNoNext)

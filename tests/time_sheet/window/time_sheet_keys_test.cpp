@@ -2,10 +2,12 @@
 // key pressed in the sheet's grid, or an item found by its text in the menu
 // the frame shows while the sheet is active, gives the command written
 // beside it.
+#include "dialog/build/modal_steps.h"
 #include "support/loop_hooks.h"
 #include "support/menu_tables.h"
 #include "time_sheet/time_sheet_dlg.h"
 #include "time_sheet/time_sheet_editor.h"
+#include "time_sheet/time_sheet_settings_dlg.h"
 #include "time_sheet/time_sheet_view.h"
 #include "time_sheet/window/sheet_window_fixture.h"
 
@@ -13,6 +15,7 @@
 
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 
 using namespace Kestrova;
@@ -292,4 +295,60 @@ TEST_F(TimeSheetKeys, TheTitleLetterIsTheBarsInsideItAndTheMenusOutside)
             popup->close();
         settle();
     }
+}
+
+// A new sheet takes the keyboard from the window that had it once its
+// settings are confirmed; Tab goes from the grid to the TITLE box and from
+// the 再生 button back to the grid.
+TEST_F(TimeSheetKeys, ANewSheetTakesTheKeysAndTabGoesRoundItsBar)
+{
+    frame->widget()->resize(900, 600);
+    frame->widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame->widget()));
+    theApp.ShowCutInCutPanel(cut.cut());
+    QWidget* pane = frame->GetCutPanel()->clientWidget();
+    pane->setFocus(Qt::OtherFocusReason);
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    };
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), pane);
+
+    // ファイル > タイムシートを新規作成 by its letters, then OK.
+    BuildTest::whenShown<TimeSheetSettingsDlg>([](TimeSheetSettingsDlg& d) { d.OnOK(); });
+    QTest::keyClick(pane, Qt::Key_F, Qt::AltModifier);
+    settle();
+    QWidget* fileMenu = QApplication::activePopupWidget();
+    ASSERT_NE(fileMenu, nullptr);
+    QTest::keyClick(fileMenu, Qt::Key_T);
+    for (int i = 0; i < 500 && theApp.GetOpenDocumentCount() == 0; ++i)
+        settle();
+    settle();
+    ASSERT_EQ(theApp.GetOpenDocumentCount(), 1);
+    TimeSheetView* sheetView = viewOf(frame->MDIGetActive()->GetActiveDocument());
+    ASSERT_TRUE(sheetView && sheetView->editor() && sheetView->bar());
+    QWidget* grid = sheetView->editor()->widget();
+    EXPECT_EQ(QApplication::focusWidget(), grid) << "the new sheet's grid has the keys";
+    {
+        CommandWatch watch;
+        EXPECT_EQ(watch.keyCommand(QApplication::focusWidget(), Qt::Key_Down, none), 37462u)
+            << "Down is the sheet's cursor key";
+    }
+
+    grid->setFocus();
+    settle();
+    QTest::keyClick(grid, Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), sheetView->bar()->item<CEdit>(TimeSheetDlg::titleId)->edit());
+
+    QWidget* play = sheetView->bar()->GetDlgItem(TimeSheetDlg::playId)->widget();
+    play->setFocus();
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), play);
+    QTest::keyClick(play, Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), grid) << "Tab from 再生 goes to the grid";
 }

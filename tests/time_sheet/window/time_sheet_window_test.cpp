@@ -382,6 +382,39 @@ TEST_F(TimeSheetWindows, TheMenuCommandsEnableByFramesAndFileAndExportByFrameRat
     EXPECT_NE(&TimeSheetDocument::ExportDialogSection(15), sixFps);
 }
 
+// With no folder remembered, saving a copy and exporting start in the
+// sheet's cut folder.
+TEST_F(TimeSheetWindows, CopyAndExportStartInTheCutWhenNoFolderIsRemembered)
+{
+    theApp.ShowCutInCutPanel(cut.cut());
+    auto* document = dynamic_cast<TimeSheetDocument*>(theApp.OpenDocumentFile(sheetPath.toQString()));
+    ASSERT_NE(document, nullptr);
+    Property::FileDialogSection* sections[] = {
+        &TimeSheetDocument::SaveCopyDialogSection(),
+        &TimeSheetDocument::ExportDialogSection(document->sheet().movie().frameRate)};
+    std::vector<fos::wpath_class> kept;
+    for (Property::FileDialogSection* section : sections) {
+        kept.push_back(section->folder.get());
+        section->folder.set(fos::wpath_class());
+    }
+    for (const UINT command : {57611u, 32787u}) {
+        SCOPED_TRACE(command);
+        std::optional<Dialog::FileRequest> asked;
+        const auto previous = Dialog::setFileDialogHook([&](const Dialog::FileRequest& request) {
+            asked = request;
+            return std::optional<Dialog::FileAnswer>();
+        });
+        frame->MDIGetActive()->SendMessage(WM_COMMAND, command, 0);
+        Dialog::setFileDialogHook(previous);
+        ASSERT_TRUE(asked.has_value());
+        EXPECT_EQ(asked->kind, Dialog::FileRequest::Kind::Save);
+        EXPECT_EQ(asked->folder, cut.cut().toQString());
+    }
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        sections[i]->folder.set(kept[i]);
+    theApp.ShowCutInCutPanel({});
+}
+
 TEST_F(TimeSheetWindows, TheCutsSheetsAndTheColourSetsOfTheFileMenu)
 {
     // Sheets in nested folders of the cut are all found, in path order.

@@ -108,8 +108,11 @@ bool ColorSpaceBar::Create(CWnd* parent, bool grayscaleButton)
         action->setCheckable(!action->isSeparator());
         if (QWidget* w = bar->widgetForAction(action)) {
             w->installEventFilter(new ColorSpaceBarFilter(*this));
-            if (!action->isSeparator())
+            if (!action->isSeparator()) {
                 w->setFixedWidth(w->fontMetrics().horizontalAdvance(action->text()) + 8);
+                // The mode buttons take keys: Tab stops on them, Space presses.
+                w->setFocusPolicy(Qt::TabFocus);
+            }
         }
     }
     bar->installEventFilter(new ColorSpaceBarFilter(*this));

@@ -408,6 +408,19 @@ TEST(Dialog, AMultilineCheckBoxBreaksItsText)
     const QFontMetrics metrics(multi->font());
     for (const QString& line : lines)
         EXPECT_LE(metrics.horizontalAdvance(line), multi->width()) << line.toStdString();
+    // Lines part only where the text may break: never inside a Latin run
+    // such as "(a," nor before closing punctuation.
+    const auto latin = [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7F; };
+    qsizetype at = 0;
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        ASSERT_FALSE(lines[i].isEmpty() || lines[i + 1].isEmpty());
+        at = text.indexOf(lines[i], at) + lines[i].size();
+        ASSERT_LT(at, text.size());
+        EXPECT_FALSE(latin(text[at - 1]) && latin(text[at]))
+            << lines[i].toStdString() << " | " << lines[i + 1].toStdString();
+        EXPECT_FALSE(QStringLiteral(",.)").contains(lines[i + 1].front())) << lines[i + 1].toStdString();
+        EXPECT_NE(lines[i].back(), u'(') << lines[i].toStdString();
+    }
     EXPECT_LE(multi->sizeHint().height(), multi->height() + 2) << "the lines fit the rectangle";
     EXPECT_EQ(d.item<CButton>(1542)->button()->text(), text);
     const QString out = QDir::temp().filePath(QStringLiteral("celvane-afx-grabs"));
