@@ -375,34 +375,35 @@ TEST_F(PaneMenuButtons, ThePalettesViewPopupMarksItsLayoutAndOrder)
     // The next frame restores no tab of a file that goes with the folder.
     pane->CloseAllTabs();
     Kestrova::Test::settleEvents(20);
+}
 
-    TEST_F(PaneMenuButtons, TabReachesEachAndSpaceOrReturnOpensIt)
-    {
-        const Kestrova::Test::LoopHooks hooks;
-        const struct Case {
-            const char* name;
-            UINT toggle;
-            UINT button;
-        } cases[] = {{"cut", 33168, 33280},   {"build", 33169, 33286},     {"checker", 33175, 33287},
-                     {"color", 33174, 33282}, {"navigator", 33170, 33283}, {"palette", 33184, 33281}};
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.name);
-            auto* pane = dynamic_cast<PanelBase*>(frame->FindPaneByCommand(c.toggle));
-            ASSERT_NE(pane, nullptr);
-            QToolButton* button = menuButton(*pane, c.button);
-            ASSERT_NE(button, nullptr);
-            frame->widget()->activateWindow();
-            pane->clientWidget()->setFocus(Qt::OtherFocusReason);
-            Kestrova::Test::settleEvents(5);
-            for (int i = 0; i < 80 && QApplication::focusWidget() != button; ++i)
-                if (QWidget* focused = QApplication::focusWidget()) {
-                    QTest::keyClick(focused, Qt::Key_Tab);
-                    QApplication::processEvents();
-                }
-            ASSERT_EQ(QApplication::focusWidget(), button) << "Tab stops on the menu button";
-            EXPECT_TRUE(keyOpensMenu(button, Qt::Key_Space));
-            EXPECT_TRUE(keyOpensMenu(button, Qt::Key_Return));
-        }
+TEST_F(PaneMenuButtons, TabReachesEachAndSpaceOrReturnOpensIt)
+{
+    const Kestrova::Test::LoopHooks hooks;
+    const struct Case {
+        const char* name;
+        UINT toggle;
+        UINT button;
+    } cases[] = {{"cut", 33168, 33280},   {"build", 33169, 33286},     {"checker", 33175, 33287},
+                 {"color", 33174, 33282}, {"navigator", 33170, 33283}, {"palette", 33184, 33281}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* pane = dynamic_cast<PanelBase*>(frame->FindPaneByCommand(c.toggle));
+        ASSERT_NE(pane, nullptr);
+        QToolButton* button = menuButton(*pane, c.button);
+        ASSERT_NE(button, nullptr);
+        frame->widget()->activateWindow();
+        pane->clientWidget()->setFocus(Qt::OtherFocusReason);
+        Kestrova::Test::settleEvents(5);
+        for (int i = 0; i < 80 && QApplication::focusWidget() != button; ++i)
+            if (QWidget* focused = QApplication::focusWidget()) {
+                QTest::keyClick(focused, Qt::Key_Tab);
+                QApplication::processEvents();
+            }
+        ASSERT_EQ(QApplication::focusWidget(), button) << "Tab stops on the menu button";
+        EXPECT_TRUE(keyOpensMenu(button, Qt::Key_Space));
+        EXPECT_TRUE(keyOpensMenu(button, Qt::Key_Return));
     }
+}
 
 } // namespace
