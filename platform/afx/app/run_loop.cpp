@@ -29,10 +29,7 @@ namespace {
 
 LPARAM pointParam(int x, int y) { return LPARAM((std::uint32_t(std::uint16_t(y)) << 16) | std::uint16_t(x)); }
 
-// Whether a text box that has the keyboard takes the key itself: the keys
-// that edit its text (Back Space, Delete, Home, End, typed characters, the
-// clipboard keys) belong to it and are no commands of the windows around it.
-// The box answers as it answers Qt's own shortcut check.
+// A text box the user can type into.
 bool isEditableText(QWidget* widget)
 {
     const auto* line = qobject_cast<QLineEdit*>(widget);
@@ -50,6 +47,10 @@ bool isAltLetter(const QKeyEvent& key)
            key.text().at(0).isPrint();
 }
 
+// Whether a text box that has the keyboard takes the key itself: the keys
+// that edit its text (Back Space, Delete, Home, End, typed characters, the
+// clipboard keys) belong to it and are no commands of the windows around it.
+// The box answers as it answers Qt's own shortcut check.
 bool editOwnsKey(QWidget* receiver, const QKeyEvent& key)
 {
     if (!isEditableText(receiver))
@@ -159,8 +160,8 @@ protected:
         if (type == QEvent::TabletPress || type == QEvent::TabletMove || type == QEvent::TabletRelease) {
             // The pen reaches the window as pointer messages, each offered
             // to pre-translation with the pen's state recorded; what nobody
-            // takes comes back here as mouse input.
-            event->accept();
+            // takes comes back here as mouse input. The event is accepted
+            // there, so Qt makes no mouse input of its own.
             AfxCallGuardedVoid(QStringLiteral("pointer message"), [&] {
                 PointerInput::deliver(receiver, static_cast<QTabletEvent*>(event), msg, preTranslate);
             });

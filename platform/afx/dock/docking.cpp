@@ -472,12 +472,12 @@ int sideHeightOf(QMainWindow* main, const std::vector<std::pair<QDockWidget*, CD
 std::vector<SideShare> ShareColumnHeight(int room, const std::vector<SidePane>& panes)
 {
     std::vector<SideShare> shares(panes.size());
-    long long captions = 0, needs = 0, floors = 0;
+    long long captions = 0, needs = 0;
     for (const SidePane& p : panes) {
         captions += p.caption;
         needs += p.need;
     }
-    floors = captions + needs;
+    const long long floors = captions + needs;
     if (floors > room) {
         // The side cannot hold every pane's rows: the captions stay whole,
         // the pictures keep their needs (their rows and least picture) and

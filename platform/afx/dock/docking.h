@@ -77,10 +77,11 @@ struct SideShare {
 // captions and needs fit, every pane keeps its need, the panes without a
 // picture get what they want (less, in proportion to what they want above
 // their needs, when that is more than half of the room the needs leave)
-// and the pictures share the rest in proportion to their heights; without a picture, a pane keeps at least
-// its height. When they do not fit, the captions stay whole (as far as
-// they fit), the pictures keep their needs and the other contents shrink
-// in proportion to theirs (the pictures too, when theirs alone do not fit).
+// and the pictures share the rest in proportion to their heights; in a
+// column without a picture, a pane keeps at least its height. When they do
+// not fit, the captions stay whole (as far as they fit), the pictures keep
+// their needs and the other contents shrink in proportion to theirs (the
+// pictures too, when theirs alone do not fit).
 std::vector<SideShare> ShareColumnHeight(int room, const std::vector<SidePane>& panes);
 
 class CDockablePane : public CWnd {

@@ -230,14 +230,16 @@ void deliver(QObject* receiver, QTabletEvent* event, const MSG& msg, const std::
     // The message may close the window the pen is over.
     const QPointer<QWidget> widget = static_cast<QWidget*>(receiver);
     const UINT pointerId = pointerIdOf(*event);
+    // The message before the pointer's buttons are noted: it compares them
+    // with the last message's.
     const UINT message = pointerMessageOf(*event);
-    lastButtons()[pointerId] = heldAfter(*event);
+    const Qt::MouseButtons held = heldAfter(*event);
+    lastButtons()[pointerId] = held;
     CWnd* target = CWnd::FromWidget(widget);
     if (!target || !target->widget()) {
         emulateMouse(widget.data(), *event, pointerId, false);
         return;
     }
-    const Qt::MouseButtons held = heldAfter(*event);
     POINTER_PEN_INFO info;
     info.pointerId = pointerId;
     const QPoint local = target->widget()->mapFromGlobal(event->globalPosition().toPoint());

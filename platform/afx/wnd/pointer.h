@@ -1,6 +1,6 @@
 // Pen input as the framework's pointer messages. The one tablet road:
-// every QTabletEvent aimed at a window becomes WM_POINTERENTER (the first
-// time a pointer is seen), WM_POINTERDOWN (the first of the pen's buttons
+// every QTabletEvent aimed at a window becomes WM_POINTERENTER (when the
+// pen comes over that window), WM_POINTERDOWN (the first of the pen's buttons
 // goes down: its tip, or a side button while it hovers), WM_POINTERUPDATE
 // and WM_POINTERUP (the last button goes up) with the pointer id in the low
 // 16 bits of wParam and the POINTER_MESSAGE_FLAG_ bits in the high 16; the
@@ -84,7 +84,7 @@ UINT pointerFlagsOf(const QTabletEvent& event);
 // WM_POINTERUP.
 UINT pointerMessageOf(const QTabletEvent& event);
 // Records the tablet event as the latest pointer message of its id, then
-// offers WM_POINTERENTER (a pointer not seen before) and the event's
+// offers WM_POINTERENTER (a pen that comes over that window) and the event's
 // message, msg as messageOf made it, to preTranslate and delivers each it
 // leaves to the window of receiver; what no one takes becomes mouse input.
 // The event is accepted.

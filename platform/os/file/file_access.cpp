@@ -42,6 +42,27 @@ std::pair<std::string, int> refusalOf(mode_t mode)
     return {"is not a regular file", EINVAL};
 }
 
+// Closes fd and throws when the file open on it is no regular file, or when
+// further, given its status, names a reason (an errno other than 0).
+template <typename Further>
+void keepRegularFile(int fd, const std::string& path, Further further)
+{
+    struct stat st {};
+    std::pair<std::string, int> refusal;
+    if (::fstat(fd, &st) != 0) {
+        const int e = errno;
+        refusal = {withErrno("cannot read its status", e), e};
+    } else if (!S_ISREG(st.st_mode)) {
+        refusal = refusalOf(st.st_mode);
+    } else {
+        refusal = further(st);
+    }
+    if (refusal.second != 0) {
+        ::close(fd);
+        throw FileError(path, refusal.first, refusal.second);
+    }
+}
+
 // The process's file-creation mask, read without changing it: umask() can
 // only be read by setting it, which would briefly give files that other
 // threads create in between the permissions of an empty mask.
@@ -246,22 +267,11 @@ int openLockFile(const std::string& path, bool& created)
                                    : reasonOf("cannot open the lock file", e),
                         e);
     }
-    struct stat st {};
-    std::string reason;
-    int error = 0;
-    if (::fstat(fd, &st) != 0) {
-        error = errno;
-        reason = withErrno("cannot read its status", error);
-    } else if (!S_ISREG(st.st_mode)) {
-        std::tie(reason, error) = refusalOf(st.st_mode);
-    } else if (st.st_uid != ::geteuid()) {
-        reason = "the lock file belongs to another user";
-        error = EPERM;
-    }
-    if (error != 0) {
-        ::close(fd);
-        throw FileError(path, reason, error);
-    }
+    keepRegularFile(fd, path, [](const struct stat& st) -> std::pair<std::string, int> {
+        if (st.st_uid != ::geteuid())
+            return {"the lock file belongs to another user", EPERM};
+        return {};
+    });
     return fd;
 }
 
@@ -315,25 +325,15 @@ int openWithin(const std::string& path, const std::string& within, int flags, mo
     ::close(folder);
     if (fd < 0)
         throw FileError(path, e == ELOOP ? std::string("is a symbolic link") : reasonOf("cannot open", e), e);
-    struct stat st {};
-    std::string reason;
-    int error = 0;
-    if (::fstat(fd, &st) != 0) {
-        error = errno;
-        reason = withErrno("cannot read its status", error);
-    } else if (!S_ISREG(st.st_mode)) {
-        std::tie(reason, error) = refusalOf(st.st_mode);
-    } else if (st.st_nlink > 1) {
-        reason = "has other names (hard links); it is not written in place";
-        error = EMLINK;
-    } else if (truncate && ::ftruncate(fd, 0) != 0) {
-        error = errno;
-        reason = withErrno("cannot cut", error);
-    }
-    if (error != 0) {
-        ::close(fd);
-        throw FileError(path, reason, error);
-    }
+    keepRegularFile(fd, path, [&](const struct stat& st) -> std::pair<std::string, int> {
+        if (st.st_nlink > 1)
+            return {"has other names (hard links); it is not written in place", EMLINK};
+        if (truncate && ::ftruncate(fd, 0) != 0) {
+            const int e = errno;
+            return {withErrno("cannot cut", e), e};
+        }
+        return {};
+    });
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }

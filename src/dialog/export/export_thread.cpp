@@ -77,19 +77,25 @@ std::uint64_t Thread::AddJobs(const Settings& settings)
     std::vector<QString> lines;
     CollectCelFiles(settings, cels, lines);
     std::uint64_t queued = 0;
+    std::vector<Job> jobs;
     for (const auto& [name, files] : cels) {
         Job job;
         BuildJob(job, name, files, settings);
         if (!MakeOutputFolders(lines, job))
             continue;
-        const std::uint64_t n = job.files.size();
-        queued += n;
-        // The count rises with the job queued, under the queue's lock: the
-        // worker zeroes the count when it finds the queue empty, and must not
-        // do so between the two. (queueLock before countLock, as the worker.)
+        queued += job.files.size();
+        jobs.push_back(std::move(job));
+    }
+    {
+        // The jobs are queued at once, so that a cancel the worker sees meets
+        // all of them or none. The count rises with them, under the queue's
+        // lock: the worker zeroes the count when it finds the queue empty,
+        // and must not do so between the two. (queueLock before countLock,
+        // as the worker.)
         const std::lock_guard lock(queueLock);
-        AddRemaining(n);
-        queue.push_back(std::move(job));
+        AddRemaining(queued);
+        for (Job& job : jobs)
+            queue.push_back(std::move(job));
     }
     if (!lines.empty()) {
         const std::lock_guard lock(logLock);
