@@ -809,10 +809,26 @@ BuildPanel::RowNeeds BuildPanel::LayoutNeeds(int listLines, int gridLines) const
     const int bar = IconDLL(Property::frameSettings().panelIconSize.get()).buttonSize.cy + m.barGap.cy;
     const int line = m.labelHeight + 4;
     const int tile = std::max({line, d_->layerList.tileHeight, d_->colorList.tileHeight});
+    // The rows above each list in the form the pane's column gives them
+    // (LayOutLayerBlock, LayOutColorBlock): a narrow column stacks the kind
+    // label, its combo and the toolbar.
+    // Before the pane has a window it is one column of the narrowest width.
+    int columnWidth = m.columnWidth;
+    if (clientWidget()) {
+        CRect area;
+        const int columns = d_->GetColumnCount(area);
+        columnWidth = BuildColumnWidth(area.Width(), std::min(columns, 4));
+    }
+    const CSize layerBar = fixedSize(d_->layerToolBar), colorBar = fixedSize(d_->colorToolBar);
+    const int layerBarHeight = layerBar.cy > 0 ? layerBar.cy + m.barGap.cy : bar;
+    const int colorBarHeight = colorBar.cy > 0 ? colorBar.cy + m.barGap.cy : bar;
+    const KindRowForm kindForm =
+        ChooseKindRowForm(m.kindLabelWidth, m.kindComboWidth, layerBar.cx + m.barGap.cx, columnWidth);
+    const bool colorOneRow = m.colorLabelWidth + colorBar.cx + m.barGap.cx < columnWidth;
     RowNeeds needs;
-    needs.blocks.layer = m.labelHeight + bar + listLines * tile;
+    needs.blocks.layer = KindRowsHeight(kindForm, m.labelHeight, m.comboHeight, layerBarHeight) + listLines * tile;
     needs.blocks.effectGrid = gridLines * line;
-    needs.blocks.color = m.labelHeight + bar + listLines * tile;
+    needs.blocks.color = ColorRowsHeight(colorOneRow, m.labelHeight, colorBarHeight) + listLines * tile;
     needs.blocks.colorGrid = std::max(1, gridLines - 1) * line;
     needs.fixed = bar + m.titleHeight + m.labelHeight + std::max(m.comboHeight, m.buttonHeight) + 2;
     return needs;

@@ -55,6 +55,22 @@ KindRowForm ChooseKindRowForm(int kindLabelWidth, int kindComboWidth, int toolBa
     return KindRowForm::Stacked;
 }
 
+int KindRowsHeight(KindRowForm form, int labelHeight, int comboHeight, int barHeight)
+{
+    switch (form) {
+    case KindRowForm::OneRow: return barHeight;
+    case KindRowForm::LabelAbove: return labelHeight + barHeight;
+    case KindRowForm::ToolBarBelow: return 2 * barHeight;
+    case KindRowForm::Stacked: break;
+    }
+    return labelHeight + comboHeight + barHeight;
+}
+
+int ColorRowsHeight(bool oneRow, int labelHeight, int barHeight)
+{
+    return oneRow ? barHeight : labelHeight + barHeight;
+}
+
 BlockHeights StackBlocks(int height, float r1, float r2, float r3, int divider)
 {
     BlockHeights b;

@@ -41,6 +41,12 @@ int BuildColumnWidth(int width, int columns);
 // three rows.
 enum class KindRowForm { OneRow, LabelAbove, ToolBarBelow, Stacked };
 KindRowForm ChooseKindRowForm(int kindLabelWidth, int kindComboWidth, int toolBarWidth, int columnWidth);
+// The height of the rows above the layer list in a form: label L, combo C
+// and toolbar row B high (a row of several is B high).
+int KindRowsHeight(KindRowForm form, int labelHeight, int comboHeight, int barHeight);
+// The height of the rows above the colour list: label and toolbar in one
+// row B high when they fit the column, else the label above the toolbar.
+int ColorRowsHeight(bool oneRow, int labelHeight, int barHeight);
 
 // The heights of the four blocks stacked in one column of height h with
 // dividers d high: each ratio takes its share (truncated) of what is left

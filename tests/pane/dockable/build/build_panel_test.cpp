@@ -242,6 +242,30 @@ TEST_F(BuildPaneTest, StackedBlocksTakeTheirRatios)
     EXPECT_EQ(d().colorGridRows.rect().bottom, d().dividers[2].bottom + b.colorGrid);
 }
 
+// At the docked width the kind label, its combo and the layer toolbar
+// stack: the height a side leaves the pane must still show a tile of each
+// list, and the height it prefers two.
+TEST_F(BuildPaneTest, TheNeededAndPreferredHeightsShowTheListsTiles)
+{
+    const int width = BuildPanelMetrics::Initial(OS::Font::g_panelPoint, 1, 1).columnWidth;
+    open(width, 600);
+    ASSERT_NE(geometryOf(d().kindLabel).top(), geometryOf(d().kindCombo).top()) << "the kind row is stacked";
+    const struct {
+        const char* name;
+        int height;
+        int tiles;
+    } cases[] = {{"needed", pane->GetNeededHeight(), 1}, {"preferred", pane->GetPreferredHeight(), 2}};
+    for (const auto& c : cases) {
+        resize(width, c.height);
+        for (ColorListCtrl* list : {&d().layerList, &d().colorList}) {
+            ASSERT_GT(list->tileHeight, 0);
+            EXPECT_GE(geometryOf(*list).height(), c.tiles * list->tileHeight)
+                << c.name << " height " << c.height << ", list " << list->GetDlgCtrlID();
+        }
+        grab(QStringLiteral("docked-width-") + QLatin1String(c.name));
+    }
+}
+
 TEST_F(BuildPaneTest, OlderTakeAddsTheReadOnlyLabel)
 {
     open(300, 600);
