@@ -389,6 +389,11 @@ public:
                                     const QRect& workArea);
     // Moves the floating tool box there (a first start, before it shows).
     void PlaceToolBoxForFirstStart();
+    // A first start's tool box: once the frame's window is exposed (a
+    // window manager places the frame as it maps it, after the cascade was
+    // laid out), the box moves with the frame from its cascade place, takes
+    // its first place and shows.
+    void ShowToolBoxForFirstStart();
     // The pencil and pen stamps from the module's bitmaps.
     void InitStamps();
 

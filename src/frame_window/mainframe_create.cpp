@@ -41,10 +41,15 @@
 #include <QLayout>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace Kestrova {
 
@@ -674,6 +679,7 @@ void MainFrame::FloatFirstStartCascade()
     MainFramePrivate& d = *d_;
     const std::vector<BarEntry*> floating = d.ordered(&BarEntry::cascadeOrder);
     const std::vector<QPoint> places = CascadePositions(FloatingArea(), int(floating.size()));
+    d.cascadeFrameOrigin = widget()->frameGeometry().topLeft();
     for (std::size_t i = 0; i < floating.size(); ++i) {
         BarEntry& entry = *floating[i];
         const CRect at(places[i].x(), places[i].y(), places[i].x(), places[i].y());
@@ -721,6 +727,61 @@ void MainFrame::PlaceToolBoxForFirstStart()
     const QRect shown(view->mapToGlobal(QPoint(0, 0)), view->size());
     const QRect middle = shown.adjusted(shown.width() / 4, shown.height() / 4, -shown.width() / 4, -shown.height() / 4);
     bar->move(FirstToolBoxPlace(QRect(bar->pos(), bar->size()), frameRect, middle, area));
+}
+
+namespace {
+
+// Runs step once, when window is first exposed (at once if it is).
+class OnFirstExpose : public QObject {
+public:
+    OnFirstExpose(QWindow* window, std::function<void()> step) : QObject(window), step_(std::move(step))
+    {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed() && step_) {
+            // Later in this pass: the exposure's own handling ends first.
+            QTimer::singleShot(0, this, [this] {
+                const auto step = std::exchange(step_, {});
+                deleteLater();
+                if (step)
+                    step();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> step_;
+};
+
+} // namespace
+
+void MainFrame::ShowToolBoxForFirstStart()
+{
+    ToolBox* box = d_->toolBox.get();
+    QWindow* window = widget()->windowHandle();
+    if (!box || !window)
+        return;
+    const QPointer<QWidget> frameWidget(widget());
+    auto place = [this, frameWidget] {
+        if (!frameWidget)
+            return;
+        ToolBox* shown = d_->toolBox.get();
+        if (!shown)
+            return;
+        QToolBar* bar = shown->toolBar();
+        if (bar && bar->isWindow() && d_->cascadeFrameOrigin)
+            bar->move(bar->pos() + widget()->frameGeometry().topLeft() - *d_->cascadeFrameOrigin);
+        d_->cascadeFrameOrigin.reset();
+        PlaceToolBoxForFirstStart();
+        shown->ShowPane(true);
+    };
+    if (window->isExposed())
+        place();
+    else
+        new OnFirstExpose(window, std::move(place));
 }
 
 // ---- restoring and showing --------------------------------------------------

@@ -28,6 +28,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include <array>
 #include <functional>
@@ -242,6 +243,9 @@ struct MainFramePrivate {
     // The tool palette and the current tool's options; they follow the
     // active image view (its engine refreshes them).
     std::unique_ptr<ToolBox> toolBox;
+    // Where the frame stood when the first start's floating bars were
+    // cascaded; a window manager may place the frame elsewhere as it maps.
+    std::optional<QPoint> cascadeFrameOrigin;
     std::unique_ptr<OptionBar> optionBar;
     // The cut pane: it opens its cuts into currentCut and cutState.
     std::unique_ptr<CutPanel> cutPane;

@@ -423,10 +423,7 @@ bool CCelvaneApp::runStartup()
     }
     // A first start (no stored layout) shows the tool box.
     if (Property::SettingsStoreUI::IsEmpty())
-        if (ToolBox* box = frame->GetToolBox()) {
-            frame->PlaceToolBoxForFirstStart();
-            box->ShowPane(true);
-        }
+        frame->ShowToolBoxForFirstStart();
     frame->DragAcceptFiles(true);
     // A settings or layout file set aside is told once, after the window.
     const QStringList messages = prop.takeMessages();

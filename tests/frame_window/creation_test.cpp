@@ -120,6 +120,35 @@ TEST_F(Creation, AFirstStartMovesTheToolBoxOffTheViewsMiddle)
     }
 }
 
+// A window manager places the frame as it maps it, after the cascade was
+// laid out at the frame's first place: the box follows the frame there
+// before it takes its first place, instead of staying at the old spot
+// (over a pane, or half off the screen).
+TEST_F(Creation, AFirstStartsToolBoxFollowsTheFrameToWhereItWasPlaced)
+{
+    ASSERT_TRUE(start());
+    frame->widget()->resize(560, 360);
+    QApplication::processEvents();
+    QToolBar* bar = frame->GetToolBox()->toolBar();
+    ASSERT_TRUE(bar->isWindow());
+    bar->hide();
+    const QPoint cascadeOffset = bar->pos() - frame->widget()->frameGeometry().topLeft();
+    frame->widget()->move(frame->widget()->pos() + QPoint(120, 90));
+    QApplication::processEvents();
+    const QRect frameRect = frame->widget()->frameGeometry();
+    QWidget* view = frame->m_wndClientArea.widget();
+    const QRect shown(view->mapToGlobal(QPoint(0, 0)), view->size());
+    const QRect middle = shown.adjusted(shown.width() / 4, shown.height() / 4, -shown.width() / 4, -shown.height() / 4);
+    const QPoint expected = MainFrame::FirstToolBoxPlace(QRect(frameRect.topLeft() + cascadeOffset, bar->size()),
+                                                         frameRect, middle, bar->screen()->availableGeometry());
+
+    frame->ShowToolBoxForFirstStart();
+    for (int i = 0; i < 5 && !bar->isVisible(); ++i)
+        QApplication::processEvents();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->pos(), expected);
+}
+
 TEST_F(Creation, FloatingBarsStartHiddenInTheCascadeFromTheAreaCorner)
 {
     ASSERT_TRUE(start());
