@@ -71,6 +71,49 @@ TEST_F(PaneRoom, ShowingTheCheckerKeepsTheWindowSize)
     grab(QStringLiteral("checker-shown"));
 }
 
+// A frame narrower than its two sides' panes (the first size on a 640 x 480
+// screen is 426 px wide): the sides narrow in proportion instead of one
+// covering the other, and widen again with the window.
+TEST_F(PaneRoom, TheSidesNeverCoverEachOtherInANarrowWindow)
+{
+    ASSERT_TRUE(start());
+    QMainWindow* window = frame->mainWindow();
+    const auto docked = [window] {
+        std::vector<QDockWidget*> shown;
+        for (QDockWidget* dock : window->findChildren<QDockWidget*>())
+            if (dock->isVisible() && !dock->isFloating())
+                shown.push_back(dock);
+        return shown;
+    };
+    const auto sides = [&](Qt::DockWidgetArea area) {
+        int count = 0;
+        for (QDockWidget* dock : docked())
+            count += window->dockWidgetArea(dock) == area;
+        return count;
+    };
+    for (const QSize size : {QSize(960, 600), QSize(426, 320), QSize(960, 600)}) {
+        frame->widget()->resize(size);
+        Kestrova::Test::settleEvents(20);
+        ASSERT_GT(sides(Qt::LeftDockWidgetArea), 0) << "a pane stands at each side at a first start";
+        ASSERT_GT(sides(Qt::RightDockWidgetArea), 0);
+        for (QDockWidget* a : docked()) {
+            EXPECT_LE(a->geometry().right(), window->width()) << a->objectName().toStdString();
+            for (QDockWidget* b : docked()) {
+                if (a != b) {
+                    EXPECT_FALSE(a->geometry().intersects(b->geometry()))
+                        << size.width() << ": " << a->objectName().toStdString() << " covers "
+                        << b->objectName().toStdString();
+                }
+            }
+        }
+        if (size.width() == 960) {
+            for (QDockWidget* dock : docked())
+                EXPECT_GE(dock->width(), 238) << "the whole width again: " << dock->objectName().toStdString();
+        }
+        grab(QStringLiteral("sides-%1").arg(size.width()));
+    }
+}
+
 } // namespace
 } // namespace Kestrova::FrameTest
 

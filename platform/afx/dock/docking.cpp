@@ -43,6 +43,9 @@ constexpr const char* squeezedNeedName = "celvaneSqueezedNeed";
 constexpr const char* keptHeightName = "celvaneKeptHeight";
 // The need the side shared last.
 constexpr const char* sharedNeedName = "celvaneSharedNeed";
+// The content width a docked pane may keep (-1: its whole minimum), set
+// while the window cannot hold both sides' columns at their widths.
+constexpr const char* squeezedWidthName = "celvaneSqueezedWidth";
 
 void applySide(QMainWindow* main, Qt::DockWidgetArea area, bool toNeeds);
 
@@ -384,12 +387,16 @@ void CDockablePane::applyMinSize()
     if (!content)
         return;
     int height = IsFloating() ? size.cy : GetNeededHeight();
+    int width = size.cx;
     const QVariant squeezed = dockWidget()->property(squeezedNeedName);
     if (!IsFloating() && squeezed.isValid() && squeezed.toInt() >= 0)
         height = std::min(height, squeezed.toInt());
-    if (content->minimumSize() == QSize(size.cx, height))
+    const QVariant narrowed = dockWidget()->property(squeezedWidthName);
+    if (!IsFloating() && narrowed.isValid() && narrowed.toInt() >= 0)
+        width = std::min(width, narrowed.toInt());
+    if (content->minimumSize() == QSize(width, height))
         return;
-    content->setMinimumSize(size.cx, height);
+    content->setMinimumSize(width, height);
 }
 
 void CDockablePane::UpdateNeededHeight()
@@ -551,7 +558,55 @@ std::vector<SideShare> ShareColumnHeight(int room, const std::vector<SidePane>& 
     return shares;
 }
 
+std::vector<int> ShareSideWidths(int room, const std::vector<int>& widths)
+{
+    long long total = 0;
+    for (const int w : widths)
+        total += std::max(0, w);
+    if (total <= room)
+        return widths;
+    std::vector<int> shares;
+    shares.reserve(widths.size());
+    for (const int w : widths)
+        shares.push_back(int(std::max(0LL, static_cast<long long>(room)) * std::max(0, w) / total));
+    return shares;
+}
+
 namespace {
+
+// The columns of the left and right sides narrowed by ShareSideWidths while
+// the window cannot hold them at their minimum widths: Qt would otherwise
+// lay one side's docks over the other's. The central view gives way first.
+void applyWidths(QMainWindow* main)
+{
+    std::vector<std::vector<CDockablePane*>> columns;
+    std::vector<int> widths;
+    for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea}) {
+        bool extraTaken = false;
+        std::map<int, std::vector<CDockablePane*>> byLeft;
+        for (const auto& [dock, pane] : panesAtSide(main, area, extraTaken))
+            byLeft[dock->x()].push_back(pane);
+        for (auto& [x, panes] : byLeft) {
+            int width = 0;
+            for (const CDockablePane* pane : panes)
+                width = std::max(width, int(pane->GetMinSize().cx));
+            columns.push_back(std::move(panes));
+            widths.push_back(width);
+        }
+    }
+    const int separator = main->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main);
+    const int room = main->width() - separator * int(columns.size());
+    const std::vector<int> shares = ShareSideWidths(room, widths);
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        for (CDockablePane* pane : columns[i]) {
+            QDockWidget* dock = pane->dockWidget();
+            const int narrowed = shares[i] < widths[i] ? shares[i] : -1;
+            if (!dock->property(squeezedWidthName).isValid() || dock->property(squeezedWidthName).toInt() != narrowed) {
+                dock->setProperty(squeezedWidthName, narrowed);
+                pane->UpdateMinimum();
+            }
+        }
+}
 
 // Each column of the side shared by ShareColumnHeight: the panes that take
 // no extra height keep their kept heights (toNeeds: their preferred ones)
@@ -616,6 +671,7 @@ public:
             return false;
         if (event->type() == QEvent::Resize)
             post([this] {
+                applyWidths(main_);
                 for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
                     applySide(main_, area, false);
             });
@@ -647,7 +703,11 @@ private:
 
 } // namespace
 
-void CDockingManager::ShareSideHeight(QMainWindow* main, Qt::DockWidgetArea area) { applySide(main, area, true); }
+void CDockingManager::ShareSideHeight(QMainWindow* main, Qt::DockWidgetArea area)
+{
+    applyWidths(main);
+    applySide(main, area, true);
+}
 
 bool CDockablePane::DockToWindow(CDockablePane* target, unsigned align)
 {

@@ -83,6 +83,10 @@ struct SideShare {
 // their needs and the other contents shrink in proportion to theirs (the
 // pictures too, when theirs alone do not fit).
 std::vector<SideShare> ShareColumnHeight(int room, const std::vector<SidePane>& panes);
+// The least widths of the columns docked at a window's left and right
+// sides, room pixels wide between them: their own while they fit, else
+// each in proportion to its own, so that the sides never cover each other.
+std::vector<int> ShareSideWidths(int room, const std::vector<int>& widths);
 
 class CDockablePane : public CWnd {
     DECLARE_DYNAMIC(CDockablePane)
