@@ -41,7 +41,6 @@
 #include <QLayout>
 #include <QMainWindow>
 #include <QPixmap>
-#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QToolBar>
@@ -731,10 +730,11 @@ void MainFrame::PlaceToolBoxForFirstStart()
 
 namespace {
 
-// Runs step once, when window is first exposed (at once if it is).
+// Runs step once, when window is first exposed. Owned by the frame's
+// private part, so that nothing runs after the frame is gone.
 class OnFirstExpose : public QObject {
 public:
-    OnFirstExpose(QWindow* window, std::function<void()> step) : QObject(window), step_(std::move(step))
+    OnFirstExpose(QWindow* window, std::function<void()> step) : step_(std::move(step))
     {
         window->installEventFilter(this);
     }
@@ -743,9 +743,7 @@ public:
         if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed() && step_) {
             // Later in this pass: the exposure's own handling ends first.
             QTimer::singleShot(0, this, [this] {
-                const auto step = std::exchange(step_, {});
-                deleteLater();
-                if (step)
+                if (const auto step = std::exchange(step_, {}))
                     step();
             });
         }
@@ -760,28 +758,24 @@ private:
 
 void MainFrame::ShowToolBoxForFirstStart()
 {
-    ToolBox* box = d_->toolBox.get();
     QWindow* window = widget()->windowHandle();
-    if (!box || !window)
+    if (!d_->toolBox || !window)
         return;
-    const QPointer<QWidget> frameWidget(widget());
-    auto place = [this, frameWidget] {
-        if (!frameWidget)
+    auto place = [this] {
+        ToolBox* box = d_->toolBox.get();
+        if (!box)
             return;
-        ToolBox* shown = d_->toolBox.get();
-        if (!shown)
-            return;
-        QToolBar* bar = shown->toolBar();
+        QToolBar* bar = box->toolBar();
         if (bar && bar->isWindow() && d_->cascadeFrameOrigin)
             bar->move(bar->pos() + widget()->frameGeometry().topLeft() - *d_->cascadeFrameOrigin);
         d_->cascadeFrameOrigin.reset();
         PlaceToolBoxForFirstStart();
-        shown->ShowPane(true);
+        box->ShowPane(true);
     };
     if (window->isExposed())
         place();
     else
-        new OnFirstExpose(window, std::move(place));
+        d_->toolBoxWaiter = std::make_unique<OnFirstExpose>(window, std::move(place));
 }
 
 // ---- restoring and showing --------------------------------------------------

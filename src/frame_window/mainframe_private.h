@@ -246,6 +246,8 @@ struct MainFramePrivate {
     // Where the frame stood when the first start's floating bars were
     // cascaded; a window manager may place the frame elsewhere as it maps.
     std::optional<QPoint> cascadeFrameOrigin;
+    // Shows the first start's tool box once the frame is exposed.
+    std::unique_ptr<QObject> toolBoxWaiter;
     std::unique_ptr<OptionBar> optionBar;
     // The cut pane: it opens its cuts into currentCut and cutState.
     std::unique_ptr<CutPanel> cutPane;

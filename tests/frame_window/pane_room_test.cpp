@@ -231,7 +231,7 @@ namespace {
 // The cut, build, navigator, checker and palette panes at three window
 // sizes: however short the right side, the docks stand apart inside the
 // window with their captions whole, the pictures keep a strip, and the
-// build pane's lists show more than a line where the side has room.
+// build pane's lists show a whole tile where the side has room.
 struct SideSize {
     QSize window;
     bool roomForLists;
@@ -270,8 +270,11 @@ TEST_P(PanesAtSizes, NeverCoverEachOther)
     EXPECT_GT(pictureHeight(frame->GetCheckerPanel()), 0) << "the checker's strip";
     if (size.roomForLists) {
         BuildPanelPrivate& build = frame->d().buildPanel->privatePart();
-        EXPECT_GT(build.layerList.widget()->height(), build.layerList.tileHeight);
-        EXPECT_GT(build.colorList.widget()->height(), build.colorList.tileHeight);
+        // Four panes share the side: the lists keep whole tiles while the
+        // grids stay at their least.
+        EXPECT_GE(build.layerList.widget()->height(), build.layerList.tileHeight);
+        EXPECT_GE(build.colorList.widget()->height(), build.colorList.tileHeight);
+        EXPECT_GE(build.layerList.widget()->height(), build.effectGrid.widget()->height());
     }
 }
 
