@@ -380,11 +380,13 @@ public:
     void KeepSizeAsPanesShow();
     QRect FloatingArea() const;
     static std::vector<QPoint> CascadePositions(const QRect& area, int count);
-    // Where a first start shows the floating tool box: its place in the
-    // cascade (box), unless there it covers the view's middle (the view's
-    // central half, viewMiddle) while the work area has room for it beside
-    // the frame, below, above, right or left of it (the first side that
-    // holds it), keeping its cascade x or y as far as the work area allows.
+    // Where a first start shows the floating tool box: always inside the
+    // work area. Its place in the cascade (box), moved inside the work area
+    // as little as it takes (a box larger than the area from the area's
+    // top-left corner), unless there it covers the view's middle (the
+    // view's central half, viewMiddle) while the work area has room for it
+    // beside the frame, below, above, right or left of it (the first side
+    // that holds it), keeping that x or y.
     static QPoint FirstToolBoxPlace(const QRect& box, const QRect& frame, const QRect& viewMiddle,
                                     const QRect& workArea);
     // Moves the floating tool box there (a first start, before it shows).

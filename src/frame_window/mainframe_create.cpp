@@ -693,12 +693,17 @@ void MainFrame::FloatFirstStartCascade()
 QPoint MainFrame::FirstToolBoxPlace(const QRect& box, const QRect& frame, const QRect& viewMiddle,
                                     const QRect& workArea)
 {
-    if (!box.intersects(viewMiddle) || workArea.isEmpty())
+    if (workArea.isEmpty())
         return box.topLeft();
-    // x (or y) kept from the cascade where the work area allows it.
+    // The cascade place moved inside the work area (a box larger than the
+    // area from its top-left corner); x (or y) kept from there beside the
+    // frame.
     auto along = [](int value, int size, int low, int high) { return std::max(low, std::min(value, high + 1 - size)); };
     const int x = along(box.left(), box.width(), workArea.left(), workArea.right());
     const int y = along(box.top(), box.height(), workArea.top(), workArea.bottom());
+    const QRect inside(QPoint(x, y), box.size());
+    if (!inside.intersects(viewMiddle))
+        return inside.topLeft();
     const QPoint sides[] = {
         {x, frame.bottom() + 1},
         {x, frame.top() - box.height()},
@@ -708,7 +713,7 @@ QPoint MainFrame::FirstToolBoxPlace(const QRect& box, const QRect& frame, const 
     for (const QPoint& at : sides)
         if (workArea.contains(QRect(at, box.size())))
             return at;
-    return box.topLeft();
+    return inside.topLeft();
 }
 
 void MainFrame::PlaceToolBoxForFirstStart()

@@ -2,6 +2,7 @@
 
 #include "afx/cmd/control_commands.h"
 #include "afx/dlg/controls.h"
+#include "afx/dlg/screen_fit.h"
 #include "afx/res/resources.h"
 #include "common/error/ladder.h"
 #include "common/error/message_box.h"
@@ -138,7 +139,8 @@ bool TimeSheetSettingsDlg::OnInitDialog()
             for (const char* seconds : {"6", "12"})
                 pages->AddString(QString::fromLatin1(seconds));
         // The layer buttons' pictures, left of their texts, in the program's
-        // dialog font whatever font the dialog was made with.
+        // dialog font whatever font the dialog was made with (at its scale
+        // where it was fitted to a small screen).
         const std::pair<UINT, unsigned> pictures[] = {{folderButtonId, IDB_LAYER_FOLDER},
                                                       {addButtonId, IDB_LAYER_ADD},
                                                       {upButtonId, IDB_LAYER_UP},
@@ -147,7 +149,7 @@ bool TimeSheetSettingsDlg::OnInitDialog()
         for (const auto& [button, bitmap] : pictures)
             if (auto* b = item<CButton>(button); b && b->button()) {
                 b->button()->setIcon(QIcon(QPixmap::fromImage(AfxLoadBitmap(bitmap))));
-                b->button()->setFont(OS::Font::g_dialog);
+                b->button()->setFont(ScreenFit::scaled(OS::Font::g_dialog, fitScale()));
             }
         FillLayerList(-1);
         FillCelNameList();

@@ -92,6 +92,32 @@ TEST_F(Creation, TheFirstToolBoxPlaceLeavesTheViewsMiddleWhenTheWorkAreaHasRoom)
         {"no room", {226, 320, 900, 35}, screen, {360, 225, 720, 450}, screen, {226, 320}},
         // The kept x moves in so that the box stays inside the work area.
         {"x kept inside", {800, 320, 900, 35}, {0, 0, 960, 600}, {700, 200, 400, 250}, screen, {540, 600}},
+        // The reported start on a 960 x 600 screen: a 116 x 315 box at
+        // y 320 beside the middle ran off the bottom; it moves up inside.
+        {"up inside the work area",
+         {10, 320, 116, 315},
+         {0, 0, 960, 579},
+         {240, 180, 480, 240},
+         {0, 0, 960, 579},
+         {10, 264}},
+        {"left inside the work area",
+         {900, 20, 116, 315},
+         {0, 0, 700, 500},
+         {175, 125, 350, 250},
+         {0, 0, 960, 579},
+         {844, 20}},
+        // Moved inside, it crosses the middle: beside the frame.
+        {"inside, then below the frame",
+         {300, -80, 200, 200},
+         {0, 0, 960, 600},
+         {240, 150, 480, 300},
+         screen,
+         {300, 600}},
+        // Inside and no room beside the frame: inside, over the middle.
+        {"inside, no room", {300, 850, 200, 200}, screen, {360, 225, 720, 600}, screen, {300, 700}},
+        // Larger than the work area: its top-left corner.
+        {"larger than the work area", {50, 40, 1600, 1000}, {0, 0, 960, 600}, {240, 150, 480, 300}, screen, {0, 0}},
+        {"below a top panel", {10, 0, 116, 315}, {0, 24, 960, 555}, {240, 160, 480, 280}, {0, 24, 960, 555}, {10, 24}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MainFrame::FirstToolBoxPlace(c.box, c.frame, c.middle, c.workArea), c.expected) << c.name;

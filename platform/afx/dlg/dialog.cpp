@@ -4,6 +4,7 @@
 #include "afx/app/winapp.h"
 #include "afx/dlg/child_mnemonics.h"
 #include "afx/dlg/data_exchange.h"
+#include "afx/dlg/screen_fit.h"
 #include "afx/obj/exception.h"
 #include "afx/res/resources.h"
 #include "afx/wnd/modal_activation.h"
@@ -25,6 +26,7 @@
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 
+#include <cmath>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
@@ -241,7 +243,13 @@ QRect DialogUnits::toPixels(const QRect& u) const
 {
     const auto x = [this](int v) { return (v * baseX + 2) / 4; };
     const auto y = [this](int v) { return (v * baseY + 4) / 8; };
-    return QRect(x(u.x()), y(u.y()), x(u.width()), y(u.height()));
+    const QRect at(x(u.x()), y(u.y()), x(u.width()), y(u.height()));
+    if (scale == 1.0)
+        return at;
+    // The edges scaled, so that controls side by side stay so.
+    const auto s = [this](int v) { return int(std::lround(v * scale)); };
+    const int left = s(at.x()), top = s(at.y());
+    return QRect(left, top, s(at.x() + at.width()) - left, s(at.y() + at.height()) - top);
 }
 
 void CDialog::setDefaultFont(const QFont& font)
@@ -307,23 +315,52 @@ bool CDialog::OnCommand(WPARAM wParam, LPARAM lParam) { return CWnd::OnCommand(w
 
 QDialog* CDialog::dialog() const { return qobject_cast<QDialog*>(widget()); }
 
-bool CDialog::buildWindow(CWnd* parent)
+bool CDialog::loadTemplate()
+{
+    if (haveTemplate_)
+        return true;
+    const auto& dialogs = AfxResources().dialogs;
+    const auto it = dialogs.find(templateId_);
+    if (it == dialogs.end())
+        return false;
+    template_ = it->second;
+    haveTemplate_ = true;
+    return true;
+}
+
+namespace {
+
+// The scale of the dialog that widget is a part of (the nearest one).
+double enclosingScale(const QWidget* widget)
+{
+    for (; widget; widget = widget->parentWidget())
+        if (const auto* d = dynamic_cast<const CDialog*>(CWnd::FromWidget(widget)))
+            return d->fitScale();
+    return 1.0;
+}
+
+} // namespace
+
+bool CDialog::buildWindow(CWnd* parent, Fit fit)
 {
     if (built_)
         return true;
-    if (!haveTemplate_) {
-        const auto& dialogs = AfxResources().dialogs;
-        const auto it = dialogs.find(templateId_);
-        if (it == dialogs.end())
-            return false;
-        template_ = it->second;
-        haveTemplate_ = true;
-    }
-    auto* w = new DialogWidget(parent && parent->widget() ? parent->widget() : nullptr);
+    if (!loadTemplate())
+        return false;
+    QWidget* parentWidget = parent && parent->widget() ? parent->widget() : nullptr;
+    const QFont own = ownFont();
+    const DialogUnits ownUnits = DialogUnits::of(own);
+    if (fit == Fit::Screen)
+        fitScale_ = ScreenFit::fittingScale(own, ScreenFit::room(parentWidget), [&](double scale) {
+            return ownUnits.scaled(scale).toPixels(template_.rect).size();
+        });
+    else if (fit == Fit::Parent)
+        fitScale_ = enclosingScale(parentWidget);
+    auto* w = new DialogWidget(parentWidget);
     w->owner = this;
-    w->setFont(registeredFont(this).value_or(templateFont()));
+    w->setFont(ScreenFit::scaled(own, fitScale_));
     w->setWindowTitle(template_.caption);
-    const DialogUnits units = DialogUnits::of(w->font());
+    const DialogUnits units = fitScale_ == 1.0 ? DialogUnits::of(w->font()) : ownUnits.scaled(fitScale_);
     w->setFixedSize(units.toPixels(template_.rect).size());
     if (!CreateEx(w, parent, templateId_))
         return false;
@@ -381,7 +418,7 @@ std::intptr_t CDialog::DoModal()
     // A session that is ending asks nothing more.
     if (AfxSessionEnding())
         return IDCANCEL;
-    if (!buildWindow(parent_))
+    if (!buildWindow(parent_, Fit::Screen))
         return -1;
     modal_ = true;
     bool init = true;
@@ -417,7 +454,7 @@ bool CDialog::createModeless(UINT templateId, CWnd* parent, Modeless form)
         templateId_ = templateId;
     if (parent)
         parent_ = parent;
-    if (!buildWindow(parent_))
+    if (!buildWindow(parent_, form == Modeless::Child ? Fit::Parent : Fit::Screen))
         return false;
     if (form == Modeless::Child)
         widget()->setParent(parent_->widget(), Qt::Widget);

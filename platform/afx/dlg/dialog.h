@@ -1,7 +1,9 @@
 // CDialog: a dialog of the class library, on QDialog. It is built from a
 // dialog template of the resource registry (or one given directly): its
 // caption, and its controls placed in dialog units scaled by the dialog
-// font (DialogUnits). Modal runs (DoModal) and modeless ones (Create);
+// font (DialogUnits), at a smaller font and scale where a window of its own
+// would not fit its screen (ScreenFit). Modal runs (DoModal) and modeless
+// ones (Create);
 // Enter presses the default button (IDOK) wherever the focus is, unless
 // that button is disabled, and Esc runs OnCancel (IDCANCEL);
 // OnOK takes the data back (UpdateData(true)) and ends the dialog only when
@@ -22,11 +24,15 @@ class QDialog;
 
 // Dialog units to pixels for a font: x = du * average width / 4,
 // y = du * height / 8 (the average width over the 52 Latin letters,
-// rounded), the class library's rule.
+// rounded), the class library's rule. A dialog fitted to a screen smaller
+// than it keeps its layout at its own font, scaled (scale < 1, each edge
+// rounded to the nearest pixel), so that its controls shrink with its font.
 struct DialogUnits {
     int baseX = 8;
     int baseY = 16;
+    double scale = 1.0;
     static DialogUnits of(const QFont& font);
+    DialogUnits scaled(double by) const { return {baseX, baseY, scale * by}; }
     QRect toPixels(const QRect& units) const;
 };
 
@@ -74,6 +80,9 @@ public:
     CWnd* addControl(std::unique_ptr<CWnd> control);
 
     QDialog* dialog() const;
+    // The scale the dialog was built at: 1, or less where it was fitted to
+    // a screen smaller than it (its font and layout alike, ScreenFit).
+    double fitScale() const { return fitScale_; }
     // The font the dialog units are measured in (SetDialogFont's, else Qt's).
     static void setDefaultFont(const QFont& font);
     static QFont defaultFont();
@@ -98,8 +107,19 @@ public:
 
 protected:
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;
-    // Builds the window and controls from the template (once).
-    bool buildWindow(CWnd* parent);
+    // How a dialog being built fits: at the scale it was given (1, or a
+    // sheet's for its pages), to its screen (a window of its own: a smaller
+    // scale where it would not fit, ScreenFit), or as a part of its
+    // parent's window (the scale of the dialog it is a part of).
+    enum class Fit { Given, Screen, Parent };
+    // Builds the window and controls from the template (once), at the
+    // scale of fit.
+    bool buildWindow(CWnd* parent, Fit fit = Fit::Given);
+    // Takes the template from the registry unless it was given; false when
+    // it is missing.
+    bool loadTemplate();
+    // The dialog's own font: the registered one, else the template font.
+    QFont ownFont() const { return registeredFont(this).value_or(templateFont()); }
     // The font of a dialog without a registered one: the default font.
     virtual QFont templateFont() const { return defaultFont(); }
 
@@ -108,6 +128,9 @@ protected:
     Resources::DialogTemplate template_;
     bool haveTemplate_ = false;
     std::map<UINT, std::unique_ptr<CWnd>> controls_;
+    // The scale of the dialog's font and layout (ScreenFit): below 1 where
+    // its own would not fit its screen; the pages of a sheet share one.
+    double fitScale_ = 1.0;
 
 private:
     enum class Modeless { Shown, Child, Hidden };

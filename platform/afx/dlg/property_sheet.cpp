@@ -2,6 +2,7 @@
 
 #include "afx/app/report.h"
 #include "afx/app/winapp.h"
+#include "afx/dlg/screen_fit.h"
 #include "afx/wnd/message_queue.h"
 #include "afx/wnd/modal_activation.h"
 
@@ -15,6 +16,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWizard>
+
+#include <memory>
 
 IMPLEMENT_DYNAMIC(CPropertyPage, CDialog)
 IMPLEMENT_DYNAMIC(CPropertySheet, CWnd)
@@ -158,16 +161,19 @@ CPropertyPage* CPropertySheet::GetPage(int index) const
 
 QWizard* CPropertySheet::wizard() const { return qobject_cast<QWizard*>(widget()); }
 
-bool CPropertySheet::build()
+namespace {
+
+// The sheet's window without its pages: a wizard with our Back, Next,
+// Finish and Cancel, or a dialog of tabs (set in tabs) over OK, Cancel and
+// Apply. The buttons press owner's; a window without an owner only
+// measures.
+QWidget* makeSheetWindow(CPropertySheet* owner, bool wizard, const QString& caption, bool applyShown, QTabWidget** tabs)
 {
-    if (widget())
-        return true;
-    QWidget* parentWidget = parent_ && parent_->widget() ? parent_->widget() : nullptr;
-    if (wizard_) {
+    *tabs = nullptr;
+    if (wizard) {
         auto* w = new SheetWizard;
-        w->sheet = this;
-        w->setParent(parentWidget, w->windowFlags());
-        w->setWindowTitle(caption_);
+        w->sheet = owner;
+        w->setWindowTitle(caption);
         w->setOption(QWizard::NoDefaultButton);
         w->setButtonText(QWizard::CustomButton1, QStringLiteral("< 戻る(&B)"));
         w->setButtonText(QWizard::CustomButton2, QStringLiteral("次へ(&N) >"));
@@ -178,30 +184,139 @@ bool CPropertySheet::build()
         w->setOption(QWizard::HaveCustomButton3);
         w->setButtonLayout({QWizard::Stretch, QWizard::CustomButton1, QWizard::CustomButton2, QWizard::CustomButton3,
                             QWizard::CancelButton});
-        QObject::connect(w, &QWizard::customButtonClicked, w, [this](int which) {
-            AfxCallGuardedVoid(QStringLiteral("wizard button"), [&] {
-                if (which == QWizard::CustomButton1)
-                    PressButton(PSBTN_BACK);
-                else if (which == QWizard::CustomButton2)
-                    PressButton(PSBTN_NEXT);
-                else if (which == QWizard::CustomButton3)
-                    PressButton(PSBTN_FINISH);
+        if (owner)
+            QObject::connect(w, &QWizard::customButtonClicked, w, [owner](int which) {
+                AfxCallGuardedVoid(QStringLiteral("wizard button"), [&] {
+                    if (which == QWizard::CustomButton1)
+                        owner->PressButton(PSBTN_BACK);
+                    else if (which == QWizard::CustomButton2)
+                        owner->PressButton(PSBTN_NEXT);
+                    else if (which == QWizard::CustomButton3)
+                        owner->PressButton(PSBTN_FINISH);
+                });
             });
+        return w;
+    }
+    auto* d = new SheetDialog;
+    d->sheet = owner;
+    d->setWindowTitle(caption);
+    auto* layout = new QVBoxLayout(d);
+    *tabs = new QTabWidget;
+    layout->addWidget(*tabs);
+    auto* box = new QDialogButtonBox;
+    QPushButton* ok = box->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    QPushButton* cancel = box->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
+    QPushButton* apply = box->addButton(QStringLiteral("適用(&A)"), QDialogButtonBox::ApplyRole);
+    for (QPushButton* b : {ok, cancel, apply})
+        b->setAutoDefault(false);
+    apply->setVisible(applyShown);
+    if (owner) {
+        QObject::connect(ok, &QPushButton::clicked, d, [owner] { owner->PressButton(PSBTN_OK); });
+        QObject::connect(cancel, &QPushButton::clicked, d, [owner] { owner->PressButton(PSBTN_CANCEL); });
+        QObject::connect(apply, &QPushButton::clicked, d, [owner] { owner->PressButton(PSBTN_APPLYNOW); });
+    }
+    layout->addWidget(box);
+    return d;
+}
+
+// Puts a page's window in the sheet's: a wizard page titled with its
+// caption, or a tab.
+void addPageWindow(QWidget* window, QTabWidget* tabs, int index, QWidget* content, const QString& caption)
+{
+    if (tabs) {
+        tabs->addTab(content, caption);
+        return;
+    }
+    auto* holder = new QWizardPage;
+    holder->setTitle(caption);
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+    static_cast<QWizard*>(window)->setPage(index, holder);
+}
+
+// Every page of a wizard holds the largest page's room, so that the wizard
+// keeps one size whichever page is in front (QWizard would take the size of
+// the page in front, growing as a larger page comes).
+void holdLargestPage(QWizard* wizard, const QSize& largest)
+{
+    for (const int id : wizard->pageIds())
+        wizard->page(id)->setMinimumSize(largest);
+}
+
+} // namespace
+
+QSize CPropertySheet::windowSizeFor(const std::vector<QSize>& pageSizes) const
+{
+    QTabWidget* tabs = nullptr;
+    const std::unique_ptr<QWidget> probe(
+        makeSheetWindow(nullptr, wizard_, caption_, !(m_psh.dwFlags & PSH_NOAPPLYNOW), &tabs));
+    QSize largest(0, 0);
+    for (std::size_t i = 0; i < pages_.size(); ++i) {
+        auto* content = new QWidget;
+        content->setFixedSize(pageSizes[i]);
+        addPageWindow(probe.get(), tabs, int(i), content, pages_[i]->caption());
+        largest = largest.expandedTo(pageSizes[i]);
+    }
+    if (auto* w = qobject_cast<QWizard*>(probe.get())) {
+        holdLargestPage(w, largest);
+        // A page in front: its title's row counts.
+        w->restart();
+    }
+    probe->ensurePolished();
+    if (QLayout* layout = probe->layout())
+        layout->activate();
+    return probe->sizeHint().expandedTo(probe->minimumSize()).boundedTo(probe->maximumSize());
+}
+
+void CPropertySheet::fitPagesToScreen(QWidget* parentWidget)
+{
+    std::vector<DialogUnits> units;
+    std::vector<QRect> rects;
+    for (CPropertyPage* page : pages_) {
+        // A missing template fails the build later, as it always has.
+        if (!page->loadTemplate())
+            return;
+        units.push_back(DialogUnits::of(page->ownFont()));
+        rects.push_back(page->template_.rect);
+    }
+    if (units.empty())
+        return;
+    // One scale for all pages, in steps of the first page's font.
+    const double scale =
+        ScreenFit::fittingScale(pages_.front()->ownFont(), ScreenFit::room(parentWidget), [&](double by) {
+            std::vector<QSize> sizes;
+            for (std::size_t i = 0; i < units.size(); ++i)
+                sizes.push_back(units[i].scaled(by).toPixels(rects[i]).size());
+            return windowSizeFor(sizes);
         });
-        if (!CreateEx(w, parent_))
+    for (CPropertyPage* page : pages_)
+        page->fitScale_ = scale;
+}
+
+bool CPropertySheet::build()
+{
+    if (widget())
+        return true;
+    QWidget* parentWidget = parent_ && parent_->widget() ? parent_->widget() : nullptr;
+    fitPagesToScreen(parentWidget);
+    QTabWidget* tabs = nullptr;
+    QWidget* window = makeSheetWindow(this, wizard_, caption_, !(m_psh.dwFlags & PSH_NOAPPLYNOW), &tabs);
+    window->setParent(parentWidget, window->windowFlags());
+    tabs_ = tabs;
+    if (!CreateEx(window, parent_))
+        return false;
+    QSize largest(0, 0);
+    for (std::size_t i = 0; i < pages_.size(); ++i) {
+        CPropertyPage* page = pages_[i];
+        if (!page->buildWindow(this))
             return false;
-        for (std::size_t i = 0; i < pages_.size(); ++i) {
-            CPropertyPage* page = pages_[i];
-            if (!page->buildWindow(this))
-                return false;
-            page->dialog()->setWindowFlags(Qt::Widget);
-            auto* holder = new QWizardPage;
-            holder->setTitle(page->caption());
-            auto* layout = new QVBoxLayout(holder);
-            layout->setContentsMargins(0, 0, 0, 0);
-            layout->addWidget(page->dialog());
-            w->setPage(int(i), holder);
-        }
+        page->dialog()->setWindowFlags(Qt::Widget);
+        addPageWindow(window, tabs, int(i), page->dialog(), page->caption());
+        largest = largest.expandedTo(page->dialog()->size());
+    }
+    if (QWizard* w = wizard()) {
+        holdLargestPage(w, largest);
         // Qt's own Cancel asks the sheet first.
         if (QAbstractButton* c = w->button(QWizard::CancelButton)) {
             c->disconnect();
@@ -209,33 +324,7 @@ bool CPropertySheet::build()
         }
         return true;
     }
-    auto* d = new SheetDialog;
-    d->setParent(parentWidget, d->windowFlags());
-    d->sheet = this;
-    d->setWindowTitle(caption_);
-    auto* layout = new QVBoxLayout(d);
-    tabs_ = new QTabWidget;
-    layout->addWidget(tabs_);
-    auto* box = new QDialogButtonBox;
-    QPushButton* ok = box->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = box->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
-    QPushButton* apply = box->addButton(QStringLiteral("適用(&A)"), QDialogButtonBox::ApplyRole);
-    for (QPushButton* b : {ok, cancel, apply})
-        b->setAutoDefault(false);
-    apply->setVisible(!(m_psh.dwFlags & PSH_NOAPPLYNOW));
-    QObject::connect(ok, &QPushButton::clicked, d, [this] { PressButton(PSBTN_OK); });
-    QObject::connect(cancel, &QPushButton::clicked, d, [this] { PressButton(PSBTN_CANCEL); });
-    QObject::connect(apply, &QPushButton::clicked, d, [this] { PressButton(PSBTN_APPLYNOW); });
-    layout->addWidget(box);
-    if (!CreateEx(d, parent_))
-        return false;
-    for (CPropertyPage* page : pages_) {
-        if (!page->buildWindow(this))
-            return false;
-        page->dialog()->setWindowFlags(Qt::Widget);
-        tabs_->addTab(page->dialog(), page->caption());
-    }
-    QObject::connect(tabs_, &QTabWidget::currentChanged, d, [this](int index) {
+    QObject::connect(tabs_, &QTabWidget::currentChanged, window, [this](int index) {
         if (switching_ || index == active_)
             return;
         AfxCallGuardedVoid(QStringLiteral("page change"), [&] { SetActivePage(index); });
@@ -480,6 +569,7 @@ std::intptr_t CPropertySheet::DoModal()
     showPage(entered);
     const ModalActivation activation;
     widget()->show();
+    ScreenFit::keepOnScreen(widget());
     // A modal sheet is the window the keys go to, as a modal dialog is.
     widget()->activateWindow();
     focusActivePage();

@@ -11,6 +11,9 @@
 // pages never shown are neither checked nor applied. Cancel asks the active
 // page (OnQueryCancel); PSH_NOAPPLYNOW leaves Apply out. Wizard buttons follow PSM_SETWIZBUTTONS (1136;
 // SetWizardButtons posts it).
+// A sheet too large for its screen gives its pages one smaller scale
+// (ScreenFit); a wizard keeps the size of its largest page whichever page
+// is in front, and a sheet opens inside its screen's available area.
 #pragma once
 
 #include "afx/dlg/dialog.h"
@@ -112,6 +115,13 @@ protected:
 private:
     LRESULT OnSetWizButtons(WPARAM wParam, LPARAM lParam);
     bool build();
+    // A sheet that would not fit its screen (ScreenFit) at its pages' fonts
+    // gives every page the one smaller scale that makes it fit (1 where it
+    // fits), before the pages are built.
+    void fitPagesToScreen(QWidget* parentWidget);
+    // The sheet window's size for pages of these sizes (a window measured,
+    // never shown).
+    QSize windowSizeFor(const std::vector<QSize>& pageSizes) const;
     bool wizardMove(int direction);
     void wizardFinish();
     void cancel();

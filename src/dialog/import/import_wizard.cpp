@@ -11,6 +11,7 @@
 #include "afx/cmd/control_commands.h"
 #include "afx/dlg/controls.h"
 #include "afx/dlg/data_exchange.h"
+#include "afx/dlg/screen_fit.h"
 #include "common/cut/cut_path.h"
 #include "common/error/ladder.h"
 #include "common/error/message_box.h"
@@ -616,8 +617,11 @@ ImportWizard::~ImportWizard() = default;
 void ImportWizard::RestorePosition()
 {
     RunInErrorLadderBox(site(kWizardSource, __LINE__), [&] {
-        if (QWidget* w = widget())
+        if (QWidget* w = widget()) {
             loadWindowTopLeft(Property::theProp.mainSection.importWizardPos.get(), *w);
+            // A place kept from a larger screen stays inside this one.
+            ScreenFit::keepOnScreen(w);
+        }
         positionReady = true;
         if (!moveWatcher_ && widget()) {
             moveWatcher_ = new MoveWatcher(*this, widget());

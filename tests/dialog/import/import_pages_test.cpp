@@ -15,6 +15,7 @@
 #include "../build/modal_steps.h"
 #include "import_keys.h"
 #include "import_wizard_fixture.h"
+#include "support/screen_area.h"
 
 #include "afx/dlg/controls.h"
 #include "common/error/error_msg_dlg.h"
@@ -341,6 +342,9 @@ TEST(ImportPages, ButtonsTakeTheDialogFontOnAPageWithAFontOfItsOwn)
     // A missing number to composite onto keeps the compositing page.
     data.data.cells[std::size_t(cellIndex(data, QStringLiteral("A")))].InsertEntries(0, 1);
     data.data.switches.useCompositing = true;
+    // A screen that holds the wizard at those fonts, which keep their sizes
+    // (a smaller screen would take a smaller scale for all the pages).
+    ScreenArea screen(QRect(0, 0, 2560, 1600), QRect(0, 0, 2560, 1560));
     ImportWizard wizard(data);
     // A dialog font of its own for this test, a larger one for the pages.
     const QFont previous = OS::Font::g_dialog;

@@ -10,8 +10,10 @@
 #include "import_test_support.h"
 #include "import_wizard_fixture.h"
 #include "platform/afx/support/afx_fixture.h"
+#include "support/screen_area.h"
 
 #include "afx/dlg/controls.h"
+#include "afx/dlg/screen_fit.h"
 #include "common/cut/cut_path.h"
 #include "common/property/import_section.h"
 #include "common/property/main.h"
@@ -24,7 +26,9 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
 #include <QWidget>
+#include <QWizard>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +100,82 @@ TEST(ImportWizard, ANamedCutStartsOnTheSettingsPageWithoutBackAndFinishWritesThe
     EXPECT_EQ(result, ID_WIZFINISH);
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
     EXPECT_TRUE(fos::is_regular(f.file("Import_std.ini")));
+}
+
+// On the reported screen, 960 x 600 with 579 pixels above its panel, the
+// new-cut wizard fits: its pages take a smaller scale, the first pages and
+// the larger ones from the drawings on alike, and on every page it keeps
+// one size inside the screen's available area with its buttons on it, even
+// where its last place, kept on a larger screen, lay off this one.
+TEST(ImportWizard, OnASmallScreenTheNewCutWizardKeepsItsButtonsOnTheScreenOnEveryPage)
+{
+    Wizard f;
+    ScreenArea screen(QRect(0, 0, 960, 600), QRect(0, 0, 960, 579));
+    // The main window, shown: the frame the window manager gave it is the
+    // one the wizard is fitted for.
+    QWidget main;
+    main.setGeometry(0, 0, 900, 500);
+    main.show();
+    const QString keptPlace = Property::theProp.mainSection.importWizardPos.get();
+    Property::theProp.mainSection.importWizardPos.set(QStringLiteral("400,300"));
+    ImportData data{fos::wpath_class()};
+    ImportWizard wizard(data);
+    ASSERT_EQ(wizard.GetPageCount(), 9);
+    Boxes boxes;
+    QSize size;
+    const auto expectOnScreen = [&](const QString& name) {
+        QWidget* w = wizard.widget();
+        if (size.isEmpty())
+            size = w->size();
+        EXPECT_EQ(w->size(), size) << name.toStdString();
+        const QRect area = w->screen()->availableGeometry();
+        EXPECT_EQ(area, QRect(0, 0, 960, 579));
+        const QRect frame(w->pos(), w->size().grownBy(ScreenFit::frameMargins(w)));
+        EXPECT_TRUE(area.contains(frame)) << name.toStdString() << ": " << frame.x() << "," << frame.y() << " "
+                                          << frame.width() << "x" << frame.height();
+        int buttons = 0;
+        for (const auto which :
+             {QWizard::CustomButton1, QWizard::CustomButton2, QWizard::CustomButton3, QWizard::CancelButton}) {
+            const QAbstractButton* b = wizard.wizard()->button(which);
+            if (!b || !b->isVisibleTo(w))
+                continue;
+            ++buttons;
+            EXPECT_TRUE(area.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())))
+                << name.toStdString() << ": " << b->text().toStdString();
+        }
+        EXPECT_EQ(buttons, 3) << name.toStdString() << ": Back, Next or Finish, Cancel";
+        grab(wizard, name);
+    };
+    const auto result = runModal(wizard, {
+                                             [&] {
+                                                 EXPECT_EQ(wizard.GetActivePage(), &wizard.pageNew);
+                                                 expectOnScreen(QStringLiteral("small-screen-new.png"));
+                                                 type(wizard.pageNew.pathEdit, f.cut().toQString());
+                                             },
+                                             [&] { EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT)); },
+                                             [&] {
+                                                 EXPECT_EQ(wizard.GetActivePage(), &wizard.pageIni);
+                                                 expectOnScreen(QStringLiteral("small-screen-ini.png"));
+                                                 EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT));
+                                             },
+                                             [&] {
+                                                 EXPECT_EQ(wizard.GetActivePage(), &wizard.pageFiles);
+                                                 expectOnScreen(QStringLiteral("small-screen-files.png"));
+                                                 toLast(wizard);
+                                             },
+                                             [&] {
+                                                 EXPECT_EQ(wizard.GetActivePage(), &wizard.pageLast);
+                                                 expectOnScreen(QStringLiteral("small-screen-last.png"));
+                                                 wizard.PressButton(PSBTN_CANCEL);
+                                             },
+                                         });
+    EXPECT_EQ(result, IDCANCEL);
+    // Every page at one scale, smaller than the page font.
+    const QFont font = wizard.pageNew.widget()->font();
+    EXPECT_LT(font.pointSizeF(), CPropertyPage::pageFont().pointSizeF());
+    for (int i = 0; i < wizard.GetPageCount(); ++i)
+        EXPECT_EQ(wizard.GetPage(i)->widget()->font(), font) << i;
+    Property::theProp.mainSection.importWizardPos.set(keptPlace);
 }
 
 TEST(ImportWizard, TheNewCutPageOffersNextOnlyForAValidFolderAndRefusesConfigurationFolders)

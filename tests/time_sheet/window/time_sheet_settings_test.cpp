@@ -6,6 +6,7 @@
 
 #include "dialog/build/modal_steps.h"
 #include "support/answered_boxes.h"
+#include "support/screen_area.h"
 #include "time_sheet/movie_settings.h"
 #include "time_sheet/time_sheet_data.h"
 #include "time_sheet/time_sheet_test_support.h"
@@ -175,6 +176,9 @@ TEST(TimeSheetSettingsDlg, TheLayerListMovesBlocksAndKeepsThemSelected)
 
 TEST(TimeSheetSettingsDlg, TheLayerButtonsTakeTheDialogFontInADialogWithAFontOfItsOwn)
 {
+    // A screen that holds the dialog at that font, which keeps its size (a
+    // smaller screen would take a smaller scale).
+    ScreenArea screen(QRect(0, 0, 2560, 1600), QRect(0, 0, 2560, 1560));
     TimeSheetData sheet(nullptr);
     CutPath cut;
     TimeSheetSettingsDlg d(&sheet, &cut, nullptr);

@@ -4,6 +4,7 @@
 
 #include "afx/dlg/controls.h"
 #include "afx/dlg/property_sheet.h"
+#include "afx/dlg/screen_fit.h"
 #include "common/os/font.h"
 #include "pane/dockable/wnd/updates_off.h"
 
@@ -135,7 +136,8 @@ void setButtonsDialogFont(const CDialog& page, std::initializer_list<unsigned> i
 {
     for (const unsigned id : ids)
         if (CWnd* button = page.GetDlgItem(id); button && button->widget())
-            button->widget()->setFont(OS::Font::g_dialog);
+            // At the page's scale where it was fitted to a small screen.
+            button->widget()->setFont(ScreenFit::scaled(OS::Font::g_dialog, page.fitScale()));
 }
 
 QString MakeEndText() { return QStringLiteral("end."); }

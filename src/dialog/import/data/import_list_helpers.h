@@ -50,7 +50,8 @@ void refillListBoxWithFiles(CListBox& list, const std::vector<ImportFileRef>& fi
 void setWizardButtons(CWnd* window, std::uint32_t flags);
 
 // Gives the page's buttons the program's dialog font, whatever font the
-// page itself was made with; ids the page lacks are passed over.
+// page itself was made with (at the page's scale where it was fitted to a
+// small screen); ids the page lacks are passed over.
 void setButtonsDialogFont(const CDialog& page, std::initializer_list<unsigned> ids);
 
 // The closing row of the number and parent lists.
