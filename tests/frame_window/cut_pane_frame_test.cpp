@@ -416,6 +416,14 @@ TEST_F(CutPaneInFrame, TheCutListsMenuOpensByKeys)
     rows->setCurrentIndex(rows->model()->index(0, 0));
     Kestrova::Test::settleEvents(10);
     ASSERT_EQ(QApplication::focusWidget(), rows);
+    // The arrows select as they move, so the menu has a drawing to open.
+    if (rows->model()->rowCount() > 1) {
+        QTest::keyClick(rows->window()->windowHandle(), Qt::Key_Down);
+        QTest::keyClick(rows->window()->windowHandle(), Qt::Key_Up);
+        Kestrova::Test::settleEvents(10);
+    }
+    EXPECT_EQ(list.list().GetSelectedItemData().size(), 1u) << "the arrows select the row they reach";
+    EXPECT_TRUE(list.CanOpenSelection());
     const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_Menu, Qt::NoModifier},
                                                               {Qt::Key_F10, Qt::ShiftModifier}};
     for (const auto& [key, modifiers] : keys) {
