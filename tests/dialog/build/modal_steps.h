@@ -4,6 +4,7 @@
 
 #include "afx/app/winapp.h"
 #include "afx/wnd/wnd.h"
+#include "support/modal_run.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,22 +20,7 @@
 
 namespace BuildTest {
 
-// Runs one step per tick while window (a dialog or a sheet) is modal; a
-// run whose steps forgot to end it ends with -2.
-template <class Modal>
-std::intptr_t runModal(Modal& window, std::vector<std::function<void()>> steps)
-{
-    std::size_t next = 0;
-    QTimer driver;
-    QObject::connect(&driver, &QTimer::timeout, [&] {
-        if (next < steps.size())
-            steps[next++]();
-        else
-            window.EndModalLoop(-2);
-    });
-    driver.start(10);
-    return window.DoModal();
-}
+using Kestrova::Test::runModal;
 
 // Once a shown top-level window of type Window appears (the modal run a
 // call under test opens), act on it once; polls until then.

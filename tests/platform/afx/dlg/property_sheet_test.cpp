@@ -7,6 +7,7 @@
 #include "afx/app/winapp.h"
 #include "afx/dlg/data_exchange.h"
 
+#include "support/modal_run.h"
 #include <QAbstractButton>
 #include <QDir>
 #include <QLineEdit>
@@ -80,20 +81,7 @@ struct Page : CPropertyPage {
     QLineEdit* edit() { return item<CEdit>(2001)->edit(); }
 };
 
-// Runs steps on the event loop while the sheet is modal.
-std::intptr_t runModal(CPropertySheet& sheet, std::vector<std::function<void()>> steps)
-{
-    std::size_t next = 0;
-    QTimer driver;
-    QObject::connect(&driver, &QTimer::timeout, [&] {
-        if (next < steps.size())
-            steps[next++]();
-        else
-            sheet.EndModalLoop(-2); // a step forgot to end it
-    });
-    driver.start(10);
-    return sheet.DoModal();
-}
+using Kestrova::Test::runModal;
 
 QString grabFolder()
 {

@@ -10,6 +10,7 @@
 
 #include "../support/afx_fixture.h"
 #include "afx/dlg/property_sheet.h"
+#include "support/modal_run.h"
 #include "support/screen_area.h"
 
 #include <QAbstractButton>
@@ -87,19 +88,7 @@ struct Page : CPropertyPage {
     }
 };
 
-std::intptr_t runModal(CPropertySheet& sheet, std::vector<std::function<void()>> steps)
-{
-    std::size_t next = 0;
-    QTimer driver;
-    QObject::connect(&driver, &QTimer::timeout, [&] {
-        if (next < steps.size())
-            steps[next++]();
-        else
-            sheet.EndModalLoop(-2);
-    });
-    driver.start(10);
-    return sheet.DoModal();
-}
+using Kestrova::Test::runModal;
 
 void save(QWidget* window, const QString& name)
 {
