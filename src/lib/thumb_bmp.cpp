@@ -48,6 +48,18 @@ bool ThumbBmp::FromImage(QString& text, const ViewBitmap& image, const SIMD::Siz
     });
 }
 
+bool ThumbBmp::TakeImage(QString& text, ViewBitmap& image, const SIMD::Size& largest, float& divisor)
+{
+    return RunInErrorLadder(text, {source, 225, {}, {}}, [&] {
+        Clear();
+        image32.Swap(image);
+        // The taken buffer keeps its own flag: this picture works on the
+        // calling thread alone.
+        image32.image.source().setParallel(false);
+        PrepareCel(largest, divisor);
+    });
+}
+
 bool ThumbBmp::Render(QString& text, CImage& bitmap, float divisor, const SIMD::Size& size, bool frame) const
 {
     if (IsNull()) {

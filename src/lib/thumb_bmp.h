@@ -33,6 +33,9 @@ public:
     bool Load(QString& text, int kind, const fos::wpath_class& file, const SIMD::Size& largest, float& divisor);
     // A copy of image, prepared as a cel.
     bool FromImage(QString& text, const ViewBitmap& image, const SIMD::Size& largest, float& divisor);
+    // The same from image's own pixels, which this takes: image is left
+    // empty, and no copy of its size is made.
+    bool TakeImage(QString& text, ViewBitmap& image, const SIMD::Size& largest, float& divisor);
     // A new 32-bit bitmap of exactly size; without a picture "IsNull()".
     bool Render(QString& text, CImage& bitmap, float divisor, const SIMD::Size& size, bool frame) const;
 

@@ -1,6 +1,7 @@
 // ThumbBmp over files written through the wrappers: the preparation of
 // line, paint and cel pictures, the divisor, the render into a bitmap
-// with its frame, and the failures.
+// with its frame, a picture taken from an image beside one copied from it,
+// and the failures.
 #include "lib/thumb_bmp.h"
 
 #include "afx/draw/image.h"
@@ -77,6 +78,40 @@ TEST(ThumbBmp, PaintDivisorFollowsPureColoursAndCelsStayAsTheyAre)
     EXPECT_EQ(pixelAt(bitmap, 0, 1), 0xFF00FF00u);
     EXPECT_EQ(pixelAt(bitmap, 31, 16), 0xFF00FF00u);
     EXPECT_EQ(pixelAt(bitmap, 0, 17), 0u);
+}
+
+TEST(ThumbBmp, ATakenImageRendersAsACopyOfIt)
+{
+    // Larger than four times the largest size (subsampled) and smaller
+    // (enlarged), both not of its aspect.
+    for (const SIMD::Size& size : {SIMD::Size(2003, 1201), SIMD::Size(101, 47)}) {
+        SCOPED_TRACE(size.width());
+        ViewBitmap image;
+        image.Create(std::uint32_t(size.width()), std::uint32_t(size.height()), nullptr);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                *image.image.source().pixel(x, y) = 0xFF000000u | std::uint32_t(x * 255 / size.width()) << 16 |
+                                                    std::uint32_t(y * 255 / size.height()) << 8 |
+                                                    std::uint32_t((x + y) & 0xFF);
+        ThumbBmp copied, taken;
+        QString text;
+        float copiedDivisor = 0, takenDivisor = 0;
+        ASSERT_TRUE(copied.FromImage(text, image, largest, copiedDivisor)) << text.toStdString();
+        ASSERT_TRUE(image.HasBitmap());
+        ASSERT_TRUE(taken.TakeImage(text, image, largest, takenDivisor)) << text.toStdString();
+        EXPECT_FALSE(image.HasBitmap());
+        EXPECT_FLOAT_EQ(takenDivisor, copiedDivisor);
+        ASSERT_EQ(taken.Width(), copied.Width());
+        ASSERT_EQ(taken.Height(), copied.Height());
+        for (const SIMD::Size& out : {SIMD::Size(160, 90), SIMD::Size(32, 18)}) {
+            CImage fromCopy, fromTaken;
+            ASSERT_TRUE(copied.Render(text, fromCopy, copiedDivisor, out, true));
+            ASSERT_TRUE(taken.Render(text, fromTaken, takenDivisor, out, true));
+            for (int y = 0; y < out.height(); ++y)
+                for (int x = 0; x < out.width(); ++x)
+                    ASSERT_EQ(pixelAt(fromTaken, x, y), pixelAt(fromCopy, x, y)) << x << "," << y;
+        }
+    }
 }
 
 TEST(ThumbBmp, Failures)

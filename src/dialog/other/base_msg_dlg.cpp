@@ -395,9 +395,14 @@ void BaseMsgDlg::RefreshPreviews()
 {
     for (int i = 0; i < workerCount_; ++i) {
         JobWorkerSlot& s = slots_[std::size_t(i)];
-        std::unique_lock<std::mutex> hold(s.previewMutex);
+        // A worker putting its preview copies a whole scan under the lock,
+        // and all workers put theirs at the same moments (their first items,
+        // the items after a No to the stop question): waiting for them would
+        // hold the window's input for a second. Its preview is taken at a
+        // later tick.
+        std::unique_lock<std::mutex> hold(s.previewMutex, std::try_to_lock);
         // Most ticks find nothing new: no wrapper is made then.
-        if (!s.previewImage.HasBitmap())
+        if (!hold.owns_lock() || !s.previewImage.HasBitmap())
             continue;
         ViewBitmap taken;
         taken.Swap(s.previewImage);
@@ -411,7 +416,8 @@ void BaseMsgDlg::RefreshPreviews()
             QString text;
             float divisor = 1.0f;
             CImage bitmap;
-            if (thumb.FromImage(text, taken, s.previewSize, divisor) &&
+            // Taken, not copied: the tick makes no copy of a whole scan.
+            if (thumb.TakeImage(text, taken, s.previewSize, divisor) &&
                 thumb.Render(text, bitmap, divisor, s.previewSize, false))
                 picture->label()->setPixmap(QPixmap::fromImage(bitmap.image()));
         }

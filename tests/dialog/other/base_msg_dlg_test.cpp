@@ -1,6 +1,7 @@
 // The job dialog: which processors and how many workers, the workers'
 // binding and priority (and the user-interface thread left alone), the stop
-// question and the results, the error log's bytes, and grabs of the window.
+// question (also asked for while a worker puts its preview) and the results,
+// the error log's bytes, and grabs of the window.
 #include "job_test_support.h"
 
 #include "afx/bar/status_bar.h"
@@ -13,8 +14,11 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTemporaryDir>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <set>
@@ -234,6 +238,96 @@ TEST_F(BaseMsgDlgTest, StopBeforeTheStartDoesNothingAndNoResumesTheJob)
     EXPECT_EQ(pausedStatus, LoadStringToWstr(7683));
     EXPECT_FALSE(job.isCancelled());
     EXPECT_EQ(job.progress(), 60);
+}
+
+namespace {
+
+// The three ways a user asks to stop.
+enum class StopBy { Button, Escape, CloseBox };
+
+// Queued as the window system queues input that comes while the
+// user-interface thread is busy: read at a later turn of the event loop.
+void queueStop(TestJob& job, StopBy by)
+{
+    using Queue = QWindowSystemInterface::AsynchronousDelivery;
+    QWidget* top = job.widget()->window();
+    QWindow* window = top->windowHandle();
+    ASSERT_NE(window, nullptr);
+    switch (by) {
+    case StopBy::Button: {
+        const QWidget* button = job.item<CButton>(IDCANCEL)->button();
+        const QPoint centre = button->rect().center();
+        const QPointF local = button->mapTo(top, centre), global = button->mapToGlobal(centre);
+        QWindowSystemInterface::handleMouseEvent<Queue>(window, local, global, Qt::LeftButton, Qt::LeftButton,
+                                                        QEvent::MouseButtonPress);
+        QWindowSystemInterface::handleMouseEvent<Queue>(window, local, global, Qt::NoButton, Qt::LeftButton,
+                                                        QEvent::MouseButtonRelease);
+        break;
+    }
+    case StopBy::Escape:
+        QWindowSystemInterface::handleKeyEvent<Queue>(window, QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QWindowSystemInterface::handleKeyEvent<Queue>(window, QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+        break;
+    case StopBy::CloseBox: QWindowSystemInterface::handleCloseEvent<Queue>(window); break;
+    }
+}
+
+} // namespace
+
+// Every worker puts a preview at the same moments (the first items, and the
+// items after a No), each a whole scan copied under the worker's preview
+// lock. A stop asked for then is answered while the preview is still being
+// put, and the preview shows at a later tick.
+TEST_F(BaseMsgDlgTest, AStopAskedForWhileAWorkerPutsItsPreviewAsksAtOnce)
+{
+    allowWorkers(1, 2);
+    for (const StopBy by : {StopBy::Button, StopBy::Escape, StopBy::CloseBox}) {
+        SCOPED_TRACE(int(by));
+        boxes.clear();
+        std::atomic<bool> holding{false}, asked{false}, askedWhileHolding{false};
+        answer = [&](const QString&) {
+            asked = true;
+            return IDYES;
+        };
+        TestJob job(1, true, [&](TestJob& j, int, JobWorkerSlot& slot) {
+            if (!j.goOnWithItem(slot))
+                return;
+            {
+                std::lock_guard<std::mutex> hold(slot.previewMutex);
+                slot.previewImage.Create(64, 48, nullptr);
+                for (int y = 0; y < 48; ++y)
+                    for (int x = 0; x < 64; ++x)
+                        *slot.previewImage.image.source().pixel(x, y) = 0xFF2060A0u;
+                holding = true;
+                // The bound only keeps a dialog that waits for this lock
+                // from hanging the test.
+                for (int i = 0; i < 1500 && !asked.load(); ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                askedWhileHolding = asked.load();
+            }
+            while (j.goOnWithItem(slot))
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+        bool queued = false;
+        EXPECT_EQ(runOnClock(job,
+                             [&](unsigned long long) {
+                                 if (queued || !holding.load())
+                                     return;
+                                 queued = true;
+                                 queueStop(job, by);
+                                 // The next refresh tick comes before the
+                                 // queued input is read.
+                                 AfxTimerClock::current()->advance(10);
+                             }),
+                  IDCANCEL);
+        EXPECT_TRUE(askedWhileHolding.load());
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], LoadStringToWstr(7680));
+        EXPECT_TRUE(job.isCancelled());
+        const QPixmap shown = job.item<CStatic>(BaseMsgDlg::firstPictureControl)->label()->pixmap();
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(shown.toImage().pixel(shown.width() / 2, shown.height() / 2), 0xFF2060A0u);
+    }
 }
 
 TEST_F(BaseMsgDlgTest, YesStopsAndTheResultTellsHowTheJobEnded)
