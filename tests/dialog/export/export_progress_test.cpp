@@ -235,6 +235,13 @@ struct Boxes {
     AfxMessageBoxHook before;
 };
 
+// Cel A's drawings a001.tif up to count.
+void addCels(const ExportCut& cut, int count)
+{
+    for (int i = 1; i <= count; ++i)
+        cut.cel("A", QStringLiteral("a%1.tif").arg(i, 3, 10, QLatin1Char('0')).toUtf8().constData());
+}
+
 // A key as the keyboard gives it, to the dialog's widget with the focus.
 void press(ExportMsgDlg& dlg, Qt::Key key)
 {
@@ -274,8 +281,7 @@ std::intptr_t runHeld(ExportMsgDlg& dlg, HeldWorker& held, const std::function<b
 TEST(ExportProgress, EnterNeitherStopsNorEndsTheExportBeforeItsEnd)
 {
     ExportCut cut;
-    for (const char* name : {"a001.tif", "a002.tif", "a003.tif", "a004.tif"})
-        cut.cel("A", name);
+    addCels(cut, 4);
     Settings s = cut.settings(Settings::Alpha32);
     Boxes boxes(IDYES);
     HeldWorker held;
@@ -323,8 +329,7 @@ TEST(ExportProgress, EveryWayToStopAsksFirstAndTheLogSaysItStopped)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ExportCut cut;
-        for (const char* name : {"a001.tif", "a002.tif", "a003.tif", "a004.tif"})
-            cut.cel("A", name);
+        addCels(cut, 4);
         Settings s = cut.settings(Settings::Alpha32);
         Boxes boxes(IDYES);
         HeldWorker held;
@@ -372,8 +377,7 @@ TEST(ExportProgress, NoGoesOnAndAStopBeforeTheStartWritesNothing)
 {
     {
         ExportCut cut;
-        for (const char* name : {"a001.tif", "a002.tif"})
-            cut.cel("A", name);
+        addCels(cut, 2);
         Settings s = cut.settings(Settings::Alpha32);
         Boxes boxes(IDNO);
         HeldWorker held;

@@ -34,6 +34,17 @@ using ImportTest::Scratch;
 
 namespace {
 
+// One worker's run parameters, with the cell and the number they walk.
+struct RunParams {
+    explicit RunParams(QString& errors, std::FILE* log = nullptr) : params(errors, log)
+    {
+        params.cell = &cell;
+        params.number = &number;
+    }
+    std::int32_t cell = 0, number = 0;
+    ImportRunParams params;
+};
+
 // A scan: black strokes, a red stroke, a grey stroke, specks of dust.
 void writeScan(const QString& path, int seed, int width = 96, int height = 72)
 {
@@ -184,10 +195,8 @@ TEST_F(ImportRunTest, AFailedPaintSaveMakesNoLineImage)
     File::makeFolder(paintFolder.parent_path());
     scratch.file(paintFolder.toQString().mid(scratch.root().size() + 1), "x");
     QString errors;
-    ImportRunParams params(errors, nullptr);
-    std::int32_t cell = 0, number = 0;
-    params.cell = &cell;
-    params.number = &number;
+    RunParams worker(errors);
+    ImportRunParams& params = worker.params;
     WorkerImages images;
     EXPECT_FALSE(job->runImportImage(images.images, params, nullptr));
     EXPECT_TRUE(errors.contains(to_wstring(4289))) << errors.toStdString();
@@ -201,17 +210,15 @@ TEST_F(ImportRunTest, AnErrorOfTheDriverNamesTheDrawingThatFailed)
 {
     auto job = makeCut(QStringLiteral("cut"), 2);
     QString errors;
-    ImportRunParams params(errors, nullptr);
-    std::int32_t cell = 0, number = 0;
-    params.cell = &cell;
-    params.number = &number;
+    RunParams worker(errors);
+    ImportRunParams& params = worker.params;
     WorkerImages images;
     ASSERT_TRUE(job->runImportImage(images.images, params, nullptr)) << errors.toStdString();
     const QString done = CutPath::toTitle(job->data.GetPaintPath(0, 0)).str();
     const QString failing = CutPath::toTitle(job->data.GetPaintPath(0, 1)).str();
     ASSERT_NE(done, failing);
 
-    number = 1;
+    worker.number = 1;
     images.images.frameSize = SIMD::Size(key_Celvane_MaxBitmapPixel + 1, 8);
     EXPECT_FALSE(job->runImportImage(images.images, params, nullptr));
     EXPECT_TRUE(errors.contains(failing)) << errors.toStdString();
@@ -225,10 +232,8 @@ TEST_F(ImportRunTest, StartStepsTraceLinesAndCancel)
     std::FILE* log = std::tmpfile();
     ASSERT_NE(log, nullptr);
     QString errors;
-    ImportRunParams params(errors, log);
-    std::int32_t cell = 0, number = 0;
-    params.cell = &cell;
-    params.number = &number;
+    RunParams worker(errors, log);
+    ImportRunParams& params = worker.params;
     WorkerImages images;
     for (const std::int32_t start : {0, 12}) {
         params.startStep = start;
@@ -239,7 +244,7 @@ TEST_F(ImportRunTest, StartStepsTraceLinesAndCancel)
     EXPECT_TRUE(job->runImportImage(images.images, params, nullptr));
     EXPECT_TRUE(errors.isEmpty()) << errors.toStdString();
     // An entry out of range: false, nothing written.
-    number = 2;
+    worker.number = 2;
     EXPECT_FALSE(job->runImportImage(images.images, params, nullptr));
     std::fflush(log);
     std::rewind(log);
@@ -256,7 +261,7 @@ TEST_F(ImportRunTest, StartStepsTraceLinesAndCancel)
     EXPECT_NE(text.find("importdata_bmp(618)\r\n"), std::string::npos);
 
     // A cancel reports nothing.
-    number = 1;
+    worker.number = 1;
     params.ownRunFlag = 0;
     EXPECT_FALSE(job->runImportImage(images.images, params, nullptr));
     EXPECT_TRUE(errors.isEmpty());
@@ -285,9 +290,9 @@ TEST_F(ImportRunTest, StartStepsTraceLinesAndCancel)
         std::FILE* routeLog = std::tmpfile();
         ASSERT_NE(routeLog, nullptr);
         ImportRunParams route(errors, routeLog);
-        number = 0;
-        route.cell = &cell;
-        route.number = &number;
+        worker.number = 0;
+        route.cell = &worker.cell;
+        route.number = &worker.number;
         route.startStep = 1;
         WorkerImages fresh;
         EXPECT_TRUE(job->runImportImage(fresh.images, route, nullptr)) << r.binarize << errors.toStdString();
@@ -465,12 +470,10 @@ TEST_F(ImportRunTest, PreviewStepsDriveTheWindowsAndSaveNothing)
     std::int32_t emphasis = 2, viewChoice = 0;
     PreviewWindows windows{&source, &paint, &line, &tab, &threeViews, &wholeView, &emphasis, &viewChoice};
     QString errors;
-    ImportRunParams params(errors, nullptr);
+    RunParams worker(errors);
+    ImportRunParams& params = worker.params;
     params.preview = true;
     params.previewWindows = &windows;
-    std::int32_t cell = 0, number = 0;
-    params.cell = &cell;
-    params.number = &number;
     ASSERT_TRUE(job->runImportImage(images, params, nullptr)) << errors.toStdString();
     EXPECT_FALSE(fos::exists(job->data.GetPaintPath(0, 0)));
     // The PNG scan has few colours: it may be taken as binarised.
@@ -512,11 +515,9 @@ TEST_F(ImportRunTest, AFrameLargerThanTheDrawingShowsPaperBeyondItsEdges)
                                bitmaps[6], bitmaps[7], bitmaps[8], bitmaps[9],  lineWork,   lineScratch,
                                workA,      workB,      frame,      SIMD::Rect()};
         QString errors;
-        ImportRunParams params(errors, nullptr);
+        RunParams worker(errors);
+        ImportRunParams& params = worker.params;
         params.preview = true;
-        std::int32_t cell = 0, number = 0;
-        params.cell = &cell;
-        params.number = &number;
         ASSERT_TRUE(job->runImportImage(images, params, nullptr)) << errors.toStdString();
         const auto& framed = bitmaps[5].image.source();
         ASSERT_EQ(framed.size(), frame);
@@ -551,11 +552,9 @@ TEST_F(ImportRunTest, AFramedPreviewConvertsThePartInsideTheFrame)
                                bitmaps[6], bitmaps[7], bitmaps[8],         bitmaps[9], lineWork,   lineScratch,
                                workA,      workB,      SIMD::Size(40, 30), frame};
         QString errors;
-        ImportRunParams params(errors, nullptr);
+        RunParams worker(errors);
+        ImportRunParams& params = worker.params;
         params.preview = true;
-        std::int32_t cell = 0, number = 0;
-        params.cell = &cell;
-        params.number = &number;
         ASSERT_TRUE(job->runImportImage(images, params, nullptr)) << errors.toStdString();
         EXPECT_EQ(images.frameRect.left(), frame.left()) << binarize;
         EXPECT_EQ(images.frameRect.top(), frame.top()) << binarize;
