@@ -324,8 +324,9 @@ TEST(TimeSheetFile, HostileCountsAndCellsAreBounded)
 }
 
 // A layer whose cells line is in a form the reader cannot take (commas
-// between the entries) refuses the file, saying so, and leaves the sheet as
-// it was: opened as empty layers, its next save would wipe the cells.
+// between the entries, or entries of this form's characters of which not one
+// can be read) refuses the file, saying so, and leaves the sheet as it was:
+// opened as empty layers, its next save would wipe the cells.
 TEST(TimeSheetFile, CellsInAnotherFormRefuseTheFile)
 {
     SheetCut cut;
@@ -336,7 +337,7 @@ TEST(TimeSheetFile, CellsInAnotherFormRefuseTheFile)
     f.close();
     TimeSheetData sheet(nullptr);
     ASSERT_TRUE(sheet.LoadFile(file));
-    for (const char* cells : {"0=1,1=2,2=3", "0=1, 1=2, 2=3", "0;1 1;2", "[[0,1],[1,2]]"}) {
+    for (const char* cells : {"0=1,1=2,2=3", "0=1, 1=2, 2=3", "0;1 1;2", "[[0,1],[1,2]]", "0-2=1 3-5=2"}) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(QByteArray("[TimeSheet]\nlayerCount=2\nframeCount=3\n[Layer0]\ncells=0=7\n[Layer1]\ncells=") + cells +
                 "\n");

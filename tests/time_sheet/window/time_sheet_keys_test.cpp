@@ -201,7 +201,8 @@ TEST_F(TimeSheetKeys, EachKeyAndMenuItemGivesItsCommand)
 
 // The title and memo boxes own their editing keys: Back Space, Delete and the
 // typed characters that the sheet's table also lists edit the text and give
-// no sheet command; a letter with Alt is no text.
+// no sheet command; a letter with Alt is no text, a character with Ctrl+Alt
+// (AltGr) is.
 TEST_F(TimeSheetKeys, TheTextBoxesKeepTheirEditingKeys)
 {
     CDocument* document = theApp.OpenDocumentFile(sheetPath.toQString());
@@ -215,7 +216,8 @@ TEST_F(TimeSheetKeys, TheTextBoxesKeepTheirEditingKeys)
     struct Step {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
-        const char* text; // the box's text after the key
+        const char* text;            // the box's text after the key
+        const char* typed = nullptr; // the key's character where the layout makes another
     };
     const Step steps[] = {
         {Qt::Key_End, none, "ab-cd"},
@@ -227,8 +229,11 @@ TEST_F(TimeSheetKeys, TheTextBoxesKeepTheirEditingKeys)
         {Qt::Key_Semicolon, none, " .;b-c"},
         {Qt::Key_Slash, none, " .;/b-c"},
         {Qt::Key_Minus, none, " .;/-b-c"},
+        // Ctrl+Alt is AltGr on some layouts: its character is text (Q
+        // types "@" on a German one).
+        {Qt::Key_Q, ctrl | alt, " .;/-@b-c", "@"},
         // A letter with Alt that nothing takes types nothing.
-        {Qt::Key_J, alt, " .;/-b-c"},
+        {Qt::Key_J, alt, " .;/-@b-c"},
     };
     for (const UINT id : {TimeSheetDlg::titleId, TimeSheetDlg::memoId}) {
         SCOPED_TRACE(id);
@@ -241,7 +246,10 @@ TEST_F(TimeSheetKeys, TheTextBoxesKeepTheirEditingKeys)
         for (const Step& step : steps) {
             SCOPED_TRACE(QKeySequence(step.key | step.modifiers).toString().toStdString());
             watch.take();
-            QTest::keyClick(box, step.key, step.modifiers);
+            if (step.typed)
+                QTest::sendKeyEvent(QTest::Click, box, step.key, QString::fromUtf8(step.typed), step.modifiers);
+            else
+                QTest::keyClick(box, step.key, step.modifiers);
             EXPECT_TRUE(watch.take().empty());
             EXPECT_EQ(box->text(), QString::fromUtf8(step.text));
         }
@@ -249,7 +257,9 @@ TEST_F(TimeSheetKeys, TheTextBoxesKeepTheirEditingKeys)
 }
 
 // Alt+T is the TITLE label's letter while the keyboard is in the sheet's bar
-// and the タブ menu's elsewhere, each time it is pressed.
+// and the タブ menu's elsewhere, each time it is pressed: twice in a row
+// inside, then twice outside, then inside again (Qt's own turn-taking
+// through an ambiguous letter would give it to each in turn).
 TEST_F(TimeSheetKeys, TheTitleLetterIsTheBarsInsideItAndTheMenusOutside)
 {
     CDocument* document = theApp.OpenDocumentFile(sheetPath.toQString());
@@ -268,29 +278,31 @@ TEST_F(TimeSheetKeys, TheTitleLetterIsTheBarsInsideItAndTheMenusOutside)
     ASSERT_NE(tabs, nullptr);
     QLineEdit* title = sheetView->bar()->item<CEdit>(TimeSheetDlg::titleId)->edit();
     QLineEdit* memo = sheetView->bar()->item<CEdit>(TimeSheetDlg::memoId)->edit();
+    QWidget* grid = sheetView->editor()->widget();
     const auto settle = [] {
         for (int i = 0; i < 3; ++i) {
             QCoreApplication::sendPostedEvents();
             QCoreApplication::processEvents();
         }
     };
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(round);
-        memo->setFocus();
+    const bool insideBar[] = {true, true, false, false, true};
+    for (std::size_t press = 0; press < std::size(insideBar); ++press) {
+        SCOPED_TRACE(press);
+        QWidget* from = insideBar[press] ? static_cast<QWidget*>(memo) : grid;
+        from->setFocus();
         settle();
-        QTest::keyClick(memo, Qt::Key_T, Qt::AltModifier);
+        ASSERT_EQ(QApplication::focusWidget(), from);
+        QTest::keyClick(from, Qt::Key_T, Qt::AltModifier);
         settle();
-        EXPECT_EQ(QApplication::focusWidget(), title);
-        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-        EXPECT_EQ(title->text(), QString());
-        EXPECT_EQ(memo->text(), QString());
-
-        sheetView->editor()->widget()->setFocus();
-        settle();
-        QTest::keyClick(sheetView->editor()->widget(), Qt::Key_T, Qt::AltModifier);
-        settle();
-        EXPECT_EQ(menuBar->activeAction(), tabs);
-        EXPECT_NE(QApplication::activePopupWidget(), nullptr);
+        if (insideBar[press]) {
+            EXPECT_EQ(QApplication::focusWidget(), title);
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            EXPECT_EQ(title->text(), QString());
+            EXPECT_EQ(memo->text(), QString());
+        } else {
+            EXPECT_EQ(menuBar->activeAction(), tabs);
+            EXPECT_NE(QApplication::activePopupWidget(), nullptr);
+        }
         if (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
         settle();
