@@ -470,8 +470,10 @@ bool MainFrame::LoadFrame(UINT id, unsigned style, CWnd* parent, CCreateContext*
         m_Impl.InitUserToolbars(QString(), d.firstUserToolBarId, d.lastUserToolBarId);
         if (!UiMDIFrameWndEx::LoadFrame(id, style, parent, context))
             return;
-        // The program's icon, which the document windows show too.
-        widget()->setWindowIcon(QIcon(QPixmap::fromImage(AfxLoadBitmap(IDB_APP_ICON))));
+        // The program's icon, for every window that sets none of its own:
+        // the frame, the document windows, and the dialogs and boxes with
+        // or without a parent.
+        QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(AfxLoadBitmap(IDB_APP_ICON))));
         // The frame's menu exists only now: the menu bar takes it.
         d.menuBar.CreateFromMenu(GetMenu(), true);
         // Every button shows its command's default image, so a command

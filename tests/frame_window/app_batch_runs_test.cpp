@@ -2,12 +2,14 @@
 // cuts through the real job dialog, the ends of a run over several cuts as a
 // table, unusable build settings, a thousand queued cuts run one message at
 // a time, the batch export command from the menu, the import commands
-// through the wizard, and the file messages on open image views.
+// through the wizard, the file messages on open image views, and the
+// program's icon on every dialog of the build and export roads.
 #include "frame_window/frame_fixture.h"
 
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "dialog/build/build_dirs_dlg.h"
 #include "dialog/build/build_dlg.h"
+#include "dialog/build/build_msg_dlg.h"
 #include "dialog/build/build_options.h"
 #include "dialog/build/modal_steps.h"
 #include "dialog/export/export_dirs_dlg.h"
@@ -30,8 +32,10 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QIcon>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 
 // Readable failures.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -530,4 +534,64 @@ TEST_F(BatchRuns, SeveralCutsWithNothingToUpdateStartNoJob)
     waitForIdle();
     // A job would have ended with the finished box.
     EXPECT_EQ(boxTexts(), QStringList{LoadStringToWstr(13041)});
+}
+
+// The cel build's target dialog, the job dialog after it, the batch build
+// list, the batch export list and the export dialog it opens each wear the
+// program's icon, in the widget and in the window the window system shows,
+// whether the dialog has a parent or not.
+TEST_F(FileMessages, EveryDialogOfTheBuildAndExportRoadsWearsTheProgramsIcon)
+{
+    const QIcon program = frame->widget()->windowIcon();
+    ASSERT_FALSE(program.isNull());
+    ASSERT_NE(frame->widget()->windowHandle(), nullptr);
+    EXPECT_EQ(frame->widget()->windowHandle()->icon().cacheKey(), program.cacheKey());
+    QStringList seen;
+    const auto wears = [&](CWnd& dialog, const char* name) {
+        SCOPED_TRACE(name);
+        seen << QString::fromLatin1(name);
+        QWidget* window = dialog.widget()->window();
+        EXPECT_EQ(window->windowIcon().cacheKey(), program.cacheKey());
+        ASSERT_NE(window->windowHandle(), nullptr);
+        EXPECT_EQ(window->windowHandle()->icon().cacheKey(), program.cacheKey());
+    };
+
+    Kestrova::Test::writeImage(cut.line(QStringLiteral("a0001.png")), 0, 8, 8, 0xFF000000u);
+    Property::theProp.mainSection.skipBuildTargetDialog.set(false);
+    BuildTest::whenShown<BuildDlg>([&](BuildDlg& d) {
+        wears(d, "BuildDlg");
+        BuildTest::whenShown<BuildMsgDlg>([&](BuildMsgDlg& job) {
+            wears(job, "BuildMsgDlg");
+            job.EndModalLoop(IDCANCEL);
+        });
+        d.EndModalLoop(IDOK);
+    });
+    CellData cels(cut.paint(QStringLiteral("a0001.png")).parent_path().parent_path().parent_path());
+    ASSERT_TRUE(cels.add(cut.paint(QStringLiteral("a0001.png"))));
+    const bool updateOnly = false, autoClose = false, openAfter = false;
+    theApp.StartBuildCut(updateOnly, cels, autoClose, openAfter);
+    waitForIdle();
+
+    BuildTest::whenShown<BuildDirsDlg>([&](BuildDirsDlg& d) {
+        wears(d, "BuildDirsDlg");
+        d.EndModalLoop(IDCANCEL);
+    });
+    theApp.StartBuildCuts(updateOnly);
+
+    ExportCut exported;
+    exported.cel("A", "a001.tif");
+    touch(exported.cut() / "Cut.ini");
+    BuildTest::whenShown<ExportDirsDlg>([&](ExportDirsDlg& d) {
+        wears(d, "ExportDirsDlg");
+        BuildTest::whenShown<CExportDlg>([&](CExportDlg& e) {
+            wears(e, "CExportDlg");
+            e.EndModalLoop(IDCANCEL);
+        });
+        d.AddChosen(exported.cut());
+        d.EndModalLoop(IDCANCEL);
+    });
+    theApp.ExportCuts();
+    EXPECT_EQ(seen,
+              (QStringList{QStringLiteral("BuildDlg"), QStringLiteral("BuildMsgDlg"), QStringLiteral("BuildDirsDlg"),
+                           QStringLiteral("ExportDirsDlg"), QStringLiteral("CExportDlg")}));
 }

@@ -6,7 +6,6 @@
 #include "afx/bar/status_bar.h"
 #include "afx/dlg/controls.h"
 #include "common/error/ladder.h"
-#include "common/error/message_box.h"
 #include "common/file/atomic_file.h"
 #include "common/os/desktop.h"
 #include "common/property/main.h"
@@ -83,7 +82,12 @@ void ExportMsgDlg::OnStop()
         EndDialog(IDOK);
         return;
     }
-    AskToStop();
+    if (runningTimer_ == 0) {
+        EndBeforeTheStart();
+        return;
+    }
+    worker_.Cancel();
+    cancelled_ = true;
 }
 
 void ExportMsgDlg::OnCancel()
@@ -92,22 +96,8 @@ void ExportMsgDlg::OnCancel()
         EndDialog(IDCANCEL);
         return;
     }
-    AskToStop();
-}
-
-void ExportMsgDlg::AskToStop()
-{
-    if (cancelled_ || ShowMessageBox(IDS_JOB_STOP_QUESTION, MB_YESNO) != IDYES)
-        return;
-    // The timers ran while the question was up: the export may have ended
-    // (nothing left to stop) or started meanwhile.
-    if (ended_ || cancelled_)
-        return;
     if (runningTimer_ == 0) {
-        // Not started: nothing was written, and nothing will be.
-        cancelled_ = true;
-        KillTimer(startTimer);
-        EndDialog(IDCANCEL);
+        EndBeforeTheStart();
         return;
     }
     worker_.Cancel();
@@ -115,6 +105,14 @@ void ExportMsgDlg::AskToStop()
     SetDlgItemText(stopId, to_wstring(16385));
     if (stopButton_)
         stopButton_->EnableWindow(false);
+}
+
+void ExportMsgDlg::EndBeforeTheStart()
+{
+    // Nothing was written, and nothing will be.
+    cancelled_ = true;
+    KillTimer(startTimer);
+    EndDialog(IDCANCEL);
 }
 
 void ExportMsgDlg::OnTimer(UINT_PTR id)

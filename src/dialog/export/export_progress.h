@@ -5,8 +5,8 @@
 // the owner window (WM_FILE_CHANGED with its path), and at the end the
 // error lines are shown in the log box or, when the dialog closes by
 // itself, written to "ExportError.txt" in the cut folder and opened. The
-// stop button, Escape and the close box ask before they stop the export;
-// Enter ends the dialog only after the end.
+// stop button, Escape and the close box stop the export at once (the
+// worker after the file in hand); Enter ends the dialog only after the end.
 //
 // Timers: 100 starts the export once, 110 shows the memory status every
 // 500 ms, 120 refreshes while the export runs. A tick while the main frame
@@ -57,18 +57,19 @@ public:
     // Enter ends the dialog with IDOK once the export has ended, and does
     // nothing before: it stops no export.
     void OnOK() override;
-    // Escape and the close box: before the end they ask to stop (see
-    // OnStop); after it IDCANCEL.
+    // Escape and the close box: while the export runs they stop it, the
+    // button reading "停止中..." and disabled; before the start, as the stop
+    // button; after the end IDCANCEL.
     void OnCancel() override;
     void OnTimer(UINT_PTR id) override;
 
 private:
-    // The stop button: before the end it asks to stop; after it IDOK.
+    // The stop button: while the export runs it stops it (the worker logs
+    // that the user stopped it) and keeps its text; before the start, see
+    // EndBeforeTheStart; after the end IDOK.
     void OnStop();
-    // String 7680 with Yes and No; Yes cancels the export (the worker logs
-    // that the user stopped it), or ends a dialog whose export has not
-    // started with IDCANCEL. A stop already on its way is not asked again.
-    void AskToStop();
+    // A stop before the export started: IDCANCEL, and nothing is written.
+    void EndBeforeTheStart();
     void OnStart();
     void OnRefresh();
     void ProgressStep();

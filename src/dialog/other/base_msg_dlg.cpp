@@ -148,11 +148,16 @@ void BaseMsgDlg::OnCancel()
     paused_ = true;
     if (ShowMessageBox(IDS_JOB_STOP_QUESTION, MB_YESNO) == IDYES) {
         std::lock_guard<std::mutex> hold(dialogMutex_);
-        running_ = 0;
-        cancelled_ = true;
-        if (stopButton_) {
-            stopButton_->button()->setText(LoadStringToWstr(IDS_JOB_STOPPING));
-            stopButton_->EnableWindow(false);
+        // Only the bodies between items wait for the answer (one that threw,
+        // or is past its last wait, does not): the job may have ended while
+        // the question was up, and then nothing is stopped.
+        if (isRunning()) {
+            running_ = 0;
+            cancelled_ = true;
+            if (stopButton_) {
+                stopButton_->button()->setText(LoadStringToWstr(IDS_JOB_STOPPING));
+                stopButton_->EnableWindow(false);
+            }
         }
     }
     paused_ = false;

@@ -91,8 +91,9 @@ public:
     bool OnInitDialog() override;
     // Ends with IDOK only after the job ended.
     void OnOK() override;
-    // While running: asks, with the bodies paused; after the end, or after
-    // an opening that failed: IDCANCEL; otherwise nothing.
+    // While running: asks, with the bodies paused, and a Yes stops the job
+    // unless it ended meanwhile; after the end, or after an opening that
+    // failed: IDCANCEL; otherwise nothing.
     void OnCancel() override;
     void OnTimer(UINT_PTR id) override;
     void OnDestroy() override;

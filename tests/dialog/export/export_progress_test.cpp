@@ -2,8 +2,8 @@
 // with and without autoClose and errors, the runner's code, the bytes of
 // "ExportError.txt", ticks during the frame's routing, the written-file
 // notices, a worker whose set-up failed, and the keys and clicks of a
-// user during the export (Enter stops nothing; the stop asks first). The
-// end state is grabbed.
+// user during the export (Enter stops nothing; a stop stops at once and
+// asks nothing). The end state is grabbed.
 #include "export_fixture.h"
 
 #include "afx/app/winapp.h"
@@ -310,10 +310,11 @@ TEST(ExportProgress, EnterNeitherStopsNorEndsTheExportBeforeItsEnd)
         EXPECT_TRUE(fos::is_regular(cut.output() / "A" / name)) << name;
 }
 
-// The stop button, Escape and the close box each ask the first time; Yes
-// stops the export after the file in hand, the log says so, and an
-// unattended dialog ends as a stopped export.
-TEST(ExportProgress, EveryWayToStopAsksFirstAndTheLogSaysItStopped)
+// The stop button, Escape and the close box each stop the export at once,
+// asking nothing: the worker stops after the file in hand, the log says so,
+// and an unattended dialog ends as a stopped export. Escape and the close
+// box show that the stop is on its way; the button keeps its text.
+TEST(ExportProgress, EveryWayToStopStopsAtOnceAndTheLogSaysItStopped)
 {
     enum class Way { Button, Escape, CloseBox };
     struct Case {
@@ -331,23 +332,27 @@ TEST(ExportProgress, EveryWayToStopAsksFirstAndTheLogSaysItStopped)
         ExportCut cut;
         addCels(cut, 4);
         Settings s = cut.settings(Settings::Alpha32);
-        Boxes boxes(IDYES);
+        Boxes boxes(IDNO);
         HeldWorker held;
         ExportMsgDlg dlg(s, c.autoClose, nullHwnd);
         bool stopped = false;
-        std::size_t asked = 0;
         QString log;
         const std::intptr_t result = runHeld(dlg, held, [&](int) {
             if (!stopped && held.files >= 1) {
                 stopped = true;
+                const QString before = stopButton(dlg)->text();
                 switch (c.way) {
                 case Way::Button: QTest::mouseClick(stopButton(dlg), Qt::LeftButton); break;
                 case Way::Escape: press(dlg, Qt::Key_Escape); break;
                 case Way::CloseBox: dlg.widget()->close(); break;
                 }
-                asked = boxes.texts.size();
-                EXPECT_FALSE(stopButton(dlg)->isEnabled());
-                EXPECT_EQ(stopButton(dlg)->text(), to_wstring(16385));
+                if (c.way == Way::Button) {
+                    EXPECT_TRUE(stopButton(dlg)->isEnabled());
+                    EXPECT_EQ(stopButton(dlg)->text(), before);
+                } else {
+                    EXPECT_FALSE(stopButton(dlg)->isEnabled());
+                    EXPECT_EQ(stopButton(dlg)->text(), to_wstring(16385));
+                }
                 held.released = true;
             } else if (!c.autoClose && ended(dlg)) {
                 log = logText(dlg);
@@ -358,9 +363,7 @@ TEST(ExportProgress, EveryWayToStopAsksFirstAndTheLogSaysItStopped)
         if (c.autoClose)
             log = logText(dlg);
         ASSERT_TRUE(stopped);
-        EXPECT_EQ(asked, 1u);
-        ASSERT_EQ(boxes.texts.size(), 1u);
-        EXPECT_EQ(boxes.texts[0], to_wstring(7680));
+        EXPECT_TRUE(boxes.texts.empty());
         EXPECT_EQ(result, c.autoClose ? IDCANCEL : IDOK);
         if (c.autoClose) {
             EXPECT_EQ(ExportMsgDlg::RunnerResult(result, dlg.errorLogWritten()), 2);
@@ -371,46 +374,34 @@ TEST(ExportProgress, EveryWayToStopAsksFirstAndTheLogSaysItStopped)
     }
 }
 
-// No to the question leaves the export running to its end; a stop before
-// the start that is confirmed ends the dialog as stopped, writing nothing.
-TEST(ExportProgress, NoGoesOnAndAStopBeforeTheStartWritesNothing)
+// A stop before the export started, by each way, ends the dialog at once as
+// a stopped export, asking nothing and writing nothing.
+TEST(ExportProgress, AStopBeforeTheStartEndsAsStoppedAndWritesNothing)
 {
-    {
-        ExportCut cut;
-        addCels(cut, 2);
-        Settings s = cut.settings(Settings::Alpha32);
-        Boxes boxes(IDNO);
-        HeldWorker held;
-        ExportMsgDlg dlg(s, true, nullHwnd);
-        bool asked = false;
-        const std::intptr_t result = runHeld(dlg, held, [&](int) {
-            if (!asked && held.files >= 1) {
-                asked = true;
-                press(dlg, Qt::Key_Escape);
-                EXPECT_TRUE(stopButton(dlg)->isEnabled());
-                held.released = true;
-            }
-            return true;
-        });
-        EXPECT_EQ(boxes.texts.size(), 1u);
-        EXPECT_EQ(result, IDOK);
-        EXPECT_TRUE(fos::is_regular(cut.output() / "A" / "a002.png"));
-    }
-    {
+    enum class Way { Button, Escape, CloseBox };
+    for (const Way way : {Way::Button, Way::Escape, Way::CloseBox}) {
+        SCOPED_TRACE(int(way));
         ExportCut cut;
         cut.cel("A", "a001.tif");
         Settings s = cut.settings(Settings::Alpha32);
-        Boxes boxes(IDYES);
+        Boxes boxes(IDNO);
         HeldWorker held;
         ExportMsgDlg dlg(s, false, nullHwnd);
         const std::intptr_t result = runHeld(dlg, held, [&](int tick) {
-            if (tick == 1)
-                QTest::mouseClick(stopButton(dlg), Qt::LeftButton);
+            if (tick == 1) {
+                EXPECT_TRUE(dlg.GetDlgItemText(ExportMsgDlg::folderId).isEmpty()) << "not started yet";
+                switch (way) {
+                case Way::Button: QTest::mouseClick(stopButton(dlg), Qt::LeftButton); break;
+                case Way::Escape: press(dlg, Qt::Key_Escape); break;
+                case Way::CloseBox: dlg.widget()->close(); break;
+                }
+            }
             return true;
         });
-        EXPECT_EQ(boxes.texts.size(), 1u);
+        EXPECT_TRUE(boxes.texts.empty());
         EXPECT_EQ(result, IDCANCEL);
         EXPECT_EQ(ExportMsgDlg::RunnerResult(result, dlg.errorLogWritten()), 2);
+        EXPECT_EQ(held.files, 0);
         EXPECT_FALSE(fos::exists(cut.output() / "A" / "a001.png"));
     }
 }

@@ -370,6 +370,83 @@ TEST_F(BaseMsgDlgTest, YesStopsAndTheResultTellsHowTheJobEnded)
     }
 }
 
+// A stop that the user confirms only after the job ended: the last item
+// failed (its worker waits for no answer then) while the question was up,
+// and the job wrote its log and ended, with or without the end's tick
+// before the answer. Yes stops nothing: the job ends as a finished one
+// with errors (IDOK and its log, which the runner reports as 1, not as
+// stopped), its button reading "閉じる(&C)".
+TEST_F(BaseMsgDlgTest, AStopConfirmedAfterTheJobEndedLeavesItFinished)
+{
+    allowWorkers(1, 2);
+    struct Case {
+        const char* what;
+        bool autoClose;
+        bool endTickBeforeTheAnswer;
+    };
+    const Case cases[] = {
+        {"unattended, answered before the end's tick", true, false},
+        {"unattended, answered after the end's tick", true, true},
+        {"attended, answered before the end's tick", false, false},
+        {"attended, answered after the end's tick", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        opened.clear();
+        QTemporaryDir dir;
+        const fos::wpath_class log = fos::wpath_class(dir.path()) / "BuildError.txt";
+        std::atomic<bool> inItem{false}, released{false};
+        TestJob job(
+            1, c.autoClose,
+            [&](TestJob& j, int, JobWorkerSlot& slot) {
+                if (!j.goOnWithItem(slot))
+                    return;
+                inItem = true;
+                while (!released.load())
+                    std::this_thread::yield();
+                throw std::runtime_error("the last item failed");
+            },
+            log);
+        job.setTotal(1);
+        bool endedMeanwhile = false, answered = false;
+        answer = [&](const QString&) {
+            released = true;
+            // The bound only keeps a job that waits for the answer from
+            // hanging the test.
+            for (int i = 0; i < 3000 && !job.isDone(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            endedMeanwhile = job.isDone();
+            if (c.endTickBeforeTheAnswer)
+                AfxTimerClock::current()->advance(10);
+            answered = true;
+            return IDYES;
+        };
+        bool queued = false;
+        int stepsAfterTheAnswer = 0;
+        const std::intptr_t result = runOnClock(job, [&](unsigned long long) {
+            if (!queued && inItem.load()) {
+                queued = true;
+                queueStop(job, StopBy::Button);
+            }
+            // Enter a few refresh ticks later, as the user ends an attended
+            // job.
+            if (answered && !c.autoClose && ++stepsAfterTheAnswer == 5)
+                job.OnOK();
+        });
+        EXPECT_TRUE(endedMeanwhile);
+        EXPECT_EQ(boxes, std::vector<QString>{LoadStringToWstr(7680)});
+        EXPECT_EQ(result, IDOK);
+        EXPECT_FALSE(job.isCancelled());
+        EXPECT_TRUE(job.errorLogWritten());
+        EXPECT_TRUE(readLog(log).contains(QStringLiteral("the last item failed")));
+        EXPECT_EQ(opened, std::vector<QString>{log.toQString()});
+        const CButton* button = job.item<CButton>(IDCANCEL);
+        EXPECT_EQ(button->button()->text(), LoadStringToWstr(7681));
+        EXPECT_TRUE(button->button()->isEnabled());
+    }
+}
+
 TEST_F(BaseMsgDlgTest, AJobOfNoItemsKeepsTheSettingAndEndsWithAFullBar)
 {
     allowWorkers(2, 3);
