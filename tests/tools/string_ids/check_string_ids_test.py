@@ -45,6 +45,8 @@ REPORT = re.compile(r"^(\S+:[0-9]+): string ([0-9]+) is loaded but not in resour
 
 
 class StringIdCheck(unittest.TestCase):
+    maxDiff = None
+
     def test_names_each_missing_id_at_its_file_and_line(self):
         rows = marked_rows()
         self.assertGreaterEqual(len(rows), 10, "the fixture's marks were not found")
