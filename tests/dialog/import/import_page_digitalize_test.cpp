@@ -811,6 +811,11 @@ TEST(DigitalizePage, TheWholePreviewShowsTheDrawingAndMarksWhatIsNotBlack)
         page.showWholePreview = true;
         page.emphasis = 2;
         page.viewChoice = 1;
+        // Into the boxes, as the user sets them: the page reads its boxes
+        // again on the wizard's activation, which the progress window of
+        // the slow steps lets through when a step outlasts its paint
+        // interval.
+        page.UpdateAll(false);
         page.RunWholePreview();
         EXPECT_TRUE(preview.IsWindowVisible());
         EXPECT_TRUE(preview.preview()->HasImage());
