@@ -81,10 +81,7 @@ public:
     std::size_t sectionCount() const { return sections_.size(); }
     QString sectionName(std::size_t section) const;
     bool isBrokenHeader(std::size_t section) const { return sections_[section].broken; }
-    std::size_t entryCount(std::size_t section) const
-    {
-        return sections_[section].count - sections_[section].removed;
-    }
+    std::size_t entryCount(std::size_t section) const { return sections_[section].count - sections_[section].removed; }
     QString entryKey(std::size_t section, std::size_t entry) const;
     QString entryValue(std::size_t section, std::size_t entry) const;
     bool isMalformed(std::size_t section, std::size_t entry) const;

@@ -311,8 +311,8 @@ TEST_F(PaletteJournalTest, AFileWithAnotherNameIsNeitherEditedNorWrittenInPlace)
     for (const bool planted : {false, true}) {
         SCOPED_TRACE(planted ? "a journal planted beside it" : "no journal");
         if (planted)
-            writeBytes(journalOf(link), journalBytes("pal.tolmi_palette", smallPalette(QStringLiteral("planted")),
-                                                     sharedBytes));
+            writeBytes(journalOf(link),
+                       journalBytes("pal.tolmi_palette", smallPalette(QStringLiteral("planted")), sharedBytes));
         boxes.clear();
         ColorData list;
         list.path = fos::wpath_class(link);

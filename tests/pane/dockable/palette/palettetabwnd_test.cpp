@@ -10,6 +10,7 @@
 #include "common/property/palette_panel.h"
 #include "common/strings/string_table.h"
 #include "common/ui/file_dialogs.h"
+#include "os/text/file_name.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -235,6 +236,7 @@ TEST_F(PaletteTabWndTest, RestoreOpensOnlyRegularPaletteFilesAndNamesTheRestOnce
         {notes, LoadStringToWstr(24672)},
         {file(QStringLiteral("Gone.csv")), LoadStringToWstr(4597)},
         {file(QStringLiteral("Gone2.kpl")), LoadStringToWstr(4597)},
+        {file(OS::Text::decodeFileName("Gone\xff\xfe.kpl")), LoadStringToWstr(4597)}, // a name that is no UTF-8
         {broken, {}},
     };
     const Property::PaletteTabValues values = section.defaultValues();
@@ -251,7 +253,8 @@ TEST_F(PaletteTabWndTest, RestoreOpensOnlyRegularPaletteFilesAndNamesTheRestOnce
     const QStringList lines = text.split(u'\n');
     for (const auto& c : refused) {
         const QString head = c.path + QStringLiteral(": ");
-        const auto line = std::find_if(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(head); });
+        const auto line =
+            std::find_if(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(head); });
         ASSERT_NE(line, lines.end()) << c.path.toStdString() << " in " << text.toStdString();
         if (!c.why.isEmpty())
             EXPECT_EQ(*line, head + c.why);
@@ -285,8 +288,8 @@ TEST_F(PaletteTabWndTest, RestoreReadsABoundedNumberOfTabsAndNamesAFew)
     EXPECT_EQ(tabs->GetTabsNum(), 0);
     ASSERT_EQ(boxesWith(6135), 1);
     const QString& text = boxes.back();
-    EXPECT_TRUE(text.startsWith(file(QStringLiteral("Gone0.kpl")) + QStringLiteral(": ") + LoadStringToWstr(4597) +
-                                u'\n'))
+    EXPECT_TRUE(
+        text.startsWith(file(QStringLiteral("Gone0.kpl")) + QStringLiteral(": ") + LoadStringToWstr(4597) + u'\n'))
         << "each name with why";
     EXPECT_LT(text.count(u'\n'), 30) << "a few names, then how many more";
     EXPECT_TRUE(text.contains(QString::number(PaletteTabWnd::maxRestoredTabs - 20))) << text.toStdString();

@@ -242,8 +242,8 @@ TEST_F(SettingsFile, SameContentInEveryAcceptedEncoding)
          {QByteArray("\xEF\xBB\xBF[S]\nx=caf\xE9s\n"), QByteArray("\xEF\xBB\xBF[S]\nx=\xFF\xFFs\n")}) {
         writeBytes(path(), marked);
         SettingsStoreINI markedStore(path(), SettingsStoreINI::Read, QString());
-        const QString expected = marked.contains("caf") ? QStringLiteral("caf") + QChar(0xDCE9) + u's'
-                                                        : QString(2, QChar(0xDCFF)) + u's';
+        const QString expected =
+            marked.contains("caf") ? QStringLiteral("caf") + QChar(0xDCE9) + u's' : QString(2, QChar(0xDCFF)) + u's';
         EXPECT_EQ(markedStore.value(QStringLiteral("S"), QStringLiteral("x")), expected);
     }
 
@@ -600,8 +600,8 @@ TEST(IniDocumentEdits, RemovedKeysLeaveTheRestInOrderAndFindable)
             continue;
         }
         Keys& keys = it->second;
-        const auto found = std::find_if(keys.begin(), keys.end(),
-                                        [&](const auto& k) { return k.first.toLower() == key; });
+        const auto found =
+            std::find_if(keys.begin(), keys.end(), [&](const auto& k) { return k.first.toLower() == key; });
         if (what < 45) {
             const QString value = QStringLiteral("v%1").arg(step);
             doc.setValue(section, key.toUpper(), value); // names compare without case
