@@ -4,6 +4,7 @@
 // by their visibility settings, and what is saved and released at the end.
 #include "frame_window/mainframe.h"
 
+#include "afx/app/session_end.h"
 #include "common/error/error_msg_dlg.h"
 #include "common/error/ladder.h"
 #include "common/error/message_box.h"
@@ -963,6 +964,9 @@ void MainFrame::OnClose()
     });
     if (!close)
         return;
+    // Only writes are left (the cut's project file among them, however many
+    // keys it holds): a session's end from here ends the program at once.
+    AfxBeginExitWrites();
     // The class library saves the workspace before the window goes; its
     // save runs the application's PreSaveState first (the bars' states are
     // recorded once, before the floating bars are hidden).

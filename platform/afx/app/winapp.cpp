@@ -51,9 +51,14 @@ char** programArgv = nullptr;
 // logout, a closed terminal or a supervising script ends the program
 // cleanly.
 int signalPipe[2] = {-1, -1};
+// Set by AfxBeginExitWrites: the loop that reads the pipe may never turn
+// again.
+volatile std::sig_atomic_t exitWritesBegun = 0;
 
-void onQuitSignal(int)
+void onQuitSignal(int signal)
 {
+    if (exitWritesBegun)
+        ::_exit(128 + signal);
     const char byte = 1;
     [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
 }
@@ -155,6 +160,7 @@ int CWinThread::Run()
         m_pMainWnd->PostMessage(WM_CLOSE);
     if (!AfxSessionEnding() || m_pMainWnd)
         QApplication::exec();
+    AfxBeginExitWrites();
     MessageQueue::shutDown();
     RunLoop::uninstall();
     return ExitInstance();
@@ -474,6 +480,10 @@ void AfxWatchSessionEndSignals()
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
         quitOnSignals(*app);
 }
+
+void AfxBeginExitWrites() { exitWritesBegun = 1; }
+
+bool AfxExitWritesBegun() { return exitWritesBegun != 0; }
 
 AfxSessionEndHook AfxSetSessionEndHook(AfxSessionEndHook hook)
 {

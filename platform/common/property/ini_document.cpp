@@ -62,8 +62,16 @@ bool isLoneSurrogate(QStringView s, qsizetype i)
     return false;
 }
 
+bool hasLoneSurrogate(QStringView s)
+{
+    for (qsizetype i = 0; i < s.size(); ++i)
+        if (isLoneSurrogate(s, i))
+            return true;
+    return false;
+}
+
 // Text written back as it was read: UTF-8 cannot hold a lone surrogate
-// (possible in UTF-16 input), which becomes U+FFFD.
+// (possible in UTF-16 input, or a bad byte's escape), which becomes U+FFFD.
 QString writableRaw(QStringView raw)
 {
     QString out = raw.toString();
@@ -169,9 +177,10 @@ std::optional<QString> decodeUtf8Strict(QByteArrayView bytes)
 
 // UTF-8, tolerating what hand edits and cut copies leave: a character cut
 // short at the end is dropped, and when the text is mostly well-formed
-// multi-byte characters, other bad bytes become U+FFFD so that the rest of
-// the file survives. Nothing when the bytes are not valid UTF-8 and do not
-// look like it (then they are taken for another encoding).
+// multi-byte characters, other bad bytes become the file names' escapes
+// (os/text/file_name.h) so that the rest of the file survives and a file
+// name keeps its bytes. Nothing when the bytes are not valid UTF-8 and do
+// not look like it (then they are taken for another encoding).
 std::optional<QString> decodeUtf8(QByteArrayView bytes)
 {
     if (auto text = decodeUtf8Strict(bytes))
@@ -181,19 +190,19 @@ std::optional<QString> decodeUtf8(QByteArrayView bytes)
         return text;
     if (!looksLikeDamagedUtf8(whole))
         return std::nullopt;
-    return QString::fromUtf8(whole);
+    return OS::Text::decodeFileName(whole);
 }
 
 // CP932, the encoding of unmarked text that is no UTF-8. A few bytes that
-// are no CP932 either (at most one in eight) are each replaced by U+FFFD, as
-// bad bytes of marked text are, so the rest of the file survives; more than
-// that is no text, and the file is refused.
+// are no CP932 either (at most one in eight) are each kept as its file-name
+// escape, as bad bytes of UTF-8 text are, so the rest of the file survives;
+// more than that is no text, and the file is refused.
 QString decodeCp932(const QByteArray& bytes)
 {
     std::optional<QString> text;
     qsizetype replaced = 0;
     try {
-        text = OS::Text::decodeCp932(bytes, OS::Text::BadBytes::Replace, &replaced);
+        text = OS::Text::decodeCp932(bytes, OS::Text::BadBytes::Keep, &replaced);
     } catch (const std::runtime_error&) {
         throw FormatError("text is neither UTF-8 nor UTF-16, and CP932 is not available");
     }
@@ -209,11 +218,12 @@ QString decodeSettingsText(const QByteArray& bytes)
     if (std::size_t(bytes.size()) > maxSettingsFileBytes)
         throw FormatError("the file is larger than " + std::to_string(maxSettingsFileBytes / (1024 * 1024)) + " MiB");
     if (bytes.startsWith("\xEF\xBB\xBF")) {
-        // With a mark the encoding is certain: bad bytes read as U+FFFD.
+        // With a mark the encoding is certain: bad bytes read as their
+        // escapes.
         const QByteArrayView body = QByteArrayView(bytes).sliced(3);
         if (auto text = decodeUtf8(body))
             return *text;
-        return QString::fromUtf8(withoutCutLastCharacter(body));
+        return OS::Text::decodeFileName(withoutCutLastCharacter(body));
     }
     if (bytes.startsWith("\xFF\xFE"))
         return decodeUtf16(bytes, false);
@@ -458,6 +468,30 @@ void insertSlot(std::vector<std::uint32_t>& table, std::size_t& used, std::uint3
     ++used;
 }
 
+// Takes position + 1 out of the table, moving later slots of its run back
+// so that every probe still finds them.
+template <class HashOf>
+void eraseSlot(std::vector<std::uint32_t>& table, std::size_t& used, std::uint32_t position, std::size_t hash,
+               HashOf hashOf)
+{
+    const std::size_t mask = table.size() - 1;
+    std::size_t i = hash & mask;
+    while (table[i] != position + 1)
+        i = (i + 1) & mask;
+    table[i] = 0;
+    --used;
+    for (std::size_t j = (i + 1) & mask; table[j] != 0; j = (j + 1) & mask) {
+        const std::size_t home = hashOf(table[j] - 1) & mask;
+        // The slot stays when its home lies cyclically in (i, j].
+        const bool stays = i <= j ? (home > i && home <= j) : (home > i || home <= j);
+        if (stays)
+            continue;
+        table[i] = table[j];
+        table[j] = 0;
+        i = j;
+    }
+}
+
 } // namespace
 
 void IniDocument::indexSection(std::size_t section)
@@ -469,15 +503,16 @@ void IniDocument::indexSection(std::size_t section)
                [&](std::uint32_t s) { return sectionHash(text(sections_[s].name)); });
 }
 
-void IniDocument::indexEntry(std::size_t section, std::size_t entry)
+// Found by the entries' order, which follows the sections'.
+std::size_t IniDocument::sectionOf(std::size_t entry) const
 {
-    // The section of an entry, for the rehash: found by the entries'
-    // order, which follows the sections'.
-    const auto sectionOf = [&](std::uint32_t e) {
-        const auto it = std::upper_bound(sections_.begin(), sections_.end(), e,
-                                         [](std::uint32_t x, const Section& s) { return x < s.first + s.count; });
-        return std::size_t(it - sections_.begin());
-    };
+    const auto it = std::upper_bound(sections_.begin(), sections_.end(), entry,
+                                     [](std::size_t x, const Section& s) { return x < s.first + s.count; });
+    return std::size_t(it - sections_.begin());
+}
+
+void IniDocument::indexEntry(std::size_t section, std::size_t entry) const
+{
     insertSlot(entryIndex_.table, entryIndex_.used, std::uint32_t(entry), entryHash(section, text(entries_[entry].key)),
                [&](std::uint32_t e) { return entryHash(sectionOf(e), text(entries_[e].key)); });
 }
@@ -485,12 +520,49 @@ void IniDocument::indexEntry(std::size_t section, std::size_t entry)
 void IniDocument::rebuildIndexes()
 {
     sectionIndex_ = {};
-    entryIndex_ = {};
-    for (std::size_t s = 0; s < sections_.size(); ++s) {
+    for (std::size_t s = 0; s < sections_.size(); ++s)
         indexSection(s);
+    rebuildEntryIndex();
+}
+
+void IniDocument::rebuildEntryIndex() const
+{
+    entryIndex_ = {};
+    // Sized once for all keys: no rehash on the way.
+    std::size_t size = 16;
+    while ((entries_.size() - removedEntries_) * 4 > size * 3)
+        size *= 2;
+    entryIndex_.table.assign(size, 0);
+    for (std::size_t s = 0; s < sections_.size(); ++s)
         for (std::size_t e = sections_[s].first; e < sections_[s].first + sections_[s].count; ++e)
-            indexEntry(s, e);
+            if (entries_[e].key.length > 0)
+                indexEntry(s, e);
+}
+
+void IniDocument::closeGaps() const
+{
+    if (removedEntries_ == 0)
+        return;
+    std::size_t to = 0;
+    for (Section& section : sections_) {
+        const std::size_t from = section.first;
+        section.first = std::uint32_t(to);
+        for (std::size_t e = from; e < from + section.count; ++e)
+            if (entries_[e].key.length > 0)
+                entries_[to++] = entries_[e];
+        section.count -= section.removed;
+        section.removed = 0;
     }
+    entries_.resize(to);
+    removedEntries_ = 0;
+    rebuildEntryIndex();
+}
+
+const IniDocument::Entry& IniDocument::entryAt(std::size_t section, std::size_t entry) const
+{
+    if (sections_[section].removed > 0)
+        closeGaps();
+    return entries_[sections_[section].first + entry];
 }
 
 std::size_t IniDocument::appendSection(Section section)
@@ -588,7 +660,10 @@ IniDocument IniDocument::parse(const QString& text)
             // Names hold no ']': the first one closes the header, and only
             // a comment may follow it.
             const qsizetype close = trimmed.indexOf(u']');
-            const QStringView name = close > 0 ? trimmedView(trimmed.mid(1, close - 1)) : QStringView();
+            const QStringView rawName = close > 0 ? trimmedView(trimmed.mid(1, close - 1)) : QStringView();
+            // A bad byte's escape cannot be written in a name: U+FFFD.
+            const QString fixedName = hasLoneSurrogate(rawName) ? writableRaw(rawName) : QString();
+            const QStringView name = fixedName.isNull() ? rawName : QStringView(fixedName);
             const QStringView rest = close > 0 ? trimmedView(trimmed.mid(close + 1)) : QStringView();
             const bool restIsComment = rest.isEmpty() || rest.front() == u';' || rest.front() == u'#';
             if (close < 0 || !restIsComment || !isValidSectionName(name.toString())) {
@@ -609,11 +684,14 @@ IniDocument IniDocument::parse(const QString& text)
             }
             current = doc.findSection(name);
             if (current < 0)
-                current = std::ptrdiff_t(doc.appendSection(Section{spanOf(name), 0}));
+                current = std::ptrdiff_t(
+                    doc.appendSection(Section{fixedName.isNull() ? spanOf(name) : doc.store(fixedName), 0}));
             continue;
         }
         const qsizetype eq = trimmed.indexOf(u'=');
-        const QStringView key = eq > 0 ? trimmedView(trimmed.left(eq)) : QStringView();
+        const QStringView rawKey = eq > 0 ? trimmedView(trimmed.left(eq)) : QStringView();
+        const QString fixedKey = hasLoneSurrogate(rawKey) ? writableRaw(rawKey) : QString();
+        const QStringView key = fixedKey.isNull() ? rawKey : QStringView(fixedKey);
         if (!isValidKey(key.toString())) {
             ++doc.skippedLines_;
             continue;
@@ -639,7 +717,8 @@ IniDocument IniDocument::parse(const QString& text)
         }
         grouped = grouped && (owner.empty() || owner.back() <= section);
         const std::uint32_t e = std::uint32_t(doc.entries_.size());
-        doc.entries_.push_back(Entry{spanOf(key), value.at, value.length, malformed ? 1u : 0u});
+        const Span keySpan = fixedKey.isNull() ? spanOf(key) : doc.store(fixedKey);
+        doc.entries_.push_back(Entry{keySpan, value.at, value.length, malformed ? 1u : 0u});
         owner.push_back(std::uint32_t(section));
         ++doc.sections_[section].count;
         insertSlot(doc.entryIndex_.table, doc.entryIndex_.used, e, doc.entryHash(section, key), hashOf);
@@ -680,19 +759,19 @@ QString IniDocument::sectionName(std::size_t section) const
 
 QString IniDocument::entryKey(std::size_t section, std::size_t entry) const
 {
-    return text(entries_[sections_[section].first + entry].key).toString();
+    return text(entryAt(section, entry).key).toString();
 }
 
 QString IniDocument::entryValue(std::size_t section, std::size_t entry) const
 {
-    const Entry& e = entries_[sections_[section].first + entry];
+    const Entry& e = entryAt(section, entry);
     const QStringView value = text(Span{e.valueAt, e.valueLength});
     return e.malformed ? writableRaw(value) : value.toString();
 }
 
 bool IniDocument::isMalformed(std::size_t section, std::size_t entry) const
 {
-    return entries_[sections_[section].first + entry].malformed != 0;
+    return entryAt(section, entry).malformed != 0;
 }
 
 QByteArray IniDocument::toBytes() const
@@ -711,6 +790,8 @@ QByteArray IniDocument::toBytes() const
         }
         for (std::uint32_t i = 0; i < section.count; ++i) {
             const Entry& e = entries_[section.first + i];
+            if (e.key.length == 0)
+                continue;
             const qsizetype start = out.size();
             const QStringView value = text(Span{e.valueAt, e.valueLength});
             out += text(e.key);
@@ -736,7 +817,7 @@ QByteArray IniDocument::toBytes() const
 std::size_t IniDocument::keyCount(const QString& section) const
 {
     const std::ptrdiff_t s = findSection(section);
-    return s < 0 ? 0 : sections_[std::size_t(s)].count;
+    return s < 0 ? 0 : sections_[std::size_t(s)].count - sections_[std::size_t(s)].removed;
 }
 
 void IniDocument::ensureSection(const QString& name)
@@ -760,6 +841,7 @@ bool IniDocument::removeSection(const QString& name)
         release(Span{entries_[s.first + i].valueAt, entries_[s.first + i].valueLength});
     }
     entries_.erase(entries_.begin() + s.first, entries_.begin() + s.first + s.count);
+    removedEntries_ -= s.removed;
     sections_.erase(sections_.begin() + found);
     for (std::size_t later = std::size_t(found); later < sections_.size(); ++later)
         sections_[later].first -= s.count;
@@ -812,13 +894,15 @@ bool IniDocument::removeValue(const QString& section, const QString& key)
     const std::ptrdiff_t e = findEntry(std::size_t(s), key);
     if (e < 0)
         return false;
-    release(entries_[std::size_t(e)].key);
-    release(Span{entries_[std::size_t(e)].valueAt, entries_[std::size_t(e)].valueLength});
-    entries_.erase(entries_.begin() + e);
-    --sections_[std::size_t(s)].count;
-    for (std::size_t later = std::size_t(s) + 1; later < sections_.size(); ++later)
-        --sections_[later].first;
-    rebuildIndexes();
+    Entry& entry = entries_[std::size_t(e)];
+    eraseSlot(entryIndex_.table, entryIndex_.used, std::uint32_t(e), entryHash(std::size_t(s), text(entry.key)),
+              [&](std::uint32_t other) { return entryHash(sectionOf(other), text(entries_[other].key)); });
+    release(entry.key);
+    release(Span{entry.valueAt, entry.valueLength});
+    // A gap, closed with all others at the next read by position.
+    entry = Entry{};
+    ++sections_[std::size_t(s)].removed;
+    ++removedEntries_;
     compactStore();
     return true;
 }

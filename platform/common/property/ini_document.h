@@ -81,7 +81,7 @@ public:
     std::size_t sectionCount() const { return sections_.size(); }
     QString sectionName(std::size_t section) const;
     bool isBrokenHeader(std::size_t section) const { return sections_[section].broken; }
-    std::size_t entryCount(std::size_t section) const { return sections_[section].count; }
+    std::size_t entryCount(std::size_t section) const { return sections_[section].count - sections_[section].removed; }
     QString entryKey(std::size_t section, std::size_t entry) const;
     QString entryValue(std::size_t section, std::size_t entry) const;
     bool isMalformed(std::size_t section, std::size_t entry) const;
@@ -101,6 +101,12 @@ public:
     // the end of the file) when new; throws std::invalid_argument for a key
     // or section name that cannot be written.
     void setValue(const QString& section, const QString& key, const QString& value);
+    // A removed key leaves a gap that the next read by position (entryKey,
+    // entryValue, isMalformed) or the next key added inside the file closes
+    // for all gaps in one pass, so removing many keys costs time in
+    // proportion to their number. Such a read therefore changes the
+    // document's inner order: a document with removed keys is not for
+    // readers on several threads at once.
     bool removeValue(const QString& section, const QString& key);
 
     std::size_t skippedLineCount() const { return skippedLines_; }
@@ -121,6 +127,7 @@ private:
         std::uint32_t at = 0;
         std::uint32_t length = 0;
     };
+    // A removed entry (a gap) has an empty key; no key read has one.
     struct Entry {
         Span key;
         std::uint32_t valueAt = 0;
@@ -132,9 +139,10 @@ private:
         // of them.
         Span name;
         std::uint32_t broken = 0;
-        // The section's keys in entries_.
+        // The section's keys in entries_, removed ones among them.
         std::uint32_t first = 0;
         std::uint32_t count = 0;
+        std::uint32_t removed = 0;
     };
     // An open-addressing table of positions + 1 (0: free).
     struct Index {
@@ -155,17 +163,25 @@ private:
     std::size_t appendSection(Section section);
     void appendEntry(std::size_t section, Span key, Span value, bool malformed);
     void indexSection(std::size_t section);
-    void indexEntry(std::size_t section, std::size_t entry);
+    void indexEntry(std::size_t section, std::size_t entry) const;
+    // The section of the entry at that position, by the sections' order.
+    std::size_t sectionOf(std::size_t entry) const;
     void rebuildIndexes();
+    void rebuildEntryIndex() const;
+    // Closes the gaps of removed entries, in one pass.
+    void closeGaps() const;
+    const Entry& entryAt(std::size_t section, std::size_t entry) const;
 
     QString text_;
     QString store_;
     std::size_t storeGarbage_ = 0;
-    std::deque<Section> sections_;
-    std::vector<Entry> entries_;
+    // Mutable: reads by position close the gaps first (closeGaps).
+    mutable std::deque<Section> sections_;
+    mutable std::vector<Entry> entries_;
     std::deque<Span> brokenLines_;
     Index sectionIndex_;
-    Index entryIndex_;
+    mutable Index entryIndex_;
+    mutable std::size_t removedEntries_ = 0;
     std::size_t skippedLines_ = 0;
 };
 

@@ -53,8 +53,10 @@ std::optional<QString> decodeCp932(QByteArrayView bytes, BadBytes bad, qsizetype
         if (bad == BadBytes::Refuse || (error != EILSEQ && error != EINVAL))
             return std::nullopt;
         // A bad byte, or a lead byte without its trail at the end: one
-        // replacement character, then go on after the byte.
-        const char16_t replacement = u'\uFFFD';
+        // replacement character, or the byte's escape, then go on after it.
+        const unsigned char byte = static_cast<unsigned char>(*in);
+        const char16_t replacement =
+            bad == BadBytes::Keep && byte >= 0x80 ? char16_t(0xDC00 + byte) : char16_t(u'\uFFFD');
         std::memcpy(out, &replacement, 2);
         out += 2;
         outLeft -= 2;

@@ -16,10 +16,12 @@
 
 namespace Kestrova::OS::Text {
 
-enum class BadBytes { Refuse, Replace };
+// Keep: each bad byte becomes the file names' escape of that byte
+// (file_name.h: U+DC80 + byte - 0x80), so a name keeps its bytes.
+enum class BadBytes { Refuse, Replace, Keep };
 
 // Throws std::runtime_error when iconv has no CP932 converter. With
-// Replace, replaced (when given) counts the bytes replaced.
+// Replace or Keep, replaced (when given) counts the bytes replaced.
 std::optional<QString> decodeCp932(QByteArrayView bytes, BadBytes bad, qsizetype* replaced = nullptr);
 // A character CP932 lacks is written as "?"; replaced, when given, counts
 // them.

@@ -49,6 +49,7 @@ constexpr unsigned idPaletteFile = IDS_PALETTE_FILE;
 constexpr unsigned idChangedElsewhere = 6025;
 constexpr unsigned idHeldElsewhere = 6020;
 constexpr unsigned idSharedFileMissing = 6131;
+constexpr unsigned idLinkedFileNotWritten = 24671;
 
 constexpr int openAttempts = 10;
 constexpr unsigned openRetryMilliseconds = 100;
@@ -292,6 +293,25 @@ std::optional<std::string> writeJournal(CFile& f, const QByteArray& content, con
         throwFileError(e, f.GetFilePath());
     }
     return journal;
+}
+
+// Whether the held file has names beside the one it was opened by (a hard
+// link, which may lie in a folder of another owner). Such a file is written
+// neither through a journal (applying it would be refused) nor in place
+// (that would change the other names' bytes too).
+bool hasOtherNames(int fd)
+{
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1;
+}
+
+// Shows why the file was not written; answers whether it was refused.
+bool refuseFileWithOtherNames(CFile& f)
+{
+    if (!hasOtherNames(f.descriptor()))
+        return false;
+    ShowPathAndMessageBox(f.GetFilePath(), idLinkedFileNotWritten, MB_OK);
+    return true;
 }
 
 // Removes the journal at that path when a regular file lies there.
@@ -992,7 +1012,7 @@ QByteArray ColorData::archiveBytes() const
 
 bool ColorData::WriteFile()
 {
-    if (!file)
+    if (!file || refuseFileWithOtherNames(*file))
         return false;
     return RunInErrorLadderBox({sourceName, __LINE__, {}, file->GetFilePath()}, [&] {
         CFile& f = *file;
@@ -1196,6 +1216,12 @@ bool ColorData::BeginEdit(bool& locked)
                 file.reset();
                 ShowMessageBox(idChangedElsewhere, MB_OK);
                 answers().PostRefresh();
+                return false;
+            }
+            // An edit that could not be written is not begun.
+            if (refuseFileWithOtherNames(*file)) {
+                file->Abort();
+                file.reset();
                 return false;
             }
             if (lastOpen_.completed)

@@ -87,7 +87,7 @@ bool PaletteTabView::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO
     return d_->created && d_->listWnd.OnCmdMsg(id, code, extra, info);
 }
 
-bool PaletteTabView::LoadFile(const fos::wpath_class& path, bool tell)
+bool PaletteTabView::LoadFile(const fos::wpath_class& path, bool tell, QString* failure)
 {
     bool loaded = false;
     RunInErrorLadderBox({sourceName, __LINE__, {}, path.toQString()}, [&] {
@@ -101,6 +101,8 @@ bool PaletteTabView::LoadFile(const fos::wpath_class& path, bool tell)
         else
             opened = d_->access.Open(path, &why);
         if (!opened) {
+            if (failure)
+                *failure = why.trimmed();
             if (tell) {
                 const QString text = LoadStringToWstr(idLoadFailed);
                 ShowPathAndMessageBox(path.toQString(), why.isEmpty() ? text : text + u'\n' + why.trimmed(), MB_OK);

@@ -35,9 +35,9 @@ public:
     bool OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override;
 
     // An existing file is opened, a missing one created; a folder or a
-    // file that cannot be read is refused with message 6135 (unless tell
-    // is false: the caller reports it).
-    bool LoadFile(const fos::wpath_class& path, bool tell = true);
+    // file that cannot be read is refused with message 6135 and why (unless
+    // tell is false: the caller reports it; failure, when given, gets why).
+    bool LoadFile(const fos::wpath_class& path, bool tell = true, QString* failure = nullptr);
     void CloseList();
     // False while no file is open: such a tab is not stored.
     bool GetState(fos::wpath_class& path, PaletteTabState& state) const;

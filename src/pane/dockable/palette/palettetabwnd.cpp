@@ -34,15 +34,24 @@ constexpr unsigned idCreateNew = 6021;
 constexpr unsigned idOpenTitle = 6022;
 constexpr int recentPalettesIndex = 3;
 constexpr unsigned idLoadFailed = 6135;
+constexpr unsigned idFileMissing = 4597;
+constexpr unsigned idNotRegularFile = 4598;
+constexpr unsigned idNoPaletteName = 24672;
 
-// What a stored tab may name: a regular file with a palette's extension
-// (a pseudo-file such as /proc/self/mem is regular too, but is no palette
-// and must never be written to).
-bool isPaletteTabFile(const fos::wpath_class& path)
+// Why a stored tab may not name the file: it must be a regular file with a
+// palette's extension (a pseudo-file such as /proc/self/mem is regular too,
+// but is no palette and must never be written to). Empty when it may.
+QString whyNoPaletteTab(const fos::wpath_class& path)
 {
-    return fos::is_regular(fos::status(path)) &&
-           (ColorData::IsArchivePath(path) ||
-            path.extension().str().compare(QStringLiteral(".csv"), Qt::CaseInsensitive) == 0);
+    const fos::file_status status = fos::status(path);
+    if (!fos::exists(status))
+        return LoadStringToWstr(idFileMissing);
+    if (!fos::is_regular(status))
+        return LoadStringToWstr(idNotRegularFile);
+    if (!ColorData::IsArchivePath(path) &&
+        path.extension().str().compare(QStringLiteral(".csv"), Qt::CaseInsensitive) != 0)
+        return LoadStringToWstr(idNoPaletteName);
+    return {};
 }
 
 // The label mode of commands ID_PALETTE_LABEL_ALL to ID_PALETTE_LABEL_TAIL_3: whole, the first one to
@@ -242,7 +251,7 @@ bool PaletteTabWnd::OpenFile(const fos::wpath_class& path)
     return OpenTab(path, state);
 }
 
-bool PaletteTabWnd::OpenTab(const fos::wpath_class& path, const PaletteTabState& state)
+bool PaletteTabWnd::OpenTab(const fos::wpath_class& path, const PaletteTabState& state, QString* failure)
 {
     if (path.empty())
         return false;
@@ -255,7 +264,7 @@ bool PaletteTabWnd::OpenTab(const fos::wpath_class& path, const PaletteTabState&
     const bool clean = RunInErrorLadderBox({sourceName, __LINE__, {}, path.toQString()}, [&] {
         if (!view->Create(this))
             return;
-        if (!view->LoadFile(path, !d_->restoring)) {
+        if (!view->LoadFile(path, !d_->restoring, failure)) {
             view->DestroyWindow();
             return;
         }
@@ -383,12 +392,18 @@ void PaletteTabWnd::RestoreState()
                 stored.emplace_back(path, stateOf(values));
         }
         const std::int32_t active = s.activeTab();
+        // Each tab that stays closed is named with why, on a line of its own.
         QStringList failed;
-        for (const auto& [path, state] : stored)
-            if (!path.empty() && !(isPaletteTabFile(path) && OpenTab(path, state))) {
-                failed << path.toQString();
-                d_->unopened.emplace_back(path, state);
-            }
+        for (const auto& [path, state] : stored) {
+            if (path.empty())
+                continue;
+            QString why = whyNoPaletteTab(path);
+            if (why.isEmpty() && OpenTab(path, state, &why))
+                continue;
+            why = why.simplified();
+            failed << (why.isEmpty() ? path.toQString() : path.toQString() + QStringLiteral(": ") + why);
+            d_->unopened.emplace_back(path, state);
+        }
         if (active >= 0 && active < GetTabsNum()) {
             SetActiveTab(active);
             FireChangeActiveTab(active);

@@ -4,7 +4,7 @@
 // pane's settings section after every open, close and activation, and
 // reopened from it: a stored tab that is missing, no regular file with a
 // palette's extension, or unreadable stays closed, and all such tabs are
-// named in one message 6135. Commands go to the active tab first. The active tab's
+// named in one message 6135, each with why. Commands go to the active tab first. The active tab's
 // list is brought up to date with its file when the tab becomes active and
 // once more 300 ms later.
 #pragma once
@@ -48,7 +48,8 @@ public:
     // A new tab for path, in the active tab's sort order and view mode
     // (else the section's defaults).
     bool OpenFile(const fos::wpath_class& path);
-    bool OpenTab(const fos::wpath_class& path, const PaletteTabState& state);
+    // failure, when given, gets why the file did not open instead of a box.
+    bool OpenTab(const fos::wpath_class& path, const PaletteTabState& state, QString* failure = nullptr);
     void CloseActiveTab() override;
     void CloseAllTabs();
     void RestoreState();

@@ -291,6 +291,51 @@ TEST_F(PaletteJournalTest, ALinkInTheFolderNeverCarriesAJournalOutside)
     }
 }
 
+// A cut's palette that is a second name of a file elsewhere (a hard link):
+// an edit would change the other name's bytes too, so it is refused with
+// why, with or without a journal planted beside it; so is a save over it.
+// Nothing changes in the list, and the other name keeps its bytes.
+TEST_F(PaletteJournalTest, AFileWithAnotherNameIsNeitherEditedNorWrittenInPlace)
+{
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    const QString shared = outside.filePath(QStringLiteral("shared.tolmi_palette"));
+    const QByteArray sharedBytes = smallPalette(QStringLiteral("shared"));
+    writeBytes(shared, sharedBytes);
+    const QString link = file(QStringLiteral("pal.tolmi_palette"));
+    ASSERT_EQ(::link(QFile::encodeName(shared).constData(), QFile::encodeName(link).constData()), 0);
+    answers.rename = [](const QStringList&, const QString&, QString& newName) {
+        newName = QStringLiteral("renamed");
+        return true;
+    };
+    for (const bool planted : {false, true}) {
+        SCOPED_TRACE(planted ? "a journal planted beside it" : "no journal");
+        if (planted)
+            writeBytes(journalOf(link),
+                       journalBytes("pal.tolmi_palette", smallPalette(QStringLiteral("planted")), sharedBytes));
+        boxes.clear();
+        ColorData list;
+        list.path = fos::wpath_class(link);
+        ASSERT_TRUE(list.Reload());
+        ASSERT_EQ(list.groups.size(), 1u);
+        const QString before = list.groups[0].name;
+        EXPECT_FALSE(list.RenameGroupDialog(0, nullptr));
+        EXPECT_EQ(list.groups[0].name, before) << "the edit is not begun";
+        EXPECT_FALSE(list.modified);
+        EXPECT_EQ(boxesWith(24671), 1) << "said why";
+        EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [&](const QString& b) { return b.startsWith(link); }));
+        EXPECT_EQ(bytesOf(shared), sharedBytes) << "written in place through the other name";
+
+        boxes.clear();
+        ColorData other;
+        other.GetGroup(other.FindOrAddGroup("g")).AddEntry(0x654321, "saved over");
+        EXPECT_FALSE(other.SaveTo(fos::wpath_class(link)));
+        EXPECT_EQ(boxesWith(24671), 1);
+        EXPECT_EQ(bytesOf(shared), sharedBytes) << "saved in place through the other name";
+        EXPECT_EQ(QDir(outside.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 1);
+    }
+}
+
 // A journal that a killed save left is for that file in that state: a
 // palette the user has since replaced keeps the user's content, and two
 // long names never share a journal.

@@ -10,6 +10,7 @@
 #include "common/property/palette_panel.h"
 #include "common/strings/string_table.h"
 #include "common/ui/file_dialogs.h"
+#include "os/text/file_name.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <QImage>
 #include <QTabBar>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -206,44 +208,69 @@ TEST_F(PaletteTabWndTest, RestoreSkipsMissingFilesAndStoresNothingMeanwhile)
 }
 
 // Stored tabs that are no regular palette files (a pseudo-file, a folder,
-// an unreadable palette) or are missing stay closed, all named in one box;
-// a relative path reads against the section's folder.
+// a pipe, a device, a file of another kind, an unreadable palette) or are
+// missing stay closed, all named in one box, each on its line with why; a
+// relative path reads against the section's folder.
 TEST_F(PaletteTabWndTest, RestoreOpensOnlyRegularPaletteFilesAndNamesTheRestOnce)
 {
     const QString good = savedCopy(QStringLiteral("Good.kpl"));
     const QString folderPalette = file(QStringLiteral("Folder.kpl"));
     QDir().mkpath(folderPalette);
+    const QString fifo = file(QStringLiteral("pipe.csv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString broken = file(QStringLiteral("Broken.kpl"));
-    {
-        QFile f(broken);
+    const QString notes = file(QStringLiteral("notes.txt"));
+    for (const QString& name : {broken, notes}) {
+        QFile f(name);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("not a palette at all");
     }
-    const QStringList refused{QStringLiteral("/proc/self/mem"), folderPalette, file(QStringLiteral("Gone.csv")),
-                              broken};
+    const struct {
+        QString path;
+        QString why; // empty: the reader's own text
+    } refused[] = {
+        {QStringLiteral("/proc/self/mem"), LoadStringToWstr(24672)},
+        {folderPalette, LoadStringToWstr(4598)},
+        {fifo, LoadStringToWstr(4598)},
+        {QStringLiteral("/dev/zero"), LoadStringToWstr(4598)},
+        {notes, LoadStringToWstr(24672)},
+        {file(QStringLiteral("Gone.csv")), LoadStringToWstr(4597)},
+        {file(QStringLiteral("Gone2.kpl")), LoadStringToWstr(4597)},
+        {file(OS::Text::decodeFileName("Gone\xff\xfe.kpl")), LoadStringToWstr(4597)}, // a name that is no UTF-8
+        {broken, {}},
+    };
     const Property::PaletteTabValues values = section.defaultValues();
     section.setFolder(fos::wpath_class(dir.path()));
     section.add(fos::wpath_class(QStringLiteral("Good.kpl")), values); // as a cut's file holds it
-    for (const QString& path : refused)
-        section.add(fos::wpath_class(path), values);
+    for (const auto& c : refused)
+        section.add(fos::wpath_class(c.path), values);
     boxes.clear();
     tabs->RestoreState();
     ASSERT_EQ(tabs->GetTabsNum(), 1);
     EXPECT_EQ(tabs->activeView()->GetListPath(), fos::wpath_class(good));
     ASSERT_EQ(boxesWith(6135), 1) << "one message for all";
     const QString& text = boxes.back();
-    for (const QString& path : refused)
-        EXPECT_TRUE(text.contains(path)) << path.toStdString() << " in " << text.toStdString();
+    const QStringList lines = text.split(u'\n');
+    for (const auto& c : refused) {
+        const QString head = c.path + QStringLiteral(": ");
+        const auto line =
+            std::find_if(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(head); });
+        ASSERT_NE(line, lines.end()) << c.path.toStdString() << " in " << text.toStdString();
+        if (!c.why.isEmpty())
+            EXPECT_EQ(*line, head + c.why);
+        else
+            EXPECT_GT(line->size(), head.size() + 1) << "the reader's reason: " << line->toStdString();
+    }
     EXPECT_FALSE(text.contains(good));
     tabs->SaveState();
-    ASSERT_EQ(section.size(), 1 + refused.size());
+    ASSERT_EQ(section.size(), 1 + int(std::size(refused)));
     fos::wpath_class stored;
     Property::PaletteTabValues read{};
     ASSERT_TRUE(section.get(0, stored, read));
     EXPECT_EQ(stored, fos::wpath_class(good));
-    for (int i = 0; i < refused.size(); ++i) {
+    for (int i = 0; i < int(std::size(refused)); ++i) {
         ASSERT_TRUE(section.get(1 + i, stored, read));
-        EXPECT_EQ(stored, fos::wpath_class(refused[i])) << "kept for the next time";
+        EXPECT_EQ(stored, fos::wpath_class(refused[i].path)) << "kept for the next time";
     }
     tabs->CloseAllTabs();
 }
@@ -261,7 +288,9 @@ TEST_F(PaletteTabWndTest, RestoreReadsABoundedNumberOfTabsAndNamesAFew)
     EXPECT_EQ(tabs->GetTabsNum(), 0);
     ASSERT_EQ(boxesWith(6135), 1);
     const QString& text = boxes.back();
-    EXPECT_TRUE(text.startsWith(file(QStringLiteral("Gone0.kpl")) + u'\n'));
+    EXPECT_TRUE(
+        text.startsWith(file(QStringLiteral("Gone0.kpl")) + QStringLiteral(": ") + LoadStringToWstr(4597) + u'\n'))
+        << "each name with why";
     EXPECT_LT(text.count(u'\n'), 30) << "a few names, then how many more";
     EXPECT_TRUE(text.contains(QString::number(PaletteTabWnd::maxRestoredTabs - 20))) << text.toStdString();
     EXPECT_FALSE(text.contains(file(QStringLiteral("Gone%1.kpl").arg(PaletteTabWnd::maxRestoredTabs))));

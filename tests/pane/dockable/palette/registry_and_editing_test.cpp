@@ -185,6 +185,21 @@ TEST_F(RegistryTest, AnEditThatWasNotWrittenIsAskedAboutAtExit)
         }
         EXPECT_EQ(bytesOf(file("f.kpl")), before) << "a dropped edit stays dropped";
     }
+
+    // A new palette whose first write is refused is not as its file: the
+    // exit asks about it; once the disk takes it, Yes writes it.
+    failing = 1;
+    ColorDataAccess unwritten(registry);
+    ASSERT_TRUE(unwritten.OpenNew(file("new2.kpl")));
+    EXPECT_EQ(failing, 0) << "the failure was armed for the first write";
+    EXPECT_TRUE(unwritten.current().modified);
+    boxes.clear();
+    boxAnswers = {IDYES};
+    EXPECT_TRUE(registry.SaveModifiedAtExit());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], QStringLiteral("new2.kpl への変更を保存しますか?"));
+    EXPECT_FALSE(unwritten.current().modified);
+    EXPECT_EQ(bytesOf(file("new2.kpl")), bytesOf(file("new.kpl"))) << "written as a new list";
 }
 
 // ---- editing ----

@@ -1,20 +1,27 @@
 // A session that ends (SIGTERM) while modal loops run: each loop ends as if
 // cancelled, later boxes answer at once without writing anything, and the
-// main window gets its close once the loops are gone. The state is the
+// main window gets its close once the loops are gone; once only the exit's
+// writes are left, the signal ends the process at once. The state is the
 // process's, so each case runs in a process of its own.
+#include "afx/app/session_end.h"
 #include "afx/app/winapp.h"
 #include "afx/wnd/wnd.h"
+#include "common/property/settings_store_ini.h"
 
 #include "support/child_job.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -76,4 +83,72 @@ CELVANE_CHILD_JOB(SessionEndEndsModalLoopsThenClosesTheMainWindow)
 TEST(SessionEnd, ModalLoopsEndAndTheMainWindowClosesAfterThem)
 {
     EXPECT_EQ(ChildJob::run("SessionEndEndsModalLoopsThenClosesTheMainWindow"), 0);
+}
+
+namespace {
+
+int readyDescriptor = -1;
+
+// Stops a settings write after its temporary file and before the rename:
+// says so on the descriptor, then waits for a signal. A handler that
+// returns (the signal only queued for a loop) ends the job with 3.
+void holdTheWrite(const std::filesystem::path&)
+{
+    sigset_t blocked, waiting;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGTERM);
+    sigprocmask(SIG_BLOCK, &blocked, &waiting);
+    sigdelset(&waiting, SIGTERM);
+    const char byte = 'w';
+    if (::write(readyDescriptor, &byte, 1) != 1)
+        ::_exit(4);
+    sigsuspend(&waiting);
+    ::_exit(3);
+}
+
+} // namespace
+
+// args: the settings file, the descriptor that tells the write began.
+CELVANE_CHILD_JOB(SignalDuringTheExitWrites)
+{
+    AfxWatchSessionEndSignals();
+    AfxBeginExitWrites();
+    readyDescriptor = std::stoi(args.at(1));
+    Kestrova::Property::detail::setBeforeCommitHook(holdTheWrite);
+    Kestrova::Property::SettingsStoreINI store(Kestrova::fos::wpath_class(QString::fromStdString(args.at(0))),
+                                               Kestrova::Property::SettingsStoreINI::Write, QString());
+    store.setValue(QStringLiteral("Cut"), QStringLiteral("name"), QStringLiteral("new"));
+    store.flush();
+    return 2;
+}
+
+// Once only the exit's writes are left, no loop turns to read the signal
+// pipe: SIGTERM ends the process at once, and the settings file it was
+// writing stays whole (the old one; the new one was not yet renamed over it).
+TEST(SessionEnd, ASignalDuringTheExitWritesEndsTheProgramWithTheFilesWhole)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Cut.ini"));
+    const QByteArray old("[Cut]\r\nname=old\r\n");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(old), old.size());
+    }
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ChildJob::start("SignalDuringTheExitWrites", {path.toStdString(), std::to_string(ready[1])});
+    ::close(ready[1]);
+    ASSERT_GT(child, 0);
+    char byte = 0;
+    const bool writing = ::read(ready[0], &byte, 1) == 1;
+    ::close(ready[0]);
+    if (writing)
+        ::kill(child, SIGTERM);
+    EXPECT_TRUE(writing) << "the write was never reached";
+    EXPECT_EQ(ChildJob::wait(child), 128 + SIGTERM);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), old);
 }

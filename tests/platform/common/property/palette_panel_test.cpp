@@ -2,9 +2,12 @@
 
 #include "common/property/settings_store_ini.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 using namespace Kestrova;
 using namespace Kestrova::Property;
@@ -190,6 +193,57 @@ TEST(PalettePanelSection, AStoredPathClimbingOutOfTheFolderStaysRelative)
         EXPECT_EQ(store.value(s_name, QStringLiteral("tabPath.%1").arg(i)).value_or(QString()),
                   QString::fromUtf8(cases[i].storedAgain))
             << cases[i].stored;
+}
+
+// A stored name in bytes that are no UTF-8 (the file written elsewhere, or
+// by hand) reads as those bytes and is stored back so that it reads as the
+// same bytes again: in an otherwise plain file, and in one of UTF-8 names.
+TEST(PalettePanelSection, ANameInBytesThatAreNoUtf8KeepsItsBytes)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("Cut.ini"));
+    const QByteArray name("bad\xff\xfe.tolmi_palette");
+    const QByteArray japanese = QStringLiteral("パレット.kpl").toUtf8();
+    for (const QByteArray& other : {QByteArray("plain.kpl"), japanese}) {
+        SCOPED_TRACE(other.toStdString());
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("[" + s_name.toUtf8() + "]\r\ntabPath.0=" + name + "\r\ntabPath.1=" + other +
+                    "\r\ntabPath.size=2\r\n[Cut]\r\nname=A\r\n");
+        }
+        const auto readBack = [&](std::vector<std::string>& paths) {
+            PalettePanelSection section(s_name);
+            section.setFolder(fos::wpath_class(dir.path()));
+            const SettingsStoreINI store(fos::wpath_class(file), SettingsStoreINI::Read, s_name);
+            ASSERT_TRUE(section.load(store));
+            paths.clear();
+            for (std::int32_t i = 0; i < section.size(); ++i) {
+                fos::wpath_class path;
+                PaletteTabValues values{};
+                ASSERT_TRUE(section.get(i, path, values));
+                paths.push_back(path.path().string());
+            }
+        };
+        const std::string folder = QFile::encodeName(dir.path()).toStdString() + "/";
+        const std::vector<std::string> expected{folder + name.toStdString(), folder + other.toStdString()};
+        std::vector<std::string> paths;
+        readBack(paths);
+        EXPECT_EQ(paths, expected);
+        // Stored again as the tab window stores its tabs, then read.
+        {
+            PalettePanelSection section(s_name);
+            section.setFolder(fos::wpath_class(dir.path()));
+            for (const std::string& path : paths)
+                section.add(fos::wpath_class(std::filesystem::path(path)), section.defaultValues());
+            SettingsStoreINI store(fos::wpath_class(file), SettingsStoreINI::Write, s_name);
+            ASSERT_TRUE(section.save(store));
+            store.flush();
+        }
+        readBack(paths);
+        EXPECT_EQ(paths, expected) << "the bytes survive the round trip";
+    }
 }
 
 } // namespace

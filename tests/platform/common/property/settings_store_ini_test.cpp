@@ -1,3 +1,4 @@
+#include "common/property/ini_document.h"
 #include "common/property/property_io.h"
 #include "common/property/settings_store_ini.h"
 
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -224,13 +226,15 @@ TEST_F(SettingsFile, SameContentInEveryAcceptedEncoding)
     writeBytes(path(), QStringLiteral("[S]\nname=日本\n").toUtf8() + "x=caf\xE9s\n");
     SettingsStoreINI store(path(), SettingsStoreINI::Read, QString());
     EXPECT_EQ(store.value(QStringLiteral("S"), QStringLiteral("name")), QStringLiteral("日本"));
-    EXPECT_EQ(store.value(QStringLiteral("S"), QStringLiteral("x")), QStringLiteral("caf\uFFFDs"))
+    // A bad byte is kept as the file names' escape of it, so that a file
+    // name keeps its bytes.
+    EXPECT_EQ(store.value(QStringLiteral("S"), QStringLiteral("x")), QStringLiteral("caf") + QChar(0xDCE9) + u's')
         << "the bad byte alone is replaced";
     // Without a mark, a byte that is neither UTF-8 nor CP932 in otherwise
     // plain text costs that byte alone, as with a mark.
     writeBytes(path(), QByteArray("[S]\r\nname=a\xFF\r\nother=kept\r\n"));
     SettingsStoreINI unmarked(path(), SettingsStoreINI::Read, QString());
-    EXPECT_EQ(unmarked.value(QStringLiteral("S"), QStringLiteral("name")), QStringLiteral("a\uFFFD"));
+    EXPECT_EQ(unmarked.value(QStringLiteral("S"), QStringLiteral("name")), QStringLiteral("a") + QChar(0xDCFF));
     EXPECT_EQ(unmarked.value(QStringLiteral("S"), QStringLiteral("other")), QStringLiteral("kept"));
     // With a mark the text is UTF-8 however few multi-byte characters it
     // holds: one stray Latin-1 byte costs that character, not the file.
@@ -239,7 +243,7 @@ TEST_F(SettingsFile, SameContentInEveryAcceptedEncoding)
         writeBytes(path(), marked);
         SettingsStoreINI markedStore(path(), SettingsStoreINI::Read, QString());
         const QString expected =
-            marked.contains("caf") ? QStringLiteral("caf\uFFFDs") : QStringLiteral("\uFFFD\uFFFDs");
+            marked.contains("caf") ? QStringLiteral("caf") + QChar(0xDCE9) + u's' : QString(2, QChar(0xDCFF)) + u's';
         EXPECT_EQ(markedStore.value(QStringLiteral("S"), QStringLiteral("x")), expected);
     }
 
@@ -548,4 +552,85 @@ TEST_F(SettingsFile, ARewriteThatWouldPassTheLimitLeavesAReadableFile)
     EXPECT_EQ(readBytes(path()).size(), cp932.size());
     SettingsStoreINI store(path(), SettingsStoreINI::Read, QString());
     EXPECT_EQ(store.value(QStringLiteral("Big"), QStringLiteral("k47"))->size(), 500000);
+}
+
+// Keys removed, set again, added and whole sections removed in any order,
+// read by name and by position between the changes: the document answers
+// as a plain model of ordered sections does, and writes what reads back the
+// same. Sections before the last one take keys too, as a cut's file does.
+TEST(IniDocumentEdits, RemovedKeysLeaveTheRestInOrderAndFindable)
+{
+    using Keys = std::vector<std::pair<QString, QString>>;
+    std::vector<std::pair<QString, Keys>> model;
+    IniDocument doc = IniDocument::fromBytes("[A]\r\nk0=a\r\nk1=b\r\n[B]\r\nk0=c\r\n[C]\r\n");
+    model = {{"A", {{"k0", "a"}, {"k1", "b"}}}, {"B", {{"k0", "c"}}}, {"C", {}}};
+    const auto sectionAt = [&](const QString& name) {
+        return std::find_if(model.begin(), model.end(), [&](const auto& s) { return s.first == name; });
+    };
+    const auto check = [&](int step) {
+        ASSERT_EQ(doc.sectionCount(), model.size()) << step;
+        for (std::size_t s = 0; s < model.size(); ++s) {
+            const auto& [name, keys] = model[s];
+            ASSERT_EQ(doc.sectionName(s), name) << step;
+            ASSERT_EQ(doc.entryCount(s), keys.size()) << step << " " << name.toStdString();
+            ASSERT_EQ(doc.keyCount(name), keys.size()) << step;
+            for (std::size_t e = 0; e < keys.size(); ++e) {
+                ASSERT_EQ(doc.entryKey(s, e), keys[e].first) << step;
+                ASSERT_EQ(doc.entryValue(s, e), keys[e].second) << step;
+            }
+        }
+        const IniDocument again = IniDocument::fromBytes(doc.toBytes());
+        ASSERT_EQ(again.toBytes(), doc.toBytes()) << step;
+    };
+    std::uint32_t seed = 12345;
+    const auto next = [&](std::uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (int step = 0; step < 3000; ++step) {
+        const QString section = QString(QChar(u'A' + char16_t(next(3))));
+        const QString key = QStringLiteral("k%1").arg(next(60));
+        const std::uint32_t what = next(100);
+        auto it = sectionAt(section);
+        if (what < 45 && it == model.end())
+            it = model.insert(model.end(), {section, {}});
+        if (it == model.end()) {
+            EXPECT_FALSE(doc.removeValue(section, key)) << step;
+            EXPECT_FALSE(doc.removeSection(section)) << step;
+            continue;
+        }
+        Keys& keys = it->second;
+        const auto found =
+            std::find_if(keys.begin(), keys.end(), [&](const auto& k) { return k.first.toLower() == key; });
+        if (what < 45) {
+            const QString value = QStringLiteral("v%1").arg(step);
+            doc.setValue(section, key.toUpper(), value); // names compare without case
+            if (found != keys.end())
+                found->second = value;
+            else
+                keys.emplace_back(key.toUpper(), value);
+        } else if (what < 98) {
+            EXPECT_EQ(doc.removeValue(section, key), found != keys.end()) << step;
+            if (found != keys.end())
+                keys.erase(found);
+        } else {
+            EXPECT_TRUE(doc.removeSection(section));
+            model.erase(it);
+        }
+        // The value of every key, by name, after every change.
+        for (const auto& [name, sectionKeys] : model)
+            for (int k = 0; k < 60; ++k) {
+                const QString probe = QStringLiteral("k%1").arg(k);
+                const auto has = std::find_if(sectionKeys.begin(), sectionKeys.end(),
+                                              [&](const auto& e) { return e.first.toLower() == probe; });
+                const std::optional<QString> value = doc.value(name, probe);
+                ASSERT_EQ(value.has_value(), has != sectionKeys.end()) << step << " " << probe.toStdString();
+                if (value) {
+                    ASSERT_EQ(*value, has->second) << step;
+                }
+            }
+        if (step % 97 == 0)
+            check(step);
+    }
+    check(-1);
 }
