@@ -395,12 +395,12 @@ TEST(D2DBmpView, EachToolModeMakesItsToolWithEveryShownImage)
     PreviewFixture f;
     const auto a = f.png(QStringLiteral("A0001.png"), qRgb(255, 255, 255));
     const auto b = f.png(QStringLiteral("A0002.png"), qRgb(200, 200, 200));
-    Property::theProp.toolOptions.toolCommand.set(32853);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         f.wnd.view->SetNavigable(c.navigable);
         f.wnd.view->SetToolMode(c.mode);
         for (const auto& path : {a, b}) {
+            Property::theProp.toolOptions.toolCommand.set(32853);
             ASSERT_TRUE(f.wnd.ShowImage(path, fitPoint(), fitScale));
             ToolObject* tool = f.wnd.view->currentTool;
             EXPECT_EQ(tool ? tool->GetToolKind() : 0u, c.kind);
@@ -409,10 +409,11 @@ TEST(D2DBmpView, EachToolModeMakesItsToolWithEveryShownImage)
                 EXPECT_EQ(tool->handAllowed, c.navigable);
                 EXPECT_FALSE(tool->pickAllowed);
             }
+            // Each installed tool is the current tool command, a preview's
+            // (no command) too; no tool installed changes nothing.
+            EXPECT_EQ(Property::theProp.toolOptions.toolCommand.get(), tool ? 0 : 32853);
         }
     }
-    // A preview's tool is not the image views' remembered tool.
-    EXPECT_EQ(Property::theProp.toolOptions.toolCommand.get(), 32853);
     // Clear goes back to mode 0 without a tool.
     f.wnd.view->SetNavigable(false);
     f.wnd.Clear();

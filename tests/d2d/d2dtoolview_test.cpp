@@ -10,6 +10,7 @@
 #include "afx/cmd/cmd_ui.h"
 #include "afx/wnd/pointer.h"
 #include "afx/wnd/wnd.h"
+#include "common/app/app_base.h"
 #include "common/property/main.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "d2d/d2dresource/d2dviewdata.h"
@@ -272,9 +273,15 @@ TEST(ToolViewTools, RequestPostsTheStatesDefaultThenTheRememberedAllowedCommand)
     EXPECT_EQ(Property::theProp.toolOptions.toolCommand.get(), 32867);
     EXPECT_EQ(D2DToolView::toolTables.lastCommand, 32857u);
     EXPECT_EQ(request(D2DViewBitmap::KindPaint), 32857u);
-    // A view that does not remember records nothing either.
+    // A tool without a command is the current tool command 0.
+    ASSERT_NE(f.install(0x10, false, 0, true), nullptr);
+    EXPECT_EQ(Property::theProp.toolOptions.toolCommand.get(), 0);
+    EXPECT_EQ(request(D2DViewBitmap::KindPaint), 32857u);
+    // A view that does not remember records nothing in the tables, but its
+    // tool is the current tool command all the same.
     f.view->rememberTools = false;
     ASSERT_NE(f.install(0x10, false, 32856, true), nullptr);
+    EXPECT_EQ(Property::theProp.toolOptions.toolCommand.get(), 32856);
     EXPECT_EQ(request(D2DViewBitmap::KindPaint), 32857u);
 }
 
@@ -748,6 +755,55 @@ TEST(ToolViewPen, TheSideButtonIsARightClickNotAPress)
         EXPECT_EQ(presses, (std::vector<std::string>{"rdown", "rup"}));
         EXPECT_FALSE(Property::theProp.toolOptions.penStroke.get());
         EXPECT_EQ(CWnd::GetCapture(), nullptr);
+    }
+}
+
+// A stroke between whole pixels reaches the tool with its fractions, on
+// Qt's own input path: the press and every sample of a pen tool, the last
+// point of any other tool.
+TEST(ToolViewPen, AStrokeBetweenWholePixelsKeepsItsFractions)
+{
+    for (const bool penTool : {true, false}) {
+        SCOPED_TRACE(penTool);
+        ToolViewFixture f(300, 200, 600, 400);
+        f.owner.widget()->move(160, 120);
+        ASSERT_NE(f.install(ToolKinds::PaintPencil, penTool), nullptr);
+        QtPen pen(f.owner.widget());
+        const std::vector<QPointF> stroke{{40.5, 30.25}, {41.75, 30.5}, {43.25, 31.875}, {45.5, 33.0}, {47.625, 33.75}};
+        pen.at(stroke.front(), Qt::LeftButton, 0.5);
+        for (std::size_t i = 1; i < stroke.size(); ++i)
+            pen.at(stroke[i], Qt::LeftButton, 0.5);
+        pen.at(stroke.back(), Qt::NoButton, 0);
+        ASSERT_FALSE(f.log.calls.empty());
+        EXPECT_EQ(f.log.calls.front(), "down");
+        EXPECT_EQ(f.log.calls.back(), "up");
+        const qreal ratio = f.owner.mousePointScale();
+        const auto windowPoint = [&](QPointF local) {
+            return SIMD::PointF(float(local.x() * ratio), float(local.y() * ratio));
+        };
+        // Within two of the layer's whole HIMETRIC units (about 1 / 26
+        // window pixel at 96 dpi each): the rounding of the press's, which
+        // sets the scale, and the point's.
+        const double unit = 2.0 * ratio * 1000.0 / UiAppEx::himetricOf(1000.0, 0.0).x;
+        const double imageUnit = unit / f.view->scaledData.scale;
+        const SIMD::PointF pressAt = f.view->ClientToImage(windowPoint(stroke.front()));
+        EXPECT_FALSE(f.log.pressSample.isMouse);
+        EXPECT_NEAR(f.log.pressSample.x, pressAt.x(), imageUnit);
+        EXPECT_NEAR(f.log.pressSample.y, pressAt.y(), imageUnit);
+        if (!penTool) {
+            EXPECT_TRUE(f.log.samples.empty());
+            EXPECT_NEAR(f.log.lastWindowPoint.x(), windowPoint(stroke.back()).x(), unit);
+            EXPECT_NEAR(f.log.lastWindowPoint.y(), windowPoint(stroke.back()).y(), unit);
+            continue;
+        }
+        // The moves and the release.
+        ASSERT_EQ(f.log.samples.size(), stroke.size());
+        for (std::size_t i = 0; i < stroke.size(); ++i) {
+            const std::size_t at = std::min(i + 1, stroke.size() - 1);
+            const SIMD::PointF expected = f.view->ClientToImage(windowPoint(stroke[at]));
+            EXPECT_NEAR(f.log.samples[i].x, expected.x(), imageUnit) << i;
+            EXPECT_NEAR(f.log.samples[i].y, expected.y(), imageUnit) << i;
+        }
     }
 }
 

@@ -8,6 +8,8 @@
 #include "common/property/main.h"
 #include "d2d/d2dnaviwnd.h"
 #include "document_view/tolmiview.h"
+#include "document_view/tolmiviewprivate.h"
+#include "document_view/tool/toolobject.h"
 #include "pane/dockable/navigator/NavigatorPanel.h"
 #include "support/event_pump.h"
 #include "support/image_set_fixture.h"
@@ -26,10 +28,13 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointingDevice>
 #include <QTest>
 #include <QTimer>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <set>
+#include <vector>
 
 #include "resource_ids.h"
 
@@ -147,6 +152,78 @@ TEST_F(DocumentWindows, AnImageWindowHasItsOwnSizeAndTheProgramsIconAndTheCascad
     choose(QStringLiteral("ウィンドウ(&W)"), QStringLiteral("ウィンドウを重ねて表示(&D)"));
     sensible("after the cascade");
     grab(QStringLiteral("window-mode-cascade"));
+}
+
+// An image window behind another, its view keeping the eyedropper, comes
+// to the front at a press on it: the mouse's and the pen tip's alike,
+// although the eyedropper takes the pen's press itself. The press picks
+// the colour there once.
+TEST_F(DocumentWindows, APressOnAWindowBehindBringsItToTheFrontByMouseAndByPen)
+{
+    CDocument* behind = open("a0001.png");
+    CDocument* front = open("a0002.png");
+    ASSERT_TRUE(behind && front);
+    choose(QStringLiteral("設定(&N)"), QStringLiteral("ウィンドウ 形式の ビュー(&W)"));
+    ASSERT_FALSE(frame->AreMDITabs());
+    const auto viewOf = [](CDocument* document) {
+        POSITION at = document->GetFirstViewPosition();
+        return DynamicDowncast<TolmiView>(document->GetNextView(at));
+    };
+    TolmiView* behindView = viewOf(behind);
+    TolmiView* frontView = viewOf(front);
+    ASSERT_TRUE(behindView && frontView);
+    CFrameWnd* behindFrame = behindView->GetParentFrame();
+    // Side by side, overlapping: the left one's left part shows.
+    for (QMdiSubWindow* window : area()->subWindowList())
+        window->setGeometry(window->widget() == behindFrame->widget() ? QRect(0, 0, 500, 420)
+                                                                      : QRect(300, 0, 500, 420));
+    static std::vector<WPARAM> picked;
+    ToolObject::frameMessageHook = [](UINT message, WPARAM wParam, LPARAM) {
+        if (message == WM_PICKED_COLOR)
+            picked.push_back(wParam);
+    };
+    QPointingDevice device(QStringLiteral("activating pen"), 4391, QInputDevice::DeviceType::Stylus,
+                           QPointingDevice::PointerType::Pen, QInputDevice::Capability::Pressure, 1, 3);
+    ulong time = 800000;
+    for (const bool pen : {false, true}) {
+        SCOPED_TRACE(pen ? "pen" : "mouse");
+        // The window behind with the eyedropper, which it keeps when the
+        // other window comes to the front.
+        frame->MDIActivate(behindFrame);
+        Kestrova::Test::settleEvents(20);
+        frame->OnCmdMsg(ID_TOOL_SPOIT, CN_COMMAND, nullptr, nullptr);
+        Kestrova::Test::settleEvents(20);
+        frame->MDIActivate(frontView->GetParentFrame());
+        Kestrova::Test::settleEvents(20);
+        ASSERT_EQ(frame->MDIGetActive(), frontView->GetParentFrame());
+        ToolObject* kept = behindView->GetPrivate()->currentTool;
+        ASSERT_NE(kept, nullptr);
+        ASSERT_EQ(kept->GetToolKind(), ToolKinds::SpoitTool);
+        frame->widget()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame->widget()));
+        picked.clear();
+        QWidget* view = behindView->widget();
+        QWidget* top = view->window();
+        const QPoint at = view->mapTo(top, QPoint(60 + (pen ? 20 : 0), 80));
+        if (pen) {
+            const auto tablet = [&](Qt::MouseButtons buttons, qreal pressure) {
+                QWindowSystemInterface::handleTabletEvent(top->windowHandle(), time += 20, &device, QPointF(at),
+                                                          QPointF(top->mapToGlobal(at)), buttons, pressure, 0, 0, 0, 0,
+                                                          0, Qt::NoModifier);
+                QWindowSystemInterface::flushWindowSystemEvents();
+            };
+            tablet(Qt::NoButton, 0);
+            tablet(Qt::LeftButton, 0.5);
+            tablet(Qt::NoButton, 0);
+        } else {
+            QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, at);
+        }
+        Kestrova::Test::settleEvents(30);
+        EXPECT_EQ(frame->MDIGetActive(), behindFrame) << "brought to the front";
+        EXPECT_EQ(picked.size(), 1u) << "the colour there is picked";
+        grab(QString::fromLatin1(pen ? "press-behind-pen" : "press-behind-mouse"));
+    }
+    ToolObject::frameMessageHook = nullptr;
 }
 
 // Two 4:3 images in tabs; the navigator shows the active one at its shape,

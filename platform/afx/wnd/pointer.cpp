@@ -2,6 +2,7 @@
 
 #include "afx/wnd/wnd.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QPointingDevice>
 #include <QTabletEvent>
@@ -134,6 +135,31 @@ void emulateMouse(const QWidget* receiver, const QTabletEvent& event, UINT point
         send(QEvent::MouseMove, Qt::NoButton);
 }
 
+// Gives the focus as a mouse press at the pen's place does, by Qt's own
+// rule: the first enabled widget from the one under the pen up to its
+// window that takes the focus by a click (and whose focus proxy does), up
+// to a widget that has the focus already. A press a popup takes goes to
+// the popup.
+void focusAsAMousePress(QWidget* widget, const QTabletEvent& event)
+{
+    if (widget == nullptr || QApplication::activePopupWidget() != nullptr)
+        return;
+    const auto takesClicks = [](const QWidget* w) { return (w->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus; };
+    QPoint local = widget->mapFromGlobal(event.globalPosition()).toPoint();
+    for (QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+        QWidget* proxy = w;
+        while (proxy->focusProxy() != nullptr)
+            proxy = proxy->focusProxy();
+        if (w->isEnabled() && w->rect().contains(local) && takesClicks(w) && takesClicks(proxy)) {
+            w->setFocus(Qt::MouseFocusReason);
+            return;
+        }
+        if (w->isWindow() || proxy->hasFocus())
+            return;
+        local += w->pos();
+    }
+}
+
 PenTable& pens()
 {
     static PenTable table;
@@ -244,7 +270,9 @@ void deliver(QObject* receiver, QTabletEvent* event, const MSG& msg, const std::
     info.pointerId = pointerId;
     const QPoint local = target->widget()->mapFromGlobal(event->globalPosition().toPoint());
     info.ptPixelLocation = {local.x(), local.y()};
-    info.ptScreenLocation = {int(event->globalPosition().x()), int(event->globalPosition().y())};
+    info.ptScreenLocation = {int(global.x()), int(global.y())};
+    info.screenX = global.x();
+    info.screenY = global.y();
     const auto finiteOr0 = [](qreal v) { return std::isfinite(v) ? v : 0.0; };
     info.pressure = UINT(std::lround(std::clamp(finiteOr0(event->pressure()), 0.0, 1.0) * 1024));
     info.tiltX = int(std::lround(std::clamp(finiteOr0(event->xTilt()), -90.0, 90.0)));
@@ -292,6 +320,11 @@ void deliver(QObject* receiver, QTabletEvent* event, const MSG& msg, const std::
     // enters the window it is over.
     if (!here)
         offer(WM_POINTERENTER, pointer.wParam | (seen ? WPARAM(0) : WPARAM(POINTER_MESSAGE_FLAG_NEW) << 16));
+    // A press activates as a mouse press does, before the window has it and
+    // whether or not it takes it: the focus goes where a click would put
+    // it (an MDI child whose view takes it comes to the front).
+    if (message == WM_POINTERDOWN)
+        focusAsAMousePress(widget.data(), *event);
     const bool taken = offer(message, pointer.wParam);
     emulateMouse(widget.data(), *event, pointerId, taken);
 }

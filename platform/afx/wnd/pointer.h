@@ -18,6 +18,10 @@
 // popups, double clicks), so it is the same on X11, Wayland and offscreen:
 // the tablet event is always accepted and Qt makes no mouse events of it.
 // A pen over a widget of no framework window gives that mouse input alone.
+//
+// A WM_POINTERDOWN gives the focus as a mouse press there would (Qt's rule
+// for a click), before the window has it and whether or not it takes it,
+// so a press activates its window as a click does.
 #pragma once
 
 #include "afx/cmd/message_types.h"
@@ -45,10 +49,12 @@ inline bool IS_POINTER_FLAG_SET_WPARAM(WPARAM wParam, UINT flag) { return (UINT(
 struct POINTER_PEN_INFO {
     UINT pointerId = 0;
     CPoint ptPixelLocation;    // in the window's client coordinates
-    CPoint ptScreenLocation;   // on the screen
-    CPoint ptHimetricLocation; // on the screen in 0.01 mm (filled by common's UiAppEx)
-    UINT pressure = 0;         // 0..1024
-    int tiltX = 0;             // degrees, -90..90
+    CPoint ptScreenLocation;   // on the screen, in whole pixels
+    CPoint ptHimetricLocation; // on the screen in 0.01 mm (filled by common's UiAppEx from screenX, screenY)
+    double screenX = 0.0;      // the position on the screen with its fraction
+    double screenY = 0.0;
+    UINT pressure = 0; // 0..1024
+    int tiltX = 0;     // degrees, -90..90
     int tiltY = 0;
     UINT rotation = 0; // degrees, 0..359
     UINT penFlags = 0; // PEN_FLAG_ (the eraser end sets PEN_FLAG_ERASER and PEN_FLAG_INVERTED)

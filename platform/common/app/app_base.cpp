@@ -77,16 +77,18 @@ void toDevice(POINTER_PEN_INFO& info, const QScreen* screen)
     const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
     info.ptPixelLocation = {int(std::lround(info.ptPixelLocation.x * ratio)),
                             int(std::lround(info.ptPixelLocation.y * ratio))};
-    info.ptHimetricLocation = UiAppEx::himetricOf(info.ptScreenLocation);
+    info.ptHimetricLocation = UiAppEx::himetricOf(info.screenX, info.screenY);
     info.pressure = std::min<UINT>(info.pressure, 1024);
 }
 
 } // namespace
 
-CPoint UiAppEx::himetricOf(CPoint screen)
+CPoint UiAppEx::himetricOf(CPoint screen) { return himetricOf(double(screen.x), double(screen.y)); }
+
+CPoint UiAppEx::himetricOf(double screenX, double screenY)
 {
     const qreal perPixel = 2540.0 / std::max<qreal>(1.0, screenDpi());
-    return {int(std::lround(screen.x * perPixel)), int(std::lround(screen.y * perPixel))};
+    return {int(std::lround(screenX * perPixel)), int(std::lround(screenY * perPixel))};
 }
 
 bool UiAppEx::GetPointerType(UINT pointerId, POINTER_INPUT_TYPE* type)

@@ -32,7 +32,8 @@ public:
 
     // Pen input, answered from the framework's tablet road (afx/wnd/pointer):
     // locations in device pixels of the window (its logical points times
-    // the device pixel ratio) and in HIMETRIC (0.01 mm) of the screen,
+    // the device pixel ratio) and in HIMETRIC (0.01 mm) of the screen (of
+    // the pen's exact position, between whole pixels too),
     // pressure 0..1024, tilt, rotation, the inverted and eraser flags.
     // The pointer calls always exist here.
     static bool HasPointerFunc() { return true; }
@@ -43,8 +44,10 @@ public:
     // The pen's area (HIMETRIC) and the screen it maps to (device pixels):
     // the primary screen's, since tablets are mapped to the screen.
     static bool GetPointerDeviceRects(RECT* deviceRect, RECT* displayRect);
-    // The HIMETRIC location of a screen point (logical pixels).
+    // The HIMETRIC location of a screen point (logical pixels), also of one
+    // between whole pixels.
     static CPoint himetricOf(CPoint screen);
+    static CPoint himetricOf(double screenX, double screenY);
 
     // The user's hand for the pen (right unless told).
     bool IsRightHand() const { return rightHand_; }

@@ -7,7 +7,6 @@
 #include "common/error/error_msg_dlg.h"
 #include "common/error/ladder.h"
 #include "common/error/result.h"
-#include "common/property/main.h"
 #include "d2d/color_brush_set.h"
 #include "d2d/d2d_brush.h"
 #include "d2d/d2dbmpwnd.h"
@@ -166,11 +165,7 @@ void D2DBmpView::CreateTool()
         // Dragging scrolls only a navigable preview; the key-held pick is off.
         tool->handAllowed = navigable;
         tool->pickAllowed = false;
-        // Installing a tool records its command in the settings for the
-        // image views; a preview's tool leaves the setting as it was.
-        const std::int32_t kept = Property::theProp.toolOptions.toolCommand.get();
         SetTool(tool.release(), 0, true);
-        Property::theProp.toolOptions.toolCommand.set(kept);
     });
     if (!text.isEmpty() && HasTool())
         DeleteTool();

@@ -133,10 +133,9 @@ void D2DToolView::SetTool(ToolObject* tool, const std::uint32_t& commandId, cons
             toolTables.secondCursor[state] =
                 currentTool->alternateCursor ? currentTool->alternateCursor : std::optional(currentTool->normalCursor);
         }
-        // A view outside the shared tool state leaves the current tool
-        // command alone.
-        if (rememberTools)
-            Property::theProp.toolOptions.toolCommand.set(std::int32_t(commandId));
+        // Every installed tool is the current tool command, also one without
+        // a command (0) and one of a view outside the shared tool state.
+        Property::theProp.toolOptions.toolCommand.set(std::int32_t(commandId));
     });
     // A refused tool is no error: the view stays without a tool, nothing
     // else changes.

@@ -125,7 +125,9 @@ public:
     // Installs a newly made tool, which the view owns from now on (null
     // changes nothing); a tool the image refuses is deleted and the view is
     // left without one. With remember and a command id the command becomes
-    // the image state's remembered tool.
+    // the image state's remembered tool. Every installed tool's command id
+    // (0 for none) becomes the current tool command of the settings, in a
+    // preview view too.
     void SetTool(ToolObject* tool, const std::uint32_t& commandId, const bool& remember);
     // Update handlers of the tool commands: enabled, checked when the
     // current tool is of kind; the protected form disables while the image

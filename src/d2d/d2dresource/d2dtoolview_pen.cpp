@@ -2,11 +2,12 @@
 // and modifier-key messages, the calibration at the pen's press, and the
 // batches made from the pen's history.
 //
-// Calibration: at the press the pen's HIMETRIC location h and its screen
-// position q (device pixels, less the display's origin) give the scale
-// q / h per axis and the client offset, so every later sample's window
-// point is h * scale + offset, with the sub-pixel precision of its
-// HIMETRIC location.
+// Calibration: at the press the pen's HIMETRIC location h and its exact
+// screen position q (device pixels, less the display's origin; both
+// between whole pixels where the pen is) give the scale q / h per axis and
+// the client offset, so the press and every later sample's window point is
+// h * scale + offset, with the sub-pixel precision of its HIMETRIC
+// location.
 #include "d2d/d2dresource/d2dtoolview.h"
 
 #include "afx/wnd/pointer.h"
@@ -140,9 +141,10 @@ bool D2DToolView::OnPointerDown(const WPARAM& wParam)
         const QWidget* widget = ownerWnd != nullptr ? ownerWnd->widget() : nullptr;
         const qreal ratio = ownerWnd != nullptr ? ownerWnd->mousePointScale() : 1.0;
         const SIMD::PointF h(float(info->ptHimetricLocation.x), float(info->ptHimetricLocation.y));
-        // The screen position in device pixels, and the client area's
-        // offset from the screen's origin.
-        SIMD::PointF q(float(info->ptScreenLocation.x * ratio), float(info->ptScreenLocation.y * ratio));
+        // The screen position in device pixels, with its fraction as the
+        // HIMETRIC location has it, and the client area's offset from the
+        // screen's origin.
+        SIMD::PointF q(float(info->screenX * ratio), float(info->screenY * ratio));
         SIMD::PointF offset(0, 0);
         if (widget != nullptr) {
             const QPoint origin = widget->mapFromGlobal(QPoint(0, 0));

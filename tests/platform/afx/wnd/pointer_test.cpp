@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointingDevice>
@@ -443,7 +444,8 @@ TEST(Pointer, TheSideButtonIsARightClickAndOnlyTheTipIsTheFirstButton)
     }
 
     // The tip pressed with a side button held: both buttons, in contact,
-    // the barrel flag (a list's menu by pen).
+    // the barrel flag; left to the system it is the right click with its
+    // context menu (a list's menu by pen), never a left press.
     MouseWindow wnd;
     auto* widget = new QWidget;
     widget->resize(200, 150);
@@ -461,7 +463,48 @@ TEST(Pointer, TheSideButtonIsARightClickAndOnlyTheTipIsTheFirstButton)
     ASSERT_TRUE(GetPointerPenInfo(GET_POINTERID_WPARAM(wnd.downs[0]), &info));
     EXPECT_NE(info.penFlags & PEN_FLAG_BARREL, 0u);
     pen.at(widget, {40, 40}, Qt::NoButton, 0);
+    EXPECT_TRUE(AfxTest::runUntil([&] { return wnd.seen.size() >= 3; }, 2000));
+    QCoreApplication::processEvents();
+    std::vector<std::string> seen = wnd.seen;
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::string>{"menu", "rdown", "rup"}));
     wnd.DestroyWindow();
+}
+
+// A pen press the window takes makes no mouse press, yet it gives the focus
+// as a click would: to a window that takes the focus by a click, not to one
+// that takes none.
+TEST(Pointer, APressTheWindowTakesGivesTheFocusAsAClick)
+{
+    AfxTest::ThreadScope scope;
+    QtPen pen;
+    QWidget top;
+    auto* edit = new QLineEdit(&top);
+    auto* clicked = new QWidget(&top);
+    auto* unfocused = new QWidget(&top);
+    edit->setGeometry(0, 0, 100, 30);
+    clicked->setGeometry(120, 0, 100, 100);
+    unfocused->setGeometry(240, 0, 100, 100);
+    clicked->setFocusPolicy(Qt::StrongFocus);
+    unfocused->setFocusPolicy(Qt::NoFocus);
+    PenWindow focusing, plain;
+    ASSERT_TRUE(focusing.CreateEx(clicked));
+    ASSERT_TRUE(plain.CreateEx(unfocused));
+    top.resize(360, 120);
+    top.show();
+    top.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top) && QTest::qWaitForWindowActive(&top));
+    edit->setFocus();
+    ASSERT_TRUE(edit->hasFocus());
+    pen.tap(unfocused, {20, 20});
+    EXPECT_EQ(std::count(plain.messages.begin(), plain.messages.end(), WM_POINTERDOWN), 1);
+    EXPECT_TRUE(edit->hasFocus()) << "a window that takes no focus leaves it";
+    pen.tap(clicked, {20, 20});
+    EXPECT_EQ(std::count(focusing.messages.begin(), focusing.messages.end(), WM_POINTERDOWN), 1);
+    EXPECT_EQ(focusing.mouse, 0) << "no mouse input of the taken press";
+    EXPECT_TRUE(clicked->hasFocus()) << "as a click gives it";
+    focusing.DestroyWindow();
+    plain.DestroyWindow();
 }
 
 // A pen that goes from one window to another enters each, and the one it
