@@ -38,20 +38,13 @@ const std::vector<CutPlaceEntry>& CutPath::ownPlaces()
 {
     using S = CutPlaceShape;
     static const std::vector<CutPlaceEntry> places{
-        {CutPlace::ProjectFile, S::File, u"Cut.ini"},
-        {CutPlace::BuildSettings, S::File, u"Build.ini"},
-        {CutPlace::ExportSettings, S::File, u"Export.ini"},
-        {CutPlace::Thumbnails, S::Folder, u"_Thumbnail"},
-        {CutPlace::LineImages, S::CelFolders, u"_Line"},
-        {CutPlace::PaintImages, S::CelFolders, u"_Paint"},
-        {CutPlace::CelImages, S::CelFolders, u"_Cell"},
-        {CutPlace::ExportImages, S::CelFolders, u"_Export"},
-        {CutPlace::ImportTrace, S::Folder, u"_Log"},
-        {CutPlace::BuildLog, S::File, u"BuildError.txt"},
-        {CutPlace::ImportLog, S::File, u"ImportError.txt"},
-        {CutPlace::ExportLog, S::File, u"ExportError.txt"},
-        {CutPlace::ExtractLog, S::File, u"ExtractError.txt"},
-        {CutPlace::ReplaceLog, S::File, u"ReplaceError.txt"},
+        {CutPlace::ProjectFile, S::File, u"Cut.ini"},         {CutPlace::BuildSettings, S::File, u"Build.ini"},
+        {CutPlace::ExportSettings, S::File, u"Export.ini"},   {CutPlace::Thumbnails, S::Folder, u"_Thumbnail"},
+        {CutPlace::LineImages, S::CelFolders, u"_Line"},      {CutPlace::PaintImages, S::CelFolders, u"_Paint"},
+        {CutPlace::CelImages, S::CelFolders, u"_Cell"},       {CutPlace::ExportImages, S::CelFolders, u"_Export"},
+        {CutPlace::ImportTrace, S::Folder, u"_Log"},          {CutPlace::BuildLog, S::File, u"BuildError.txt"},
+        {CutPlace::ImportLog, S::File, u"ImportError.txt"},   {CutPlace::ExportLog, S::File, u"ExportError.txt"},
+        {CutPlace::ExtractLog, S::File, u"ExtractError.txt"}, {CutPlace::ReplaceLog, S::File, u"ReplaceError.txt"},
     };
     return places;
 }

@@ -261,7 +261,8 @@ fos::wpath_class Settings::exportFullPath() const
 fos::wpath_class Settings::writeBound() const
 {
     const fos::wpath_class full = exportFullPath();
-    const std::filesystem::path relative = full.path().lexically_normal().lexically_relative(dir_.path().lexically_normal());
+    const std::filesystem::path relative =
+        full.path().lexically_normal().lexically_relative(dir_.path().lexically_normal());
     if (!dir_.empty() && !relative.empty() && *relative.begin() != "..")
         return dir_;
     return full;

@@ -283,8 +283,7 @@ namespace {
 // from within without following a link; with create, a missing folder on
 // the way is made by mkdirat on the folder above, so nothing is made
 // outside within. Errors name path.
-int openTreeWithin(const std::filesystem::path& folder, const std::string& within, const std::string& path,
-                   bool create)
+int openTreeWithin(const std::filesystem::path& folder, const std::string& within, const std::string& path, bool create)
 {
     namespace fs = std::filesystem;
     fs::path root = fs::path(within).lexically_normal();

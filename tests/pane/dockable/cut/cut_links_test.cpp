@@ -217,8 +217,7 @@ TEST(CutLinks, NothingTheCutWritesLeavesItsFolder)
         case Plant::FileLink: linkTo(rc, place); break;
         case Plant::FileHardLink:
             QFile::remove(cut + u'/' + place);
-            ASSERT_EQ(::link(QFile::encodeName(rc).constData(), QFile::encodeName(cut + u'/' + place).constData()),
-                      0);
+            ASSERT_EQ(::link(QFile::encodeName(rc).constData(), QFile::encodeName(cut + u'/' + place).constData()), 0);
             break;
         case Plant::FolderLink: moveOut(place, outside + QStringLiteral("/tree")); break;
         case Plant::CelFolderLink: moveOut(place + u'/' + cel, outside + QStringLiteral("/cel")); break;
