@@ -1,6 +1,7 @@
 #include "main/local_time.h"
 
-#include "afx/file/stdio_file.h"
+#include "common/file/atomic_file.h"
+#include "os/text/cp932.h"
 #include "os/types/hresult.h"
 
 #include <cstdio>
@@ -57,9 +58,13 @@ QString FormatLogHeader(const QString& logPath, std::int64_t time)
            QStringLiteral("\n\n");
 }
 
-void WriteLogHeader(CStdioFile& file, const QString& logPath)
+void WriteJobLog(const fos::wpath_class& logPath, const QString& text, const fos::wpath_class& folder)
 {
-    file.WriteString(FormatLogHeader(logPath, std::int64_t(std::time(nullptr))));
+    QString all = FormatLogHeader(logPath.toQString(), std::int64_t(std::time(nullptr))) + text;
+    all.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    all.replace(u'\n', QStringLiteral("\r\n"));
+    const QByteArray bytes = OS::Text::encodeCp932(all);
+    File::writeFileAtomically(logPath.path(), bytes.constData(), std::size_t(bytes.size()), folder.path());
 }
 
 } // namespace Kestrova

@@ -1,11 +1,11 @@
 // Local date and time as text, for the job logs and the log folders' names.
 #pragma once
 
+#include "common/fos/wpath.h"
+
 #include <QString>
 
 #include <cstdint>
-
-class CStdioFile;
 
 namespace Kestrova {
 
@@ -21,7 +21,11 @@ QString FormatLocalTime(std::int64_t time, QString& text, const char* format);
 // path, six spaces and the local date and time ("%#c"), the rule again and
 // an empty line. Lines end in "\n" (CStdioFile writes them as CR LF).
 QString FormatLogHeader(const QString& logPath, std::int64_t time);
-// Writes the header for the present time.
-void WriteLogHeader(CStdioFile& file, const QString& logPath);
+// Writes a job's log in a cut folder: the header for the present time,
+// then text, one CR LF a line, in the code page of the job logs (CP932).
+// The file is replaced whole within folder (File::AtomicFile): a link in
+// its place is replaced, never written through, and a file with other
+// names keeps their bytes. Throws File::WriteError.
+void WriteJobLog(const fos::wpath_class& logPath, const QString& text, const fos::wpath_class& folder);
 
 } // namespace Kestrova

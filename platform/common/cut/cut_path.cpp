@@ -12,11 +12,11 @@ namespace {
 using fos::wpath_class;
 using fos::wpath_string;
 
-const wpath_class kProjectFile("Cut.ini");
+const wpath_class kProjectFile = CutPath::ownPlace(CutPlace::ProjectFile);
 const wpath_class kOldMarker("Celvane.cut");
 const wpath_class kOldArchiveU("TolmiProjectU.dat");
 const wpath_class kOldArchive("TolmiProject.dat");
-const wpath_class kThumbnailDir("_Thumbnail");
+const wpath_class kThumbnailDir = CutPath::ownPlace(CutPlace::Thumbnails);
 
 bool isTakeExtension(const wpath_string& ext)
 {
@@ -33,6 +33,23 @@ bool isCelFolderName(const wpath_class& name)
 const char16_t* imageExtension(bool cel) { return cel ? u".tif" : u".png"; }
 
 } // namespace
+
+const std::vector<CutPlaceEntry>& CutPath::ownPlaces()
+{
+    using S = CutPlaceShape;
+    static const std::vector<CutPlaceEntry> places{
+        {CutPlace::ProjectFile, S::File, u"Cut.ini"},         {CutPlace::BuildSettings, S::File, u"Build.ini"},
+        {CutPlace::ExportSettings, S::File, u"Export.ini"},   {CutPlace::Thumbnails, S::Folder, u"_Thumbnail"},
+        {CutPlace::LineImages, S::CelFolders, u"_Line"},      {CutPlace::PaintImages, S::CelFolders, u"_Paint"},
+        {CutPlace::CelImages, S::CelFolders, u"_Cell"},       {CutPlace::ExportImages, S::CelFolders, u"_Export"},
+        {CutPlace::ImportTrace, S::Folder, u"_Log"},          {CutPlace::BuildLog, S::File, u"BuildError.txt"},
+        {CutPlace::ImportLog, S::File, u"ImportError.txt"},   {CutPlace::ExportLog, S::File, u"ExportError.txt"},
+        {CutPlace::ExtractLog, S::File, u"ExtractError.txt"}, {CutPlace::ReplaceLog, S::File, u"ReplaceError.txt"},
+    };
+    return places;
+}
+
+wpath_class CutPath::ownPlace(CutPlace place) { return wpath_class(ownPlaces().at(std::size_t(place)).path); }
 
 bool CutPath::insideTree(const wpath_class& folder)
 {

@@ -19,14 +19,55 @@
 #include "common/fos/wpath.h"
 
 #include <set>
+#include <vector>
 
 namespace Kestrova {
 
 // The largest number of drawings one cel holds.
 inline constexpr int key_CellNoMax = 999;
 
+// The places the program writes in a cut folder. Every write there (files
+// replaced whole through File::AtomicFile, folders made by File::makeFolder,
+// files written in place through OS::openWithin) names the cut folder, or
+// the output folder the user chose, as its bound: no folder on the way is
+// followed through a link, a link in a file's place is replaced, never
+// written through.
+enum class CutPlace {
+    ProjectFile,    // "Cut.ini"
+    BuildSettings,  // "Build.ini" (a take's "Build.R1.ini" beside it)
+    ExportSettings, // "Export.ini"
+    Thumbnails,     // "_Thumbnail/", the thumbnail cache
+    LineImages,     // "_Line/<cel folder>/*.png"
+    PaintImages,    // "_Paint/<cel folder>/*.png"
+    CelImages,      // "_Cell/<cel folder>/*.tif", made by the build
+    ExportImages,   // "_Export/<cel folder>/*", the export's usual folder
+    ImportTrace,    // "_Log/", the import's trace logs
+    BuildLog,       // "BuildError.txt"
+    ImportLog,      // "ImportError.txt"
+    ExportLog,      // "ExportError.txt"
+    ExtractLog,     // "ExtractError.txt"
+    ReplaceLog,     // "ReplaceError.txt"
+};
+
+// How a place lies in the cut: a file replaced whole, a folder the program
+// makes and keeps its files in, or a tree of cel folders holding images.
+enum class CutPlaceShape { File, Folder, CelFolders };
+
+struct CutPlaceEntry {
+    CutPlace place;
+    CutPlaceShape shape;
+    const char16_t* path; // under the cut folder
+};
+
 class CutPath {
 public:
+    // Every place of CutPlace, in its order.
+    static const std::vector<CutPlaceEntry>& ownPlaces();
+    // The place's path under a cut folder ("BuildError.txt", "_Export").
+    static fos::wpath_class ownPlace(CutPlace place);
+    // A cut folder's place.
+    static fos::wpath_class ownPlace(const fos::wpath_class& cut, CutPlace place) { return cut / ownPlace(place); }
+
     using PathSet = std::set<fos::wpath_class>;
     using NameSet = std::set<fos::wpath_class>;
 

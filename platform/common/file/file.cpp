@@ -357,11 +357,23 @@ bool chkFolder(const wpath_class& folder, int mode)
     return false;
 }
 
-bool makeFolder(const wpath_class& folder)
+bool makeFolder(const wpath_class& folder, const wpath_class& within)
 {
     if (folder.empty()) {
         errno = ENOENT;
         return false;
+    }
+    if (!within.empty()) {
+        // The bound is the user's choice, made as named when missing.
+        if (!fos::is_directory(within) && !makeFolder(within))
+            return false;
+        try {
+            OS::makeFolderWithin(folder.native(), within.native());
+        } catch (const OS::FileError& e) {
+            errno = e.error();
+            return false;
+        }
+        return true;
     }
     std::error_code ec;
     std::filesystem::create_directories(folder.path(), ec);

@@ -44,7 +44,12 @@ bool hasExt(const fos::wpath_class& path, const fos::wpath_string& ext);
 // into, else a box names the folder and the reason.
 bool chkFolder(const fos::wpath_class& folder, int mode);
 // Creates the folder with its parents; true when it exists afterwards.
-bool makeFolder(const fos::wpath_class& folder);
+// With within (a cut folder, or an output folder the user chose, made as
+// named when missing), folder must lie at or below it and every folder
+// from within down is made and opened without following a link
+// (OS::makeFolderWithin): nothing is made outside within (ELOOP for a link
+// on the way, EXDEV outside, ENOTDIR for a file in a folder's place).
+bool makeFolder(const fos::wpath_class& folder, const fos::wpath_class& within = {});
 // Removes an empty folder; a folder with content stays (false, ENOTEMPTY).
 bool removeFolder(const fos::wpath_class& folder);
 

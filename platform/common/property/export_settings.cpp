@@ -5,6 +5,7 @@
 #include "common/wic/wic.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace Kestrova::Export {
 
@@ -255,6 +256,16 @@ fos::wpath_class Settings::exportFullPath() const
     if (typed.path().is_absolute())
         return typed;
     return (dir_.path() / typed.path()).lexically_normal();
+}
+
+fos::wpath_class Settings::writeBound() const
+{
+    const fos::wpath_class full = exportFullPath();
+    const std::filesystem::path relative =
+        full.path().lexically_normal().lexically_relative(dir_.path().lexically_normal());
+    if (!dir_.empty() && !relative.empty() && *relative.begin() != "..")
+        return dir_;
+    return full;
 }
 
 void Settings::appendExportPathHistory()

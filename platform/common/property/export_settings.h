@@ -113,6 +113,11 @@ public:
     void setExportPath(const QString& path) { section_.exportPath.set(path); }
     // Absolute: exportPath against dir; dir itself when exportPath is empty.
     fos::wpath_class exportFullPath() const;
+    // The folder every output of the export is kept in: dir when
+    // exportFullPath lies in it (a link on the way there is refused), else
+    // exportFullPath itself, the user's choice elsewhere (reached as the
+    // user named it, links and all; below it, no link is followed).
+    fos::wpath_class writeBound() const;
     const std::vector<QString>& exportPathHistory() const { return section_.exportPathHistory.get(); }
     // Puts the current export path first; a copy further down goes.
     void appendExportPathHistory();

@@ -345,7 +345,7 @@ bool ReadComment(const Data& data, QString& comment)
 
 void EncodeBitmapToFile(const fos::wpath_class& path, std::uint32_t width, std::uint32_t height,
                         const std::vector<BitmapData>& pages, const GUID& sourceFormat, const GUID& outputFormat,
-                        const EncodeBitmapOption* option, bool)
+                        const EncodeBitmapOption* option, bool, const fos::wpath_class& within)
 {
     const QString name = path.toQString();
     if (path.empty())
@@ -401,8 +401,10 @@ void EncodeBitmapToFile(const fos::wpath_class& path, std::uint32_t width, std::
         encodePages.push_back(std::move(e));
     }
     try {
-        // An image of a cut's trees is written inside that cut alone.
-        File::AtomicFile file(path.path(), CutPath::treeFileCutDir(path).path());
+        // The caller's folder bounds the write; an image of a cut's trees
+        // is written inside that cut alone.
+        const fos::wpath_class bound = within.empty() ? CutPath::treeFileCutDir(path) : within;
+        File::AtomicFile file(path.path(), bound.path());
         OS::Image::ByteSink sink(file.descriptor(), path.native());
         OS::Image::encodeImage(format, sink, width, height, encodePages, settings);
         file.commit();

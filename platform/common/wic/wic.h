@@ -195,9 +195,14 @@ bool ReadComment(const Data& data, QString& comment);
 // page as the merged image. parallel is accepted for the callers; rows are
 // converted on the calling thread. Throws std::invalid_argument for bad
 // arguments and ImageFileError (or File::WriteError) for failures.
+// within is the folder the caller keeps the file in (a cut folder, or an
+// output folder the user chose): the file is written below it alone, never
+// through a link (File::AtomicFile). Without it an image of a cut's trees
+// stays in that cut (CutPath::treeFileCutDir), and any other path is the
+// user's own and written through a link as usual.
 void EncodeBitmapToFile(const fos::wpath_class& path, std::uint32_t width, std::uint32_t height,
                         const std::vector<BitmapData>& pages, const GUID& sourceFormat, const GUID& outputFormat,
-                        const EncodeBitmapOption* option, bool parallel);
+                        const EncodeBitmapOption* option, bool parallel, const fos::wpath_class& within = {});
 
 } // namespace WIC
 } // namespace Kestrova

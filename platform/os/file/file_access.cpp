@@ -277,14 +277,22 @@ int openLockFile(const std::string& path, bool& created)
 
 // ------------------------------------------------------- within a folder
 
-int openFolderWithin(const std::string& path, const std::string& within)
+namespace {
+
+// Opens folder (lexically below within, or within itself) by descending
+// from within without following a link; with create, a missing folder on
+// the way is made by mkdirat on the folder above, so nothing is made
+// outside within. Errors name path.
+int openTreeWithin(const std::filesystem::path& folder, const std::string& within, const std::string& path, bool create)
 {
     namespace fs = std::filesystem;
     fs::path root = fs::path(within).lexically_normal();
     if (root.has_parent_path() && root.filename().empty())
         root = root.parent_path(); // "cut/" is "cut"
-    const fs::path folder = fs::path(path).lexically_normal().parent_path();
-    const fs::path relative = folder.lexically_relative(root);
+    fs::path normal = folder.lexically_normal();
+    if (normal.has_parent_path() && normal.filename().empty())
+        normal = normal.parent_path();
+    const fs::path relative = normal.lexically_relative(root);
     if (within.empty() || relative.empty() || *relative.begin() == "..")
         throw FileError(path, "lies outside the folder " + within, EXDEV);
     int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -297,6 +305,13 @@ int openFolderWithin(const std::string& path, const std::string& within)
         if (part == "." || part.empty())
             continue;
         reached /= part;
+        // mkdirat makes no folder through a link: a link in the way is
+        // EEXIST, and the open below refuses it.
+        if (create && ::mkdirat(fd, part.c_str(), 0777) != 0 && errno != EEXIST) {
+            const int e = errno;
+            ::close(fd);
+            throw FileError(path, reasonOf(("cannot make the folder " + reached.string()).c_str(), e), e);
+        }
         const int next = ::openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         int e = errno;
         struct stat st {};
@@ -306,12 +321,25 @@ int openFolderWithin(const std::string& path, const std::string& within)
         ::close(fd);
         if (next < 0)
             throw FileError(path,
-                            e == ELOOP ? "its folder " + reached.string() + " is a symbolic link"
-                                       : withErrno("cannot open its folder", e),
+                            e == ELOOP     ? "its folder " + reached.string() + " is a symbolic link"
+                            : e == ENOTDIR ? reached.string() + " is not a folder"
+                                           : withErrno("cannot open its folder", e),
                             e);
         fd = next;
     }
     return fd;
+}
+
+} // namespace
+
+int openFolderWithin(const std::string& path, const std::string& within)
+{
+    return openTreeWithin(std::filesystem::path(path).lexically_normal().parent_path(), within, path, false);
+}
+
+void makeFolderWithin(const std::string& folder, const std::string& within)
+{
+    ::close(openTreeWithin(folder, within, folder, true));
 }
 
 int openWithin(const std::string& path, const std::string& within, int flags, mode_t mode)

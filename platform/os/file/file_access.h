@@ -85,6 +85,15 @@ int openLockFile(const std::string& path, bool& created);
 // missing.
 int openFolderWithin(const std::string& path, const std::string& within);
 
+// Makes folder and every missing folder between within and it, each by
+// mkdirat on the folder above, opened from within down without following a
+// link: nothing is made outside within, not even an empty folder, and a
+// folder swapped for a link meanwhile is not followed. folder lies
+// lexically at or below within, which must exist. Throws FileError naming
+// folder: EXDEV outside within, ELOOP for a link on the way, ENOTDIR for a
+// file in a folder's place.
+void makeFolderWithin(const std::string& folder, const std::string& within);
+
 // Opens a file below within (openFolderWithin) to be written in place;
 // flags as open(2) takes them (O_RDWR or O_WRONLY, O_CREAT, O_APPEND, ...).
 // Never through a link (ELOOP); only a regular file with a single name:

@@ -242,8 +242,9 @@ void BuildCore::composeAndSave(ViewBitmap& paint, LayerTable& table)
         }
         if (!running())
             return;
+        // Made within the cut alone: a linked tree or cel folder is refused.
         const fos::wpath_class folder = cellPath_.parent_path();
-        if (!File::makeFolder(folder)) {
+        if (!File::makeFolder(folder, cutFolder_)) {
             errorText_ = QStringLiteral("(") + cellPath_.toQString() + QStringLiteral(") : ") +
                          to_wstring1(13048, folder.toQString());
             folderFailed_ = writeFailed_ = true;
@@ -261,7 +262,7 @@ void BuildCore::composeAndSave(ViewBitmap& paint, LayerTable& table)
             return;
         currentFile_ = cellPath_;
         try {
-            SaveBitmaps(cellPath_, pages, 32, &saveOptions_, nullptr, nullptr);
+            SaveBitmaps(cellPath_, pages, 32, &saveOptions_, nullptr, nullptr, cutFolder_);
         } catch (...) {
             writeFailed_ = true;
             throw;

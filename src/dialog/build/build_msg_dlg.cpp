@@ -1,5 +1,6 @@
 #include "dialog/build/build_msg_dlg.h"
 
+#include "common/cut/cut_path.h"
 #include "common/strings/string_table.h"
 #include "common/strings/text.h"
 #include "dialog/build/build_core.h"
@@ -16,7 +17,7 @@ BuildMsgDlg::BuildMsgDlg(const CellData& cells, const BuildOptions& options, con
     // relative paths against the cut folder itself.
     title_ = AppendLeaf(LoadStringToWstr(IDS_BUILD_JOB_TITLE), cells.dir());
     total_ = cells.size();
-    logPath_ = cells.dir() / "BuildError.txt";
+    logPath_ = CutPath::ownPlace(cells.dir(), CutPlace::BuildLog);
     for (int i = 0; i < workerCount(); ++i)
         workerCels_[std::size_t(i)] = cells.copy(i, workerCount());
 }

@@ -199,7 +199,7 @@ bool ProcessConvertItem(ConvertItem& item, JobWorkerSlot& slot, const ConvertCol
 
 ConvertMsgDlg::ConvertMsgDlg(const QString& titlePrefix, ConvertedImages& cache, ConvertData& data, bool extract)
     : BaseMsgDlg(std::int32_t(data.jobs.size()), false, nullHwnd), titlePrefix_(titlePrefix),
-      logName_(extract ? QStringLiteral("ExtractError.txt") : QStringLiteral("ReplaceError.txt")),
+      logName_(CutPath::ownPlace(extract ? CutPlace::ExtractLog : CutPlace::ReplaceLog).toQString()),
       cutDir_(data.cut ? data.cut->dir() : fos::wpath_class()), tablePath_(data.path)
 {
     for (int w = 0; w < maxJobWorkers; ++w) {

@@ -14,6 +14,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -21,11 +23,12 @@ namespace Kestrova::Export {
 
 namespace {
 
-// One stat: true for a regular file, with its modification time in ns.
+// One lstat: true for a regular file, with its modification time in ns. A
+// link in an output's place is no output: it is replaced.
 bool regularFileTime(const fos::wpath_class& path, std::int64_t& time)
 {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     time = std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     return true;
@@ -151,6 +154,7 @@ void Thread::BuildJob(Job& job, const QString& name, const std::vector<JobFile>&
                          : 0xFF000000u | std::uint32_t(key.red()) << 16 | std::uint32_t(key.green()) << 8 | key.blue();
 
     const JobPaths paths = pathsOf(settings, name);
+    job.within = settings.writeBound();
     job.folder = paths.folder;
     job.multiFile = paths.multiFile;
     job.hasMaskFolder = !settings.isMulti() && job.mode == Settings::ColorAndMask;
@@ -162,20 +166,24 @@ void Thread::BuildJob(Job& job, const QString& name, const std::vector<JobFile>&
 
 bool Thread::MakeOutputFolders(std::vector<QString>& errors, const Job& job)
 {
-    const auto refuse = [&](unsigned id, const fos::wpath_class& folder) {
-        errors.push_back(to_wstring1(id, folder.toQString()));
+    // Made, or opened when they exist, from the bound down without
+    // following a link.
+    const auto make = [&](const fos::wpath_class& folder) { return File::makeFolder(folder, job.within); };
+    const auto refuse = [&](const fos::wpath_class& folder) {
+        const int error = errno;
+        // A file where a folder goes; any other refusal (a link on the way)
+        // gives its reason.
+        const bool fileInTheWay = error == ENOTDIR || error == EEXIST;
+        errors.push_back(to_wstring1(fileInTheWay ? 4848 : 4853, folder.toQString()));
+        if (!fileInTheWay)
+            errors.push_back(to_wstring1(4857, folder.toQString() + QStringLiteral(": ") +
+                                                   QString::fromLocal8Bit(std::strerror(error))));
         return false;
     };
-    if (!fos::exists(job.folder) && !File::makeFolder(job.folder))
-        return refuse(4853, job.folder);
-    if (!fos::is_directory(job.folder))
-        return refuse(4848, job.folder);
-    if (!job.hasMaskFolder)
-        return true;
-    if (!fos::is_directory(job.maskFolder) && !File::makeFolder(job.maskFolder))
-        return refuse(4853, job.maskFolder);
-    if (!fos::is_directory(job.maskFolder))
-        return refuse(4848, job.maskFolder);
+    if (!make(job.folder))
+        return refuse(job.folder);
+    if (job.hasMaskFolder && !make(job.maskFolder))
+        return refuse(job.maskFolder);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "afx/app/winapp.h"
 #include "afx/bar/status_bar.h"
 #include "afx/dlg/controls.h"
+#include "common/cut/cut_path.h"
 #include "common/error/ladder.h"
 #include "common/file/atomic_file.h"
 #include "common/os/desktop.h"
@@ -13,12 +14,9 @@
 #include "frame_window/mainframe.h"
 #include "frame_window/status_bar.h"
 #include "main/local_time.h"
-#include "os/text/cp932.h"
 
 #include <QPlainTextEdit>
 #include <QTextCursor>
-
-#include <ctime>
 
 namespace Kestrova {
 
@@ -228,17 +226,13 @@ void ExportMsgDlg::ErrorStep()
 
 bool ExportMsgDlg::WriteErrorLog(const std::deque<QString>& lines)
 {
-    const fos::wpath_class path = settings_->dir() / fos::wpath_class("ExportError.txt");
-    // The header and one CR LF a line, in the code page of the job logs,
-    // replacing the file whole.
-    QString text = FormatLogHeader(path.toQString(), std::int64_t(std::time(nullptr)));
+    const fos::wpath_class path = CutPath::ownPlace(settings_->dir(), CutPlace::ExportLog);
+    QString text;
     for (const QString& line : lines)
         text += line + u'\n';
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\n', QStringLiteral("\r\n"));
-    const QByteArray bytes = OS::Text::encodeCp932(text);
+    // Replaced whole within the cut folder, as the job logs are.
     try {
-        File::writeFileAtomically(path.path(), bytes.constData(), std::size_t(bytes.size()), settings_->dir().path());
+        WriteJobLog(path, text, settings_->dir());
     } catch (const File::WriteError&) {
         return false;
     }

@@ -290,6 +290,7 @@ void Thread::RunJob(Job& job)
     if (job.mode == Settings::ColorAndMask && job.folder.upper_compare(job.maskFolder) != 0)
         folders += QStringLiteral("\n( Mask : ") + job.maskFolder.toQString() + QStringLiteral(" )");
     AddLog(to_wstring2(4624, job.name, folders));
+    convert.within = job.within;
     const bool layered = isMultiPage(job.mode) || job.mode == Settings::Material;
     if (layered) {
         // The multi-page writers take encodeOption as it stands.

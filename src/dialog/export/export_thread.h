@@ -62,6 +62,9 @@ struct Job {
     std::vector<JobFile> files;
     std::uint32_t background = 0; // packed B, G, R, A
     fos::wpath_class multiFile;
+    // Every folder and file of the job is made below this one alone,
+    // never through a link (Settings::writeBound).
+    fos::wpath_class within;
 };
 
 // The cel folders of a cut by upper-case name (folders that differ only in

@@ -58,9 +58,10 @@ ImportMsgDlg::ImportMsgDlg(ImportData& importData, const bool& autoClose, const 
     if (Property::theProp.mainSection.importLog.get()) {
         QString stamp;
         FormatLocalTime(std::int64_t(std::time(nullptr)), stamp, "_%Y%m%d%H%M%S");
-        const fos::wpath_class folder =
-            importData.data.dir() / "_Log" / "Import" / fos::wpath_class(QStringLiteral("Import") + stamp);
-        if (File::makeFolder(folder))
+        const fos::wpath_class cut = importData.data.dir();
+        const fos::wpath_class folder = CutPath::ownPlace(cut, CutPlace::ImportTrace) / "Import" /
+                                        fos::wpath_class(QStringLiteral("Import") + stamp);
+        if (File::makeFolder(folder, cut))
             logFolder_ = folder;
     }
     makeOutputFolders();
@@ -81,10 +82,10 @@ void ImportMsgDlg::makeOutputFolders() const
             line = line || (e.flags & ImportFlagLine);
             paint = paint || (e.flags & ImportFlagPaint);
         }
-        const auto make = [](const fos::wpath_class& image) {
+        const auto make = [&](const fos::wpath_class& image) {
             const fos::wpath_class folder = image.parent_path();
             if (!folder.empty() && !fos::is_directory(folder))
-                File::makeFolder(folder);
+                File::makeFolder(folder, data.dir());
         };
         // A folder that cannot be made is reported by the drawings' saves.
         if (withLine && line)
@@ -107,7 +108,7 @@ bool ImportMsgDlg::OnInitDialog()
     total_ = DealItems();
     title_ = AppendLeaf(LoadStringToWstr(IDS_IMPORT_JOB_TITLE), data.dir());
     SetSettingsName(data.settingsPath.leaf().str());
-    logPath_ = data.dir() / "ImportError.txt";
+    logPath_ = CutPath::ownPlace(data.dir(), CutPlace::ImportLog);
     protectedText_ = QStringLiteral(" : ") + LoadStringToWstr(IDS_IMPORT_CEL_CHECKED);
     return BaseMsgDlg::OnInitDialog();
 }

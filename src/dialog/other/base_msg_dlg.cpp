@@ -5,6 +5,7 @@
 #include "common/cut/cut_path.h"
 #include "common/error/error.h"
 #include "common/error/message_box.h"
+#include "common/file/atomic_file.h"
 #include "common/os/com_thread_init.h"
 #include "common/os/desktop.h"
 #include "common/property/main.h"
@@ -18,7 +19,6 @@
 #include "afx/bar/status_bar.h"
 #include "afx/dlg/controls.h"
 #include "afx/draw/image.h"
-#include "afx/file/stdio_file.h"
 #include "afx/wnd/message_queue.h"
 #include "pane/dockable/wnd/updates_off.h"
 #include "resource_ids.h"
@@ -327,14 +327,7 @@ void BaseMsgDlg::writeErrorLog(std::size_t longest)
 {
     QString failure;
     RunInErrorLadder(failure, {sourceName, __LINE__, logPath_.toQString(), {}}, [&] {
-        CStdioFile file;
-        // The log lies in the cut folder: never written through a link.
-        if (!file.Open(logPath_.toQString(),
-                       CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive | CFile::typeText |
-                           CFile::modeOwnFile,
-                       CStdioFile::Encoding::SystemCodePage))
-            return;
-        WriteLogHeader(file, logPath_.toQString());
+        QString text;
         bool bitmapDC = false, dib = false;
         for (std::size_t k = 0; k < longest; ++k)
             for (int l = 0; l < workerCount_; ++l) {
@@ -344,15 +337,18 @@ void BaseMsgDlg::writeErrorLog(std::size_t longest)
                 const QString line = CutPath::toNormalDot(list[k]).str();
                 bitmapDC = bitmapDC || line.contains(QLatin1String("BitmapDCisNull"));
                 dib = dib || line.contains(QLatin1String("DIBisNull"));
-                file.WriteString(line + u'\n');
+                text += line + u'\n';
             }
-        if (bitmapDC || dib) {
-            file.WriteString(QStringLiteral("\n"));
-            file.WriteString((bitmapDC ? QStringLiteral("BitmapDCisNull ") : QString()) +
-                             (dib ? QStringLiteral("DIBisNull ") : QString()) +
-                             LoadStringToWstr(IDS_JOB_OVERLOAD_NOTE));
+        if (bitmapDC || dib)
+            text += QStringLiteral("\n") + (bitmapDC ? QStringLiteral("BitmapDCisNull ") : QString()) +
+                    (dib ? QStringLiteral("DIBisNull ") : QString()) + LoadStringToWstr(IDS_JOB_OVERLOAD_NOTE);
+        // The log lies in the cut folder and is replaced there, never
+        // written through a link or into a file with other names.
+        try {
+            WriteJobLog(logPath_, text, logPath_.parent_path());
+        } catch (const File::WriteError&) {
+            return;
         }
-        file.Close();
         errorLogWritten_ = true;
     });
     std::lock_guard<std::mutex> hold(dialogMutex_);

@@ -91,9 +91,9 @@ void FileConvert::Write(Wrapper& bitmap, const fos::wpath_class& target, const S
     encodeOption.encodeType = style.encodeType;
     encodeOption.compressionType = style.compressionType;
     if constexpr (Wrapper::is32)
-        SaveBitmap(&bitmap, target, style.bits, &encodeOption, nullptr, nullptr);
+        SaveBitmap(&bitmap, target, style.bits, &encodeOption, nullptr, nullptr, within);
     else
-        SaveBitmap8(&bitmap, target, style.bits, &encodeOption, nullptr, nullptr);
+        SaveBitmap8(&bitmap, target, style.bits, &encodeOption, nullptr, nullptr, within);
 }
 
 bool FileConvert::Convert(const fos::wpath_class& source, const fos::wpath_class& target, bool invertAlpha,
@@ -232,7 +232,7 @@ bool FileConvert::SavePages(const fos::wpath_class& target)
                 leftOutPages.push_back(i < pageSources_.size() ? pageSources_[i] : fos::wpath_class(page->path));
             valid.push_back(page);
         }
-        SaveBitmaps(target, valid, 0, &encodeOption, nullptr, nullptr);
+        SaveBitmaps(target, valid, 0, &encodeOption, nullptr, nullptr, within);
     });
     if (!ok)
         return false;

@@ -72,6 +72,9 @@ public:
     std::int32_t phase = 0;
     ImgOption loadOption;
     WIC::EncodeBitmapOption encodeOption;
+    // The folder every written file is kept in (WIC::EncodeBitmapToFile):
+    // a write below it never goes through a link. Empty: the usual rule.
+    fos::wpath_class within;
     std::vector<std::unique_ptr<ViewBitmap>> pages;
     std::vector<fos::wpath_class> leftOutPages;
 

@@ -63,7 +63,8 @@ const GUID& ChooseSavePixelFormat(SIMD::Raster::ImageARGB32& image, const bool& 
 }
 
 void SaveBitmaps(const fos::wpath_class& savePath, const std::vector<ImgBase32*>& bitmaps, const std::int32_t& bits,
-                 const WIC::EncodeBitmapOption* option, const GUID* sourceFormat, const GUID* outputFormat)
+                 const WIC::EncodeBitmapOption* option, const GUID* sourceFormat, const GUID* outputFormat,
+                 const fos::wpath_class& within)
 {
     ImageError::inErrorFrame(frameName, [&] {
         ImgBase32* first = firstWithImage(bitmaps);
@@ -126,12 +127,13 @@ void SaveBitmaps(const fos::wpath_class& savePath, const std::vector<ImgBase32*>
         if (pages.empty())
             throw std::runtime_error("bitmaps.empty");
         WIC::EncodeBitmapToFile(savePath, std::uint32_t(width), std::uint32_t(height), pages, source, output, option,
-                                first->image.source().parallelFlag());
+                                first->image.source().parallelFlag(), within);
     });
 }
 
 void SaveBitmaps8(const fos::wpath_class& savePath, const std::vector<ImgBase8*>& bitmaps, const std::int32_t& bits,
-                  const WIC::EncodeBitmapOption* option, const GUID* sourceFormat, const GUID* outputFormat)
+                  const WIC::EncodeBitmapOption* option, const GUID* sourceFormat, const GUID* outputFormat,
+                  const fos::wpath_class& within)
 {
     ImageError::inErrorFrame(frameName, [&] {
         const ImgBase8* first = firstWithImage(bitmaps);
@@ -161,20 +163,22 @@ void SaveBitmaps8(const fos::wpath_class& savePath, const std::vector<ImgBase8*>
         if (pages.empty())
             throw std::runtime_error("bitmaps.empty");
         WIC::EncodeBitmapToFile(savePath, std::uint32_t(width), std::uint32_t(height), pages, source, output, option,
-                                first->image.source().parallelFlag());
+                                first->image.source().parallelFlag(), within);
     });
 }
 
 void SaveBitmap(ImgBase32* bitmap, const fos::wpath_class& savePath, const std::int32_t& bits,
-                const WIC::EncodeBitmapOption* option, const GUID* sourceFormat, const GUID* outputFormat)
+                const WIC::EncodeBitmapOption* option, const GUID* sourceFormat, const GUID* outputFormat,
+                const fos::wpath_class& within)
 {
-    SaveBitmaps(savePath, std::vector<ImgBase32*>{bitmap}, bits, option, sourceFormat, outputFormat);
+    SaveBitmaps(savePath, std::vector<ImgBase32*>{bitmap}, bits, option, sourceFormat, outputFormat, within);
 }
 
 void SaveBitmap8(ImgBase8* bitmap, const fos::wpath_class& savePath, const std::int32_t& bits,
-                 const WIC::EncodeBitmapOption* option, const GUID* sourceFormat, const GUID* outputFormat)
+                 const WIC::EncodeBitmapOption* option, const GUID* sourceFormat, const GUID* outputFormat,
+                 const fos::wpath_class& within)
 {
-    SaveBitmaps8(savePath, std::vector<ImgBase8*>{bitmap}, bits, option, sourceFormat, outputFormat);
+    SaveBitmaps8(savePath, std::vector<ImgBase8*>{bitmap}, bits, option, sourceFormat, outputFormat, within);
 }
 
 } // namespace Kestrova

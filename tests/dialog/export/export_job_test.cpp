@@ -4,6 +4,9 @@
 
 #include "lib/image/img_base.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 using namespace ExportTest;
 using Export::Settings;
 
@@ -173,4 +176,101 @@ TEST(ExportJobs, NoCelFoldersGiveNoJobAndNoError)
     std::deque<QString> errors;
     worker.TakeErrors(errors);
     EXPECT_TRUE(errors.empty());
+}
+
+namespace {
+
+void writeBytesTo(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QByteArray fileBytes(const fos::wpath_class& path)
+{
+    QFile f(path.toQString());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+}
+
+} // namespace
+
+// Outputs planted as links out of the cut, or a folder the export writes in
+// linked out: nothing outside changes, a linked output file is replaced by
+// the output, and a refused folder or file is said in the job's errors with
+// its reason, as any failed output is. A folder the user chose elsewhere is
+// the user's: reached through a link it is written, but below it no link is
+// followed.
+TEST(ExportJobs, OutputsAreWrittenWithinTheirFolderAndARefusalIsSaid)
+{
+    enum Plant { OutputFileLinks, OutputFolderLink, CelFolderLink, ChosenFolderThroughALink, ChosenCelFolderLink };
+    const struct {
+        const char* what;
+        Plant plant;
+        bool refused;
+    } cases[] = {
+        {"_Export/A/a001.png links to a file outside", OutputFileLinks, false},
+        {"_Export links to a folder outside", OutputFolderLink, true},
+        {"_Export/A links to a folder outside", CelFolderLink, true},
+        {"the chosen folder elsewhere is reached through a link", ChosenFolderThroughALink, false},
+        {"the chosen folder's A links to a folder outside it", ChosenCelFolderLink, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExportCut cut;
+        QTemporaryDir temp;
+        const QString outside = temp.filePath(QStringLiteral("outside"));
+        QDir().mkpath(outside + QStringLiteral("/A"));
+        writeBytesTo(outside + QStringLiteral("/A/a001.png"), "the user's");
+        writeBytesTo(outside + QStringLiteral("/a001.png"), "the user's");
+        cut.cel("A", "a001.tif");
+        Settings s = cut.settings(Settings::Alpha32);
+        s.setUpdateAll(true);
+        const fos::wpath_class chosen(temp.filePath(QStringLiteral("chosen")));
+        fos::wpath_class folder = cut.output() / "A";
+        switch (c.plant) {
+        case OutputFileLinks:
+            File::makeFolder(folder);
+            ASSERT_TRUE(QFile::link(outside + QStringLiteral("/a001.png"), (folder / "a001.png").toQString()));
+            break;
+        case OutputFolderLink: ASSERT_TRUE(QFile::link(outside, cut.output().toQString())); break;
+        case CelFolderLink:
+            File::makeFolder(cut.output());
+            ASSERT_TRUE(QFile::link(outside + QStringLiteral("/A"), folder.toQString()));
+            break;
+        case ChosenFolderThroughALink:
+            File::makeFolder(fos::wpath_class(temp.filePath(QStringLiteral("real"))));
+            ASSERT_TRUE(QFile::link(temp.filePath(QStringLiteral("real")), chosen.toQString()));
+            s.setExportPath(chosen.toQString());
+            folder = chosen / "A";
+            break;
+        case ChosenCelFolderLink:
+            File::makeFolder(chosen);
+            ASSERT_TRUE(QFile::link(outside + QStringLiteral("/A"), (chosen / "A").toQString()));
+            s.setExportPath(chosen.toQString());
+            folder = chosen / "A";
+            break;
+        }
+        const QByteArray before = fileBytes(fos::wpath_class(outside + QStringLiteral("/A/a001.png"))) +
+                                  fileBytes(fos::wpath_class(outside + QStringLiteral("/a001.png")));
+
+        const RunResult r = runExport(s);
+        EXPECT_EQ(fileBytes(fos::wpath_class(outside + QStringLiteral("/A/a001.png"))) +
+                      fileBytes(fos::wpath_class(outside + QStringLiteral("/a001.png"))),
+                  before);
+        EXPECT_EQ(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), 2);
+        EXPECT_EQ(QDir(outside + QStringLiteral("/A")).entryList(QDir::Files | QDir::Hidden).size(), 1);
+        if (!c.refused) {
+            EXPECT_TRUE(r.errors.empty()) << (r.errors.empty() ? "" : r.errors[0].toStdString());
+            const QFileInfo output((folder / "a001.png").toQString());
+            EXPECT_TRUE(output.isFile() && !output.isSymLink());
+            continue;
+        }
+        EXPECT_TRUE(r.written.empty());
+        QString errors;
+        for (const QString& line : r.errors)
+            errors += line + u'\n';
+        EXPECT_TRUE(errors.contains(to_wstring1(4853, folder.toQString()))) << errors.toStdString();
+        EXPECT_TRUE(errors.contains(QStringLiteral("symbolic link"))) << errors.toStdString();
+    }
 }

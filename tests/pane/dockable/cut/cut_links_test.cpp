@@ -1,18 +1,27 @@
-// A cut folder planted with links out of it: its settings files linked to
-// files elsewhere, its thumbnail and palette folders linked to folders
-// elsewhere, a palette that is a second name of a file elsewhere with a
-// journal beside it, and a cel folder whose name a shell would run. Opening
-// the cut, editing and saving its settings, its export settings, its
-// thumbnails, the first edit of its palette and closing it leave every
-// file outside the cut byte for byte as it was.
+// A cut folder planted with links out of it, at every place the program
+// writes in a cut (its own list, CutPath::ownPlaces): a file linked to a
+// file elsewhere or a second name of one, a folder linked to a folder
+// elsewhere, a tree or its cel folder linked out, the images in a cel
+// folder linked to files elsewhere; and the palette's own plants: the
+// palette folder linked out, a palette that is a second name of a file
+// elsewhere with a journal beside it, and a cel folder whose name a shell
+// would run.
 #include "pane/dockable/cut/cutdata.h"
 #include "pane/dockable/cut/thumbnail.h"
 #include "pane/dockable/palette/colordata.h"
 
+#include "dialog/build/build_msg_dlg.h"
 #include "dialog/build/build_options.h"
+#include "dialog/export/export_progress.h"
+#include "dialog/import/data/import_data.h"
+#include "dialog/import/import_msg_dlg.h"
+#include "dialog/other/job_test_support.h"
 #include "pane/dockable/build/build_data.h"
 
+#include "common/cut/cell_data.h"
+#include "common/cut/cut_path.h"
 #include "common/file/atomic_file.h"
+#include "common/os/desktop.h"
 #include "common/property/export_settings.h"
 #include "support/answered_boxes.h"
 #include "support/image_set_fixture.h"
@@ -28,7 +37,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace Kestrova;
 
@@ -99,24 +111,74 @@ void waitForWorker(Thumbnail& thumbnail)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
+// One planted link (or second name) in a cut: a row of the table.
+struct Plant {
+    enum Kind {
+        FileLink,          // the file is a symbolic link to a file outside
+        FileHardLink,      // the file is a second name of a file outside
+        FolderLink,        // the folder is a link to a folder outside
+        CelFolderLink,     // the tree's cel folder "A" links to a folder outside
+        CelFileLinks,      // the cel folder's files link to files outside
+        PaletteFolderLink, // "_Palette" links to a folder outside
+        HardLinkedPalette, // a palette is a hard link, a journal beside it
+        ShellCelFolder,    // a cel folder named for a shell, Build.ini linked
+    };
+    std::string what;
+    Kind kind;
+    CutPlaceEntry place{};
+};
+
+// The table: every place the program writes in a cut (CutPath::ownPlaces)
+// with the links its shape can hold, and the palette's own plants.
+std::vector<Plant> plantsOfEveryPlace()
+{
+    std::vector<Plant> plants;
+    for (const CutPlaceEntry& place : CutPath::ownPlaces()) {
+        const std::string name = QString::fromUtf16(place.path).toStdString();
+        switch (place.shape) {
+        case CutPlaceShape::File:
+            plants.push_back({name + " links to a start-up file", Plant::FileLink, place});
+            plants.push_back({name + " is a second name of a file outside", Plant::FileHardLink, place});
+            break;
+        case CutPlaceShape::Folder: plants.push_back({name + " links to a folder", Plant::FolderLink, place}); break;
+        case CutPlaceShape::CelFolders:
+            plants.push_back({name + " links to a folder", Plant::FolderLink, place});
+            plants.push_back({name + "/A links to a folder", Plant::CelFolderLink, place});
+            plants.push_back({name + "/A/* link to files outside", Plant::CelFileLinks, place});
+            break;
+        }
+    }
+    plants.push_back({"_Palette links to a folder", Plant::PaletteFolderLink});
+    plants.push_back({"a palette is a hard link, a journal beside it", Plant::HardLinkedPalette});
+    plants.push_back({"a cel folder named for a shell, Build.ini linked", Plant::ShellCelFolder});
+    return plants;
+}
+
+// The files of a cel folder of each tree of the fixture cut.
+QStringList celFilesOf(CutPlace place)
+{
+    switch (place) {
+    case CutPlace::LineImages: return {QStringLiteral("a0001.png")};
+    case CutPlace::PaintImages: return {QStringLiteral("a0001.png"), QStringLiteral("a0002.png")};
+    case CutPlace::CelImages: return {QStringLiteral("a0001.tif")};
+    case CutPlace::ExportImages: return {QStringLiteral("a0001.png")};
+    default: return {};
+    }
+}
+
 } // namespace
 
+// Opening the cut, editing and saving its settings and its export settings,
+// its thumbnails, the first edit of its palette, saving its drawings, a
+// build and an export each with an error (so that they log), the job logs,
+// the import's trace folder and closing it: with any one place planted,
+// every file outside the cut stays byte for byte as it was, and nothing
+// appears there.
 TEST(CutLinks, NothingTheCutWritesLeavesItsFolder)
 {
-    enum Plant { CutIni, BuildIni, ExportIni, ThumbnailFolder, PaletteFolder, HardLinkedPalette, ShellCelFolder };
-    const struct {
-        const char* what;
-        Plant plant;
-    } cases[] = {
-        {"Cut.ini links to a start-up file", CutIni},
-        {"Build.ini links to a start-up file", BuildIni},
-        {"Export.ini links to a start-up file", ExportIni},
-        {"_Thumbnail links to a folder", ThumbnailFolder},
-        {"_Palette links to a folder", PaletteFolder},
-        {"a palette is a hard link, a journal beside it", HardLinkedPalette},
-        {"a cel folder named for a shell, Build.ini linked", ShellCelFolder},
-    };
-    for (const auto& c : cases) {
+    const std::vector<Plant> plants = plantsOfEveryPlace();
+    ASSERT_GT(plants.size(), CutPath::ownPlaces().size());
+    for (const Plant& c : plants) {
         SCOPED_TRACE(c.what);
         QTemporaryDir temp;
         ASSERT_TRUE(temp.isValid());
@@ -124,27 +186,55 @@ TEST(CutLinks, NothingTheCutWritesLeavesItsFolder)
         const QString rc = outside + QStringLiteral("/.profile");
         writeBytes(rc, "export PATH=/usr/bin\n");
         QDir().mkpath(outside + QStringLiteral("/folder"));
+        writeBytes(outside + QStringLiteral("/folder/kept.txt"), "the user's");
         const QString outsidePalette = outside + QStringLiteral("/folder/p.kpl");
         writeBytes(outsidePalette, paletteBytes(QStringLiteral("the user's"), temp.filePath(QStringLiteral("s.kpl"))));
-        const QString cel = c.plant == ShellCelFolder ? QStringLiteral("A;echo x;#") : QStringLiteral("A");
+        const QString cel = c.kind == Plant::ShellCelFolder ? QStringLiteral("A;echo x;#") : QStringLiteral("A");
         for (const char* tree : {"/_Line/", "/_Paint/"})
             ASSERT_TRUE(QDir().mkpath(cut + QLatin1String(tree) + cel));
         Kestrova::Test::writeImage(fos::wpath_class(cut + "/_Line/" + cel + "/a0001.png"), 0, 64, 36, 0xFF000000);
         Kestrova::Test::writeImage(fos::wpath_class(cut + "/_Paint/" + cel + "/a0001.png"), 1, 64, 36, 0xFFFF0000);
-        if (c.plant != PaletteFolder && c.plant != HardLinkedPalette)
+        // A paint image the build cannot read and a cel image the export
+        // cannot read: both jobs log. The build makes the cel folder A.
+        writeBytes(cut + "/_Paint/" + cel + "/a0002.png", "not an image");
+        writeBytes(cut + "/_Cell/B/b0001.tif", "not an image");
+        if (c.kind != Plant::PaletteFolderLink && c.kind != Plant::HardLinkedPalette)
             writeBytes(cut + QStringLiteral("/_Palette/p.kpl"),
                        paletteBytes(QStringLiteral("the cut's"), temp.filePath(QStringLiteral("c.kpl"))));
         const auto linkTo = [&](const QString& target, const QString& name) {
+            QFile::remove(cut + u'/' + name);
             ASSERT_TRUE(QFile::link(target, cut + u'/' + name)) << name.toStdString();
         };
-        switch (c.plant) {
-        case CutIni: linkTo(rc, QStringLiteral("Cut.ini")); break;
-        case BuildIni:
-        case ShellCelFolder: linkTo(rc, QStringLiteral("Build.ini")); break;
-        case ExportIni: linkTo(rc, QStringLiteral("Export.ini")); break;
-        case ThumbnailFolder: linkTo(outside + QStringLiteral("/folder"), QStringLiteral("_Thumbnail")); break;
-        case PaletteFolder: linkTo(outside + QStringLiteral("/folder"), QStringLiteral("_Palette")); break;
-        case HardLinkedPalette: {
+        // Moves a folder of the cut outside and links it there.
+        const auto moveOut = [&](const QString& name, const QString& to) {
+            const QString from = cut + u'/' + name;
+            QDir().mkpath(from);
+            ASSERT_TRUE(QDir().rename(from, to)) << name.toStdString();
+            linkTo(to, name);
+        };
+        const QString place = c.place.path ? QString::fromUtf16(c.place.path) : QString();
+        switch (c.kind) {
+        case Plant::FileLink: linkTo(rc, place); break;
+        case Plant::FileHardLink:
+            QFile::remove(cut + u'/' + place);
+            ASSERT_EQ(::link(QFile::encodeName(rc).constData(), QFile::encodeName(cut + u'/' + place).constData()), 0);
+            break;
+        case Plant::FolderLink: moveOut(place, outside + QStringLiteral("/tree")); break;
+        case Plant::CelFolderLink: moveOut(place + u'/' + cel, outside + QStringLiteral("/cel")); break;
+        case Plant::CelFileLinks: {
+            QDir().mkpath(cut + u'/' + place + u'/' + cel);
+            for (const QString& name : celFilesOf(c.place.place)) {
+                const QString inCut = place + u'/' + cel + u'/' + name, there = outside + QStringLiteral("/") + name;
+                if (QFileInfo::exists(cut + u'/' + inCut))
+                    ASSERT_TRUE(QFile::rename(cut + u'/' + inCut, there));
+                else
+                    writeBytes(there, "the user's " + name.toUtf8());
+                linkTo(there, inCut);
+            }
+            break;
+        }
+        case Plant::PaletteFolderLink: linkTo(outside + QStringLiteral("/folder"), QStringLiteral("_Palette")); break;
+        case Plant::HardLinkedPalette: {
             QDir().mkpath(cut + QStringLiteral("/_Palette"));
             const QString second = cut + QStringLiteral("/_Palette/p.kpl");
             ASSERT_EQ(::link(QFile::encodeName(outsidePalette).constData(), QFile::encodeName(second).constData()), 0);
@@ -156,10 +246,13 @@ TEST(CutLinks, NothingTheCutWritesLeavesItsFolder)
                                     held.readAll()));
             break;
         }
+        case Plant::ShellCelFolder: linkTo(rc, QStringLiteral("Build.ini")); break;
         }
         const auto before = contentsOf(outside);
 
         Kestrova::Test::AnsweredBoxes boxes;
+        const OS::OpenUrlHook savedOpen = OS::setOpenUrlHook([](const QUrl&) { return true; });
+        Property::theProp.mainSection.importLog.set(true);
         {
             CutPath cutPath;
             BuildOptions options(cutPath);
@@ -175,7 +268,6 @@ TEST(CutLinks, NothingTheCutWritesLeavesItsFolder)
 
             Export::Settings exportSettings(fos::wpath_class(cut + QStringLiteral("/Export.ini")));
             exportSettings.readSettings();
-            exportSettings.setMode(Export::Settings::MultiAlpha32);
             try {
                 exportSettings.writeSettings();
             } catch (const File::WriteError&) {
@@ -194,16 +286,65 @@ TEST(CutLinks, NothingTheCutWritesLeavesItsFolder)
             if (palette.Reload() && palette.BeginEdit(locked))
                 palette.EndEdit(locked);
 
+            // A drawing saved in the line and paint trees (refused through
+            // a linked folder).
+            for (const char* tree : {"/_Line/", "/_Paint/"})
+                try {
+                    Kestrova::Test::writeImage(fos::wpath_class(cut + QLatin1String(tree) + cel + "/a0001.png"), 1, 64,
+                                               36, 0xFF00FF00);
+                } catch (const std::exception&) {
+                }
+
+            // The build, unattended: its cel images and its log.
+            CellData cels{fos::wpath_class(cut)};
+            if (cels.addAll()) {
+                BuildMsgDlg job(cels, options, true, nullHwnd);
+                JobTest::runOnClock(job);
+            }
+            // The export, unattended: its outputs and its log.
+            {
+                ExportMsgDlg job(exportSettings, true, nullHwnd);
+                JobTest::runOnClock(job);
+            }
+            // The logs of the other jobs, through the jobs' own writer.
+            for (const CutPlace log : {CutPlace::ImportLog, CutPlace::ExtractLog, CutPlace::ReplaceLog}) {
+                JobTest::TestJob job(
+                    0, true, [](JobTest::TestJob&, int, JobWorkerSlot& slot) { slot.errorList = {"failed"}; },
+                    CutPath::ownPlace(fos::wpath_class(cut), log));
+                JobTest::runOnClock(job);
+            }
+            // The import's trace folder, made as its job opens.
+            {
+                ImportData importData{fos::wpath_class(cut)};
+                ImportMsgDlg job(importData, true, nullHwnd);
+            }
             data.Close();
         }
+        Property::theProp.mainSection.importLog.set(false);
+        OS::setOpenUrlHook(savedOpen);
         EXPECT_EQ(contentsOf(outside), before) << "a file outside the cut was written";
-        if (c.plant != ThumbnailFolder) {
+        if (c.place.path == nullptr || c.place.place != CutPlace::Thumbnails) {
             EXPECT_FALSE(QDir(cut + QStringLiteral("/_Thumbnail")).isEmpty()) << "the thumbnails were written";
         }
-        // The cut's own files are there, in the cut, as files.
-        for (const char* own : {"Cut.ini", "Build.ini", "Export.ini"}) {
-            const QFileInfo info(cut + u'/' + QLatin1String(own));
-            EXPECT_TRUE(info.isFile() && !info.isSymLink()) << own;
+        // The cut's own files are files of one name in the cut, the planted
+        // one written there.
+        for (const CutPlaceEntry& own : CutPath::ownPlaces()) {
+            if (own.shape != CutPlaceShape::File)
+                continue;
+            const QString path = cut + u'/' + QString::fromUtf16(own.path);
+            struct stat st {};
+            const bool planted = c.place.path == own.path;
+            if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
+                EXPECT_FALSE(planted) << path.toStdString() << " was not written";
+                continue;
+            }
+            EXPECT_TRUE(S_ISREG(st.st_mode) && st.st_nlink == 1) << path.toStdString();
         }
+        // Links in the place of outputs were replaced by the outputs.
+        if (c.kind == Plant::CelFileLinks && c.place.place != CutPlace::PaintImages)
+            for (const QString& name : celFilesOf(c.place.place).mid(0, 1)) {
+                const QFileInfo info(cut + u'/' + place + u'/' + cel + u'/' + name);
+                EXPECT_TRUE(info.isFile() && !info.isSymLink()) << info.filePath().toStdString();
+            }
     }
 }

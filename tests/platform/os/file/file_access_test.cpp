@@ -266,6 +266,33 @@ TEST_F(HostileFiles, WritesWithinAFolderNeverLeaveIt)
     }();
     EXPECT_EQ(after, before) << "nothing outside the cut changed or appeared";
 
+    // Folders are made within the cut alone: none through a linked folder,
+    // not even an empty one, none in place of a link or a file.
+    const struct {
+        std::string folder;
+        int error; // 0 when made
+    } folders[] = {
+        {cut + "/_Cell/A", 0},          {cut + "/_Thumbnail/A", ELOOP}, {cut + "/_Line/A/B", ELOOP},
+        {cut + "/_Line/A", ELOOP},      {cut + "/hard.txt/A", ENOTDIR}, {outside + "/made", EXDEV},
+        {cut + "/../outside/B", EXDEV},
+    };
+    for (const auto& f : folders) {
+        try {
+            OS::makeFolderWithin(f.folder, cut);
+            EXPECT_EQ(f.error, 0) << f.folder;
+            EXPECT_TRUE(fs::is_directory(fs::symlink_status(f.folder))) << f.folder;
+        } catch (const OS::FileError& e) {
+            EXPECT_EQ(e.error(), f.error) << f.folder << ": " << e.what();
+        }
+    }
+    const auto afterFolders = [&] {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(outside))
+            files[entry.path().filename().string()] = readText(entry.path().string());
+        return files;
+    }();
+    EXPECT_EQ(afterFolders, before) << "no folder appeared outside the cut";
+
     // The cut folder itself is the user's choice: reached through a link,
     // it is written as usual.
     OS::AtomicReplace out(path("cut-link") + "/fresh.ini", OS::AtomicReplace::Links::FollowLink, path("cut-link"));
