@@ -258,8 +258,16 @@ protected:
         return tree && tree->topLevelItem(0) && tree->isVisible() &&
                tree->viewport()->rect().contains(tree->visualItemRect(tree->topLevelItem(0)));
     }
-    // What a picture pane has beyond its need (its bars while it is empty).
-    static int strip(PanelBase* pane) { return pane->clientWidget()->height() - pane->GetNeededHeight(); }
+    // The height of a picture pane's picture: the navigator's window, the
+    // checker's tabs below its bars.
+    int strip(PanelBase* pane) const
+    {
+        if (pane == frame->GetNavigatorPanel()) {
+            const QWidget* picture = frame->GetNavigatorPanel()->navigatorWindow()->widget();
+            return picture->isVisible() ? picture->height() : 0;
+        }
+        return pane->clientWidget()->height() - pane->layout().FixedHeight();
+    }
 };
 
 TEST_P(PanesAtSizes, NeverCoverEachOther)
@@ -306,7 +314,8 @@ TEST_P(PanesAtSizes, NeverCoverEachOther)
     for (PanelBase* picture :
          {static_cast<PanelBase*>(frame->GetNavigatorPanel()), static_cast<PanelBase*>(frame->GetCheckerPanel())}) {
         ASSERT_TRUE(picture->IsPictureEmpty()) << picture->GetWindowText().toStdString();
-        EXPECT_GE(strip(picture), 0) << picture->GetWindowText().toStdString() << " keeps its bars";
+        EXPECT_GE(picture->clientWidget()->height(), picture->GetNeededHeight())
+            << picture->GetWindowText().toStdString() << " keeps its bars";
         if (layerRows < 1 || colorRows < 1) {
             EXPECT_EQ(strip(picture), 0) << picture->GetWindowText().toStdString()
                                          << " keeps an empty strip while a list shows no whole row";

@@ -51,7 +51,9 @@ TEST(SideShare, PanesWithoutAPictureTakeTheirWishesFromAtMostHalfOfWhatTheNeedsL
         {"two wishes above the half", 800, {rows(200, 300), rows(40, 100), picture(100, 200)}, {370, 110, 320}},
         // Two pictures (one empty) share the rest by their heights: half of
         // 360 is 180 for the wish, 180 for the pictures 100 : 200.
-        {"beside an empty and a shown picture", 800, {rows(300, 500), picture(50, 100, true), picture(30, 200)},
+        {"beside an empty and a shown picture",
+         800,
+         {rows(300, 500), picture(50, 100, true), picture(30, 200)},
          {500, 130, 170}},
         // Beside empty pictures only, the wishes come before them: floors
         // 20 + 300 + 20 + 40 = 380, 420 left.
