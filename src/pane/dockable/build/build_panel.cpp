@@ -313,6 +313,9 @@ void BuildPanelPrivate::InvalidateAll(bool erase)
 
 void BuildPanelPrivate::RecalcLayout()
 {
+    // The lists fit their tiles as they are placed: tiles of a new height
+    // change the rows' needs, so the blocks are placed once more.
+    const int layerTile = layerList.tileHeight, colorTile = colorList.tileHeight;
     RunInErrorLadderBox(site(__LINE__), [&] {
         QWidget* client = owner->clientWidget();
         if (!client || !layerList.widget() || !colorSwatch)
@@ -346,6 +349,10 @@ void BuildPanelPrivate::RecalcLayout()
         dividers = {};
         contentHeight = area.bottom - area.top;
         PlaceBlocks(area, columnCount, columnWidth);
+        if (layerList.tileHeight != layerTile || colorList.tileHeight != colorTile) {
+            neededHeight = owner->LeastLayoutHeight();
+            PlaceBlocks(area, columnCount, columnWidth);
+        }
         InvalidateAll(true);
         mainToolBar.Invalidate(true);
     });
