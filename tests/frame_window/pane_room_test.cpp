@@ -16,11 +16,13 @@
 
 #include "afx/doc/doc_manager.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDockWidget>
 #include <QEventLoop>
 #include <QMainWindow>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include "resource_ids.h"
 
@@ -229,31 +231,72 @@ namespace Kestrova::FrameTest {
 namespace {
 
 // The cut, build, navigator, checker and palette panes at three window
-// sizes: however short the right side, the docks stand apart inside the
-// window with their captions whole, the pictures keep a strip, and the
-// build pane's lists show a whole tile where the side has room.
+// sizes, the cut pane at the left or on the right with the others: however
+// short the right side, the docks stand apart inside the window with their
+// captions whole; the navigator (no view) and the checker (no images) show
+// nothing, so their picture strips give way before a list of the build
+// pane loses its first whole row; where the side has room the lists show
+// listRows whole rows each and the effect grid its first row.
 struct SideSize {
     QSize window;
-    bool roomForLists;
+    bool cutOnTheRight;
+    int listRows;
 };
 
-class PanesAtSizes : public RightSide, public testing::WithParamInterface<SideSize> {};
+class PanesAtSizes : public RightSide, public testing::WithParamInterface<SideSize> {
+protected:
+    // The rows of tiles a list shows whole.
+    static int wholeRows(ColorListCtrl& list)
+    {
+        const QAbstractItemView* view = list.view();
+        return view && list.tileHeight > 0 ? view->viewport()->height() / list.tileHeight : 0;
+    }
+    // The grid's first row shows whole.
+    static bool firstRowWhole(PropertyGridCtrl& grid)
+    {
+        const QTreeWidget* tree = grid.widget()->findChild<QTreeWidget*>();
+        return tree && tree->topLevelItem(0) && tree->isVisible() &&
+               tree->viewport()->rect().contains(tree->visualItemRect(tree->topLevelItem(0)));
+    }
+    // The height of a picture pane's picture: the navigator's window, the
+    // checker's tabs below its bars.
+    int strip(PanelBase* pane) const
+    {
+        if (pane == frame->GetNavigatorPanel()) {
+            const QWidget* picture = frame->GetNavigatorPanel()->navigatorWindow()->widget();
+            return picture->isVisible() ? picture->height() : 0;
+        }
+        return pane->clientWidget()->height() - pane->layout().FixedHeight();
+    }
+};
 
 TEST_P(PanesAtSizes, NeverCoverEachOther)
 {
     const SideSize size = GetParam();
     frame->widget()->resize(size.window);
     Kestrova::Test::settleEvents(20);
+    BuildPanel* buildPane = frame->d().buildPanel.get();
+    if (size.cutOnTheRight) {
+        ASSERT_TRUE(frame->GetCutPanel()->DockToWindow(buildPane, CBRS_ALIGN_TOP));
+        Kestrova::Test::settleEvents(20);
+    }
     frame->GetCheckerPanel()->ShowPane(true, false, true);
     frame->OnCmdMsg(ID_VIEW_PALETTE_PANE_5, CN_COMMAND, nullptr, nullptr);
     Kestrova::Test::settleEvents(50);
-    grab(QStringLiteral("panes-%1x%2").arg(size.window.width()).arg(size.window.height()));
+    const QString name = QStringLiteral("panes-%1x%2%3")
+                             .arg(size.window.width())
+                             .arg(size.window.height())
+                             .arg(size.cutOnTheRight ? QStringLiteral("-cut-right") : QString());
+    grab(name);
     QMainWindow* window = frame->mainWindow();
     std::vector<PanelBase*> shown;
     for (PanelBase* pane : frame->d().livePanels())
         if (pane->dockWidget()->isVisible() && !pane->dockWidget()->isFloating())
             shown.push_back(pane);
     ASSERT_GE(shown.size(), 5u);
+    if (size.cutOnTheRight) {
+        ASSERT_EQ(rightPanes().size(), 5u);
+    }
     for (PanelBase* a : shown) {
         const std::string what = a->GetWindowText().toStdString();
         const QRect place = a->dockWidget()->geometry();
@@ -266,24 +309,33 @@ TEST_P(PanesAtSizes, NeverCoverEachOther)
                     << what << " covers " << b->GetWindowText().toStdString();
             }
     }
-    EXPECT_GT(frame->GetNavigatorPanel()->navigatorWindow()->widget()->height(), 0) << "the navigator's picture";
-    EXPECT_GT(pictureHeight(frame->GetCheckerPanel()), 0) << "the checker's strip";
-    if (size.roomForLists) {
-        BuildPanelPrivate& build = frame->d().buildPanel->privatePart();
-        // Four panes share the side: the lists keep whole tiles while the
-        // grids stay at their least.
-        EXPECT_GE(build.layerList.widget()->height(), build.layerList.tileHeight);
-        EXPECT_GE(build.colorList.widget()->height(), build.colorList.tileHeight);
-        EXPECT_GE(build.layerList.widget()->height(), build.effectGrid.widget()->height());
+    BuildPanelPrivate& build = buildPane->privatePart();
+    const int layerRows = wholeRows(build.layerList), colorRows = wholeRows(build.colorList);
+    for (PanelBase* picture :
+         {static_cast<PanelBase*>(frame->GetNavigatorPanel()), static_cast<PanelBase*>(frame->GetCheckerPanel())}) {
+        ASSERT_TRUE(picture->IsPictureEmpty()) << picture->GetWindowText().toStdString();
+        EXPECT_GE(picture->clientWidget()->height(), picture->GetNeededHeight())
+            << picture->GetWindowText().toStdString() << " keeps its bars";
+        if (layerRows < 1 || colorRows < 1) {
+            EXPECT_EQ(strip(picture), 0) << picture->GetWindowText().toStdString()
+                                         << " keeps an empty strip while a list shows no whole row";
+        }
+    }
+    if (size.listRows > 0) {
+        EXPECT_GE(layerRows, size.listRows) << "the layer list";
+        EXPECT_GE(colorRows, size.listRows) << "the colour list";
+        EXPECT_TRUE(firstRowWhole(build.effectGrid)) << "the effect grid";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PanesAtSizes,
-                         testing::Values(SideSize{{960, 600}, false}, SideSize{{1440, 900}, true},
-                                         SideSize{{640, 480}, false}),
+                         testing::Values(SideSize{{960, 600}, false, 0}, SideSize{{960, 600}, true, 0},
+                                         SideSize{{1440, 900}, false, 2}, SideSize{{1440, 900}, true, 2},
+                                         SideSize{{640, 480}, false, 0}),
                          [](const testing::TestParamInfo<SideSize>& info) {
                              return std::to_string(info.param.window.width()) + "x" +
-                                    std::to_string(info.param.window.height());
+                                    std::to_string(info.param.window.height()) +
+                                    (info.param.cutOnTheRight ? "CutOnTheRight" : "");
                          });
 
 } // namespace

@@ -15,6 +15,8 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -412,6 +414,32 @@ void CMFCPropertyGridCtrl::EnableDescriptionArea(bool enable)
 {
     description_ = enable;
     widget()->findChild<QLabel*>(QStringLiteral("description"))->setVisible(enable);
+}
+
+int CMFCPropertyGridCtrl::HeightForRows(int rows) const
+{
+    const QTreeWidget* tree = widget() ? widget()->findChild<QTreeWidget*>() : nullptr;
+    if (!tree)
+        return 0;
+    // A row of one line as the view's style sizes an item of text; a row
+    // already laid out (an editor in it) counts where it is taller.
+    QStyleOptionViewItem option;
+    option.initFrom(tree->viewport());
+    option.font = tree->font();
+    option.fontMetrics = QFontMetrics(tree->font());
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.text = QStringLiteral("Ag");
+    int row = tree->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), tree).height();
+    if (const QTreeWidgetItem* first = tree->topLevelItem(0))
+        row = std::max(row, tree->visualItemRect(first).height());
+    int height = std::max(0, rows) * row + 2 * tree->frameWidth();
+    if (!tree->isHeaderHidden())
+        height += tree->header()->sizeHint().height();
+    if (description_) {
+        const auto* label = widget()->findChild<QLabel*>(QStringLiteral("description"));
+        height += std::max(0, widget()->layout()->spacing()) + label->minimumHeight();
+    }
+    return height;
 }
 
 void CMFCPropertyGridCtrl::SetCurSel(CMFCPropertyGridProperty* property, bool redraw)

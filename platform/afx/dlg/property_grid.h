@@ -153,6 +153,10 @@ public:
     // The grid's own layout after a size change.
     void AdjustLayout();
     bool IsDescriptionArea() const { return description_; }
+    // The height at which the grid shows rows whole rows of one line of
+    // text, with its frame, its header and its description area where
+    // they are shown; 0 before creation.
+    int HeightForRows(int rows) const;
     void SetCurSel(CMFCPropertyGridProperty* property, bool redraw = true);
     // Scrolls the grid so that the property's row is visible; expandParents
     // opens its group first.

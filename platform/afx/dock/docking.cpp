@@ -43,6 +43,8 @@ constexpr const char* squeezedNeedName = "celvaneSqueezedNeed";
 constexpr const char* keptHeightName = "celvaneKeptHeight";
 // The need the side shared last.
 constexpr const char* sharedNeedName = "celvaneSharedNeed";
+// Whether the picture was empty at that share.
+constexpr const char* sharedEmptyName = "celvaneSharedEmpty";
 // The content width a docked pane may keep (-1: its whole minimum), set
 // while the window cannot hold both sides' columns at their widths.
 constexpr const char* squeezedWidthName = "celvaneSqueezedWidth";
@@ -409,19 +411,24 @@ void CDockablePane::UpdateNeededHeight()
     if (!main || !dock || !main->isVisible() || !dock->isVisible() || dock->isFloating())
         return;
     const QVariant shared = dock->property(sharedNeedName);
-    if (!shared.isValid() || shared.toInt() == GetNeededHeight())
+    const QVariant empty = dock->property(sharedEmptyName);
+    const bool emptied = empty.isValid() && empty.toBool() != IsPictureEmpty();
+    if (!shared.isValid() || (shared.toInt() == GetNeededHeight() && !emptied))
         return;
     const Qt::DockWidgetArea area = main->dockWidgetArea(dock);
     if (area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea)
         return;
     dock->setProperty(sharedNeedName, GetNeededHeight());
+    dock->setProperty(sharedEmptyName, IsPictureEmpty());
     // New rows (a cut opened in the pane): the height kept for the old
-    // ones gives way to the one the pane now prefers.
+    // ones gives way to the one the pane now prefers. A picture that
+    // emptied or filled brings the others to their preferred heights, as a
+    // pane that comes or goes does.
     dock->setProperty(keptHeightName, QVariant());
     const QPointer<QMainWindow> window(main);
-    QTimer::singleShot(0, main, [window, area] {
+    QTimer::singleShot(0, main, [window, area, emptied] {
         if (window)
-            applySide(window, area, false);
+            applySide(window, area, emptied);
     });
 }
 
@@ -526,9 +533,14 @@ std::vector<SideShare> ShareColumnHeight(int room, const std::vector<SidePane>& 
             wanted += std::max(0, p.want - p.caption - p.need);
         }
     }
-    // Beside pictures the others' wishes take at most half of what the
-    // needs leave, so that a picture is never left at its least.
-    const long long spare = pictures > 0 ? (room - floors) / 2 : room - floors;
+    // Beside a picture that shows something the others' wishes take at
+    // most half of what the needs leave, so that it is never left at its
+    // least; empty pictures (their need without a least picture) come
+    // after every wish.
+    bool shown = false;
+    for (const SidePane& p : panes)
+        shown = shown || (p.takesExtra && !p.emptyPicture);
+    const long long spare = shown ? (room - floors) / 2 : room - floors;
     long long given = 0;
     for (std::size_t i = 0; i < panes.size(); ++i) {
         const SidePane& p = panes[i];
@@ -636,6 +648,7 @@ void applySide(QMainWindow* main, Qt::DockWidgetArea area, bool toNeeds)
             p.caption = pane->GetCaptionHeight();
             p.need = std::max(0, pane->GetNeededHeight());
             p.takesExtra = pane->TakesExtraHeight();
+            p.emptyPicture = p.takesExtra && pane->IsPictureEmpty();
             p.current = dock->height();
             const QVariant was = dock->property(keptHeightName);
             p.want = toNeeds || !was.isValid() ? p.caption + std::max(p.need, pane->GetPreferredHeight()) : was.toInt();
@@ -650,6 +663,7 @@ void applySide(QMainWindow* main, Qt::DockWidgetArea area, bool toNeeds)
                 pane->UpdateMinimum();
             }
             dock->setProperty(sharedNeedName, panes[i].need);
+            dock->setProperty(sharedEmptyName, panes[i].emptyPicture);
             if (!panes[i].takesExtra && extraTaken)
                 dock->setProperty(keptHeightName, shares[i].height);
             docks << dock;

@@ -60,12 +60,14 @@ enum : unsigned { DM_SHOW = 0, DM_STANDARD = 1 };
 
 // One pane of a column of docked panes, as the column's share sees it:
 // its caption, the content height its rows need, the height it wants (its
-// caption included), whether it shows a picture, and its height now.
+// caption included), whether it shows a picture, whether that picture is
+// empty now (nothing to show in it), and its height now.
 struct SidePane {
     int caption = 0;
     int need = 0;
     int want = 0;
     bool takesExtra = false;
+    bool emptyPicture = false;
     int current = 0;
 };
 // A pane's share: the content minimum it may keep and its height.
@@ -76,8 +78,9 @@ struct SideShare {
 // How a column room pixels high (less its separators) is shared. When the
 // captions and needs fit, every pane keeps its need, the panes without a
 // picture get what they want (less, in proportion to what they want above
-// their needs, when that is more than half of the room the needs leave)
-// and the pictures share the rest in proportion to their heights; in a
+// their needs, when that is more than half of the room the needs leave
+// beside a picture that is not empty, more than all of it beside empty
+// ones) and the pictures share the rest in proportion to their heights; in a
 // column without a picture, a pane keeps at least its height. When they do
 // not fit, the captions stay whole (as far as they fit), the pictures keep
 // their needs and the other contents shrink in proportion to theirs (the
@@ -123,6 +126,13 @@ public:
     // (never less than the need).
     virtual int GetPreferredHeight() const { return GetNeededHeight(); }
     virtual bool TakesExtraHeight() const { return false; }
+    // A pane that takes the extra height with nothing in its picture now
+    // (no image open): its need leaves the least picture out, and the
+    // others' wishes take the side's spare height before it.
+    virtual bool IsPictureEmpty() const { return false; }
+    // Applies the minimum again and shares the side anew when the need or
+    // the picture's emptiness changed (the others to their preferred
+    // heights when a picture emptied or filled).
     void UpdateNeededHeight();
     // The content's minimum applied again (a changed share of its side).
     void UpdateMinimum() { applyMinSize(); }

@@ -31,6 +31,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -312,6 +313,9 @@ void BuildPanelPrivate::InvalidateAll(bool erase)
 
 void BuildPanelPrivate::RecalcLayout()
 {
+    // The lists fit their tiles as they are placed: tiles of a new height
+    // change the rows' needs, so the blocks are placed once more.
+    const int layerTile = layerList.tileHeight, colorTile = colorList.tileHeight;
     RunInErrorLadderBox(site(__LINE__), [&] {
         QWidget* client = owner->clientWidget();
         if (!client || !layerList.widget() || !colorSwatch)
@@ -345,6 +349,10 @@ void BuildPanelPrivate::RecalcLayout()
         dividers = {};
         contentHeight = area.bottom - area.top;
         PlaceBlocks(area, columnCount, columnWidth);
+        if (layerList.tileHeight != layerTile || colorList.tileHeight != colorTile) {
+            neededHeight = owner->LeastLayoutHeight();
+            PlaceBlocks(area, columnCount, columnWidth);
+        }
         InvalidateAll(true);
         mainToolBar.Invalidate(true);
     });
@@ -804,11 +812,26 @@ CSize BuildPanel::GetDefaultSize() const
 BuildPanel::RowNeeds BuildPanel::LayoutNeeds(int listLines, int gridLines) const
 {
     const BuildPanelMetrics& m = d_->metrics;
-    // The toolbars' buttons at the icon size in use; a line of a grid as
-    // high as a label with its padding, a line of a list one of its tiles.
+    // The toolbars' buttons at the icon size in use; a line of a list one
+    // of its tiles inside the list's frame; a grid as high as it is with
+    // its lines whole (its notes below them where shown), before it has a
+    // window a label with its padding per line.
     const int bar = IconDLL(Property::frameSettings().panelIconSize.get()).buttonSize.cy + m.barGap.cy;
     const int line = m.labelHeight + 4;
     const int tile = std::max({line, d_->layerList.tileHeight, d_->colorList.tileHeight});
+    // The frames of the list's window and of its view.
+    int listFrame = 0;
+    for (const ColorListCtrl* list : {&d_->layerList, &d_->colorList}) {
+        if (list->GetSafeHwnd() == nullHwnd)
+            continue;
+        const auto* box = qobject_cast<const QFrame*>(list->widget());
+        const QAbstractItemView* view = list->view();
+        listFrame = std::max(listFrame, 2 * ((box ? box->frameWidth() : 0) + (view ? view->frameWidth() : 0)));
+    }
+    const auto gridHeight = [line](const PropertyGridCtrl& grid, int lines) {
+        const int height = grid.HeightForRows(lines);
+        return height > 0 ? height : lines * line;
+    };
     // The rows above each list in the form the pane's column gives them
     // (LayOutLayerBlock, LayOutColorBlock): a narrow column stacks the kind
     // label, its combo and the toolbar.
@@ -826,10 +849,11 @@ BuildPanel::RowNeeds BuildPanel::LayoutNeeds(int listLines, int gridLines) const
         ChooseKindRowForm(m.kindLabelWidth, m.kindComboWidth, layerBar.cx + m.barGap.cx, columnWidth);
     const bool colorOneRow = m.colorLabelWidth + colorBar.cx + m.barGap.cx < columnWidth;
     RowNeeds needs;
-    needs.blocks.layer = KindRowsHeight(kindForm, m.labelHeight, m.comboHeight, layerBarHeight) + listLines * tile;
-    needs.blocks.effectGrid = gridLines * line;
-    needs.blocks.color = ColorRowsHeight(colorOneRow, m.labelHeight, colorBarHeight) + listLines * tile;
-    needs.blocks.colorGrid = std::max(1, gridLines - 1) * line;
+    needs.blocks.layer =
+        KindRowsHeight(kindForm, m.labelHeight, m.comboHeight, layerBarHeight) + listLines * tile + listFrame;
+    needs.blocks.effectGrid = gridHeight(d_->effectGrid, gridLines);
+    needs.blocks.color = ColorRowsHeight(colorOneRow, m.labelHeight, colorBarHeight) + listLines * tile + listFrame;
+    needs.blocks.colorGrid = gridHeight(d_->colorGrid, std::max(1, gridLines - 1));
     needs.fixed = bar + m.titleHeight + m.labelHeight + std::max(m.comboHeight, m.buttonHeight) + 2;
     return needs;
 }

@@ -285,6 +285,8 @@ void BuildPanel::OnToggleDescription()
              {static_cast<CMFCPropertyGridCtrl*>(&d_->effectGrid), static_cast<CMFCPropertyGridCtrl*>(&d_->colorGrid)})
             if (grid->widget())
                 grid->EnableDescriptionArea(shown.get());
+        // The grids' lines need another height with or without the notes.
+        d_->RecalcLayout();
     });
 }
 

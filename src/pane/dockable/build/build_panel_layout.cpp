@@ -87,7 +87,7 @@ BlockHeights StackBlocks(int height, float r1, float r2, float r3, int divider)
 
 void ListsBeforeGrids(int (&heights)[4], int first, const BlockHeights& lists, const BlockHeights& least)
 {
-    const int keep[4] = {least.layer, least.effectGrid, least.color, least.colorGrid};
+    int keep[4] = {least.layer, least.effectGrid, least.color, least.colorGrid};
     // Block k grows towards target by what the donors have above their
     // least, in the donors' order.
     const auto raise = [&](int k, int target, std::initializer_list<int> donors) {
@@ -108,6 +108,12 @@ void ListsBeforeGrids(int (&heights)[4], int first, const BlockHeights& lists, c
         raise(0, lists.layer, {3, 1});
     if (first <= 2)
         raise(2, lists.color, {3, 1});
+    // Last, the colour grid's own least: the lists' lines come first.
+    keep[3] = 0;
+    if (first <= 0)
+        raise(0, lists.layer, {3});
+    if (first <= 2)
+        raise(2, lists.color, {3});
 }
 
 int NeededBlockHeight(const BlockHeights& needs, float r1, float r2, float r3, int divider, int limit)

@@ -60,7 +60,8 @@ BlockHeights StackBlocks(int height, float r1, float r2, float r3, int divider);
 // below its least (its fixed rows and a line) grows by what the others
 // have above theirs (the grids' first), the lists before the grids; then
 // each list block grows towards its lists height by what the grids have
-// above their least (the colour grid's first).
+// above their least (the colour grid's first), and last by the colour
+// grid's least.
 void ListsBeforeGrids(int (&heights)[4], int first, const BlockHeights& lists, const BlockHeights& least);
 // The least height at which StackBlocks gives every block at least its
 // need (layer, effect grid, colour, colour grid); limit when none up to it

@@ -178,8 +178,12 @@ void BuildPanelPrivate::ReloadColorList(const ColorListSelection& colors)
             }
             if (model) {
                 colorList.dataInterface = model;
+                const int tile = colorList.tileHeight;
                 colorList.FitTileSize();
                 colorList.Reload(colors);
+                // Tiles of a new height change the blocks' needs.
+                if (colorList.tileHeight != tile)
+                    RecalcLayout();
                 return;
             }
         }

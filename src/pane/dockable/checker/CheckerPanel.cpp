@@ -159,6 +159,7 @@ CheckerPanel::~CheckerPanel()
 {
     if (!d_)
         return;
+    d_->tabWnd.viewsChanged = nullptr;
     guarded(__LINE__, [&] {
         CWnd* windows[] = {&d_->tabWnd, &d_->zoomBar, &d_->zoomSlider, &d_->playBar, &d_->toolBar};
         for (CWnd* w : windows)
@@ -199,10 +200,20 @@ int CheckerPanel::OnCreate(CREATESTRUCT* cs)
             d.tabWnd.widget()->show();
         }
         d.zoomBar.SetOwner(this);
+        // The first tab brings the least picture into the need, the last
+        // one's close takes it out.
+        d.tabWnd.viewsChanged = [this] { UpdateNeededHeight(); };
         result = 0;
     });
     return result;
 }
+
+int CheckerPanel::GetNeededHeight() const
+{
+    return PanelBase::GetNeededHeight() + (IsPictureEmpty() ? 0 : MinimumPictureHeight());
+}
+
+bool CheckerPanel::IsPictureEmpty() const { return !d_ || d_->tabWnd.views().empty(); }
 
 void CheckerPanel::RefreshPanel()
 {

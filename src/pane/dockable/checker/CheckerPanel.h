@@ -51,10 +51,12 @@ public:
     void RestoreState() override;
     void SaveState() override;
     void RecalcPanelLayout() override;
-    // Its bars' rows and the least picture strip; the picture takes the
-    // side's extra height.
-    int GetNeededHeight() const override { return PanelBase::GetNeededHeight() + MinimumPictureHeight(); }
+    // Its bars' rows and, while a tab shows pictures, the least picture
+    // strip; the picture takes the side's extra height.
+    int GetNeededHeight() const override;
     bool TakesExtraHeight() const override { return true; }
+    // No tab open.
+    bool IsPictureEmpty() const override;
     // The docking size, not scaled for the screen.
     CSize GetDefaultSize() const override { return CSize{691, 540}; }
     int OnCreate(CREATESTRUCT* cs) override;

@@ -181,6 +181,8 @@ void CheckerTabWnd::dropView(CheckerTabView* view)
     if (view->GetSafeHwnd() != nullHwnd)
         view->DestroyWindow();
     delete view;
+    if (viewsChanged)
+        viewsChanged();
 }
 
 bool CheckerTabWnd::OpenImages(const fos::wpath_class& setPath, const std::vector<fos::wpath_class>& images, int index,
@@ -250,6 +252,8 @@ bool CheckerTabWnd::OpenImages(const fos::wpath_class& setPath, const std::vecto
         d_->addToHistory(made);
         made = nullptr;
         done = true;
+        if (viewsChanged)
+            viewsChanged();
     });
     if (!ran && made) {
         if (const int tab = GetTabFromHwnd(made->GetSafeHwnd()); tab >= 0)

@@ -15,6 +15,7 @@
 #include <QPoint>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -98,6 +99,8 @@ public:
     CheckerTabView* GetTabView(int index) const;
     CheckerTabView* activeView() const;
     const std::vector<CheckerTabView*>& views() const;
+    // Called after a tab came or went.
+    std::function<void()> viewsChanged;
 
 private:
     struct Private;

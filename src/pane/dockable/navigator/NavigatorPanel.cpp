@@ -123,7 +123,12 @@ void NavigatorPanel::UpdateFromView(D2DView* view)
     RunInErrorLadderBox({sourceName, 213, {}, {}}, [&] {
         if (!d_)
             return;
+        const bool wasEmpty = IsPictureEmpty();
         d_->navigatorView = d_->controlView = view;
+        // A view bound or unbound brings the least picture into the need
+        // or takes it out.
+        if (wasEmpty != IsPictureEmpty() && GetSafeHwnd() != nullHwnd)
+            UpdateNeededHeight();
         if (view) {
             d_->slider.EnableWindow(true);
             d_->slider.UpdateFromView();
@@ -329,7 +334,10 @@ void NavigatorPanel::RecalcPanelLayout()
     AddLayoutRow(singleRow(&d_->slider, natural < rest ? LayoutRow::Top : LayoutRow::Bottom, d));
 }
 
-int NavigatorPanel::GetNeededHeight() const { return d_ ? d_->barRowsHeight + MinimumPictureHeight() : 0; }
+int NavigatorPanel::GetNeededHeight() const
+{
+    return d_ ? d_->barRowsHeight + (IsPictureEmpty() ? 0 : MinimumPictureHeight()) : 0;
+}
 
 // ---- commands ---------------------------------------------------------------------
 

@@ -51,6 +51,8 @@ public:
     // extra height.
     int GetNeededHeight() const override;
     bool TakesExtraHeight() const override { return true; }
+    // No view bound.
+    bool IsPictureEmpty() const override { return !boundView(); }
     int OnCreate(CREATESTRUCT* cs) override;
 
     // Binds the pane to view, or unbinds it (null).

@@ -198,7 +198,8 @@ TEST_F(BuildPaneTest, ColumnsFollowTheWidth)
 
 // The lists take their lines before the grids: a block short of its
 // fixed rows and a line takes from the others (the grids first), then each
-// list grows to its lines from the grids, never below their least.
+// list grows to its lines from the grids, the effect grid never below its
+// least, the colour grid last giving its own.
 TEST(BuildPaneLayout, ListsGrowBeforeTheGrids)
 {
     const BlockHeights lists{100, 0, 90, 0}, least{60, 24, 60, 24};
@@ -208,8 +209,8 @@ TEST(BuildPaneLayout, ListsGrowBeforeTheGrids)
     } cases[] = {
         {0, {100, 100, 90, 100}, {100, 100, 90, 100}}, // every block has its share already
         {0, {40, 100, 40, 100}, {100, 66, 90, 24}},    // the lists grow from the grids
-        {0, {60, 30, 60, 30}, {72, 24, 60, 24}},       // the grids give only what they have over a line
-        {0, {30, 24, 80, 24}, {50, 24, 60, 24}},       // the layer takes the colour list's surplus
+        {0, {60, 30, 60, 30}, {96, 24, 60, 0}},        // the effect grid keeps a line, the colour grid gives its own
+        {0, {30, 24, 80, 24}, {74, 24, 60, 0}},        // the layer takes the colour list's surplus
         {2, {0, 0, 40, 100}, {0, 0, 90, 50}},          // two columns: the colour block only
     };
     for (const auto& c : cases) {
@@ -609,7 +610,8 @@ TEST_F(BuildPaneTest, PopupMenuFollowsThePointer)
 
 TEST_F(BuildPaneTest, DraggingADividerMovesItsRatio)
 {
-    open(300, 700);
+    // Tall enough that every block has more than its lines at the ratios.
+    open(300, 1000);
     Property::BuildPanelSection& prop = Property::buildPanelSection();
     const int h = d().contentHeight;
     const CRect divider = d().dividers[1];
