@@ -1,7 +1,6 @@
 // Local time texts of the job logs, and opening a log with the desktop.
 #include "main/local_time.h"
 
-#include "afx/file/stdio_file.h"
 #include "common/os/desktop.h"
 #include "os/types/hresult.h"
 
@@ -97,16 +96,12 @@ TEST_F(LocalTime, LogHeaderIsWrittenWithOneCrLfALine)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString logPath = folder.filePath(QStringLiteral("log.txt"));
-    {
-        CStdioFile file;
-        ASSERT_TRUE(file.Open(logPath, CFile::modeCreate | CFile::modeWrite));
-        WriteLogHeader(file, logPath);
-    }
+    WriteJobLog(logPath, QStringLiteral("first\nsecond\r\n"), folder.path());
     QFile written(logPath);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QByteArray bytes = written.readAll();
     EXPECT_TRUE(bytes.startsWith(QByteArray(62, '*') + "\r\n " + logPath.toLocal8Bit() + "\r\n      "));
-    EXPECT_TRUE(bytes.endsWith("\r\n" + QByteArray(62, '*') + "\r\n\r\n"));
+    EXPECT_TRUE(bytes.endsWith("\r\n" + QByteArray(62, '*') + "\r\n\r\nfirst\r\nsecond\r\n"));
     EXPECT_FALSE(bytes.contains("\r\r"));
 }
 
