@@ -9,6 +9,7 @@
 #include "afx/frame/windows_dialog.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDockWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -228,12 +229,54 @@ void CMDIClientAreaWnd::updateLabel(CMDIChildWndEx* child)
     }
 }
 
+bool CMDIClientAreaWnd::stripsShowGroups() const
+{
+    const auto& groups = model_.groups();
+    if (groupCtrls_.size() != groups.size())
+        return false;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        std::vector<HWND> shown;
+        for (HWND hwnd : groups[g].tabs)
+            if (childOf(hwnd))
+                shown.push_back(hwnd);
+        const CMFCTabCtrl* ctrl = groupCtrls_[g];
+        if (ctrl->GetTabsNum() != int(shown.size()))
+            return false;
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            if (const CWnd* tab = ctrl->GetTabWnd(int(i)); !tab || tab->GetSafeHwnd() != shown[i])
+                return false;
+    }
+    return true;
+}
+
 void CMDIClientAreaWnd::rebuildGroups()
 {
+    const auto& groups = model_.groups();
+    if (stripsShowGroups()) {
+        // The strips show the groups already: taking their tabs out would
+        // hide the active child, and its keyboard with it.
+        rebuilding_ = true;
+        splitter_->setOrientation(model_.vertical() ? Qt::Horizontal : Qt::Vertical);
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            CMFCTabCtrl* ctrl = groupCtrls_[g];
+            ctrl->EnableActiveTabCloseButton(info_.m_bActiveTabCloseButton);
+            ctrl->EnableTabDocumentsMenu(info_.m_bDocumentMenu);
+            ctrl->EnableTabSwap(info_.m_bEnableTabSwap);
+            for (int i = 0; i < ctrl->GetTabsNum(); ++i)
+                if (auto* child = DynamicDowncast<CMDIChildWndEx>(ctrl->GetTabWnd(i)))
+                    ctrl->SetTabLabel(i, child->GetFrameText());
+            ctrl->SetActiveTab(groups[g].active);
+        }
+        rebuilding_ = false;
+        return;
+    }
+    // The children leave their strips and come back, which hides the one
+    // with the keyboard: the widget that had it gets it again.
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    const bool focusInside = focus && pages_->isAncestorOf(focus);
     rebuilding_ = true;
     for (CMFCTabCtrl* ctrl : groupCtrls_)
         ctrl->RemoveAllTabs();
-    const auto& groups = model_.groups();
     while (ownedCtrls_.size() > groups.size()) {
         ownedCtrls_.back()->DestroyWindow();
         ownedCtrls_.pop_back();
@@ -304,6 +347,8 @@ void CMDIClientAreaWnd::rebuildGroups()
         splitter_->setSizes(sizes);
     }
     rebuilding_ = false;
+    if (focusInside && focus && focus->isVisible() && focus->isEnabled() && QApplication::focusWidget() != focus)
+        focus->setFocus(Qt::OtherFocusReason);
 }
 
 void CMDIClientAreaWnd::EnableMDITabbedGroups(bool enable, const CMDITabInfo& info)

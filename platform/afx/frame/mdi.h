@@ -115,7 +115,11 @@ public:
     void OnDestroy() override;
 
 private:
+    // Lays the strips out after the groups: unchanged strips keep their
+    // tabs, changed ones are filled again.
     void rebuildGroups();
+    // Whether each strip shows its group's open children in its order.
+    bool stripsShowGroups() const;
     QMdiSubWindow* subWindowOf(CMDIChildWndEx* child) const;
     // The child as a window of the MDI area: its frame's icon, its title,
     // and a place in the cascade as window index of count.

@@ -6,6 +6,7 @@
 #include "support/loop_hooks.h"
 #include "support/menu_tables.h"
 #include "time_sheet/time_sheet_dlg.h"
+#include "time_sheet/time_sheet_document.h"
 #include "time_sheet/time_sheet_editor.h"
 #include "time_sheet/time_sheet_settings_dlg.h"
 #include "time_sheet/time_sheet_view.h"
@@ -175,6 +176,56 @@ const std::vector<Item> sheetItems = {
 
 class TimeSheetKeys : public SheetWindowFixture {
 protected:
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    // ファイル > タイムシートを新規作成 by its letters from the cut pane,
+    // then OK: the new sheet's view, null when it did not open.
+    TimeSheetView* newSheetByMenu()
+    {
+        frame->widget()->resize(900, 600);
+        frame->widget()->activateWindow();
+        if (!QTest::qWaitForWindowActive(frame->widget()))
+            return nullptr;
+        theApp.ShowCutInCutPanel(cut.cut());
+        QWidget* pane = frame->GetCutPanel()->clientWidget();
+        pane->setFocus(Qt::OtherFocusReason);
+        settle();
+        EXPECT_EQ(QApplication::focusWidget(), pane);
+        BuildTest::whenShown<TimeSheetSettingsDlg>([](TimeSheetSettingsDlg& d) { d.OnOK(); });
+        QTest::keyClick(pane, Qt::Key_F, Qt::AltModifier);
+        settle();
+        QWidget* fileMenu = QApplication::activePopupWidget();
+        if (!fileMenu)
+            return nullptr;
+        const int open = theApp.GetOpenDocumentCount();
+        QTest::keyClick(fileMenu, Qt::Key_T);
+        for (int i = 0; i < 500 && theApp.GetOpenDocumentCount() == open; ++i)
+            settle();
+        settle();
+        if (theApp.GetOpenDocumentCount() != open + 1)
+            return nullptr;
+        TimeSheetView* view = viewOf(frame->MDIGetActive()->GetActiveDocument());
+        return view && view->editor() && view->bar() ? view : nullptr;
+    }
+
+    // Keys typed into the frame's window, as the user types them: they go
+    // to the widget that has the keyboard.
+    void type(std::initializer_list<Qt::Key> keys)
+    {
+        QWindow* window = frame->widget()->windowHandle();
+        ASSERT_NE(window, nullptr);
+        for (const Qt::Key key : keys) {
+            QTest::keyClick(window, key);
+            settle();
+        }
+    }
+
     LoopHooks hooks;
 };
 
@@ -314,34 +365,8 @@ TEST_F(TimeSheetKeys, TheTitleLetterIsTheBarsInsideItAndTheMenusOutside)
 // the 再生 button back to the grid.
 TEST_F(TimeSheetKeys, ANewSheetTakesTheKeysAndTabGoesRoundItsBar)
 {
-    frame->widget()->resize(900, 600);
-    frame->widget()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame->widget()));
-    theApp.ShowCutInCutPanel(cut.cut());
-    QWidget* pane = frame->GetCutPanel()->clientWidget();
-    pane->setFocus(Qt::OtherFocusReason);
-    const auto settle = [] {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-        }
-    };
-    settle();
-    ASSERT_EQ(QApplication::focusWidget(), pane);
-
-    // ファイル > タイムシートを新規作成 by its letters, then OK.
-    BuildTest::whenShown<TimeSheetSettingsDlg>([](TimeSheetSettingsDlg& d) { d.OnOK(); });
-    QTest::keyClick(pane, Qt::Key_F, Qt::AltModifier);
-    settle();
-    QWidget* fileMenu = QApplication::activePopupWidget();
-    ASSERT_NE(fileMenu, nullptr);
-    QTest::keyClick(fileMenu, Qt::Key_T);
-    for (int i = 0; i < 500 && theApp.GetOpenDocumentCount() == 0; ++i)
-        settle();
-    settle();
-    ASSERT_EQ(theApp.GetOpenDocumentCount(), 1);
-    TimeSheetView* sheetView = viewOf(frame->MDIGetActive()->GetActiveDocument());
-    ASSERT_TRUE(sheetView && sheetView->editor() && sheetView->bar());
+    TimeSheetView* sheetView = newSheetByMenu();
+    ASSERT_TRUE(sheetView);
     QWidget* grid = sheetView->editor()->widget();
     EXPECT_EQ(QApplication::focusWidget(), grid) << "the new sheet's grid has the keys";
     {
@@ -363,4 +388,49 @@ TEST_F(TimeSheetKeys, ANewSheetTakesTheKeysAndTabGoesRoundItsBar)
     QTest::keyClick(play, Qt::Key_Tab);
     settle();
     EXPECT_EQ(QApplication::focusWidget(), grid) << "Tab from 再生 goes to the grid";
+}
+
+// The frame's timers that run while the user pauses after the new sheet
+// opened, the minute's tidying of the tab groups among them, leave the
+// keyboard on its grid, also halfway through a number.
+TEST_F(TimeSheetKeys, ANewSheetKeepsTheKeysThroughTheFramesTimers)
+{
+    TimeSheetView* sheetView = newSheetByMenu();
+    ASSERT_TRUE(sheetView);
+    QWidget* grid = sheetView->editor()->widget();
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    ASSERT_TRUE(frame->AreMDITabs());
+
+    clock.advance(60000);
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), grid) << "the grid keeps the keys";
+    type({Qt::Key_1, Qt::Key_Return, Qt::Key_2, Qt::Key_Return, Qt::Key_1});
+    clock.advance(60000);
+    settle();
+    type({Qt::Key_2, Qt::Key_Return});
+    const TimeSheetData& sheet = sheetView->GetTimeSheetDocument()->sheet();
+    EXPECT_EQ(sheet.frameCount(), 3);
+    EXPECT_EQ(layerText(sheet, 0), "1,2,12");
+}
+
+// ファイル > 他をすべて閉じる takes the other sheet's tab out of the strip:
+// the sheet left keeps the keys.
+TEST_F(TimeSheetKeys, TheSheetLeftWhenTheOthersCloseKeepsTheKeys)
+{
+    ASSERT_NE(theApp.OpenDocumentFile(sheetPath.toQString()), nullptr);
+    TimeSheetView* sheetView = newSheetByMenu();
+    ASSERT_TRUE(sheetView);
+    QWidget* grid = sheetView->editor()->widget();
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+
+    QTest::keyClick(grid, Qt::Key_F, Qt::AltModifier);
+    settle();
+    QWidget* fileMenu = QApplication::activePopupWidget();
+    ASSERT_NE(fileMenu, nullptr);
+    QTest::keyClick(fileMenu, Qt::Key_H);
+    settle();
+    ASSERT_EQ(theApp.GetOpenDocumentCount(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), grid) << "the grid keeps the keys";
+    type({Qt::Key_1, Qt::Key_Return, Qt::Key_2, Qt::Key_Return, Qt::Key_3, Qt::Key_Return});
+    EXPECT_EQ(layerText(sheetView->GetTimeSheetDocument()->sheet(), 0), "1,2,3");
 }
