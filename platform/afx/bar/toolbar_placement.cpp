@@ -2,6 +2,7 @@
 #include "afx/bar/toolbar.h"
 
 #include "afx/bar/pane_frame.h"
+#include "afx/dlg/screen_fit.h"
 
 #include <QGuiApplication>
 #include <QLayout>
@@ -13,6 +14,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <optional>
 
 static void layOutInRows(QToolBar* bar, bool rows);
 
@@ -61,6 +63,120 @@ static QRect workAreaOf(const QToolBar* bar, const QPoint* place = nullptr)
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect();
+}
+
+// The caption buttons of the frame's window; none without a frame.
+static QRect frameCaptionButtons(const CFrameWnd* frame)
+{
+    const QWidget* window = frame && frame->widget() ? frame->widget()->window() : nullptr;
+    return window && window->isVisible() ? CMFCToolBar::CaptionButtons(window->frameGeometry(), window->geometry())
+                                         : QRect();
+}
+
+QPoint CMFCToolBar::FloatingPlace(const QRect& bar, const QRect& workArea, const QRect& captionButtons)
+{
+    const QPoint inside = ScreenFit::placeInside(bar, workArea);
+    if (captionButtons.isEmpty() || !QRect(inside, bar.size()).intersects(captionButtons))
+        return inside;
+    const QPoint sides[] = {
+        {inside.x(), captionButtons.bottom() + 1},
+        {captionButtons.left() - bar.width(), inside.y()},
+        {captionButtons.right() + 1, inside.y()},
+        {inside.x(), captionButtons.top() - bar.height()},
+    };
+    std::optional<QPoint> nearest;
+    const auto distance = [&](const QPoint& at) { return (at - inside).manhattanLength(); };
+    // A side keeps the bar inside where the area would not move it (a bar
+    // taller or wider than the area at the area's top or left edge).
+    for (const QPoint& at : sides)
+        if (ScreenFit::placeInside(QRect(at, bar.size()), workArea) == at &&
+            (!nearest || distance(at) < distance(*nearest)))
+            nearest = at;
+    return nearest.value_or(inside);
+}
+
+QRect CMFCToolBar::CaptionButtons(const QRect& frameGeometry, const QRect& geometry)
+{
+    // The title bar is what the top edge of the frame has more than its
+    // bottom edge (the border the window manager draws all round).
+    const int top = geometry.top() - frameGeometry.top();
+    const int border = std::max(0, frameGeometry.bottom() - geometry.bottom());
+    const int title = top - border;
+    if (title <= 0 || frameGeometry.isEmpty())
+        return {};
+    const int width = std::min(frameGeometry.width(), 4 * title);
+    return QRect(frameGeometry.right() + 1 - width, frameGeometry.top(), width, top);
+}
+
+void CMFCToolBar::KeepFloatingInside()
+{
+    QToolBar* bar = toolBar();
+    if (!bar || !bar->isWindow() || !bar->isVisible())
+        return;
+    const QPoint from = bar->pos();
+    const QPoint at = FloatingPlace(QRect(from, bar->size()), workAreaOf(bar, &from), frameCaptionButtons(frame_));
+    if (at != from)
+        bar->move(at);
+}
+
+// Keeps a floating bar in its place as it shows, as its screen's work area
+// changes and as its frame's window moves, changes size or state.
+class FloatingPlaceWatch : public QObject {
+public:
+    FloatingPlaceWatch(QToolBar* bar, HWND handle) : QObject(bar), handle_(handle)
+    {
+        bar->installEventFilter(this);
+        for (QScreen* screen : QGuiApplication::screens())
+            watchScreen(screen);
+        connect(qApp, &QGuiApplication::screenAdded, this, &FloatingPlaceWatch::watchScreen);
+    }
+    void watchFrame(QWidget* window)
+    {
+        if (window && window != frameWindow_) {
+            frameWindow_ = window;
+            window->installEventFilter(this);
+        }
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowStateChange:
+            // The bar's own moves are its user's; its sizes pass through
+            // the whole work area's height while its rows are laid out
+            // (its new size is kept inside where it is taken).
+            if (watched != parent() || event->type() == QEvent::Show)
+                keep();
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    void watchScreen(QScreen* screen)
+    {
+        connect(screen, &QScreen::availableGeometryChanged, this, &FloatingPlaceWatch::keep);
+    }
+    void keep()
+    {
+        if (auto* bar = DynamicDowncast<CMFCToolBar>(CWnd::FromHandle(handle_)))
+            bar->KeepFloatingInside();
+    }
+    HWND handle_;
+    QPointer<QWidget> frameWindow_;
+};
+
+void CMFCToolBar::watchFloatingPlace()
+{
+    QToolBar* bar = toolBar();
+    if (!bar)
+        return;
+    auto* watch = new FloatingPlaceWatch(bar, GetSafeHwnd());
+    if (frame_ && frame_->widget())
+        watch->watchFrame(frame_->widget()->window());
 }
 
 // Qt folds an expanded toolbar back into one row when the pointer leaves
@@ -214,13 +330,9 @@ bool CMFCToolBar::FloatPane(const CRect& rect, bool show)
     followFloating();
     const QPoint place(rect.left, rect.top);
     fitSize(bar, &place, floatingRowWidth());
-    // Never past the work area's right edge, where its last buttons could
-    // not be reached.
-    const QRect area = workAreaOf(bar, &place);
-    QPoint at = place;
-    if (!area.isEmpty() && at.x() + bar->width() > area.right() + 1)
-        at.setX(std::max(area.left(), area.right() + 1 - bar->width()));
-    bar->move(at);
+    // Never past the work area's edges, where its last buttons could not be
+    // reached.
+    bar->move(FloatingPlace(QRect(place, bar->size()), workAreaOf(bar, &place), frameCaptionButtons(frame_)));
     if (show || wasVisible)
         bar->show();
     else
@@ -259,11 +371,7 @@ void CMFCToolBar::AdjustSizeImmediate(bool recalcLayout)
     if (!bar)
         return;
     fitSize(bar, nullptr, floatingRowWidth());
-    if (bar->isWindow()) {
-        const QRect area = workAreaOf(bar);
-        if (!area.isEmpty() && bar->x() + bar->width() > area.right() + 1)
-            bar->move(std::max(area.left(), area.right() + 1 - bar->width()), bar->y());
-    }
+    KeepFloatingInside();
     bar->updateGeometry();
     if (recalcLayout && frame_)
         frame_->RecalcLayout();
