@@ -524,7 +524,9 @@ TEST_F(ToolBarsInFrame, TheFloatingToolBoxWrapsWithinTheWorkArea)
 
 // The tool box placed low on the screen grows to all its tools when a
 // paint image opens: it moves up just enough to stay inside the work area,
-// its x kept, and shows its lowest tools there.
+// its x kept, and shows its lowest tools there; on a 640 x 480 screen,
+// where three columns of them would be taller than the work area, it takes
+// a column more.
 TEST_F(ToolBarsInFrame, AToolBoxPlacedLowMovesUpInsideTheWorkAreaAsItGrows)
 {
     struct Case {
@@ -534,6 +536,7 @@ TEST_F(ToolBarsInFrame, AToolBoxPlacedLowMovesUpInsideTheWorkAreaAsItGrows)
     const Case cases[] = {
         {{0, 0, 960, 600}, {0, 0, 960, 579}},
         {{0, 0, 1440, 900}, {0, 0, 1440, 879}},
+        {{0, 0, 640, 480}, {0, 0, 640, 459}},
     };
     int image = 0;
     for (const Case& c : cases) {
@@ -554,11 +557,17 @@ TEST_F(ToolBarsInFrame, AToolBoxPlacedLowMovesUpInsideTheWorkAreaAsItGrows)
         pumpEvents();
         const QRect placed(bar->pos(), bar->size());
         ASSERT_GT(placed.height(), before.height()) << "the box grew";
-        ASSERT_LE(placed.height(), c.area.height());
         EXPECT_TRUE(c.area.contains(placed))
             << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
-        EXPECT_EQ(placed.topLeft(), QPoint(low.x(), c.area.bottom() + 1 - placed.height())) << "no more than it must";
-        grab(bar, image == 1 ? "toolbox-low-960x600.png" : "toolbox-low-1440x900.png");
+        EXPECT_EQ(placed.x(), low.x()) << "no more than it must";
+        EXPECT_EQ(placed.y(), c.area.bottom() + 1 - placed.height()) << "no more than it must";
+        for (QAction* action : bar->actions()) {
+            QWidget* button = bar->widgetForAction(action);
+            if (button && action->isVisible() && !action->isSeparator()) {
+                EXPECT_TRUE(bar->rect().contains(button->geometry())) << action->text().toStdString();
+            }
+        }
+        grab(bar, qPrintable(QStringLiteral("toolbox-low-%1x%2.png").arg(c.screen.width()).arg(c.screen.height())));
         paint->GetParentFrame()->SendMessage(WM_CLOSE, 0, 0);
         pumpEvents();
     }

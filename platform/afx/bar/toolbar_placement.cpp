@@ -231,12 +231,28 @@ private:
     QPointer<QLayout> layout_;
 };
 
+// Qt's own width of a bar's plain buttons, the narrowest (a menu button
+// carries its arrow besides); 0 without one.
+static int plainButtonWidth(const QToolBar* bar)
+{
+    int button = 0;
+    for (QAction* action : bar->actions())
+        if (action->isVisible() && !action->isSeparator())
+            if (auto* tool = qobject_cast<QToolButton*>(bar->widgetForAction(action))) {
+                const int width = tool->sizeHint().width();
+                button = button > 0 ? std::min(button, width) : width;
+            }
+    return button;
+}
+
 // A bar takes the size of its buttons; a floating one all of them (a
 // window's adjustSize would stop at two thirds of the screen and hide the
-// rest behind the extension button): in rows of rowWidth when it is given,
-// else in one row while that fits the work area and else in as many rows
-// of the work area's width as its buttons need, as a floating bar of the
-// class library wraps.
+// rest behind the extension button): in rows of rowWidth when it is given
+// (a column wider at a time while those rows would run below the work
+// area, so that its last buttons stay on the screen), else in one row
+// while that fits the work area and else in as many rows of the work
+// area's width as its buttons need, as a floating bar of the class library
+// wraps.
 static void fitSize(QToolBar* bar, const QPoint* place = nullptr, int rowWidth = 0)
 {
     QLayout* layout = bar->layout();
@@ -264,16 +280,24 @@ static void fitSize(QToolBar* bar, const QPoint* place = nullptr, int rowWidth =
     }
     // Without a screen the rows have no bottom to stop at.
     const int height = area.isEmpty() ? 16384 : area.height();
+    const int column = rowWidth > 0 && !area.isEmpty() ? plainButtonWidth(bar) + layout->spacing() : 0;
     layOutInRows(bar, true);
-    bar->resize(width, height);
-    layout->activate();
-    layout->setGeometry(bar->rect());
-    int bottom = 0;
-    for (QWidget* child : bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (!child->isHidden() && child->maximumHeight() > 0)
-            bottom = std::max(bottom, child->geometry().bottom() + 1);
     const QMargins margins = bar->contentsMargins();
-    bar->resize(width, std::min(height, bottom + margins.bottom() + layout->contentsMargins().bottom()));
+    int needed = 0;
+    for (;;) {
+        bar->resize(width, height);
+        layout->activate();
+        layout->setGeometry(bar->rect());
+        int bottom = 0;
+        for (QWidget* child : bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (!child->isHidden() && child->maximumHeight() > 0)
+                bottom = std::max(bottom, child->geometry().bottom() + 1);
+        needed = bottom + margins.bottom() + layout->contentsMargins().bottom();
+        if (needed <= height || column <= 0 || width >= area.width())
+            break;
+        width = std::min(area.width(), width + column);
+    }
+    bar->resize(width, std::min(height, needed));
 }
 
 CRect CMFCToolBar::GetBorders() const
@@ -297,15 +321,7 @@ int CMFCToolBar::floatingRowWidth() const
     const CRect borders = GetBorders();
     const CSize nominal = locked_ && lockedButtonSize_.cx > 0 ? lockedButtonSize_ : GetButtonSize();
     const int columns = std::max(1, (floatingWidth_ - borders.left - borders.right) / std::max(1, int(nominal.cx)));
-    // Qt's own button width: that of the plain buttons, the narrowest (a
-    // menu button carries its arrow besides).
-    int button = 0;
-    for (QAction* action : bar->actions())
-        if (action->isVisible() && !action->isSeparator())
-            if (auto* tool = qobject_cast<QToolButton*>(bar->widgetForAction(action))) {
-                const int width = tool->sizeHint().width();
-                button = button > 0 ? std::min(button, width) : width;
-            }
+    int button = plainButtonWidth(bar);
     if (button <= 0)
         button = int(nominal.cx);
     return borders.left + borders.right + columns * button + (columns - 1) * bar->layout()->spacing();
