@@ -9,12 +9,12 @@
 #include "pane/dockable/navigator/NavigatorPanel.h"
 #include "pane/toolbar/optionbar.h"
 #include "support/recording_cmd_ui.h"
+#include "support/screen_area.h"
 #include "time_sheet/time_sheet_dlg.h"
 #include "time_sheet/time_sheet_document.h"
 #include "time_sheet/time_sheet_editor.h"
 #include "time_sheet/time_sheet_view.h"
 #include "time_sheet/window/sheet_window_fixture.h"
-#include "support/screen_area.h"
 
 #include "afx/app/run_loop.h"
 #include "afx/d2d/render_target.h"
@@ -226,8 +226,8 @@ TEST_F(SheetViewOnASmallScreen, TheBarKeepsTheProgramsFont)
     // A control's text that does not fit its box may take down to three
     // quarters of the size (the dialogs' rule), no less.
     const int letters = QFontMetrics(bar->dialog()->font()).height();
-    for (const UINT id : {TimeSheetDlg::titleId, TimeSheetDlg::cutId, TimeSheetDlg::memoId,
-                          TimeSheetDlg::cursorLockId, TimeSheetDlg::settingsId, TimeSheetDlg::playId}) {
+    for (const UINT id : {TimeSheetDlg::titleId, TimeSheetDlg::cutId, TimeSheetDlg::memoId, TimeSheetDlg::cursorLockId,
+                          TimeSheetDlg::settingsId, TimeSheetDlg::playId}) {
         const QWidget* control = bar->GetDlgItem(id)->widget();
         EXPECT_GE(control->font().pointSizeF(), 0.75 * OS::Font::g_panelPoint) << id;
         EXPECT_GE(QFontMetrics(control->font()).height(), letters * 3 / 4) << id;
