@@ -733,7 +733,9 @@ void MainFrame::PlaceToolBoxForFirstStart()
     // there even where it misses the one centre pixel.
     const QRect shown(view->mapToGlobal(QPoint(0, 0)), view->size());
     const QRect middle = shown.adjusted(shown.width() / 4, shown.height() / 4, -shown.width() / 4, -shown.height() / 4);
-    bar->move(FirstToolBoxPlace(QRect(bar->pos(), bar->size()), frameRect, middle, area));
+    const QPoint first = FirstToolBoxPlace(QRect(bar->pos(), bar->size()), frameRect, middle, area);
+    bar->move(CMFCToolBar::FloatingPlace(QRect(first, bar->size()), area,
+                                         CMFCToolBar::CaptionButtons(frameRect, widget()->geometry())));
 }
 
 namespace {

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace Kestrova {
 
 namespace {
@@ -25,7 +27,10 @@ TimeSheetDlg::TimeSheetDlg(TimeSheetView* owner) : UiDialog(templateId, owner), 
 {
     point_ = std::int16_t(OS::Font::g_panelPoint);
     if (pendingBarWidth != 0) {
-        point_ = int(float(pendingBarWidth) / (32.0f * OS::dpiMulX()));
+        // A pane of all five columns gives about the panel size; one of
+        // fewer columns (a small screen) keeps the panel size, as the grid
+        // below it does, instead of letters too small to read.
+        point_ = std::max(point_, int(float(pendingBarWidth) / (32.0f * OS::dpiMulX())));
         pendingBarWidth = 0;
     }
     OS::Font::SetDialogFont(this, OS::Font::g_regularName, point_);

@@ -7,9 +7,9 @@
 // boxes alone. Enter and Esc never close the bar; Tab on the play button
 // returns the focus to the grid.
 //
-// The font is the program's regular face; in the side-by-side layouts its
-// size follows the sheet pane's width (pendingBarWidth, set by the frame
-// just before the view is made), else it is the panel point size.
+// The font is the program's regular face at the panel point size; in the
+// side-by-side layouts a wider sheet pane (pendingBarWidth, set by the
+// frame just before the view is made) makes it larger, never smaller.
 #pragma once
 
 #include "common/ui/ui_dialog.h"

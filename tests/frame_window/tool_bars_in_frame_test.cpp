@@ -14,6 +14,7 @@
 #include "pane/toolbar/toolbox.h"
 #include "support/image_set_fixture.h"
 #include "support/image_view_templates.h"
+#include "support/screen_area.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -519,6 +520,57 @@ TEST_F(ToolBarsInFrame, TheFloatingToolBoxWrapsWithinTheWorkArea)
         EXPECT_GE(rows, 2) << "one row would leave the work area";
     }
     grab(bar, "toolbox-wrapped.png");
+}
+
+// The tool box placed low on the screen grows to all its tools when a
+// paint image opens: it moves up just enough to stay inside the work area,
+// its x kept, and shows its lowest tools there; on a 640 x 480 screen,
+// where three columns of them would be taller than the work area, it takes
+// a column more.
+TEST_F(ToolBarsInFrame, AToolBoxPlacedLowMovesUpInsideTheWorkAreaAsItGrows)
+{
+    struct Case {
+        QRect screen, area;
+    };
+    // The work areas less a 21-pixel panel, as the report's desktops had.
+    const Case cases[] = {
+        {{0, 0, 960, 600}, {0, 0, 960, 579}},
+        {{0, 0, 1440, 900}, {0, 0, 1440, 879}},
+        {{0, 0, 640, 480}, {0, 0, 640, 459}},
+    };
+    int image = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen.width() << " x " << c.screen.height());
+        ScreenArea screen(c.screen, c.area);
+        frame->widget()->setGeometry(c.area.adjusted(0, 0, -c.area.width() / 8, -c.area.height() / 8));
+        pumpEvents();
+        QToolBar* bar = box().toolBar();
+        ASSERT_TRUE(box().IsFloating());
+        bar->show();
+        box().AdjustSizeImmediate(false);
+        pumpEvents();
+        const QSize before = bar->size();
+        const QPoint low(c.area.left() + 300, c.area.bottom() + 1 - before.height());
+        bar->move(low);
+        TolmiView* paint = open(cut.paint(QStringLiteral("a%1.png").arg(++image, 4, 10, QChar(u'0'))));
+        ASSERT_NE(paint, nullptr);
+        pumpEvents();
+        const QRect placed(bar->pos(), bar->size());
+        ASSERT_GT(placed.height(), before.height()) << "the box grew";
+        EXPECT_TRUE(c.area.contains(placed))
+            << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
+        EXPECT_EQ(placed.x(), low.x()) << "no more than it must";
+        EXPECT_EQ(placed.y(), c.area.bottom() + 1 - placed.height()) << "no more than it must";
+        for (QAction* action : bar->actions()) {
+            QWidget* button = bar->widgetForAction(action);
+            if (button && action->isVisible() && !action->isSeparator()) {
+                EXPECT_TRUE(bar->rect().contains(button->geometry())) << action->text().toStdString();
+            }
+        }
+        grab(bar, qPrintable(QStringLiteral("toolbox-low-%1x%2.png").arg(c.screen.width()).arg(c.screen.height())));
+        paint->GetParentFrame()->SendMessage(WM_CLOSE, 0, 0);
+        pumpEvents();
+    }
 }
 
 } // namespace

@@ -151,6 +151,7 @@ bool CMFCToolBar::CreateEx(CFrameWnd* parent, unsigned, UINT id)
         self->frame_->SendMessage(AFX_WM_TOOLBARMENU, WPARAM(handle),
                                   LPARAM((quint32(quint16(global.y())) << 16) | quint16(global.x())));
     });
+    watchFloatingPlace();
     // A drag that floats or docks the bar gives or takes its frame.
     QObject::connect(bar, &QToolBar::topLevelChanged, bar, [handle] {
         if (auto* self = DynamicDowncast<CMFCToolBar>(CWnd::FromHandle(handle)))

@@ -23,6 +23,7 @@
 #include "afx/frame/frame_wnd.h"
 
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -194,6 +195,23 @@ public:
     // The bar's size follows its buttons now (recalcLayout: the frame lays
     // its bars out again).
     void AdjustSizeImmediate(bool recalcLayout = true);
+    // Where a floating bar (its place and size) lies in a work area: moved
+    // inside it as little as it takes, a bar larger than the area from the
+    // area's top-left corner (ScreenFit::placeInside); one that then lies
+    // over the frame's caption buttons moves beside them, to the nearest
+    // place below, left, right or above them that keeps it inside the area
+    // as far as it fits (it stays when none does).
+    static QPoint FloatingPlace(const QRect& bar, const QRect& workArea, const QRect& captionButtons);
+    // The caption buttons of a window from its frame and client rectangles
+    // on the screen: the right end of its title bar, four title bar heights
+    // wide (the window managers' minimise, maximise and close, with their
+    // margins); none without a title bar (no window manager).
+    static QRect CaptionButtons(const QRect& frameGeometry, const QRect& geometry);
+    // A shown floating bar moved to its FloatingPlace on its screen, off
+    // its frame's caption buttons; the bar does so itself when it grows,
+    // shows or floats, when its screen's work area changes and when its
+    // frame moves or changes size or state.
+    void KeepFloatingInside();
     // Every button takes its image again: a shared bar's buttons the default
     // image of their command, a locked bar's the image of their place among
     // its buttons; the icons show the normal and the disabled image.
@@ -324,6 +342,9 @@ private:
     std::unique_ptr<CPaneFrameWnd> miniFrame_;
     // The frame while floating, none while docked.
     void followFloating();
+    // Keeps the floating bar inside its work area as its size, screen and
+    // frame change (KeepFloatingInside).
+    void watchFloatingPlace();
     friend class ButtonDragFilter;
     void watchButton(QAction* action);
 };

@@ -2,6 +2,7 @@
 #include "afx/bar/toolbar.h"
 
 #include "afx/bar/pane_frame.h"
+#include "afx/dlg/screen_fit.h"
 
 #include <QGuiApplication>
 #include <QLayout>
@@ -13,6 +14,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <optional>
 
 static void layOutInRows(QToolBar* bar, bool rows);
 
@@ -61,6 +63,120 @@ static QRect workAreaOf(const QToolBar* bar, const QPoint* place = nullptr)
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect();
+}
+
+// The caption buttons of the frame's window; none without a frame.
+static QRect frameCaptionButtons(const CFrameWnd* frame)
+{
+    const QWidget* window = frame && frame->widget() ? frame->widget()->window() : nullptr;
+    return window && window->isVisible() ? CMFCToolBar::CaptionButtons(window->frameGeometry(), window->geometry())
+                                         : QRect();
+}
+
+QPoint CMFCToolBar::FloatingPlace(const QRect& bar, const QRect& workArea, const QRect& captionButtons)
+{
+    const QPoint inside = ScreenFit::placeInside(bar, workArea);
+    if (captionButtons.isEmpty() || !QRect(inside, bar.size()).intersects(captionButtons))
+        return inside;
+    const QPoint sides[] = {
+        {inside.x(), captionButtons.bottom() + 1},
+        {captionButtons.left() - bar.width(), inside.y()},
+        {captionButtons.right() + 1, inside.y()},
+        {inside.x(), captionButtons.top() - bar.height()},
+    };
+    std::optional<QPoint> nearest;
+    const auto distance = [&](const QPoint& at) { return (at - inside).manhattanLength(); };
+    // A side keeps the bar inside where the area would not move it (a bar
+    // taller or wider than the area at the area's top or left edge).
+    for (const QPoint& at : sides)
+        if (ScreenFit::placeInside(QRect(at, bar.size()), workArea) == at &&
+            (!nearest || distance(at) < distance(*nearest)))
+            nearest = at;
+    return nearest.value_or(inside);
+}
+
+QRect CMFCToolBar::CaptionButtons(const QRect& frameGeometry, const QRect& geometry)
+{
+    // The title bar is what the top edge of the frame has more than its
+    // bottom edge (the border the window manager draws all round).
+    const int top = geometry.top() - frameGeometry.top();
+    const int border = std::max(0, frameGeometry.bottom() - geometry.bottom());
+    const int title = top - border;
+    if (title <= 0 || frameGeometry.isEmpty())
+        return {};
+    const int width = std::min(frameGeometry.width(), 4 * title);
+    return QRect(frameGeometry.right() + 1 - width, frameGeometry.top(), width, top);
+}
+
+void CMFCToolBar::KeepFloatingInside()
+{
+    QToolBar* bar = toolBar();
+    if (!bar || !bar->isWindow() || !bar->isVisible())
+        return;
+    const QPoint from = bar->pos();
+    const QPoint at = FloatingPlace(QRect(from, bar->size()), workAreaOf(bar, &from), frameCaptionButtons(frame_));
+    if (at != from)
+        bar->move(at);
+}
+
+// Keeps a floating bar in its place as it shows, as its screen's work area
+// changes and as its frame's window moves, changes size or state.
+class FloatingPlaceWatch : public QObject {
+public:
+    FloatingPlaceWatch(QToolBar* bar, HWND handle) : QObject(bar), handle_(handle)
+    {
+        bar->installEventFilter(this);
+        for (QScreen* screen : QGuiApplication::screens())
+            watchScreen(screen);
+        connect(qApp, &QGuiApplication::screenAdded, this, &FloatingPlaceWatch::watchScreen);
+    }
+    void watchFrame(QWidget* window)
+    {
+        if (window && window != frameWindow_) {
+            frameWindow_ = window;
+            window->installEventFilter(this);
+        }
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowStateChange:
+            // The bar's own moves are its user's; its sizes pass through
+            // the whole work area's height while its rows are laid out
+            // (its new size is kept inside where it is taken).
+            if (watched != parent() || event->type() == QEvent::Show)
+                keep();
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    void watchScreen(QScreen* screen)
+    {
+        connect(screen, &QScreen::availableGeometryChanged, this, &FloatingPlaceWatch::keep);
+    }
+    void keep()
+    {
+        if (auto* bar = DynamicDowncast<CMFCToolBar>(CWnd::FromHandle(handle_)))
+            bar->KeepFloatingInside();
+    }
+    HWND handle_;
+    QPointer<QWidget> frameWindow_;
+};
+
+void CMFCToolBar::watchFloatingPlace()
+{
+    QToolBar* bar = toolBar();
+    if (!bar)
+        return;
+    auto* watch = new FloatingPlaceWatch(bar, GetSafeHwnd());
+    if (frame_ && frame_->widget())
+        watch->watchFrame(frame_->widget()->window());
 }
 
 // Qt folds an expanded toolbar back into one row when the pointer leaves
@@ -115,12 +231,28 @@ private:
     QPointer<QLayout> layout_;
 };
 
+// Qt's own width of a bar's plain buttons, the narrowest (a menu button
+// carries its arrow besides); 0 without one.
+static int plainButtonWidth(const QToolBar* bar)
+{
+    int button = 0;
+    for (QAction* action : bar->actions())
+        if (action->isVisible() && !action->isSeparator())
+            if (auto* tool = qobject_cast<QToolButton*>(bar->widgetForAction(action))) {
+                const int width = tool->sizeHint().width();
+                button = button > 0 ? std::min(button, width) : width;
+            }
+    return button;
+}
+
 // A bar takes the size of its buttons; a floating one all of them (a
 // window's adjustSize would stop at two thirds of the screen and hide the
-// rest behind the extension button): in rows of rowWidth when it is given,
-// else in one row while that fits the work area and else in as many rows
-// of the work area's width as its buttons need, as a floating bar of the
-// class library wraps.
+// rest behind the extension button): in rows of rowWidth when it is given
+// (a column wider at a time while those rows would run below the work
+// area, so that its last buttons stay on the screen), else in one row
+// while that fits the work area and else in as many rows of the work
+// area's width as its buttons need, as a floating bar of the class library
+// wraps.
 static void fitSize(QToolBar* bar, const QPoint* place = nullptr, int rowWidth = 0)
 {
     QLayout* layout = bar->layout();
@@ -148,16 +280,24 @@ static void fitSize(QToolBar* bar, const QPoint* place = nullptr, int rowWidth =
     }
     // Without a screen the rows have no bottom to stop at.
     const int height = area.isEmpty() ? 16384 : area.height();
+    const int column = rowWidth > 0 && !area.isEmpty() ? plainButtonWidth(bar) + layout->spacing() : 0;
     layOutInRows(bar, true);
-    bar->resize(width, height);
-    layout->activate();
-    layout->setGeometry(bar->rect());
-    int bottom = 0;
-    for (QWidget* child : bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (!child->isHidden() && child->maximumHeight() > 0)
-            bottom = std::max(bottom, child->geometry().bottom() + 1);
     const QMargins margins = bar->contentsMargins();
-    bar->resize(width, std::min(height, bottom + margins.bottom() + layout->contentsMargins().bottom()));
+    int needed = 0;
+    for (;;) {
+        bar->resize(width, height);
+        layout->activate();
+        layout->setGeometry(bar->rect());
+        int bottom = 0;
+        for (QWidget* child : bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (!child->isHidden() && child->maximumHeight() > 0)
+                bottom = std::max(bottom, child->geometry().bottom() + 1);
+        needed = bottom + margins.bottom() + layout->contentsMargins().bottom();
+        if (needed <= height || column <= 0 || width >= area.width())
+            break;
+        width = std::min(area.width(), width + column);
+    }
+    bar->resize(width, std::min(height, needed));
 }
 
 CRect CMFCToolBar::GetBorders() const
@@ -181,15 +321,7 @@ int CMFCToolBar::floatingRowWidth() const
     const CRect borders = GetBorders();
     const CSize nominal = locked_ && lockedButtonSize_.cx > 0 ? lockedButtonSize_ : GetButtonSize();
     const int columns = std::max(1, (floatingWidth_ - borders.left - borders.right) / std::max(1, int(nominal.cx)));
-    // Qt's own button width: that of the plain buttons, the narrowest (a
-    // menu button carries its arrow besides).
-    int button = 0;
-    for (QAction* action : bar->actions())
-        if (action->isVisible() && !action->isSeparator())
-            if (auto* tool = qobject_cast<QToolButton*>(bar->widgetForAction(action))) {
-                const int width = tool->sizeHint().width();
-                button = button > 0 ? std::min(button, width) : width;
-            }
+    int button = plainButtonWidth(bar);
     if (button <= 0)
         button = int(nominal.cx);
     return borders.left + borders.right + columns * button + (columns - 1) * bar->layout()->spacing();
@@ -214,13 +346,9 @@ bool CMFCToolBar::FloatPane(const CRect& rect, bool show)
     followFloating();
     const QPoint place(rect.left, rect.top);
     fitSize(bar, &place, floatingRowWidth());
-    // Never past the work area's right edge, where its last buttons could
-    // not be reached.
-    const QRect area = workAreaOf(bar, &place);
-    QPoint at = place;
-    if (!area.isEmpty() && at.x() + bar->width() > area.right() + 1)
-        at.setX(std::max(area.left(), area.right() + 1 - bar->width()));
-    bar->move(at);
+    // Never past the work area's edges, where its last buttons could not be
+    // reached.
+    bar->move(FloatingPlace(QRect(place, bar->size()), workAreaOf(bar, &place), frameCaptionButtons(frame_)));
     if (show || wasVisible)
         bar->show();
     else
@@ -259,11 +387,7 @@ void CMFCToolBar::AdjustSizeImmediate(bool recalcLayout)
     if (!bar)
         return;
     fitSize(bar, nullptr, floatingRowWidth());
-    if (bar->isWindow()) {
-        const QRect area = workAreaOf(bar);
-        if (!area.isEmpty() && bar->x() + bar->width() > area.right() + 1)
-            bar->move(std::max(area.left(), area.right() + 1 - bar->width()), bar->y());
-    }
+    KeepFloatingInside();
     bar->updateGeometry();
     if (recalcLayout && frame_)
         frame_->RecalcLayout();

@@ -9,6 +9,7 @@
 #include "pane/dockable/navigator/NavigatorPanel.h"
 #include "pane/toolbar/optionbar.h"
 #include "support/recording_cmd_ui.h"
+#include "support/screen_area.h"
 #include "time_sheet/time_sheet_dlg.h"
 #include "time_sheet/time_sheet_document.h"
 #include "time_sheet/time_sheet_editor.h"
@@ -61,7 +62,7 @@ protected:
         SheetWindowFixture::SetUp();
         if (HasFatalFailure())
             return;
-        frame->widget()->resize(1200, 800);
+        frame->widget()->resize(frameSize());
         document = dynamic_cast<TimeSheetDocument*>(theApp.OpenDocumentFile(sheetPath.toQString()));
         ASSERT_NE(document, nullptr);
         view = viewOf(document);
@@ -75,6 +76,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame->widget()));
         QTest::qWait(30);
     }
+    virtual QSize frameSize() const { return {1200, 800}; }
     QLineEdit* box(UINT id) const { return view->bar()->item<CEdit>(id)->edit(); }
     // Types into a box and leaves it, as the user does.
     void typeAndLeave(UINT id, const QString& text)
@@ -205,6 +207,36 @@ TEST_F(SheetViewTest, InContextHelpModeNeitherTheGridNorTheBarTranslatesAKey)
     EXPECT_EQ(QApplication::focusWidget(), box(TimeSheetDlg::titleId));
 }
 
+// A 640 x 480 screen: the sheet pane beside the preview holds one column,
+// and the bar across it still takes the program's font, as the grid below
+// it does, its letters as tall as at any size.
+class SheetViewOnASmallScreen : public SheetViewTest {
+protected:
+    QSize frameSize() const override { return {640, 459}; }
+    ScreenArea screen{QRect(0, 0, 640, 480), QRect(0, 0, 640, 480)};
+};
+
+TEST_F(SheetViewOnASmallScreen, TheBarKeepsTheProgramsFont)
+{
+    TimeSheetDlg* bar = view->bar();
+    ASSERT_LT(view->widget()->width(), 5 * TimeSheetEditor::ColumnWidth) << "a narrow sheet pane";
+    EXPECT_EQ(bar->fontPoint(), OS::Font::g_panelPoint);
+    EXPECT_EQ(bar->fitScale(), 1.0);
+    EXPECT_EQ(bar->dialog()->font().pointSizeF(), OS::Font::g_panelPoint);
+    // A control's text that does not fit its box may take down to three
+    // quarters of the size (the dialogs' rule), no less.
+    const int letters = QFontMetrics(bar->dialog()->font()).height();
+    for (const UINT id : {TimeSheetDlg::titleId, TimeSheetDlg::cutId, TimeSheetDlg::memoId, TimeSheetDlg::cursorLockId,
+                          TimeSheetDlg::settingsId, TimeSheetDlg::playId}) {
+        const QWidget* control = bar->GetDlgItem(id)->widget();
+        EXPECT_GE(control->font().pointSizeF(), 0.75 * OS::Font::g_panelPoint) << id;
+        EXPECT_GE(QFontMetrics(control->font()).height(), letters * 3 / 4) << id;
+    }
+    const QString out = QDir::temp().filePath(QStringLiteral("celvane-sheet-grabs"));
+    QDir().mkpath(out);
+    EXPECT_TRUE(frame->widget()->grab().save(out + QStringLiteral("/sheet-bar-640x480.png")));
+}
+
 TEST(TimeSheetBarFont, FollowsThePendingPaneWidth)
 {
     const int panel = OS::Font::g_panelPoint;
@@ -214,6 +246,10 @@ TEST(TimeSheetBarFont, FollowsThePendingPaneWidth)
     EXPECT_EQ(TimeSheetDlg::pendingBarWidth, 0);
     TimeSheetDlg stacked(nullptr);
     EXPECT_EQ(stacked.fontPoint(), panel);
+    // A pane of one column: never below the program's font.
+    TimeSheetDlg::pendingBarWidth = 1 * 45 + 45 + 16 + 1;
+    TimeSheetDlg narrow(nullptr);
+    EXPECT_EQ(narrow.fontPoint(), panel);
 }
 
 TEST_F(SheetViewTest, ThePreviewFollowsCursorMovesAtOnce)

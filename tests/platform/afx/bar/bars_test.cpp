@@ -10,6 +10,7 @@
 #include "afx/draw/visual_manager.h"
 
 #include "platform/afx/support/afx_fixture.h"
+#include "support/screen_area.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -266,6 +267,71 @@ TEST_F(Bars, AFloatingBarHasAFrameUntilItDocks)
     ASSERT_TRUE(bar.FloatPane(CRect(200, 150, 200, 150)));
     EXPECT_EQ(bar.GetParentMiniFrame(), nullptr);
     EXPECT_TRUE(bar.DockBack());
+}
+
+TEST(FloatingBarPlace, InsideTheWorkAreaAndOffTheCaptionButtons)
+{
+    struct Case {
+        const char* name;
+        QRect bar, area, buttons;
+        QPoint expected;
+    };
+    // A 640 x 480 desktop less its panel; the frame fills it, its caption
+    // buttons at the title bar's right end.
+    const QRect area(0, 0, 640, 459), buttons(544, 0, 96, 26);
+    const Case cases[] = {
+        {"inside", {300, 100, 116, 300}, area, buttons, {300, 100}},
+        {"below the area: up as far as it must", {300, 300, 116, 300}, area, buttons, {300, 159}},
+        {"right of the area, below the caption", {600, 100, 116, 300}, area, buttons, {524, 100}},
+        // Moved inside, it lies over the buttons: below them, the nearer.
+        {"over the buttons: below them", {560, -10, 116, 300}, area, buttons, {524, 26}},
+        // As tall as the area: only left of them keeps it inside.
+        {"as tall as the area: left of them", {600, 0, 116, 459}, area, buttons, {428, 0}},
+        {"taller than the area", {600, 40, 116, 567}, area, buttons, {428, 0}},
+        {"no window manager", {600, 0, 116, 459}, area, QRect(), {524, 0}},
+        // No side keeps it inside: it stays inside the area.
+        {"no room beside them", {0, 0, 200, 100}, {0, 0, 200, 100}, {104, 0, 96, 26}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        const QPoint at = CMFCToolBar::FloatingPlace(c.bar, c.area, c.buttons);
+        EXPECT_EQ(at, c.expected) << c.name << ": " << at.x() << "," << at.y();
+    }
+    // The title bar is the frame's top edge less its border all round.
+    EXPECT_EQ(CMFCToolBar::CaptionButtons({10, 20, 660, 500}, {14, 50, 652, 466}), QRect(566, 20, 104, 30));
+    EXPECT_EQ(CMFCToolBar::CaptionButtons({0, 0, 80, 400}, {2, 26, 76, 372}), QRect(0, 0, 80, 26));
+    EXPECT_TRUE(CMFCToolBar::CaptionButtons({0, 0, 644, 484}, {2, 2, 640, 480}).isEmpty())
+        << "a border without a title bar (the offscreen platform's)";
+    EXPECT_TRUE(CMFCToolBar::CaptionButtons({2, 2, 640, 480}, {2, 2, 640, 480}).isEmpty());
+}
+
+// A floating bar stays inside its screen's work area when that shrinks and
+// when its frame moves, moving no more than it must.
+TEST_F(Bars, AFloatingBarStaysInsideAsItsScreenAndFrameChange)
+{
+    ScreenArea screen(QRect(0, 0, 960, 600), QRect(0, 0, 960, 579));
+    CMFCToolBar bar;
+    ASSERT_TRUE(bar.CreateEx(frame, 0, 59401));
+    for (UINT id = 40001; id < 40005; ++id)
+        bar.InsertButton(std::make_unique<CMFCToolBarButton>(id, -1, QStringLiteral("B%1").arg(id)));
+    frame->widget()->move(0, 0);
+    frame->widget()->show();
+    ASSERT_TRUE(bar.FloatPane(CRect(2000, 2000, 2000, 2000)));
+    QToolBar* window = bar.toolBar();
+    const QSize size = window->size();
+    EXPECT_EQ(window->pos(), QPoint(960 - size.width(), 579 - size.height())) << "floated inside";
+
+    {
+        ScreenArea smaller(QRect(0, 0, 640, 480), QRect(0, 0, 640, 459));
+        EXPECT_EQ(window->pos(), QPoint(640 - size.width(), 459 - size.height()));
+    }
+    // Put outside by hand (a place kept from a larger screen): the frame's
+    // next move brings it in.
+    window->move(900, 100);
+    EXPECT_EQ(window->pos(), QPoint(900, 100)) << "the bar's own moves are its user's";
+    frame->widget()->move(10, 10);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->pos(), QPoint(960 - size.width(), 100));
+    bar.DockBack();
 }
 
 // Buttons shown together: the bar shows each one that fits while the

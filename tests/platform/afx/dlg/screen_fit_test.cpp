@@ -2,7 +2,8 @@
 // largest fitting font step and of a window kept inside the area (plain),
 // then live windows on a screen made small (ScreenArea): a dialog that fits
 // keeps its font, one too large takes a smaller font with its buttons on
-// the screen, one too large even at the floor keeps its top-left corner on
+// the screen, one that fits the area only without its window frame takes a
+// smaller font too, one too large even at the floor keeps its top-left corner on
 // it; a wizard keeps the size of its largest page on every page, and a
 // wizard or tabbed sheet too large for its screen fits it, its pages at one
 // scale.
@@ -14,10 +15,12 @@
 #include "support/screen_area.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QTabWidget>
 #include <QTimer>
+#include <QWindow>
 #include <QWizard>
 
 #include <gtest/gtest.h>
@@ -254,7 +257,8 @@ TEST(ScreenFitDialog, ADialogTooLargeForItsScreenTakesTheLargestFontThatFitsIt)
     EXPECT_GE(font.pointSizeF(), 6);
     EXPECT_EQ(font.family(), base.family());
     EXPECT_DOUBLE_EQ(d.fitScale(), font.pointSizeF() / base.pointSizeF());
-    const QSize room = ScreenFit::room(d.dialog());
+    // The area less the frame the platform gives the main window.
+    const QSize room = smallArea.size().shrunkBy(main.window.windowHandle()->frameMargins());
     const DialogUnits own = DialogUnits::of(base);
     EXPECT_EQ(d.dialog()->size(), own.scaled(d.fitScale()).toPixels(t.rect).size())
         << "the layout at the dialog's own font, scaled with the font";
@@ -272,6 +276,61 @@ TEST(ScreenFitDialog, ADialogTooLargeForItsScreenTakesTheLargestFontThatFitsIt)
     EXPECT_TRUE(smallArea.contains(d.ok));
     EXPECT_TRUE(smallArea.contains(d.cancel));
     d.DestroyWindow();
+}
+
+// A dialog that fits the area but not the area less the window frame: its
+// frame would reach past the area, so it takes a smaller font. The frame is
+// the offscreen platform's 2 px border, taken from the shown main window.
+TEST(ScreenFitDialog, ADialogThatFitsTheAreaOnlyWithoutItsFrameTakesASmallerFont)
+{
+    AfxTest::ThreadScope scope;
+    ScreenArea screen(smallScreen, smallArea);
+    MainWindow main;
+    const QMargins frame = main.window.windowHandle()->frameMargins();
+    ASSERT_EQ(frame, QMargins(2, 2, 2, 2)) << "the offscreen platform's frame";
+    const QFont base = CDialog::defaultFont();
+    const DialogUnits own = DialogUnits::of(base);
+    // The units of the first length whose pixels at the dialog's own font
+    // lie within the frame's width of the area's length.
+    const auto unitsBetween = [&](int area, int border, bool across) {
+        for (int units = 1;; ++units) {
+            const QSize pixels = own.toPixels(across ? QRect(0, 0, units, 10) : QRect(0, 0, 10, units)).size();
+            const int length = across ? pixels.width() : pixels.height();
+            if (length > area)
+                return -1;
+            if (length > area - border)
+                return units;
+        }
+    };
+    const int wide = unitsBetween(smallArea.width(), frame.left() + frame.right(), true);
+    const int tall = unitsBetween(smallArea.height(), frame.top() + frame.bottom(), false);
+    ASSERT_GT(wide, 0);
+    ASSERT_GT(tall, 0);
+    struct Case {
+        const char* name;
+        QSize units;
+    };
+    const Case cases[] = {
+        {"tall", {unitsFor({600, 0}, 1.0).width(), tall}},
+        {"wide", {wide, unitsFor({0, 400}, 1.0).height()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Resources::DialogTemplate t = cornerTemplate(QStringLiteral("枠の分"), c.units);
+        const QSize atOwnFont = own.toPixels(t.rect).size();
+        ASSERT_TRUE(ScreenFit::fits(atOwnFont, smallArea.size()));
+        ASSERT_FALSE(ScreenFit::fits(atOwnFont.grownBy(frame), smallArea.size()));
+        CDialog d(t, nullptr);
+        ASSERT_TRUE(d.Create());
+        QApplication::processEvents();
+        EXPECT_LT(d.dialog()->font().pointSizeF(), base.pointSizeF());
+        EXPECT_LT(d.fitScale(), 1.0);
+        const QRect shown = frameOf(d.dialog());
+        EXPECT_EQ(shown.size(), d.dialog()->size().grownBy(frame));
+        EXPECT_TRUE(smallArea.contains(shown))
+            << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+        d.DestroyWindow();
+    }
 }
 
 TEST(ScreenFitDialog, ADialogTooLargeEvenAtTheFloorKeepsItsTopLeftOnTheScreen)
