@@ -37,7 +37,11 @@ QByteArray tabsFile(std::int64_t tabs)
     return out;
 }
 
-void BM_RemoveEveryKey(benchmark::State& state)
+// Each of the tabs' two keys edited once in a document read from the file,
+// then the document written, as the store that follows reads its keys in
+// order.
+template <typename Edit>
+void EditEveryKey(benchmark::State& state, Edit edit)
 {
     const std::int64_t tabs = state.range(0) / 2;
     const QByteArray file = tabsFile(tabs);
@@ -45,33 +49,29 @@ void BM_RemoveEveryKey(benchmark::State& state)
         state.PauseTiming();
         IniDocument doc = IniDocument::fromBytes(file);
         state.ResumeTiming();
-        for (std::int64_t i = 0; i < tabs; ++i) {
-            doc.removeValue(section, QStringLiteral("tabPath.%1").arg(i));
-            doc.removeValue(section, QStringLiteral("tabState.%1").arg(i));
-        }
+        for (std::int64_t i = 0; i < tabs; ++i)
+            edit(doc, i);
         benchmark::DoNotOptimize(doc.keyCount(section));
-        // The write that follows reads the keys in order.
         benchmark::DoNotOptimize(doc.toBytes().size());
     }
     state.SetItemsProcessed(state.iterations() * tabs * 2);
     state.counters["file_MiB"] = double(file.size()) / (1 << 20);
 }
 
+void BM_RemoveEveryKey(benchmark::State& state)
+{
+    EditEveryKey(state, [](IniDocument& doc, std::int64_t i) {
+        doc.removeValue(section, QStringLiteral("tabPath.%1").arg(i));
+        doc.removeValue(section, QStringLiteral("tabState.%1").arg(i));
+    });
+}
+
 void BM_RewriteEveryKey(benchmark::State& state)
 {
-    const std::int64_t tabs = state.range(0) / 2;
-    const QByteArray file = tabsFile(tabs);
-    for (auto _ : state) {
-        state.PauseTiming();
-        IniDocument doc = IniDocument::fromBytes(file);
-        state.ResumeTiming();
-        for (std::int64_t i = 0; i < tabs; ++i) {
-            doc.setValue(section, QStringLiteral("tabPath.%1").arg(i), QStringLiteral("q%1.kpl").arg(i));
-            doc.setValue(section, QStringLiteral("tabState.%1").arg(i), QStringLiteral("1,2,100,100,100,0,0"));
-        }
-        benchmark::DoNotOptimize(doc.toBytes().size());
-    }
-    state.SetItemsProcessed(state.iterations() * tabs * 2);
+    EditEveryKey(state, [](IniDocument& doc, std::int64_t i) {
+        doc.setValue(section, QStringLiteral("tabPath.%1").arg(i), QStringLiteral("q%1.kpl").arg(i));
+        doc.setValue(section, QStringLiteral("tabState.%1").arg(i), QStringLiteral("1,2,100,100,100,0,0"));
+    });
 }
 
 // The exit's store of a pane that keeps a hundred of the stored tabs: the
