@@ -24,6 +24,11 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "resource_ids.h"
 
 namespace Kestrova::FrameTest {
@@ -266,7 +271,88 @@ protected:
             const QWidget* picture = frame->GetNavigatorPanel()->navigatorWindow()->widget();
             return picture->isVisible() ? picture->height() : 0;
         }
-        return pane->clientWidget()->height() - pane->layout().FixedHeight();
+        return std::max(0, pane->clientWidget()->height() - pane->layout().FixedHeight());
+    }
+    // The visible controls of a pane: its client's shown children, cut to
+    // the client.
+    static std::vector<std::pair<QWidget*, QRect>> visibleControls(PanelBase* pane)
+    {
+        std::vector<std::pair<QWidget*, QRect>> shown;
+        QWidget* client = pane->clientWidget();
+        for (QWidget* child : client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const QRect seen = child->geometry() & client->rect();
+            if (child->isVisible() && !child->isWindow() && !seen.isEmpty())
+                shown.emplace_back(child, seen);
+        }
+        return shown;
+    }
+    static std::string nameOf(const QWidget* w)
+    {
+        return (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName())
+            .toStdString();
+    }
+    void checkPanes(const char* when)
+    {
+        QMainWindow* window = frame->mainWindow();
+        std::vector<PanelBase*> shown;
+        for (PanelBase* pane : frame->d().livePanels())
+            if (pane->dockWidget()->isVisible() && !pane->dockWidget()->isFloating())
+                shown.push_back(pane);
+        ASSERT_GE(shown.size(), 5u) << when;
+        if (GetParam().cutOnTheRight) {
+            ASSERT_EQ(rightPanes().size(), 5u) << when;
+        }
+        bool starved = false;
+        for (PanelBase* a : shown) {
+            const std::string what = std::string(when) + ": " + a->GetWindowText().toStdString();
+            const QRect place = a->dockWidget()->geometry();
+            EXPECT_TRUE(window->rect().contains(place)) << what << " leaves the window";
+            EXPECT_GT(a->clientWidget()->y(), 0) << what;
+            EXPECT_GE(place.height(), a->GetCaptionHeight()) << what << ": its caption is cut";
+            for (PanelBase* b : shown)
+                if (a != b) {
+                    EXPECT_FALSE(place.intersects(b->dockWidget()->geometry()))
+                        << what << " covers " << b->GetWindowText().toStdString();
+                }
+            // No control of the pane is drawn over another.
+            const auto controls = visibleControls(a);
+            for (std::size_t i = 0; i < controls.size(); ++i)
+                for (std::size_t j = i + 1; j < controls.size(); ++j)
+                    EXPECT_FALSE(controls[i].second.intersects(controls[j].second))
+                        << what << ": " << nameOf(controls[i].first) << " and " << nameOf(controls[j].first)
+                        << " overlap";
+            // A pane beside the checker lacks its rows.
+            if (!a->TakesExtraHeight() && a->clientWidget()->height() < a->GetNeededHeight() &&
+                window->dockWidgetArea(a->dockWidget()) ==
+                    window->dockWidgetArea(frame->GetCheckerPanel()->dockWidget()))
+                starved = true;
+        }
+        BuildPanelPrivate& build = frame->d().buildPanel->privatePart();
+        const int layerRows = wholeRows(build.layerList), colorRows = wholeRows(build.colorList);
+        starved = starved || layerRows < 1 || colorRows < 1;
+        NavigatorPanel* navigator = frame->GetNavigatorPanel();
+        CheckerPanel* checker = frame->GetCheckerPanel();
+        ASSERT_TRUE(checker->IsPictureEmpty()) << when << ": the checker has no images";
+        for (PanelBase* picture : {static_cast<PanelBase*>(navigator), static_cast<PanelBase*>(checker)}) {
+            EXPECT_GE(picture->clientWidget()->height(), picture->GetNeededHeight())
+                << when << ": " << picture->GetWindowText().toStdString() << " keeps what it needs";
+            if (starved && picture->IsPictureEmpty()) {
+                EXPECT_EQ(strip(picture), 0) << when << ": " << picture->GetWindowText().toStdString()
+                                             << " keeps an empty strip while a pane lacks its rows";
+            }
+        }
+        // An empty checker keeps no more than its first bar row, with its
+        // menu button, while another pane lacks its rows.
+        if (starved) {
+            EXPECT_LE(checker->clientWidget()->height(), checker->toolBar().widget()->height())
+                << when << ": the empty checker keeps its further bars";
+            EXPECT_TRUE(checker->toolBar().widget()->isVisible()) << when;
+        }
+        if (GetParam().listRows > 0) {
+            EXPECT_GE(layerRows, GetParam().listRows) << when << ": the layer list";
+            EXPECT_GE(colorRows, GetParam().listRows) << when << ": the colour list";
+            EXPECT_TRUE(firstRowWhole(build.effectGrid)) << when << ": the effect grid";
+        }
     }
 };
 
@@ -280,7 +366,8 @@ TEST_P(PanesAtSizes, NeverCoverEachOther)
         ASSERT_TRUE(frame->GetCutPanel()->DockToWindow(buildPane, CBRS_ALIGN_TOP));
         Kestrova::Test::settleEvents(20);
     }
-    frame->GetCheckerPanel()->ShowPane(true, false, true);
+    // Shown as the user shows them, from the view menu's pane list.
+    frame->OnCmdMsg(ID_VIEW_CHECKER_PANE, CN_COMMAND, nullptr, nullptr);
     frame->OnCmdMsg(ID_VIEW_PALETTE_PANE_5, CN_COMMAND, nullptr, nullptr);
     Kestrova::Test::settleEvents(50);
     const QString name = QStringLiteral("panes-%1x%2%3")
@@ -288,44 +375,14 @@ TEST_P(PanesAtSizes, NeverCoverEachOther)
                              .arg(size.window.height())
                              .arg(size.cutOnTheRight ? QStringLiteral("-cut-right") : QString());
     grab(name);
-    QMainWindow* window = frame->mainWindow();
-    std::vector<PanelBase*> shown;
-    for (PanelBase* pane : frame->d().livePanels())
-        if (pane->dockWidget()->isVisible() && !pane->dockWidget()->isFloating())
-            shown.push_back(pane);
-    ASSERT_GE(shown.size(), 5u);
-    if (size.cutOnTheRight) {
-        ASSERT_EQ(rightPanes().size(), 5u);
-    }
-    for (PanelBase* a : shown) {
-        const std::string what = a->GetWindowText().toStdString();
-        const QRect place = a->dockWidget()->geometry();
-        EXPECT_TRUE(window->rect().contains(place)) << what << " leaves the window";
-        EXPECT_GT(a->clientWidget()->y(), 0) << what;
-        EXPECT_GE(place.height(), a->GetCaptionHeight()) << what << ": its caption is cut";
-        for (PanelBase* b : shown)
-            if (a != b) {
-                EXPECT_FALSE(place.intersects(b->dockWidget()->geometry()))
-                    << what << " covers " << b->GetWindowText().toStdString();
-            }
-    }
-    BuildPanelPrivate& build = buildPane->privatePart();
-    const int layerRows = wholeRows(build.layerList), colorRows = wholeRows(build.colorList);
-    for (PanelBase* picture :
-         {static_cast<PanelBase*>(frame->GetNavigatorPanel()), static_cast<PanelBase*>(frame->GetCheckerPanel())}) {
-        ASSERT_TRUE(picture->IsPictureEmpty()) << picture->GetWindowText().toStdString();
-        EXPECT_GE(picture->clientWidget()->height(), picture->GetNeededHeight())
-            << picture->GetWindowText().toStdString() << " keeps its bars";
-        if (layerRows < 1 || colorRows < 1) {
-            EXPECT_EQ(strip(picture), 0) << picture->GetWindowText().toStdString()
-                                         << " keeps an empty strip while a list shows no whole row";
-        }
-    }
-    if (size.listRows > 0) {
-        EXPECT_GE(layerRows, size.listRows) << "the layer list";
-        EXPECT_GE(colorRows, size.listRows) << "the colour list";
-        EXPECT_TRUE(firstRowWhole(build.effectGrid)) << "the effect grid";
-    }
+    checkPanes("a cut open");
+    // A paint image open: the navigator shows it and keeps its least
+    // picture, the others still stand apart.
+    ASSERT_NE(theApp.OpenDocumentFile(cut.paint(QStringLiteral("a0001.png")).toQString()), nullptr);
+    Kestrova::Test::settleEvents(50);
+    ASSERT_FALSE(frame->GetNavigatorPanel()->IsPictureEmpty());
+    grab(name + QStringLiteral("-paint"));
+    checkPanes("a paint image open");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PanesAtSizes,

@@ -210,7 +210,12 @@ int CheckerPanel::OnCreate(CREATESTRUCT* cs)
 
 int CheckerPanel::GetNeededHeight() const
 {
-    return PanelBase::GetNeededHeight() + (IsPictureEmpty() ? 0 : MinimumPictureHeight());
+    // Empty, only the first bar row, with the menu that opens an image set,
+    // is kept; the other bars give way with the empty picture.
+    if (IsPictureEmpty())
+        return d_ && d_->rowHeight > 0 ? std::min(d_->rowHeight, PanelBase::GetNeededHeight())
+                                       : PanelBase::GetNeededHeight();
+    return PanelBase::GetNeededHeight() + MinimumPictureHeight();
 }
 
 bool CheckerPanel::IsPictureEmpty() const { return !d_ || d_->tabWnd.views().empty(); }

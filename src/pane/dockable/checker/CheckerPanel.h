@@ -51,8 +51,9 @@ public:
     void RestoreState() override;
     void SaveState() override;
     void RecalcPanelLayout() override;
-    // Its bars' rows and, while a tab shows pictures, the least picture
-    // strip; the picture takes the side's extra height.
+    // Its bars' rows and the least picture strip while a tab shows
+    // pictures, else only its first bar row; the picture takes the side's
+    // extra height.
     int GetNeededHeight() const override;
     bool TakesExtraHeight() const override { return true; }
     // No tab open.

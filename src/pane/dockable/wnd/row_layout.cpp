@@ -41,6 +41,24 @@ int windowCount(const LayoutRow& row)
     return n;
 }
 
+// A top or bottom strip h high that r has no room for: its windows are
+// hidden whole (no room left for the rows after it either), unless a top
+// strip starts inside r at the owner's edge, which cuts it. True when the
+// strip was given way.
+bool givesWay(const LayoutRow& row, int n, int h, CRect& r, bool atEdge)
+{
+    if (h <= r.Height())
+        return false;
+    const bool top = row.edge == LayoutRow::Top;
+    if (top && atEdge && r.Height() > 0)
+        return false;
+    for (int k = 0; k < n; ++k)
+        place(row.windows[std::size_t(k)], 0, 0, 0, 0);
+    if (row.consume || n > 1)
+        r.top = r.bottom;
+    return true;
+}
+
 void placeSingle(const LayoutRow& row, CRect& r)
 {
     CWnd* wnd = row.windows[0];
@@ -181,19 +199,21 @@ LayoutRow overlaid(LayoutRow row)
     return row;
 }
 
-void PlaceRow(const LayoutRow& row, CRect& r)
+void PlaceRow(const LayoutRow& row, CRect& r, bool atEdge)
 {
     if (!exists(row.windows[0]))
         return;
     const int n = windowCount(row);
-    if (n == 1) {
-        placeSingle(row, r);
-        return;
-    }
     for (int k = 1; k < n; ++k)
         if (!exists(row.windows[std::size_t(k)]))
             return;
-    placeSeveral(row, n, r);
+    const bool strip = n > 1 || row.edge == LayoutRow::Top || row.edge == LayoutRow::Bottom;
+    if (strip && row.height > 0 && givesWay(row, n, row.height, r, atEdge))
+        return;
+    if (n == 1)
+        placeSingle(row, r);
+    else
+        placeSeveral(row, n, r);
 }
 
 CRect RowLayout::clientRectOf(const CWnd& wnd)
@@ -227,10 +247,14 @@ void RowLayout::SetRect(const CRect& rect)
     rect_ = rect;
     if (rows_.empty())
         return;
-    const UpdatesOff batch(exists(owner_) ? clientWidgetOf(*owner_) : nullptr);
+    QWidget* client = exists(owner_) ? clientWidgetOf(*owner_) : nullptr;
+    const UpdatesOff batch(client);
+    // A rectangle down to the owner's bottom edge lets that edge cut its
+    // last row; above it, rows that do not fit give way whole.
+    const bool atEdge = client && rect_.bottom >= client->height();
     CRect r = rect_;
     for (const LayoutRow& row : rows_)
-        PlaceRow(row, r);
+        PlaceRow(row, r, atEdge);
 }
 
 void RowLayout::FitToOwner()

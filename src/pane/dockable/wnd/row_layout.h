@@ -77,8 +77,9 @@ public:
     // Removes the rows and empties the rectangle, so the next SetRect
     // places the new rows even in the same rectangle.
     void Clear();
-    // Places every row in rect (owner client coordinates); nothing when
-    // rect is the one of the last placement.
+    // Places every row in rect (owner client coordinates), in their order,
+    // as PlaceRow does (atEdge when rect reaches the owner's bottom);
+    // nothing when rect is the one of the last placement.
     void SetRect(const CRect& rect);
     // SetRect with the owner's client rectangle; nothing without an owner
     // window or without rows.
@@ -112,7 +113,12 @@ private:
 };
 
 // Places one row in r and cuts what it took off r (exposed for the rules'
-// tests). A window that does not exist makes the row place nothing.
-void PlaceRow(const LayoutRow& row, CRect& r);
+// tests). A window that does not exist makes the row place nothing. A top
+// or bottom strip (or a row of several) higher than what is left of r
+// gives way: its windows are hidden whole (placed empty) and r keeps no
+// room for the rows after it, so no row lies over the ones before it;
+// with atEdge (r ends at the owner's edge) a top strip that starts inside
+// r is placed whole and cut by that edge.
+void PlaceRow(const LayoutRow& row, CRect& r, bool atEdge = false);
 
 } // namespace Kestrova

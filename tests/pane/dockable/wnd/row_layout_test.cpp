@@ -145,6 +145,44 @@ TEST(RowLayout, SingleWindowsCutTheirStripsInOrder)
     EXPECT_EQ(o.geometry(4), QRect(108, 26, 292, 20));
 }
 
+// A rectangle too short for its rows: the rows that fit keep their places,
+// the first that does not and every row after it are hidden whole, so none
+// lies over another; a rectangle down to the owner's edge cuts its last
+// top row there instead.
+TEST(RowLayout, RowsWithoutRoomGiveWayWhole)
+{
+    Owner o;
+    const auto rowsIn = [&](RowLayout& layout) {
+        layout.AddRow(rowOf({o.at(0)}, LayoutRow::Top, LayoutRow::FixedFromRight, 20));
+        layout.AddRow(rowOf({o.at(1)}, LayoutRow::Bottom, LayoutRow::FixedFromRight, 20));
+        layout.AddRow(rowOf({o.at(2)}, LayoutRow::Top, LayoutRow::FixedFromRight, 20));
+        layout.AddRow(rowOf({o.at(3), o.at(4)}, LayoutRow::Top, LayoutRow::FixedThenRest, 10, {60}));
+    };
+    RowLayout inner(&o.owner);
+    rowsIn(inner);
+    inner.SetRect(CRect(0, 100, 400, 150));
+    EXPECT_EQ(o.geometry(0), QRect(0, 100, 400, 20));
+    EXPECT_EQ(o.geometry(1), QRect(0, 130, 400, 20));
+    for (int i : {2, 3, 4})
+        EXPECT_TRUE(o.geometry(i).isEmpty()) << i;
+    // A bottom row never climbs over the rows above it.
+    inner.Clear();
+    rowsIn(inner);
+    inner.SetRect(CRect(0, 100, 400, 130));
+    EXPECT_EQ(o.geometry(0), QRect(0, 100, 400, 20));
+    for (int i : {1, 2, 3, 4})
+        EXPECT_TRUE(o.geometry(i).isEmpty()) << i;
+
+    RowLayout atEdge(&o.owner);
+    atEdge.AddRow(rowOf({o.at(0)}, LayoutRow::Top, LayoutRow::FixedFromRight, 20));
+    atEdge.AddRow(rowOf({o.at(1)}, LayoutRow::Top, LayoutRow::FixedFromRight, 20));
+    atEdge.AddRow(rowOf({o.at(2)}, LayoutRow::Top, LayoutRow::FixedFromRight, 20));
+    atEdge.SetRect(CRect(0, 270, 400, 300));
+    EXPECT_EQ(o.geometry(0), QRect(0, 270, 400, 20));
+    EXPECT_EQ(o.geometry(1), QRect(0, 290, 400, 20)) << "cut by the owner's edge";
+    EXPECT_TRUE(o.geometry(2).isEmpty());
+}
+
 TEST(RowLayout, MaxLengthCentresAndCollapses)
 {
     Owner o;
