@@ -1,7 +1,6 @@
 // Local time texts of the job logs, and opening a log with the desktop.
 #include "main/local_time.h"
 
-#include "afx/file/stdio_file.h"
 #include "common/os/desktop.h"
 #include "os/types/hresult.h"
 
@@ -97,11 +96,7 @@ TEST_F(LocalTime, LogHeaderIsWrittenWithOneCrLfALine)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString logPath = folder.filePath(QStringLiteral("log.txt"));
-    {
-        CStdioFile file;
-        ASSERT_TRUE(file.Open(logPath, CFile::modeCreate | CFile::modeWrite));
-        WriteLogHeader(file, logPath);
-    }
+    WriteJobLog(fos::wpath_class(logPath), QString(), fos::wpath_class(folder.path()));
     QFile written(logPath);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QByteArray bytes = written.readAll();
