@@ -153,7 +153,7 @@ void BM_EngineAndEncode(benchmark::State& state)
         encode.compressionType = 4;
         WIC::EncodeBitmapToFile(out, std::uint32_t(cut.width), std::uint32_t(cut.height),
                                 std::vector<WIC::BitmapData>(6, page), GUID_WICPixelFormat32bppBGRA,
-                                GUID_WICPixelFormat32bppBGRA, &encode, false);
+                                GUID_WICPixelFormat32bppBGRA, &encode, false, {});
     }
 }
 BENCHMARK(BM_EngineAndEncode)->Arg(1080)->Arg(2160)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -116,7 +116,7 @@ void BM_BareConvert100x4K(benchmark::State& state)
             bitmap.Load(item.inputPaint, &options.load32, nullptr);
             bitmap.image.source().setParallel(false);
             benchmark::DoNotOptimize(bitmap.ReplaceColorMap(keys));
-            SaveBitmap(&bitmap, item.outputPaint, 24, &options.save, nullptr, nullptr);
+            SaveBitmap(&bitmap, item.outputPaint, 24, &options.save, nullptr, nullptr, {});
             QFile::copy(item.sourceLine.toQString(), item.outputLine.toQString());
         }
     }

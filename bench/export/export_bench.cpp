@@ -58,7 +58,7 @@ const fos::wpath_class& celFile()
         const std::vector<WIC::BitmapData> page{
             {W * 4, std::uint32_t(W * H * 4), reinterpret_cast<const std::uint8_t*>(celWords().data()), QString()}};
         WIC::EncodeBitmapToFile(p, W, H, page, GUID_WICPixelFormat32bppBGRA, GUID_WICPixelFormatDontCare, nullptr,
-                                false);
+                                false, {});
         return p;
     }();
     return path;
@@ -187,7 +187,7 @@ void BM_EncodePsdDirectly(benchmark::State& state)
         WIC::EncodeBitmapToFile(target, W, H, pages,
                                 model.image.premultiplied() ? GUID_WICPixelFormat32bppPBGRA
                                                             : GUID_WICPixelFormat32bppBGRA,
-                                GUID_WICPixelFormatDontCare, nullptr, false);
+                                GUID_WICPixelFormatDontCare, nullptr, false, {});
 }
 
 constexpr int fileCount = 10000;

@@ -81,13 +81,13 @@ const std::string& file(const char* name)
         opt.compressionType = 4;
         if (n == "paint.png")
             WIC::EncodeBitmapToFile(wp(path), W, H, {page(im.paint, 3)}, GUID_WICPixelFormat24bppBGR,
-                                    GUID_WICPixelFormat24bppBGR, nullptr, false);
+                                    GUID_WICPixelFormat24bppBGR, nullptr, false, {});
         else if (n == "line.png")
             WIC::EncodeBitmapToFile(wp(path), W, H, {page(im.line, 1)}, GUID_WICPixelFormat8bppGray,
-                                    GUID_WICPixelFormat8bppGray, nullptr, false);
+                                    GUID_WICPixelFormat8bppGray, nullptr, false, {});
         else
             WIC::EncodeBitmapToFile(wp(path), W, H, {page(im.cel, 4)}, GUID_WICPixelFormat32bppPBGRA,
-                                    GUID_WICPixelFormat32bppBGRA, &opt, false);
+                                    GUID_WICPixelFormat32bppBGRA, &opt, false, {});
     }
     return path;
 }
@@ -215,7 +215,7 @@ void encodeOurs(benchmark::State& state, const char* ext, const std::vector<std:
                                  : OS::Image::PixelFormat::BGRA32;
     for (auto _ : state) {
         if (atomic) {
-            WIC::EncodeBitmapToFile(wp(path), W, H, {page(px, bpp)}, from, to, &opt, false);
+            WIC::EncodeBitmapToFile(wp(path), W, H, {page(px, bpp)}, from, to, &opt, false, {});
         } else {
             // The codec layer alone, without the temporary file's flush to disk.
             const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

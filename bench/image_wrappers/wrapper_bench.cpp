@@ -94,7 +94,7 @@ const std::string& paintFile()
         const std::string path = (std::filesystem::temp_directory_path() / "celvane-bench-paint.png").string();
         ViewBitmap w;
         paintScene(w);
-        SaveBitmap(&w, fos::wpath_class(std::filesystem::path(path)), 0, nullptr, nullptr, nullptr);
+        SaveBitmap(&w, fos::wpath_class(std::filesystem::path(path)), 0, nullptr, nullptr, nullptr, {});
         return path;
     }();
     return file;
@@ -132,7 +132,7 @@ void BM_SavePaintPng(benchmark::State& state)
     paintScene(w);
     const fos::wpath_class path{std::filesystem::temp_directory_path() / "celvane-bench-save.png"};
     for (auto _ : state)
-        SaveBitmap(&w, path, 0, nullptr, nullptr, nullptr);
+        SaveBitmap(&w, path, 0, nullptr, nullptr, nullptr, {});
 }
 BENCHMARK(BM_SavePaintPng)->Unit(benchmark::kMillisecond);
 
@@ -146,7 +146,7 @@ void BM_SavePaintPngEncoderAlone(benchmark::State& state)
         {std::uint32_t(pixels.strideBytes()), std::uint32_t(pixels.byteSize()), pixels.start(), QString()}};
     for (auto _ : state)
         WIC::EncodeBitmapToFile(path, width4k, height4k, pages, GUID_WICPixelFormat32bppBGRA,
-                                GUID_WICPixelFormat24bppBGR, nullptr, false);
+                                GUID_WICPixelFormat24bppBGR, nullptr, false, {});
 }
 BENCHMARK(BM_SavePaintPngEncoderAlone)->Unit(benchmark::kMillisecond);
 

@@ -145,11 +145,11 @@ void BM_Upgrade_BareDecodeAndEncode300(benchmark::State& state)
             if (name.endsWith(QStringLiteral(".tln"))) {
                 ViewBitmap8 image;
                 image.LoadBitmapSource(data.source.get(), nullptr, nullptr);
-                SaveBitmap8(&image, to, 8, nullptr, nullptr, nullptr);
+                SaveBitmap8(&image, to, 8, nullptr, nullptr, nullptr, {});
             } else {
                 ViewBitmap image;
                 image.LoadBitmapSource(data.source.get(), nullptr, nullptr);
-                SaveBitmap(&image, to, 24, nullptr, nullptr, nullptr);
+                SaveBitmap(&image, to, 24, nullptr, nullptr, nullptr, {});
             }
             QFile::remove(from.toQString());
         }

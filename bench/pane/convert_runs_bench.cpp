@@ -133,7 +133,7 @@ void BM_BareReplaceFiles50x4K(benchmark::State& state)
             ViewBitmap bitmap;
             bitmap.Load(file, nullptr, nullptr);
             benchmark::DoNotOptimize(bitmap.ReplaceColorMap(keys));
-            SaveBitmap(&bitmap, file, 24, nullptr, nullptr, nullptr);
+            SaveBitmap(&bitmap, file, 24, nullptr, nullptr, nullptr, {});
         }
     }
     state.SetItemsProcessed(state.iterations() * fileCount);

@@ -19,8 +19,13 @@
 #include "afx/doc/doc_manager.h"
 #include "afx/doc/doc_template.h"
 #include "common/product/messages.h"
+#include "os/file/file_access.h"
 #include "resource_ids.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
@@ -39,10 +44,21 @@ MainFrame* frameWithWindow()
 }
 
 // Moves a file over an existing target: the only move that replaces, since
-// the target is the converted name of this very file inside the cut.
-bool replaceFile(const fos::wpath_class& from, const fos::wpath_class& to)
+// the target is the converted name of this very file inside the cut. The
+// target's folder is opened from the cut down without following a link, and
+// a link in the target's place is replaced, never followed.
+bool replaceFile(const fos::wpath_class& from, const fos::wpath_class& to, const fos::wpath_class& cut)
 {
-    return std::rename(from.c_str(), to.c_str()) == 0;
+    int folder = -1;
+    try {
+        folder = OS::openFolderWithin(to.native(), cut.native());
+    } catch (const OS::FileError& e) {
+        errno = e.error();
+        return false;
+    }
+    const bool moved = ::renameat(AT_FDCWD, from.c_str(), folder, to.filename().c_str()) == 0;
+    ::close(folder);
+    return moved;
 }
 
 // The version-3 layout's obsolete folders inside "_Cell": their cel folders'
@@ -199,7 +215,8 @@ bool CCelvaneApp::UpgradeOldCut(const fos::wpath_class& folder, std::vector<fos:
                 if (set.empty())
                     continue;
                 const fos::wpath_class target = tree / fos::wpath_class(QString(QChar(u'A' + letter)));
-                if (!File::makeFolder(target)) {
+                // Made within the cut alone: a linked tree is refused.
+                if (!File::makeFolder(target, folder)) {
                     frame->SendMessage(WM_STATUS_PROGRESS, progressKind, progressEnd);
                     return; // false
                 }
@@ -214,19 +231,19 @@ bool CCelvaneApp::UpgradeOldCut(const fos::wpath_class& folder, std::vector<fos:
                         WIC::Data data;
                         WIC::GetFileInfo(data, file, 0, nullptr, nullptr);
                         if (data.isPng) {
-                            converted = replaceFile(file, newPath);
+                            converted = replaceFile(file, newPath, folder);
                             return;
                         }
                         if (line) {
                             ViewBitmap8 image;
                             image.LoadBitmapSource(data.source.get(), nullptr, nullptr);
                             data.Release();
-                            SaveBitmap8(&image, newPath, 8, nullptr, nullptr, nullptr);
+                            SaveBitmap8(&image, newPath, 8, nullptr, nullptr, nullptr, folder);
                         } else {
                             ViewBitmap image;
                             image.LoadBitmapSource(data.source.get(), nullptr, nullptr);
                             data.Release();
-                            SaveBitmap(&image, newPath, 24, nullptr, nullptr, nullptr);
+                            SaveBitmap(&image, newPath, 24, nullptr, nullptr, nullptr, folder);
                         }
                         std::remove(file.c_str());
                         converted = true;

@@ -199,7 +199,7 @@ TEST(HostileReaders, SavingThroughALinkReplacesItsTargetAndKeepsTheLink)
     page.stride = 4;
     page.size = 4;
     WIC::EncodeBitmapToFile(fos::wpath_class(std::filesystem::path(folder + "/picture.png")), 1, 1, {page},
-                            GUID_WICPixelFormat32bppBGRA, GUID_WICPixelFormatDontCare, nullptr, false);
+                            GUID_WICPixelFormat32bppBGRA, GUID_WICPixelFormatDontCare, nullptr, false, {});
     EXPECT_TRUE(std::filesystem::is_symlink(folder + "/picture.png"));
     EXPECT_EQ(imageRefusal(folder + "/real/picture.png"), "");
     // A dangling link is an error that names the path.

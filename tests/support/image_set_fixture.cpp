@@ -1,5 +1,7 @@
 #include "support/image_set_fixture.h"
 
+#include "common/cut/cut_path.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -63,7 +65,7 @@ void writeImage(const fos::wpath_class& path, std::int32_t viewMode, std::uint32
 {
     ViewBitmap bitmap;
     makeImage(bitmap, width, height, value, viewMode);
-    SaveBitmap(&bitmap, path, 0, nullptr, nullptr, nullptr);
+    SaveBitmap(&bitmap, path, 0, nullptr, nullptr, nullptr, CutPath::treeFileCutDir(path));
 }
 
 QByteArray fileBytes(const fos::wpath_class& path)

@@ -43,6 +43,8 @@ private:
 // Writes a file of one value over width x height: a line image as 8-bit
 // gray (view mode 0), a paint image as 24-bit (view mode 1), any other as
 // 32-bit (view mode 3); pixels given in the wrapper's form (B, G, R, A).
+// A drawing of a cut's trees is written within that cut, as the editor
+// saves it.
 void writeImage(const fos::wpath_class& path, std::int32_t viewMode, std::uint32_t width, std::uint32_t height,
                 std::uint32_t value);
 // A wrapper of one value (view mode 3).

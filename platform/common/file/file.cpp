@@ -1,6 +1,5 @@
 #include "common/file/file.h"
 
-#include "common/cut/cut_path.h"
 #include "common/error/error_ids.h"
 #include "common/error/error_msg_dlg.h"
 #include "common/error/message_box.h"
@@ -397,19 +396,18 @@ bool removeFolder(const wpath_class& folder)
 
 namespace {
 
-// Where a copy or move puts to. A path in a cut's tree is reached through
-// its folder opened from the cut without following a link (held open and
-// named through /proc/self/fd), so nothing lands outside the cut; any other
-// path is itself.
+// Where a copy or move puts to. With a bound, the path is reached through
+// its folder opened from the bound without following a link (held open and
+// named through /proc/self/fd), so nothing lands outside it; without one
+// the path is itself.
 class Destination {
 public:
-    explicit Destination(const wpath_class& to) : path_(to.native())
+    Destination(const wpath_class& to, const wpath_class& within) : path_(to.native())
     {
-        const wpath_class cut = CutPath::treeFileCutDir(to);
-        if (cut.empty())
+        if (within.empty())
             return;
         try {
-            folder_ = OS::openFolderWithin(to.native(), cut.native());
+            folder_ = OS::openFolderWithin(to.native(), within.native());
         } catch (const OS::FileError& e) {
             error_ = e.error();
             return;
@@ -445,13 +443,13 @@ private:
 
 } // namespace
 
-bool copyFile(const wpath_class& from, const wpath_class& to)
+bool copyFile(const wpath_class& from, const wpath_class& to, const wpath_class& within)
 {
     if (from.empty() || to.empty()) {
         errno = ENOENT;
         return false;
     }
-    const Destination target(to);
+    const Destination target(to, within);
     if (!target.usable())
         return false;
     Descriptor in(::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -510,7 +508,7 @@ bool copyFile(const wpath_class& from, const wpath_class& to)
     return true;
 }
 
-bool moveFile(const wpath_class& from, const wpath_class& to)
+bool moveFile(const wpath_class& from, const wpath_class& to, const wpath_class& within)
 {
     if (testHooks::failMoveCalls.count(++testHooks::moveCalls) > 0) {
         errno = EIO;
@@ -523,7 +521,7 @@ bool moveFile(const wpath_class& from, const wpath_class& to)
     struct stat st {};
     if (::lstat(from.c_str(), &st) != 0)
         return false;
-    const Destination target(to);
+    const Destination target(to, within);
     if (!target.usable())
         return false;
     int moved = -1;
@@ -542,7 +540,7 @@ bool moveFile(const wpath_class& from, const wpath_class& to)
         return true;
     if (errno != EXDEV || !S_ISREG(st.st_mode))
         return false;
-    if (!copyFile(from, to))
+    if (!copyFile(from, to, within))
         return false;
     if (::unlink(from.c_str()) != 0) {
         const int error = errno;
@@ -608,7 +606,8 @@ bool goTrash(const wpath_class& path, wpath_class& inTrash, CWnd*)
 
 bool restoreFromTrash(const wpath_class& inTrash, const wpath_class& path)
 {
-    if (inTrash.empty() || !moveFile(inTrash, path))
+    // Back where the file was, a place of the caller's own in no cut.
+    if (inTrash.empty() || !moveFile(inTrash, path, {}))
         return false;
     // The trash's record of the file: info/<name>.trashinfo beside files/.
     const wpath_class info = inTrash.parent_path().parent_path() / wpath_class("info") /

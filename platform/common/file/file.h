@@ -56,14 +56,17 @@ bool removeFolder(const fos::wpath_class& folder);
 // Copies a regular file to a path that does not exist (else EEXIST): the
 // copy is written to a temporary file in the destination's folder and
 // linked into place only when complete, so a failure leaves no partial
-// file. Keeps the source's permission bits and last write time. A
-// destination in a cut's tree (CutPath::treeFileCutDir) lands in that cut
-// alone: a linked folder on the way is refused (ELOOP).
-bool copyFile(const fos::wpath_class& from, const fos::wpath_class& to);
+// file. Keeps the source's permission bits and last write time. With
+// within (the cut folder the destination lies in), the destination's
+// folder is opened from within down without following a link, so nothing
+// lands outside it: a linked folder on the way is refused (ELOOP), a
+// destination outside within too (EXDEV). Empty within is for a
+// destination of the user's own, in no cut.
+bool copyFile(const fos::wpath_class& from, const fos::wpath_class& to, const fos::wpath_class& within);
 // Moves a file or folder to a path that does not exist (else EEXIST);
 // across file systems a file is copied and the source removed only after
-// the copy is complete. The destination is kept in its cut as copyFile's.
-bool moveFile(const fos::wpath_class& from, const fos::wpath_class& to);
+// the copy is complete. The destination is kept within as copyFile's.
+bool moveFile(const fos::wpath_class& from, const fos::wpath_class& to, const fos::wpath_class& within);
 // Moves to the user's trash; false with errno set when the trash refuses.
 // Never deletes instead: deleting for good is for the caller to ask.
 bool goTrash(const fos::wpath_class& path, CWnd* owner = nullptr);
@@ -71,7 +74,8 @@ bool goTrash(const PathSet& paths, CWnd* owner = nullptr);
 // The same for one file, telling where in the trash it went.
 bool goTrash(const fos::wpath_class& path, fos::wpath_class& inTrash, CWnd* owner = nullptr);
 // Puts a file that goTrash moved to inTrash back at path (which must not
-// exist) and drops the trash's record of it; false with errno set.
+// exist) and drops the trash's record of it; false with errno set. For a
+// place in no cut (the time sheet's movies in the folder the user chose).
 bool restoreFromTrash(const fos::wpath_class& inTrash, const fos::wpath_class& path);
 // Deletes a regular file for good (not through a link to anything else);
 // false with errno set (EISDIR, EINVAL for anything but a regular file).

@@ -1,6 +1,5 @@
 #include "common/wic/wic.h"
 
-#include "common/cut/cut_path.h"
 #include "common/error/error.h"
 #include "common/file/atomic_file.h"
 #include "common/os/system.h"
@@ -401,10 +400,8 @@ void EncodeBitmapToFile(const fos::wpath_class& path, std::uint32_t width, std::
         encodePages.push_back(std::move(e));
     }
     try {
-        // The caller's folder bounds the write; an image of a cut's trees
-        // is written inside that cut alone.
-        const fos::wpath_class bound = within.empty() ? CutPath::treeFileCutDir(path) : within;
-        File::AtomicFile file(path.path(), bound.path());
+        // The caller's folder bounds the write.
+        File::AtomicFile file(path.path(), within.path());
         OS::Image::ByteSink sink(file.descriptor(), path.native());
         OS::Image::encodeImage(format, sink, width, height, encodePages, settings);
         file.commit();

@@ -197,12 +197,11 @@ bool ReadComment(const Data& data, QString& comment);
 // arguments and ImageFileError (or File::WriteError) for failures.
 // within is the folder the caller keeps the file in (a cut folder, or an
 // output folder the user chose): the file is written below it alone, never
-// through a link (File::AtomicFile). Without it an image of a cut's trees
-// stays in that cut (CutPath::treeFileCutDir), and any other path is the
-// user's own and written through a link as usual.
+// through a link (File::AtomicFile). Empty is for a file that is the user's
+// own, in no cut: it is written through a link as usual.
 void EncodeBitmapToFile(const fos::wpath_class& path, std::uint32_t width, std::uint32_t height,
                         const std::vector<BitmapData>& pages, const GUID& sourceFormat, const GUID& outputFormat,
-                        const EncodeBitmapOption* option, bool parallel, const fos::wpath_class& within = {});
+                        const EncodeBitmapOption* option, bool parallel, const fos::wpath_class& within);
 
 } // namespace WIC
 } // namespace Kestrova

@@ -1,6 +1,7 @@
 // The image set's loads, restore, saves, undo and redo, and the lock that
 // keeps its file from being rewritten elsewhere while the set is writable.
 #include "afx/doc/document.h"
+#include "common/cut/cut_path.h"
 #include "common/error/error_msg_dlg.h"
 #include "common/error/ladder.h"
 #include "common/file/file.h"
@@ -215,8 +216,10 @@ bool D2DViewBitmap::Save()
     bool written = false;
     ladder(errorText, __LINE__, [&] {
         ReleaseFileLock();
-        written = RunInErrorLadder(errorText, site(__LINE__),
-                                   [&] { SaveBitmap(&image, path, 0, nullptr, nullptr, nullptr); });
+        // A drawing of a cut's trees is written within that cut alone.
+        written = RunInErrorLadder(errorText, site(__LINE__), [&] {
+            SaveBitmap(&image, path, 0, nullptr, nullptr, nullptr, CutPath::treeFileCutDir(path));
+        });
         LockFile();
     });
     const bool saved = written && errorText.isEmpty();
@@ -288,8 +291,11 @@ bool D2DViewBitmap::SaveAs(const fos::wpath_class& target)
         // lacks the paint not yet saved, so the pixels from before the
         // preview are written from memory, whatever the format.
         const bool previewRuns = replacePreview || extractPreview;
+        // A target in a cut's trees is written within that cut alone; any
+        // other is the user's own.
+        const fos::wpath_class within = CutPath::treeFileCutDir(target);
         if (!readOnly || inMemory_ || previewRuns) {
-            SaveBitmap(previewRuns ? &workImage : &image, target, 0, nullptr, nullptr, nullptr);
+            SaveBitmap(previewRuns ? &workImage : &image, target, 0, nullptr, nullptr, nullptr, within);
             written = true;
             return;
         }
@@ -302,16 +308,17 @@ bool D2DViewBitmap::SaveAs(const fos::wpath_class& target)
             return;
         }
         if (target.extension().upper_compare(path.extension()) == 0) {
-            written = File::copyFile(path, target);
+            written = File::copyFile(path, target, within);
             if (!written)
                 errorText += errnoText(target, errno) + QLatin1Char('\n');
         } else if (format == SaveFormat::Tif || format == SaveFormat::Psd) {
             Image::FileConvert converter;
+            converter.within = within;
             written = converter.ConvertLayers(path, target);
             if (!written)
                 errorText += converter.errorText;
         } else {
-            SaveBitmap(&image, target, 0, nullptr, nullptr, nullptr);
+            SaveBitmap(&image, target, 0, nullptr, nullptr, nullptr, within);
             written = true;
         }
     });

@@ -1,5 +1,6 @@
 // The image set's colour previews, the paste-and-transfer mode, the plain
 // pastes, the line transfer and the undo manager's previous-data hooks.
+#include "common/cut/cut_path.h"
 #include "common/error/error_msg_dlg.h"
 #include "common/error/ladder.h"
 #include "common/error/message_box.h"
@@ -336,7 +337,7 @@ void D2DViewBitmap::TransferLines()
                 ViewBitmap blank;
                 blank.Create(width, height, nullptr);
                 FillImageMasked(blank, 0xFFFFFFFFu);
-                SaveBitmap(&blank, paintPath, 24, nullptr, nullptr, nullptr);
+                SaveBitmap(&blank, paintPath, 24, nullptr, nullptr, nullptr, CutPath::treeFileCutDir(paintPath));
             }
         }
         theApp.RunLineTransfer();

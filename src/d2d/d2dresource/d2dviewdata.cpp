@@ -1,5 +1,6 @@
 #include "d2d/d2dresource/d2dviewdata.h"
 
+#include "common/cut/cut_path.h"
 #include "common/error/error_msg_dlg.h"
 #include "common/error/ladder.h"
 #include "common/strings/string_table.h"
@@ -195,7 +196,7 @@ bool D2DViewData::ExportCurrentImage(const fos::wpath_class& filePath)
     D2DViewBitmap& set = currentSet();
     if (!set.HasImage() || !(set.isLine || set.isPaint))
         return false;
-    SaveBitmap(&set.image, filePath, 0, nullptr, nullptr, nullptr);
+    SaveBitmap(&set.image, filePath, 0, nullptr, nullptr, nullptr, CutPath::treeFileCutDir(filePath));
     return true;
 }
 

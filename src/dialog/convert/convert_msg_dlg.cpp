@@ -8,6 +8,8 @@
 #include "afx/draw/rgn.h"
 #include "resource_ids.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -58,9 +60,10 @@ ConvertRunOptions MakeConvertRunOptions(IWICImagingFactory* factory)
     return o;
 }
 
-bool CopyConvertFile(const fos::wpath_class& source, const fos::wpath_class& destination, QString& error)
+bool CopyConvertFile(const fos::wpath_class& source, const fos::wpath_class& destination,
+                     const fos::wpath_class& within, QString& error)
 {
-    if (File::copyFile(source, destination))
+    if (File::copyFile(source, destination, within))
         return true;
     error = to_wstring2(IDS_CONVERT_COPY_FAILED, source.toQString(), destination.toQString());
     return false;
@@ -70,19 +73,25 @@ void AddTrashCandidate(File::PathSet& paths, const fos::wpath_class& path)
 {
     if (path.empty() || !fos::is_regular(path))
         return;
-    if (File::isReadOnly(path))
+    // A link in an output's place, or a file with other names, goes as it
+    // is: the file is no file of the cut alone, and keeps its flags.
+    struct stat st {};
+    const bool own = ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1;
+    if (own && File::isReadOnly(path))
         File::setReadOnly(path, false);
     paths.insert(path);
 }
 
-bool MakeOutputFolder(const fos::wpath_class& path, QString& error)
+bool MakeOutputFolder(const fos::wpath_class& path, const fos::wpath_class& within, QString& error)
 {
     if (path.empty())
         return true;
     const fos::wpath_class folder = path.parent_path();
-    if (fos::is_directory(folder) || File::makeFolder(folder))
+    if (File::makeFolder(folder, within))
         return true;
-    error = folder.toQString() + u' ' + LoadStringToWstr(IDS_CONVERT_FAILED);
+    // A folder linked out of the cut is refused, with its reason.
+    error = folder.toQString() + QStringLiteral(" : ") + QString::fromLocal8Bit(std::strerror(errno)) + u'\n' +
+            folder.toQString() + u' ' + LoadStringToWstr(IDS_CONVERT_FAILED);
     return false;
 }
 
@@ -180,15 +189,17 @@ bool ProcessConvertItem(ConvertItem& item, JobWorkerSlot& slot, const ConvertCol
             error += title + u' ' + LoadStringToWstr(IDS_CONVERT_FAILED);
             return;
         }
-        if (!MakeOutputFolder(item.outputPaint, error) || (withLine && !MakeOutputFolder(item.outputLine, error)) ||
-            (withCel && !MakeOutputFolder(item.outputCel, error)))
+        const fos::wpath_class& within = options.within;
+        if (!MakeOutputFolder(item.outputPaint, within, error) ||
+            (withLine && !MakeOutputFolder(item.outputLine, within, error)) ||
+            (withCel && !MakeOutputFolder(item.outputCel, within, error)))
             return;
-        SaveBitmap(&result, item.outputPaint, 24, &options.save, nullptr, nullptr);
+        SaveBitmap(&result, item.outputPaint, 24, &options.save, nullptr, nullptr, within);
         if (rewriteLine)
-            SaveBitmap8(&lineImage, item.outputLine, 8, &options.save, nullptr, nullptr);
-        else if (copyLine && !CopyConvertFile(item.sourceLine, item.outputLine, error))
+            SaveBitmap8(&lineImage, item.outputLine, 8, &options.save, nullptr, nullptr, within);
+        else if (copyLine && !CopyConvertFile(item.sourceLine, item.outputLine, within, error))
             return;
-        if (copyCel && !keepCel && !CopyConvertFile(item.sourceCel, item.outputCel, error))
+        if (copyCel && !keepCel && !CopyConvertFile(item.sourceCel, item.outputCel, within, error))
             return;
         done = true;
     });
@@ -246,6 +257,7 @@ bool ConvertMsgDlg::OnInitDialog()
     total_ = itemCount_;
     title_ = titlePrefix_ + LoadStringToWstr(IDS_CONVERT_JOB_TITLE) + cutDir_.leaf().str();
     logPath_ = cutDir_.empty() ? fos::wpath_class() : cutDir_ / fos::wpath_class(logName_);
+    logWithin_ = cutDir_;
     SetSettingsName(tablePath_.leaf().str());
     return BaseMsgDlg::OnInitDialog();
 }
@@ -254,6 +266,7 @@ void ConvertMsgDlg::ProcessItems(const std::int32_t& worker, JobWorkerSlot& slot
 {
     const std::size_t w = std::size_t(worker);
     ConvertRunOptions options = MakeConvertRunOptions(factory);
+    options.within = cutDir_;
     for (ConvertItem& item : items_.at(w)) {
         if (!isRunning())
             return;

@@ -47,11 +47,14 @@ struct ConvertItem {
     SIMD::Rect changedRect;
 };
 
-// The load and save records of one worker.
+// The load and save records of one worker, and the cut folder every output
+// is kept in: its folders are made, its files written and copied within it
+// alone, never through a link.
 struct ConvertRunOptions {
     ImgOption load32;
     ImgOption load8;
     WIC::EncodeBitmapOption save;
+    fos::wpath_class within;
 };
 ConvertRunOptions MakeConvertRunOptions(IWICImagingFactory* factory);
 
@@ -61,11 +64,13 @@ bool ProcessConvertItem(ConvertItem& item, JobWorkerSlot& slot, const ConvertCol
                         const ConvertColorSet& colorSet, const std::int32_t& extractWidth,
                         const bool& outputWhenNoMatch, const std::atomic<std::uint8_t>& running, QString& error,
                         ConvertRunOptions& options);
-bool CopyConvertFile(const fos::wpath_class& source, const fos::wpath_class& destination, QString& error);
+bool CopyConvertFile(const fos::wpath_class& source, const fos::wpath_class& destination,
+                     const fos::wpath_class& within, QString& error);
 // Lists a regular file to go to the trash, clearing its read-only flag.
 void AddTrashCandidate(File::PathSet& paths, const fos::wpath_class& path);
-// The parent folder of path exists afterwards; an empty path is fine.
-bool MakeOutputFolder(const fos::wpath_class& path, QString& error);
+// The parent folder of path exists afterwards, made or opened from within
+// down without following a link; an empty path is fine.
+bool MakeOutputFolder(const fos::wpath_class& path, const fos::wpath_class& within, QString& error);
 
 class ConvertMsgDlg : public BaseMsgDlg {
 public:

@@ -109,6 +109,7 @@ bool ImportMsgDlg::OnInitDialog()
     title_ = AppendLeaf(LoadStringToWstr(IDS_IMPORT_JOB_TITLE), data.dir());
     SetSettingsName(data.settingsPath.leaf().str());
     logPath_ = CutPath::ownPlace(data.dir(), CutPlace::ImportLog);
+    logWithin_ = data.dir();
     protectedText_ = QStringLiteral(" : ") + LoadStringToWstr(IDS_IMPORT_CEL_CHECKED);
     return BaseMsgDlg::OnInitDialog();
 }

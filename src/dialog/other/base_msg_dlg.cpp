@@ -345,7 +345,7 @@ void BaseMsgDlg::writeErrorLog(std::size_t longest)
         // The log lies in the cut folder and is replaced there, never
         // written through a link or into a file with other names.
         try {
-            WriteJobLog(logPath_, text, logPath_.parent_path());
+            WriteJobLog(logPath_, text, logWithin_);
         } catch (const File::WriteError&) {
             return;
         }

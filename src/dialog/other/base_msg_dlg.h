@@ -135,6 +135,9 @@ protected:
     QString title_;
     QString doneText_;
     fos::wpath_class logPath_;
+    // The cut folder the log is kept in: it is replaced within it alone,
+    // never written through a link.
+    fos::wpath_class logWithin_;
     const HWND ownerWindow_;
     // BuildCore and the import conversion read the flag as a byte.
     std::atomic<std::uint8_t> running_{0};

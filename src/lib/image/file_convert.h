@@ -73,7 +73,8 @@ public:
     ImgOption loadOption;
     WIC::EncodeBitmapOption encodeOption;
     // The folder every written file is kept in (WIC::EncodeBitmapToFile):
-    // a write below it never goes through a link. Empty: the usual rule.
+    // a write below it never goes through a link. Empty: a file of the
+    // user's own, in no cut.
     fos::wpath_class within;
     std::vector<std::unique_ptr<ViewBitmap>> pages;
     std::vector<fos::wpath_class> leftOutPages;

@@ -8,6 +8,15 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <memory>
 
 using namespace ConvertTest;
 
@@ -312,4 +321,159 @@ TEST_F(ConvertJob, NoErrorLeavesNoLog)
     });
     EXPECT_TRUE(fos::exists(paint("B", "B001.png")));
     EXPECT_EQ(readBytes(cutDir() / "ExtractError.txt"), QByteArray("old log"));
+}
+
+namespace {
+
+// Every entry below folder, links not followed: its bytes and mode, a
+// link's target, or "<folder>".
+std::map<std::string, std::string> contentsOf(const fos::wpath_class& folder)
+{
+    std::map<std::string, std::string> out;
+    const QString base = folder.toQString();
+    for (QDirIterator it(base, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QFileInfo info(it.next());
+        QFile f(info.filePath());
+        const QByteArray entry = info.isSymLink() ? "-> " + info.symLinkTarget().toUtf8()
+                                 : info.isDir()   ? QByteArray("<folder>")
+                                 : f.open(QIODevice::ReadOnly)
+                                     ? f.readAll() + " mode " + QByteArray::number(int(info.permissions()), 8)
+                                     : QByteArray("<unreadable>");
+        out[info.filePath().mid(base.size()).toStdString()] = entry.toStdString();
+    }
+    return out;
+}
+
+bool isRegularOfOneName(const fos::wpath_class& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1;
+}
+
+} // namespace
+
+// A run into cel B with its output folders linked to a folder outside the
+// cut, its outputs linked to files outside (one of them read-only) or second
+// names of them: nothing outside changes, not even a file's flags, a linked
+// folder is refused in the job's log with its reason, and a linked output
+// is replaced by the output in the cut.
+TEST_F(ConvertJob, OutputsAreWrittenWithinTheCutAndARefusalIsLogged)
+{
+    struct Case {
+        const char* what;
+        const char* planted; // under the cut
+        enum { FolderLink, FileLink, HardLink } kind;
+    };
+    const Case cases[] = {
+        {"the paint cel folder links out", "_Paint/B", Case::FolderLink},
+        {"the line cel folder links out", "_Line/B", Case::FolderLink},
+        {"the cel image folder links out", "_Cell/B", Case::FolderLink},
+        {"the paint tree links out", "_Paint", Case::FolderLink},
+        {"the paint output links to a read-only file", "_Paint/B/B001.png", Case::FileLink},
+        {"the line output links to a read-only file", "_Line/B/B001.png", Case::FileLink},
+        {"the paint output is a second name", "_Paint/B/B001.png", Case::HardLink},
+        {"the line output is a second name", "_Line/B/B001.png", Case::HardLink},
+    };
+    // The job opens its log with the desktop.
+    const OS::OpenUrlHook savedOpen = OS::setOpenUrlHook([](const QUrl&) { return true; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Property::convertPanelSection(1).reset();
+        QDir(cutDir().toQString()).removeRecursively();
+        QDir((root() / "home").toQString()).removeRecursively();
+        const fos::wpath_class home = root() / "home", outsideFile = home / "user.png";
+        File::makeFolder(home / "folder");
+        writeBytes(home / "folder" / "kept.txt", "the user's");
+        writeBytes(outsideFile, "the user's image");
+        ASSERT_TRUE(File::setReadOnly(outsideFile, true));
+        drawing("A", "a001.png");
+        const fos::wpath_class planted = cutDir() / c.planted;
+        if (c.kind == Case::FolderLink) {
+            if (fos::exists(planted))
+                ASSERT_TRUE(QDir().rename(planted.toQString(), (home / "folder" / "tree").toQString()));
+            else
+                File::makeFolder(home / "folder" / "tree");
+            File::makeFolder(planted.parent_path());
+            ASSERT_EQ(::symlink((home / "folder" / "tree").c_str(), planted.c_str()), 0);
+        } else {
+            File::makeFolder(planted.parent_path());
+            if (c.kind == Case::FileLink)
+                ASSERT_EQ(::symlink(outsideFile.c_str(), planted.c_str()), 0);
+            else
+                ASSERT_EQ(::link(outsideFile.c_str(), planted.c_str()), 0);
+        }
+        const auto before = contentsOf(home);
+        CutPath cut(cutDir());
+        ConvertData data(&cut, 1);
+        data.path = root() / "table.tolmi_convert";
+        data.SetOutputToOtherCel(true);
+        data.SetTargetMode(3);
+        data.SetCelChecked(u"A", true);
+        ASSERT_TRUE(data.SetOutputName(u"A", u"B"));
+        ASSERT_EQ(data.jobs.size(), 1u);
+        ConvertedImages cache;
+        ConvertMsgDlg dialog(LoadStringToWstr(3185), cache, ConvertTable::ReplaceMap{{colourX, colourZ}}, data);
+        JobTest::runOnClock(dialog, [&](unsigned long long) {
+            if (dialog.isDone())
+                dialog.OnOK();
+        });
+        ASSERT_TRUE(dialog.isDone());
+        EXPECT_EQ(contentsOf(home), before) << "a file outside the cut was written";
+        const QString log = JobTest::readLog(cutDir() / "ReplaceError.txt");
+        if (c.kind == Case::FolderLink) {
+            EXPECT_TRUE(log.contains((cutDir() / "_Paint" / "B").toQString() + QStringLiteral(" : ")) ||
+                        log.contains((cutDir() / "_Line" / "B").toQString() + QStringLiteral(" : ")) ||
+                        log.contains((cutDir() / "_Cell" / "B").toQString() + QStringLiteral(" : ")))
+                << log.toStdString();
+            EXPECT_TRUE(log.contains(QString::fromLocal8Bit(std::strerror(ELOOP)))) << log.toStdString();
+        } else {
+            EXPECT_TRUE(log.isEmpty()) << log.toStdString();
+            EXPECT_TRUE(isRegularOfOneName(planted)) << "the output replaced what was planted";
+            EXPECT_EQ(pixels(paint("B", "B001.png")).front(), argbZ);
+        }
+    }
+    OS::setOpenUrlHook(savedOpen);
+}
+
+// The replace and extract logs planted as a link to a file outside the cut
+// and as a second name of one: a run with errors leaves the outside file as
+// it was and writes its log as a file of its own in the cut.
+TEST_F(ConvertJob, TheLogIsWrittenWithinTheCut)
+{
+    const OS::OpenUrlHook savedOpen = OS::setOpenUrlHook([](const QUrl&) { return true; });
+    for (const bool extract : {false, true})
+        for (const bool hardLink : {false, true}) {
+            SCOPED_TRACE(std::string(extract ? "extract" : "replace") + (hardLink ? ", hard link" : ", link"));
+            Property::convertPanelSection(extract ? 2 : 1).reset();
+            QDir(cutDir().toQString()).removeRecursively();
+            const fos::wpath_class outside = root() / "profile";
+            writeBytes(outside, "export PATH=/usr/bin\n");
+            drawing("A", "a001.png");
+            const fos::wpath_class log = cutDir() / (extract ? "ExtractError.txt" : "ReplaceError.txt");
+            ASSERT_EQ(hardLink ? ::link(outside.c_str(), log.c_str()) : ::symlink(outside.c_str(), log.c_str()), 0);
+            CutPath cut(cutDir());
+            ConvertData data(&cut, extract ? 2 : 1);
+            data.SetOutputToOtherCel(true);
+            data.SetTargetMode(3);
+            data.SetCelChecked(u"A", true);
+            ASSERT_TRUE(data.SetOutputName(u"A", u"B"));
+            // An input that is missing: the job logs it.
+            data.jobs[paint("A", "a002.png")] = ConvertJobPaths{{}, {}, paint("B", "x.png"), {}, {}};
+            ConvertedImages cache;
+            std::unique_ptr<ConvertMsgDlg> dialog =
+                extract ? std::make_unique<ConvertMsgDlg>(LoadStringToWstr(3186), cache,
+                                                          ConvertTable::ColorSet{colourX}, data)
+                        : std::make_unique<ConvertMsgDlg>(LoadStringToWstr(3185), cache,
+                                                          ConvertTable::ReplaceMap{{colourX, colourZ}}, data);
+            JobTest::runOnClock(*dialog, [&](unsigned long long) {
+                if (dialog->isDone())
+                    dialog->OnOK();
+            });
+            EXPECT_EQ(readBytes(outside), QByteArray("export PATH=/usr/bin\n"));
+            EXPECT_TRUE(isRegularOfOneName(log));
+            EXPECT_TRUE(JobTest::readLog(log).contains(paint("A", "a002.png").toQString()));
+        }
+    OS::setOpenUrlHook(savedOpen);
 }

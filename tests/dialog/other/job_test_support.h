@@ -84,6 +84,7 @@ public:
     {
         title_ = QStringLiteral("test job");
         logPath_ = log;
+        logWithin_ = log.parent_path();
     }
     void ProcessItems(const std::int32_t& worker, JobWorkerSlot& slot, IWICImagingFactory*) override
     {
@@ -98,16 +99,18 @@ private:
     Body body_;
 };
 
-// Runs dialog modally on a test clock; step runs after every 10 ms of the
-// clock. A run that does not end within 60 s of real time ends with -2.
-inline std::intptr_t runOnClock(CDialog& dialog, const std::function<void(unsigned long long)>& step = {})
+// Runs dialog modally on a test clock; step runs after every tick of the
+// clock (10 ms unless told). A run that does not end within 60 s of real
+// time ends with -2.
+inline std::intptr_t runOnClock(CDialog& dialog, const std::function<void(unsigned long long)>& step = {},
+                                unsigned tick = 10)
 {
     AfxTimerClock clock;
     QElapsedTimer real;
     real.start();
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, [&] {
-        clock.advance(10);
+        clock.advance(tick);
         if (step)
             step(clock.now());
         if (real.elapsed() > 60000)

@@ -798,12 +798,15 @@ bool CutData::CopyFiles(const FileMap& files)
         ProgressScope progress(QStringLiteral("Copying files."), int(files.size()) + 4);
         ResetThumbnails();
         progress.step();
+        // Every destination lies in the cut: its folders are made and its
+        // files copied within the cut alone, never through a link.
+        const fos::wpath_class cut = cutPath->dir();
         PathSet folders;
         for (const auto& [from, to] : files)
             folders.insert(to.parent_path());
         progress.step();
         for (const auto& folder : folders) {
-            if (!isDirectory(folder) && !File::makeFolder(folder)) {
+            if (!File::makeFolder(folder, cut)) {
                 removeEmptyFolders(folders);
                 box(idsCopyFolderFailed, styleError);
                 return;
@@ -812,7 +815,7 @@ bool CutData::CopyFiles(const FileMap& files)
         PathSet failed;
         for (const auto& [from, to] : files) {
             progress.step();
-            if (!File::copyFile(from, to))
+            if (!File::copyFile(from, to, cut))
                 failed.insert(from);
         }
         progress.step();
@@ -846,6 +849,9 @@ bool CutData::MoveFiles(const FileMap& files)
         const int kind = section->imageKind.get();
         const fos::wpath_class current = kindFolder(kind, section->currentSubFolder.get());
         const PathSet sources = parentsOf(sourcesOf(files));
+        // Every destination, and every temporary name beside a source, lies
+        // in the cut: made and moved into within the cut alone.
+        const fos::wpath_class cut = cutPath->dir();
         PathSet destinations;
         for (const auto& [from, to] : files)
             destinations.insert(to.parent_path());
@@ -853,7 +859,7 @@ bool CutData::MoveFiles(const FileMap& files)
                                int(sources.size() + destinations.size() + 2 * files.size() + 2));
         for (const auto& folder : destinations) {
             progress.step();
-            if (!isDirectory(folder) && !File::makeFolder(folder)) {
+            if (!File::makeFolder(folder, cut)) {
                 removeEmptyFolders(destinations);
                 box(idsMoveFolderFailed, styleError);
                 return;
@@ -877,7 +883,7 @@ bool CutData::MoveFiles(const FileMap& files)
         FileMap temporaries; // source -> "$" name
         const auto undoFirstPhase = [&](PathSet& leftBehind) {
             for (const auto& [from, temporary] : temporaries)
-                if (!File::moveFile(temporary, from))
+                if (!File::moveFile(temporary, from, cut))
                     leftBehind.insert(temporary);
         };
         for (const auto& [from, to] : files) {
@@ -887,7 +893,7 @@ bool CutData::MoveFiles(const FileMap& files)
             fos::wpath_class temporary(from.toQString() + u'$');
             while (fos::exists(fos::status(temporary)))
                 temporary = fos::wpath_class(temporary.toQString() + u'$');
-            if (!File::moveFile(from, temporary)) {
+            if (!File::moveFile(from, temporary, cut)) {
                 PathSet leftBehind;
                 undoFirstPhase(leftBehind);
                 failWith(idsTemporaryNameFailed, leftBehind);
@@ -901,10 +907,10 @@ bool CutData::MoveFiles(const FileMap& files)
             const auto temporary = temporaries.find(from);
             if (temporary == temporaries.end())
                 continue;
-            if (!File::moveFile(temporary->second, to)) {
+            if (!File::moveFile(temporary->second, to, cut)) {
                 PathSet leftBehind;
                 for (const auto& [name, destination] : placed)
-                    if (!File::moveFile(destination, name))
+                    if (!File::moveFile(destination, name, cut))
                         leftBehind.insert(destination);
                 undoFirstPhase(leftBehind);
                 failWith(idsMoveFailed, leftBehind);

@@ -93,12 +93,14 @@ void Thumbnail::UpdateSizesAndFile()
     for (int i = 0; i < int(sizes_.size()); ++i)
         sizes_[std::size_t(i)] = SIMD::Size((i + 1) * w, (i + 1) * h);
     cacheFile_.clear();
+    cutDir_.clear();
     if (cutPath_ == nullptr || !cutPath_->isValid())
         return;
+    // Made within the cut alone: a linked folder is refused.
     const fos::wpath_class folder = cutPath_->thumbnailDir();
-    const fos::file_status status = fos::status(folder);
-    if (fos::exists(status) ? !fos::is_directory(status) : !File::makeFolder(folder))
+    if (!File::makeFolder(folder, cutPath_->dir()))
         return;
+    cutDir_ = cutPath_->dir();
     cacheFile_ = folder / fos::wpath_class(ThumbnailCacheFileName(iconSizes[0]));
 }
 
@@ -134,7 +136,7 @@ void Thumbnail::UpdateCache(int kind, const fos::wpath_class& subFolder)
         {
             std::lock_guard lock(mutex_);
             ThumbnailStore store;
-            if (!OpenThumbnailStore(store, cacheFile_, true, dropped))
+            if (!OpenThumbnailStore(store, cacheFile_, cutDir_, true, dropped))
                 return;
             FolderFiles all;
             FolderKinds kinds;
@@ -242,7 +244,7 @@ void Thumbnail::WorkerMain()
         bool opened;
         {
             std::lock_guard lock(mutex_);
-            opened = OpenThumbnailStore(store, cacheFile_, true, openText);
+            opened = OpenThumbnailStore(store, cacheFile_, cutDir_, true, openText);
         }
         if (!opened) {
             appendError(openText);
@@ -430,7 +432,7 @@ const CImage* Thumbnail::GetThumbnail(const fos::wpath_class& folder, int kind, 
         // writer changed.
         if (!lookupStore_ || !(lookupStoreFile_ == cacheFile_)) {
             lookupStore_.reset();
-            if (!OpenThumbnailStore(lookupStore_, cacheFile_, false, dropped))
+            if (!OpenThumbnailStore(lookupStore_, cacheFile_, cutDir_, false, dropped))
                 return;
             lookupStoreFile_ = cacheFile_;
         }

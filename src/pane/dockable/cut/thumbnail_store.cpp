@@ -88,12 +88,12 @@ int KindOfFolder(const fos::wpath_class& folder)
     return 3;
 }
 
-bool OpenThumbnailStore(ThumbnailStore& store, const fos::wpath_class& path, bool write, QString& text)
+bool OpenThumbnailStore(ThumbnailStore& store, const fos::wpath_class& path, const fos::wpath_class& cut, bool write,
+                        QString& text)
 {
     std::string error;
     // The cache is the cut's own file: written in the cut folder alone.
-    store = write ? OS::CompoundFile::openWrite(path.native(), true, storeLockTimeoutMs, &error,
-                                                path.parent_path().parent_path().native())
+    store = write ? OS::CompoundFile::openWrite(path.native(), true, storeLockTimeoutMs, &error, cut.native())
                   : OS::CompoundFile::openRead(path.native(), &error);
     if (!store) {
         addMessage(text, 163, QString::fromStdString(error));

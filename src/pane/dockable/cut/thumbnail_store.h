@@ -56,9 +56,10 @@ QString ImageStreamName(const fos::wpath_class& folder, int kind, const fos::wpa
 int KindOfFolder(const fos::wpath_class& folder);
 
 // Opens for reading, or for writing (created when missing). path is the
-// cache file of a cut, "<cut>/_Thumbnail/<name>": it is written only in that
-// cut folder, never through a link or into a file with another name.
-bool OpenThumbnailStore(ThumbnailStore& store, const fos::wpath_class& path, bool write, QString& text);
+// cache file of the cut folder cut, "<cut>/_Thumbnail/<name>": it is written
+// only within cut, never through a link or into a file with another name.
+bool OpenThumbnailStore(ThumbnailStore& store, const fos::wpath_class& path, const fos::wpath_class& cut, bool write,
+                        QString& text);
 // Commits and closes.
 void CloseThumbnailStore(ThumbnailStore& store);
 bool LockStoreForWrite(ThumbnailStore& store, int timeoutMs, QString& text);

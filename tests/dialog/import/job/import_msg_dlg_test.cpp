@@ -16,6 +16,9 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <memory>
 
 using namespace Kestrova;
@@ -165,4 +168,46 @@ TEST_F(ImportMsgDlgTest, AStopReachesTheConversionAndReportsNothing)
     EXPECT_TRUE(params.progress.goOn());
     running = 0;
     EXPECT_FALSE(params.progress.goOn());
+}
+
+// The job's log planted as a link to a file outside the cut and as a second
+// name of one: a job with an error leaves the outside file as it was and
+// writes its log as a file of its own in the cut.
+TEST_F(ImportMsgDlgTest, TheLogIsWrittenWithinTheCut)
+{
+    allowWorkers(1, 1);
+    const QByteArray profile = "export PATH=/usr/bin\n";
+    for (const bool hardLink : {false, true}) {
+        SCOPED_TRACE(hardLink ? "a second name" : "a link");
+        QDir(cut().toQString()).removeRecursively();
+        const fos::wpath_class outside = fos::wpath_class(dir_.path()) / ".profile";
+        {
+            QFile f(outside.toQString());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(profile);
+        }
+        auto data = makeJob(2);
+        const fos::wpath_class log = cut() / "ImportError.txt";
+        ASSERT_EQ(hardLink ? ::link(outside.c_str(), log.c_str()) : ::symlink(outside.c_str(), log.c_str()), 0);
+        // Drawing 1's paint image is protected: the job logs it.
+        const fos::wpath_class protectedPaint = data->data.GetPaintPath(0, 1);
+        File::makeFolder(protectedPaint.parent_path());
+        {
+            QFile f(protectedPaint.toQString());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("kept");
+        }
+        ASSERT_TRUE(File::setReadOnly(protectedPaint, true));
+
+        ImportMsgDlg job(*data, true, nullHwnd);
+        EXPECT_EQ(runOnClock(job), IDOK);
+        EXPECT_TRUE(job.errorLogWritten());
+        QFile kept(outside.toQString());
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), profile);
+        struct stat st {};
+        ASSERT_EQ(::lstat(log.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode) && st.st_nlink == 1);
+        EXPECT_TRUE(errorLog().contains(CutPath::toTitle(protectedPaint).str())) << errorLog().toStdString();
+    }
 }

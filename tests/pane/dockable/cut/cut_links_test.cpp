@@ -12,6 +12,7 @@
 
 #include "dialog/build/build_msg_dlg.h"
 #include "dialog/build/build_options.h"
+#include "dialog/convert/convert_msg_dlg.h"
 #include "dialog/export/export_progress.h"
 #include "dialog/import/data/import_data.h"
 #include "dialog/import/import_msg_dlg.h"
@@ -22,6 +23,7 @@
 #include "common/cut/cut_path.h"
 #include "common/file/atomic_file.h"
 #include "common/os/desktop.h"
+#include "common/property/convert_panel.h"
 #include "common/property/export_settings.h"
 #include "support/answered_boxes.h"
 #include "support/image_set_fixture.h"
@@ -170,10 +172,11 @@ QStringList celFilesOf(CutPlace place)
 
 // Opening the cut, editing and saving its settings and its export settings,
 // its thumbnails, the first edit of its palette, saving its drawings, a
-// build and an export each with an error (so that they log), the job logs,
-// the import's trace folder and closing it: with any one place planted,
-// every file outside the cut stays byte for byte as it was, and nothing
-// appears there.
+// build, an export and a colour replace into another cel each with an error
+// (so that they log), the other job logs, a copy and a move in the cut
+// list, the import's trace folder and closing it: with any one place
+// planted, every file outside the cut stays byte for byte as it was, and
+// nothing appears there.
 TEST(CutLinks, NothingTheCutWritesLeavesItsFolder)
 {
     const std::vector<Plant> plants = plantsOfEveryPlace();
@@ -295,24 +298,59 @@ TEST(CutLinks, NothingTheCutWritesLeavesItsFolder)
                 } catch (const std::exception&) {
                 }
 
-            // The build, unattended: its cel images and its log.
+            // The jobs run on a clock of 100 ms a tick. The build, the
+            // conversion and the test jobs write their logs however they
+            // end, so they are closed as they end (one that closes itself
+            // spends half a second of real time on its last previews); the
+            // export writes its log only when it runs unattended.
+            const auto closeWhenDone = [](BaseMsgDlg& job) {
+                return [&job](unsigned long long) {
+                    if (job.isDone())
+                        job.OnOK();
+                };
+            };
+            // The build: its cel images and its log.
             CellData cels{fos::wpath_class(cut)};
             if (cels.addAll()) {
-                BuildMsgDlg job(cels, options, true, nullHwnd);
-                JobTest::runOnClock(job);
+                BuildMsgDlg job(cels, options, false, nullHwnd);
+                JobTest::runOnClock(job, closeWhenDone(job), 100);
             }
             // The export, unattended: its outputs and its log.
             {
                 ExportMsgDlg job(exportSettings, true, nullHwnd);
-                JobTest::runOnClock(job);
+                JobTest::runOnClock(job, {}, 100);
+            }
+            // The colour replace into another cel, C, written whether a
+            // colour matched or not: its outputs in the three trees and,
+            // for the paint image that is no image, its log.
+            {
+                Property::convertPanelSection(1).reset();
+                ConvertData convert(&cutPath, 1);
+                convert.SetOutputToOtherCel(true);
+                convert.SetOutputWhenNoMatch(true);
+                convert.SetTargetMode(3);
+                convert.SetCelChecked(fos::wpath_class(cel), true);
+                ASSERT_TRUE(convert.SetOutputName(fos::wpath_class(cel), u"C"));
+                ConvertedImages cache;
+                ConvertMsgDlg job(QString(), cache, ConvertTable::ReplaceMap{{0x0000FF, 0x00FF00}}, convert);
+                JobTest::runOnClock(job, closeWhenDone(job), 100);
+                Property::convertPanelSection(1).reset();
             }
             // The logs of the other jobs, through the jobs' own writer.
-            for (const CutPlace log : {CutPlace::ImportLog, CutPlace::ExtractLog, CutPlace::ReplaceLog}) {
+            for (const CutPlace log : {CutPlace::ImportLog, CutPlace::ExtractLog}) {
                 JobTest::TestJob job(
-                    0, true, [](JobTest::TestJob&, int, JobWorkerSlot& slot) { slot.errorList = {"failed"}; },
+                    0, false, [](JobTest::TestJob&, int, JobWorkerSlot& slot) { slot.errorList = {"failed"}; },
                     CutPath::ownPlace(fos::wpath_class(cut), log));
-                JobTest::runOnClock(job);
+                JobTest::runOnClock(job, closeWhenDone(job), 100);
             }
+            // A copy and a move of drawings into other cels of the list.
+            const auto inTree = [&](const char* tree, const QString& file) {
+                return fos::wpath_class(cut + QLatin1String(tree) + file);
+            };
+            data.CopyFiles(
+                {{inTree("/_Paint/", cel + QStringLiteral("/a0001.png")), inTree("/_Paint/", "D/d0001.png")}});
+            data.MoveFiles(
+                {{inTree("/_Paint/", cel + QStringLiteral("/a0001.png")), inTree("/_Paint/", "E/e0001.png")}});
             // The import's trace folder, made as its job opens.
             {
                 ImportData importData{fos::wpath_class(cut)};

@@ -201,28 +201,28 @@ TEST(FileCopyMove, NeverReplaceADestination)
     writeFile(f / "dst", "keep");
     ::chmod((f / "src").c_str(), 0640);
     errno = 0;
-    EXPECT_FALSE(File::copyFile(f / "src", f / "dst"));
+    EXPECT_FALSE(File::copyFile(f / "src", f / "dst", {}));
     EXPECT_EQ(errno, EEXIST);
-    EXPECT_FALSE(File::moveFile(f / "src", f / "dst"));
+    EXPECT_FALSE(File::moveFile(f / "src", f / "dst", {}));
     EXPECT_EQ(errno, EEXIST);
     EXPECT_EQ(readAll(f / "dst"), "keep");
     EXPECT_EQ(readAll(f / "src"), "source");
     ::symlink("nowhere", (f / "dangling").c_str());
-    EXPECT_FALSE(File::copyFile(f / "src", f / "dangling")) << "a dangling link is an existing name";
+    EXPECT_FALSE(File::copyFile(f / "src", f / "dangling", {})) << "a dangling link is an existing name";
 
     // An old time, so a copy that stamps the present cannot match by chance.
     const std::int64_t oldTime = 130000000000000000; // 2012-12-15
     ASSERT_TRUE(fos::last_write_time(f / "src", oldTime));
-    ASSERT_TRUE(File::copyFile(f / "src", f / "copy"));
+    ASSERT_TRUE(File::copyFile(f / "src", f / "copy", {}));
     EXPECT_EQ(readAll(f / "copy"), "source");
     struct stat st {};
     ::stat((f / "copy").c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(fos::last_write_time(f / "copy"), oldTime);
-    ASSERT_TRUE(File::moveFile(f / "copy", f / "moved"));
+    ASSERT_TRUE(File::moveFile(f / "copy", f / "moved", {}));
     EXPECT_FALSE(fos::exists(f / "copy"));
     EXPECT_EQ(readAll(f / "moved"), "source");
-    EXPECT_FALSE(File::copyFile(f / "missing", f / "other"));
+    EXPECT_FALSE(File::copyFile(f / "missing", f / "other", {}));
     EXPECT_EQ(errno, ENOENT);
 }
 
@@ -234,7 +234,7 @@ TEST(FileCopyMove, CrossDeviceAndFailureMidway)
     writeFile(f / "src", big);
 
     File::testHooks::failCopyAfterBytes = 100000;
-    EXPECT_FALSE(File::copyFile(f / "src", f / "half"));
+    EXPECT_FALSE(File::copyFile(f / "src", f / "half", {}));
     EXPECT_EQ(errno, EIO);
     EXPECT_FALSE(fos::exists(f / "half")) << "no partial file";
     File::PathSet left;
@@ -242,20 +242,20 @@ TEST(FileCopyMove, CrossDeviceAndFailureMidway)
     EXPECT_EQ(names(left), std::vector<std::string>{"src"}) << "no temporary file stays";
 
     File::testHooks::forceCrossDevice = true;
-    EXPECT_FALSE(File::moveFile(f / "src", f / "moved"));
+    EXPECT_FALSE(File::moveFile(f / "src", f / "moved", {}));
     EXPECT_EQ(readAll(f / "src"), big) << "the source stays when the copy fails";
     EXPECT_FALSE(fos::exists(f / "moved"));
 
     File::testHooks::failCopyAfterBytes = -1;
-    ASSERT_TRUE(File::moveFile(f / "src", f / "moved"));
+    ASSERT_TRUE(File::moveFile(f / "src", f / "moved", {}));
     EXPECT_FALSE(fos::exists(f / "src"));
     EXPECT_EQ(readAll(f / "moved"), big);
 }
 
-// Copies and moves into a cut's trees stay in the cut: a cel folder that is
-// a link to a folder elsewhere takes nothing, in place or across file
-// systems; a real cel folder takes the file, also reached through a linked
-// cut folder (the user's choice).
+// Copies and moves into a cut's trees stay in the cut they name as their
+// bound: a cel folder that is a link to a folder elsewhere takes nothing, in
+// place or across file systems; a real cel folder takes the file, also
+// reached through a linked cut folder (the user's choice).
 TEST(FileCopyMove, NothingLandsThroughALinkedCelFolder)
 {
     Folder f;
@@ -268,17 +268,17 @@ TEST(FileCopyMove, NothingLandsThroughALinkedCelFolder)
     for (const bool crossDevice : {false, true}) {
         File::testHooks::forceCrossDevice = crossDevice;
         errno = 0;
-        EXPECT_FALSE(File::copyFile(f / "src", f / "cut/_Line/A/a0001.png"));
+        EXPECT_FALSE(File::copyFile(f / "src", f / "cut/_Line/A/a0001.png", f / "cut"));
         EXPECT_EQ(errno, ELOOP);
-        EXPECT_FALSE(File::moveFile(f / "src", f / "cut/_Line/A/a0001.png"));
+        EXPECT_FALSE(File::moveFile(f / "src", f / "cut/_Line/A/a0001.png", f / "cut"));
         EXPECT_EQ(errno, ELOOP);
         File::PathSet outside;
         File::findFile(outside, f / "outside/*");
         EXPECT_TRUE(outside.empty()) << crossDevice;
         EXPECT_EQ(readAll(f / "src"), "image");
     }
-    ASSERT_TRUE(File::copyFile(f / "src", f / "cut-link/_Line/B/b0001.png"));
-    ASSERT_TRUE(File::moveFile(f / "src", f / "cut-link/_Line/B/b0002.png"));
+    ASSERT_TRUE(File::copyFile(f / "src", f / "cut-link/_Line/B/b0001.png", f / "cut-link"));
+    ASSERT_TRUE(File::moveFile(f / "src", f / "cut-link/_Line/B/b0002.png", f / "cut-link"));
     EXPECT_EQ(readAll(f / "cut/_Line/B/b0001.png"), "image");
     EXPECT_EQ(readAll(f / "cut/_Line/B/b0002.png"), "image");
 }
