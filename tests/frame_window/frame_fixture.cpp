@@ -1,5 +1,7 @@
 #include "frame_fixture.h"
 
+#include <QtGui/private/qguiapplication_p.h>
+
 namespace Kestrova::FrameTest {
 
 const MessageMap* RecordingPane::GetThisMessageMap()
@@ -11,5 +13,7 @@ const MessageMap* RecordingPane::GetThisMessageMap()
     static constexpr MessageMap map{&CCmdTarget::GetThisMessageMap, entries};
     return &map;
 }
+
+void FrameFixture::releaseHeldModifiers() { QGuiApplicationPrivate::modifier_buttons = Qt::NoModifier; }
 
 } // namespace Kestrova::FrameTest

@@ -127,6 +127,7 @@ protected:
         Property::SettingsStoreUI::Release();
         CSettingsStore::resetMemoryStore();
         hideErrorWindow();
+        releaseHeldModifiers();
         frame = new MainFrame;
         theApp.m_pMainWnd = frame;
     }
@@ -151,7 +152,13 @@ protected:
         Property::SettingsStoreUI::Release();
         CSettingsStore::resetMemoryStore();
         hideErrorWindow();
+        releaseHeldModifiers();
     }
+    // The offscreen platform has no keyboard to ask: Qt takes the modifiers
+    // of the last input it saw as held, and QTest's release of a modifier
+    // key still carries that modifier. A test's Shift+key would leave Shift
+    // held for the next test's views (a drag there would scroll the image).
+    static void releaseHeldModifiers();
     // An error window an earlier test showed would stand over the next
     // test's frame and take its pointer.
     static void hideErrorWindow()
