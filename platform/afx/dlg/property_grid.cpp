@@ -257,11 +257,17 @@ bool CMFCPropertyGridCtrl::Create(CWnd* parent, UINT id, QWidget* host)
     tree->setHeaderHidden(true);
     tree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     tree->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    // The grid never scrolls sideways: a name column wider than the grid
+    // cuts the values at its edge instead of laying a bar over the rows
+    // that HeightForRows counted.
+    tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* description = new QLabel(box);
     description->setObjectName(QStringLiteral("description"));
     description->setWordWrap(true);
     description->setFrameShape(QFrame::StyledPanel);
-    description->setMinimumHeight(40);
+    // A fixed area, as HeightForRows counts it: a description that wraps
+    // to more lines is cut at the area's edge, never taken from the rows.
+    description->setFixedHeight(40);
     description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     layout->addWidget(tree, 1);
     layout->addWidget(description);

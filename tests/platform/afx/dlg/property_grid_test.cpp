@@ -4,9 +4,11 @@
 
 #include "../support/afx_fixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -196,4 +198,31 @@ TEST(PropertyGrid, NumbersTakeOnlyTheirValidCharacters)
     EXPECT_EQ(angle->GetValue().toInt(), -45);
     grid.reset();
     owner.DestroyWindow();
+}
+
+// A grid as tall as HeightForRows(n) shows its first n rows whole, however
+// narrow: neither a sideways scroll bar (a name column wider than the grid)
+// nor a description that wraps to more lines takes the rows' height.
+TEST(PropertyGrid, AGridSizedForRowsShowsThemWholeAtAnyWidth)
+{
+    AfxTest::ThreadScope scope;
+    Owner owner;
+    ASSERT_TRUE(owner.CreateEx(new QWidget));
+    auto grid = CMFCPropertyGridCtrl::make(&owner, 4002);
+    for (int i = 0; i < 4; ++i)
+        grid->AddProperty(new CMFCPropertyGridProperty(QStringLiteral("不透明度 %1").arg(i), QVariant(100 + i),
+                                                       QStringLiteral("説明"), i + 1));
+    auto* tree = grid->widget()->findChild<QTreeWidget*>();
+    ASSERT_NE(tree, nullptr);
+    owner.widget()->resize(400, 400);
+    owner.widget()->show();
+    for (const int width : {300, 120, 60}) {
+        SCOPED_TRACE(width);
+        grid->SetLeftColumnWidth(width * 3 / 4 + 40);
+        grid->widget()->setGeometry(0, 0, width, grid->HeightForRows(2));
+        QApplication::processEvents();
+        EXPECT_FALSE(tree->horizontalScrollBar()->isVisible());
+        const QRect second = tree->visualItemRect(tree->topLevelItem(1));
+        EXPECT_LE(second.bottom(), tree->viewport()->height() - 1) << "the second row whole";
+    }
 }
