@@ -42,6 +42,20 @@ protected:
     }
     fos::wpath_class cut() const { return fos::wpath_class(dir_.path()) / "cut"; }
 
+    // Drawing n's paint image exists and is protected: the job refuses it
+    // by name.
+    void protectPaint(const ImportData& job, int n)
+    {
+        const fos::wpath_class paint = job.data.GetPaintPath(0, n);
+        File::makeFolder(paint.parent_path());
+        {
+            QFile f(paint.toQString());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("kept");
+        }
+        ASSERT_TRUE(File::setReadOnly(paint, true));
+    }
+
     // Cell A of count drawings, each from its own small scan; from drawing
     // largeFrom on the scans are large, so that a stop finds work left even
     // on a loaded machine.
@@ -100,15 +114,8 @@ TEST_F(ImportMsgDlgTest, ImportsEveryDrawingWithLogsAndRefusesProtectedImages)
     allowWorkers(2, 3);
     Property::theProp.mainSection.importLog.set(true);
     auto data = makeJob(5);
-    // Drawing 2's paint image exists and is protected.
+    ASSERT_NO_FATAL_FAILURE(protectPaint(*data, 2));
     const fos::wpath_class protectedPaint = data->data.GetPaintPath(0, 2);
-    File::makeFolder(protectedPaint.parent_path());
-    {
-        QFile f(protectedPaint.toQString());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("kept");
-    }
-    ASSERT_TRUE(File::setReadOnly(protectedPaint, true));
 
     ImportMsgDlg job(*data, true, nullHwnd);
     ASSERT_EQ(job.workerCount(), 2);
@@ -190,14 +197,7 @@ TEST_F(ImportMsgDlgTest, TheLogIsWrittenWithinTheCut)
         const fos::wpath_class log = cut() / "ImportError.txt";
         ASSERT_EQ(hardLink ? ::link(outside.c_str(), log.c_str()) : ::symlink(outside.c_str(), log.c_str()), 0);
         // Drawing 1's paint image is protected: the job logs it.
-        const fos::wpath_class protectedPaint = data->data.GetPaintPath(0, 1);
-        File::makeFolder(protectedPaint.parent_path());
-        {
-            QFile f(protectedPaint.toQString());
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write("kept");
-        }
-        ASSERT_TRUE(File::setReadOnly(protectedPaint, true));
+        ASSERT_NO_FATAL_FAILURE(protectPaint(*data, 1));
 
         ImportMsgDlg job(*data, true, nullHwnd);
         EXPECT_EQ(runOnClock(job), IDOK);
@@ -208,6 +208,7 @@ TEST_F(ImportMsgDlgTest, TheLogIsWrittenWithinTheCut)
         struct stat st {};
         ASSERT_EQ(::lstat(log.c_str(), &st), 0);
         EXPECT_TRUE(S_ISREG(st.st_mode) && st.st_nlink == 1);
-        EXPECT_TRUE(errorLog().contains(CutPath::toTitle(protectedPaint).str())) << errorLog().toStdString();
+        EXPECT_TRUE(errorLog().contains(CutPath::toTitle(data->data.GetPaintPath(0, 1)).str()))
+            << errorLog().toStdString();
     }
 }
