@@ -74,43 +74,32 @@ void ExportMsgDlg::OnOK()
         EndDialog(IDOK);
 }
 
-void ExportMsgDlg::OnStop()
-{
-    if (ended_) {
-        EndDialog(IDOK);
-        return;
-    }
-    if (runningTimer_ == 0) {
-        EndBeforeTheStart();
-        return;
-    }
-    worker_.Cancel();
-    cancelled_ = true;
-}
+void ExportMsgDlg::OnStop() { StopOrEnd(IDOK); }
 
 void ExportMsgDlg::OnCancel()
 {
-    if (ended_) {
-        EndDialog(IDCANCEL);
+    if (!StopOrEnd(IDCANCEL))
         return;
-    }
-    if (runningTimer_ == 0) {
-        EndBeforeTheStart();
-        return;
-    }
-    worker_.Cancel();
-    cancelled_ = true;
     SetDlgItemText(stopId, to_wstring(16385));
     if (stopButton_)
         stopButton_->EnableWindow(false);
 }
 
-void ExportMsgDlg::EndBeforeTheStart()
+bool ExportMsgDlg::StopOrEnd(int afterEnd)
 {
-    // Nothing was written, and nothing will be.
+    if (ended_) {
+        EndDialog(afterEnd);
+        return false;
+    }
     cancelled_ = true;
-    KillTimer(startTimer);
-    EndDialog(IDCANCEL);
+    if (runningTimer_ == 0) {
+        // Nothing was written, and nothing will be.
+        KillTimer(startTimer);
+        EndDialog(IDCANCEL);
+        return false;
+    }
+    worker_.Cancel();
+    return true;
 }
 
 void ExportMsgDlg::OnTimer(UINT_PTR id)

@@ -64,12 +64,13 @@ public:
     void OnTimer(UINT_PTR id) override;
 
 private:
-    // The stop button: while the export runs it stops it (the worker logs
-    // that the user stopped it) and keeps its text; before the start, see
-    // EndBeforeTheStart; after the end IDOK.
+    // The stop button: while the export runs it stops it and keeps its
+    // text; otherwise as StopOrEnd with IDOK.
     void OnStop();
-    // A stop before the export started: IDCANCEL, and nothing is written.
-    void EndBeforeTheStart();
+    // After the end: ends the dialog with afterEnd. Before the start:
+    // IDCANCEL, and nothing is written. While the export runs: stops it
+    // (the worker logs that the user stopped it) and returns true.
+    bool StopOrEnd(int afterEnd);
     void OnStart();
     void OnRefresh();
     void ProgressStep();

@@ -57,6 +57,14 @@ protected:
             writeBytes(c, "cel image");
         }
     }
+    // The table's run over cel A, its outputs into cel B.
+    static void intoCelB(ConvertData& data)
+    {
+        data.SetOutputToOtherCel(true);
+        data.SetTargetMode(3);
+        data.SetCelChecked(u"A", true);
+        ASSERT_TRUE(data.SetOutputName(u"A", u"B"));
+    }
     ConvertItem item(const char* cel, const char* name, const char* outCel, const char* outName) const
     {
         const fos::wpath_class in = paint(cel, name), out = paint(outCel, outName);
@@ -265,10 +273,7 @@ TEST_P(ConvertJobRun, RunsThePlanAndLogsTheFailuresInterleaved)
         drawing("A", n);
     ConvertData data(&cut, 1);
     data.path = root() / "table.tolmi_convert";
-    data.SetOutputToOtherCel(true);
-    data.SetTargetMode(3);
-    data.SetCelChecked(u"A", true);
-    ASSERT_TRUE(data.SetOutputName(u"A", u"B"));
+    ASSERT_NO_FATAL_FAILURE(intoCelB(data));
     // Five more whose inputs are missing: errors in plan order.
     for (int i = 4; i <= 8; ++i) {
         const fos::wpath_class in =
@@ -309,10 +314,7 @@ TEST_F(ConvertJob, NoErrorLeavesNoLog)
     drawing("A", "a001.png");
     writeBytes(cutDir() / "ExtractError.txt", "old log");
     ConvertData data(&cut, 2);
-    data.SetOutputToOtherCel(true);
-    data.SetTargetMode(3);
-    data.SetCelChecked(u"A", true);
-    ASSERT_TRUE(data.SetOutputName(u"A", u"B"));
+    ASSERT_NO_FATAL_FAILURE(intoCelB(data));
     ConvertedImages cache;
     ConvertMsgDlg dialog(LoadStringToWstr(3186), cache, ConvertTable::ColorSet{colourX}, data);
     JobTest::runOnClock(dialog, [&](unsigned long long) {
@@ -408,10 +410,7 @@ TEST_F(ConvertJob, OutputsAreWrittenWithinTheCutAndARefusalIsLogged)
         CutPath cut(cutDir());
         ConvertData data(&cut, 1);
         data.path = root() / "table.tolmi_convert";
-        data.SetOutputToOtherCel(true);
-        data.SetTargetMode(3);
-        data.SetCelChecked(u"A", true);
-        ASSERT_TRUE(data.SetOutputName(u"A", u"B"));
+        ASSERT_NO_FATAL_FAILURE(intoCelB(data));
         ASSERT_EQ(data.jobs.size(), 1u);
         ConvertedImages cache;
         ConvertMsgDlg dialog(LoadStringToWstr(3185), cache, ConvertTable::ReplaceMap{{colourX, colourZ}}, data);
@@ -455,10 +454,7 @@ TEST_F(ConvertJob, TheLogIsWrittenWithinTheCut)
             ASSERT_EQ(hardLink ? ::link(outside.c_str(), log.c_str()) : ::symlink(outside.c_str(), log.c_str()), 0);
             CutPath cut(cutDir());
             ConvertData data(&cut, extract ? 2 : 1);
-            data.SetOutputToOtherCel(true);
-            data.SetTargetMode(3);
-            data.SetCelChecked(u"A", true);
-            ASSERT_TRUE(data.SetOutputName(u"A", u"B"));
+            ASSERT_NO_FATAL_FAILURE(intoCelB(data));
             // An input that is missing: the job logs it.
             data.jobs[paint("A", "a002.png")] = ConvertJobPaths{{}, {}, paint("B", "x.png"), {}, {}};
             ConvertedImages cache;
