@@ -349,8 +349,8 @@ void holdTheWrite(const std::filesystem::path&)
 } // namespace
 
 // The cut of args[2] open in the cut pane, then File > Exit; the exit's
-// first settings write (the cut's project file) is held and told on the
-// descriptor args[3].
+// first settings write is held and told on the descriptor args[3]. No
+// guard ends the run: the parent's deadline does.
 CELVANE_CHILD_JOB(ExitAndHoldTheFirstWrite)
 {
     if (!start(args, 4))
@@ -367,7 +367,6 @@ CELVANE_CHILD_JOB(ExitAndHoldTheFirstWrite)
     writeMarkDescriptor = std::stoi(args.at(3));
     Property::detail::setBeforeCommitHook(holdTheWrite);
     theApp.m_pMainWnd->PostMessage(WM_COMMAND, exitCommand);
-    QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(99); });
     return 20 + theApp.Run();
 }
 
@@ -397,16 +396,16 @@ TEST(RecoveryRun, ASignalDuringTheExitsFirstWriteEndsTheProgramWithTheFileWhole)
     ASSERT_GT(child, 0);
     // A generous deadline for a busy machine; the mark, not the time, says
     // when the write is held.
-    pollfd wait{mark[0], POLLIN, 0};
+    pollfd readable{mark[0], POLLIN, 0};
     char byte = 0;
-    const bool held = ::poll(&wait, 1, 300'000) == 1 && ::read(mark[0], &byte, 1) == 1;
+    const bool held = ::poll(&readable, 1, 300'000) == 1 && ::read(mark[0], &byte, 1) == 1;
     ::close(mark[0]);
     const std::map<QString, QByteArray> before = filesUnder(config.path());
     ::kill(child, held ? SIGTERM : SIGKILL);
     ASSERT_TRUE(held) << "the exit's write was never reached: " << ChildJob::wait(child);
     EXPECT_EQ(ChildJob::wait(child), 128 + SIGTERM) << "3: the signal waited for a loop";
     // Nothing was replaced or left half written: the held file is as it
-    // was (here not yet there), every settings file reads.
+    // was, and every settings file reads.
     const std::map<QString, QByteArray> after = filesUnder(config.path());
     EXPECT_EQ(after, before);
     EXPECT_EQ(after.at(QStringLiteral("cut/Cut.ini")), project) << "the project file as it was";
