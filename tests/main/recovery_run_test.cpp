@@ -12,6 +12,7 @@
 #include "afx/res/resources.h"
 #include "common/property/cut_panel.h"
 #include "common/property/main.h"
+#include "common/property/settings_store_ini.h"
 #include "document_view/tolmidocument.h"
 #include "frame_window/icon_dll.h"
 #include "frame_window/mainframe.h"
@@ -38,6 +39,8 @@
 
 #include <algorithm>
 #include <csignal>
+#include <map>
+#include <poll.h>
 #include <unistd.h>
 
 using namespace Kestrova;
@@ -306,6 +309,110 @@ TEST(RecoveryRun, TheSessionsEndWritesTheCutsProjectFileAsAnExitDoes)
         const QByteArray text = ini.readAll();
         EXPECT_TRUE(text.contains("thumbnailSize=4")) << text.constData();
         EXPECT_TRUE(text.contains("tabPath.0=Own.kpl")) << text.constData();
+    }
+}
+
+namespace {
+
+int writeMarkDescriptor = -1;
+
+// Every file under folder, by its path relative to it, with its bytes.
+std::map<QString, QByteArray> filesUnder(const QString& folder)
+{
+    std::map<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        files[QDir(folder).relativeFilePath(f.fileName())] = f.open(QIODevice::ReadOnly) ? f.readAll() : "?";
+    }
+    return files;
+}
+
+// Holds a settings write after its temporary file and before the rename:
+// tells so on the descriptor, then waits for SIGTERM. A handler that
+// returns (the signal only queued for a loop that no longer turns) ends the
+// job with 3.
+void holdTheWrite(const std::filesystem::path&)
+{
+    sigset_t blocked, waiting;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGTERM);
+    sigprocmask(SIG_BLOCK, &blocked, &waiting);
+    sigdelset(&waiting, SIGTERM);
+    const char mark = 'w';
+    if (::write(writeMarkDescriptor, &mark, 1) != 1)
+        ::_exit(4);
+    sigsuspend(&waiting);
+    ::_exit(3);
+}
+
+} // namespace
+
+// The cut of args[2] open in the cut pane, then File > Exit; the exit's
+// first settings write is held and told on the descriptor args[3]. No
+// guard ends the run: the parent's deadline does.
+CELVANE_CHILD_JOB(ExitAndHoldTheFirstWrite)
+{
+    if (!start(args, 4))
+        return 10;
+    AfxWatchSessionEndSignals();
+    CutPanel* pane = GetMainFrame() ? GetMainFrame()->GetCutPanel() : nullptr;
+    if (!pane)
+        return 11;
+    const QString cut = QString::fromStdString(args.at(2));
+    pane->OpenCut(fos::wpath_class(cut));
+    if (pane->GetCutPath() != fos::wpath_class(cut))
+        return 12;
+    AfxSetMessageBoxHook([](const QString&, const QString&, unsigned) { return int(IDNO); });
+    writeMarkDescriptor = std::stoi(args.at(3));
+    Property::detail::setBeforeCommitHook(holdTheWrite);
+    theApp.m_pMainWnd->PostMessage(WM_COMMAND, exitCommand);
+    return 20 + theApp.Run();
+}
+
+// From File > Exit on, the program only writes its state: SIGTERM during
+// the first of those writes ends it at once (no loop turns to read the
+// signal), and the file being written stays whole, as it was.
+TEST(RecoveryRun, ASignalDuringTheExitsFirstWriteEndsTheProgramWithTheFileWhole)
+{
+    QTemporaryDir config;
+    QTemporaryDir program;
+    ASSERT_TRUE(config.isValid() && program.isValid());
+    const QString cut = config.path() + QStringLiteral("/cut");
+    ASSERT_TRUE(QDir().mkpath(cut + QStringLiteral("/_Paint/A")));
+    Kestrova::Test::writeImage(fos::wpath_class(cut + QStringLiteral("/_Paint/A/A_0001.png")), 1, 16, 12, 0xFFFFFFu);
+    const QByteArray project("[Cut]\r\nthumbnailSize=3\r\n");
+    {
+        QFile f(cut + QStringLiteral("/Cut.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(project), project.size());
+    }
+    int mark[2];
+    ASSERT_EQ(::pipe(mark), 0);
+    const pid_t child =
+        ChildJob::start("ExitAndHoldTheFirstWrite", {config.path().toStdString(), program.path().toStdString(),
+                                                     cut.toStdString(), std::to_string(mark[1])});
+    ::close(mark[1]);
+    ASSERT_GT(child, 0);
+    // A generous deadline for a busy machine; the mark, not the time, says
+    // when the write is held.
+    pollfd readable{mark[0], POLLIN, 0};
+    char byte = 0;
+    const bool held = ::poll(&readable, 1, 300'000) == 1 && ::read(mark[0], &byte, 1) == 1;
+    ::close(mark[0]);
+    const std::map<QString, QByteArray> before = filesUnder(config.path());
+    ::kill(child, held ? SIGTERM : SIGKILL);
+    ASSERT_TRUE(held) << "the exit's write was never reached: " << ChildJob::wait(child);
+    EXPECT_EQ(ChildJob::wait(child), 128 + SIGTERM) << "3: the signal waited for a loop";
+    // Nothing was replaced or left half written: the held file is as it
+    // was, and every settings file reads.
+    const std::map<QString, QByteArray> after = filesUnder(config.path());
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(after.at(QStringLiteral("cut/Cut.ini")), project) << "the project file as it was";
+    for (const auto& [name, bytes] : after) {
+        if (name.endsWith(QStringLiteral(".ini"))) {
+            EXPECT_NO_THROW(Property::IniDocument::fromBytes(bytes)) << name.toStdString();
+        }
     }
 }
 

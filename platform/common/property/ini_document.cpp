@@ -439,6 +439,8 @@ std::ptrdiff_t IniDocument::findEntry(std::size_t section, QStringView key) cons
     });
 }
 
+thread_local std::size_t testHooks::indexSlotWrites = 0;
+
 namespace {
 
 // Puts position + 1 in the table, doubling it first when it would be more
@@ -457,6 +459,7 @@ void insertSlot(std::vector<std::uint32_t>& table, std::size_t& used, std::uint3
             while (grown[i] != 0)
                 i = (i + 1) & mask;
             grown[i] = slot;
+            ++testHooks::indexSlotWrites;
         }
         table = std::move(grown);
     }
@@ -466,6 +469,7 @@ void insertSlot(std::vector<std::uint32_t>& table, std::size_t& used, std::uint3
         i = (i + 1) & mask;
     table[i] = position + 1;
     ++used;
+    ++testHooks::indexSlotWrites;
 }
 
 // Takes position + 1 out of the table, moving later slots of its run back
@@ -480,6 +484,7 @@ void eraseSlot(std::vector<std::uint32_t>& table, std::size_t& used, std::uint32
         i = (i + 1) & mask;
     table[i] = 0;
     --used;
+    ++testHooks::indexSlotWrites;
     for (std::size_t j = (i + 1) & mask; table[j] != 0; j = (j + 1) & mask) {
         const std::size_t home = hashOf(table[j] - 1) & mask;
         // The slot stays when its home lies cyclically in (i, j].
@@ -489,6 +494,7 @@ void eraseSlot(std::vector<std::uint32_t>& table, std::size_t& used, std::uint32
         table[i] = table[j];
         table[j] = 0;
         i = j;
+        ++testHooks::indexSlotWrites;
     }
 }
 

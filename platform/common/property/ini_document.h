@@ -185,4 +185,11 @@ private:
     std::size_t skippedLines_ = 0;
 };
 
+namespace testHooks {
+// The slots the key indexes of this thread's documents wrote: a key put in,
+// or one moved when a table grows or when a removal closes up its run.
+// Tests bound the cost of edits with it, without timing them.
+extern thread_local std::size_t indexSlotWrites;
+} // namespace testHooks
+
 } // namespace Kestrova::Property

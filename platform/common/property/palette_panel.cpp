@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace Kestrova::Property {
@@ -78,6 +79,20 @@ void PalettePanelSection::add(const fos::wpath_class& path, const PaletteTabValu
                 .toQString();
     tabPaths.push_back(relative.isEmpty() ? path.toQString() : relative);
     tabStates.push_back(parts.join(QLatin1Char(',')));
+}
+
+std::vector<PalettePanelSection::StoredTab> PalettePanelSection::storedFrom(std::int32_t index) const
+{
+    std::vector<StoredTab> tabs;
+    for (std::int32_t i = std::max(index, 0); i < size(); ++i)
+        tabs.push_back({tabPaths.at(i), i < std::int32_t(tabStates.size()) ? tabStates.at(i) : QString()});
+    return tabs;
+}
+
+void PalettePanelSection::addStored(const StoredTab& tab)
+{
+    tabPaths.push_back(tab.path);
+    tabStates.push_back(tab.state);
 }
 
 } // namespace Kestrova::Property

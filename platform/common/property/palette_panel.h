@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <set>
+#include <vector>
 
 namespace Kestrova::Property {
 
@@ -34,6 +35,16 @@ public:
     bool get(std::int32_t index, fos::wpath_class& path, PaletteTabValues& values) const;
     void clear();
     void add(const fos::wpath_class& path, const PaletteTabValues& values);
+    // An entry as the file holds it: the path text (relative to the folder
+    // or absolute) and the state text. Entries taken with storedFrom and
+    // given back with addStored are stored again exactly as they were, read
+    // or not.
+    struct StoredTab {
+        QString path;
+        QString state;
+    };
+    std::vector<StoredTab> storedFrom(std::int32_t index) const;
+    void addStored(const StoredTab& tab);
     // The folder paths are stored relative to; empty: every path as given.
     void setFolder(const fos::wpath_class& folder)
     {

@@ -113,6 +113,9 @@ struct PaletteTabWndPrivate {
     // offline, a file held or damaged) keeps its tab for the next time.
     // Closing all tabs, or opening that file, ends them.
     std::vector<std::pair<fos::wpath_class, PaletteTabState>> unopened;
+    // Stored tabs past maxRestoredTabs, never read: stored again after the
+    // others exactly as they were. Closing all tabs ends them too.
+    std::vector<Property::PalettePanelSection::StoredTab> unread;
 };
 
 QString PaletteTabWndPrivate::MakeTabLabel(const fos::wpath_class& path) const
@@ -314,8 +317,10 @@ void PaletteTabWnd::CloseActiveTab()
 void PaletteTabWnd::CloseAllTabs()
 {
     RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
-        if (!d_->restoring)
+        if (!d_->restoring) {
             d_->unopened.clear();
+            d_->unread.clear();
+        }
         d_->activeView = nullptr;
         RemoveAllTabs();
         while (!d_->views.empty())
@@ -367,6 +372,8 @@ void PaletteTabWnd::SaveState()
     }
     for (const auto& [path, state] : d_->unopened)
         s.add(path, valuesOf(state));
+    for (const auto& tab : d_->unread)
+        s.addStored(tab);
     s.setActiveTab(GetActiveTab());
 }
 
@@ -382,9 +389,10 @@ void PaletteTabWnd::RestoreState()
         // Read first: the section keeps its entries until the next store.
         // Only the first maxRestoredTabs are read, so a damaged or bloated
         // settings file cannot hold the program in opens and names; the
-        // rest go at the next store.
+        // rest are kept unread and stored again as they were.
         std::vector<std::pair<fos::wpath_class, PaletteTabState>> stored;
         const std::int32_t count = std::min(s.size(), maxRestoredTabs);
+        d_->unread = s.storedFrom(count);
         for (std::int32_t i = 0; i < count; ++i) {
             fos::wpath_class path;
             Property::PaletteTabValues values{};

@@ -33,7 +33,8 @@ struct PaletteTabWndPrivate;
 class PaletteTabWnd : public TabCtrl {
 public:
     enum : UINT { idTabWnd = 3271, refreshTimerId = 10, refreshDelay = 300 };
-    // The most stored tabs a restore reads; later entries are dropped.
+    // The most stored tabs a restore reads; later entries stay closed and
+    // are stored again as they were.
     static constexpr std::int32_t maxRestoredTabs = 100;
 
     // registry: where the tabs' lists come from; null: the application's.

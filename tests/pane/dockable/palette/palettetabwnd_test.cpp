@@ -275,17 +275,24 @@ TEST_F(PaletteTabWndTest, RestoreOpensOnlyRegularPaletteFilesAndNamesTheRestOnce
     tabs->CloseAllTabs();
 }
 
-// A bloated settings file (ten thousand stored tabs, all missing): the
-// restore reads a bounded number of them, names a few with the count of the
-// rest, and stores no more than it read.
+// A bloated settings file (ten thousand stored tabs, all missing but one
+// past the bound): the restore reads a bounded number of them and names a
+// few with the count of the rest; the store keeps every entry, the unread
+// ones as they were.
 TEST_F(PaletteTabWndTest, RestoreReadsABoundedNumberOfTabsAndNamesAFew)
 {
     const int stored = 10'000;
+    const int good = PaletteTabWnd::maxRestoredTabs + 1;
+    const auto entry = [&](int i) {
+        Property::PaletteTabValues values = section.defaultValues();
+        values[6] = i;
+        return std::pair{fos::wpath_class(i == good ? path : file(QStringLiteral("Gone%1.kpl").arg(i))), values};
+    };
     for (int i = 0; i < stored; ++i)
-        section.add(fos::wpath_class(file(QStringLiteral("Gone%1.kpl").arg(i))), section.defaultValues());
+        section.add(entry(i).first, entry(i).second);
     boxes.clear();
     tabs->RestoreState();
-    EXPECT_EQ(tabs->GetTabsNum(), 0);
+    EXPECT_EQ(tabs->GetTabsNum(), 0) << "a palette past the bound is not opened";
     ASSERT_EQ(boxesWith(6135), 1);
     const QString& text = boxes.back();
     EXPECT_TRUE(
@@ -295,7 +302,13 @@ TEST_F(PaletteTabWndTest, RestoreReadsABoundedNumberOfTabsAndNamesAFew)
     EXPECT_TRUE(text.contains(QString::number(PaletteTabWnd::maxRestoredTabs - 20))) << text.toStdString();
     EXPECT_FALSE(text.contains(file(QStringLiteral("Gone%1.kpl").arg(PaletteTabWnd::maxRestoredTabs))));
     tabs->SaveState();
-    EXPECT_EQ(section.size(), PaletteTabWnd::maxRestoredTabs) << "the entries past the bound are not stored again";
+    ASSERT_EQ(section.size(), stored) << "the bound limits what is opened, not what is kept";
+    for (int i = 0; i < stored; ++i) {
+        fos::wpath_class read;
+        Property::PaletteTabValues values{};
+        ASSERT_TRUE(section.get(i, read, values));
+        ASSERT_EQ(std::pair(read, values), entry(i)) << i;
+    }
 }
 
 // A cut from elsewhere: its palettes are links to files outside it with

@@ -197,16 +197,20 @@ TEST(PalettePanelSection, AStoredPathClimbingOutOfTheFolderStaysRelative)
 
 // A stored name in bytes that are no UTF-8 (the file written elsewhere, or
 // by hand) reads as those bytes and is stored back so that it reads as the
-// same bytes again: in an otherwise plain file, and in one of UTF-8 names.
+// same bytes again: in an otherwise plain file, and in one of UTF-8 names;
+// the highest bytes, and the lowest byte that is escaped.
 TEST(PalettePanelSection, ANameInBytesThatAreNoUtf8KeepsItsBytes)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("Cut.ini"));
-    const QByteArray name("bad\xff\xfe.tolmi_palette");
+    const QByteArray high("bad\xff\xfe.tolmi_palette");
+    const QByteArray low("low\x80.tolmi_palette");
     const QByteArray japanese = QStringLiteral("パレット.kpl").toUtf8();
-    for (const QByteArray& other : {QByteArray("plain.kpl"), japanese}) {
-        SCOPED_TRACE(other.toStdString());
+    const std::pair<QByteArray, QByteArray> cases[] = {
+        {high, "plain.kpl"}, {high, japanese}, {low, "plain.kpl"}, {low, japanese}};
+    for (const auto& [name, other] : cases) {
+        SCOPED_TRACE(name.toHex().toStdString() + " beside " + other.toStdString());
         {
             QFile f(file);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -634,3 +634,25 @@ TEST(IniDocumentEdits, RemovedKeysLeaveTheRestInOrderAndFindable)
     }
     check(-1);
 }
+
+// Every key of a section of 50,000 removed one by one, as a list that
+// shrank is stored back at the exit (the section before another one, as in
+// a cut's file): the key index does work in proportion to the removals so
+// far, never a rebuild per key. Counted, not timed.
+TEST(IniDocumentEdits, RemovingEveryKeyOfALargeSectionCostsInProportionToTheKeys)
+{
+    const int keys = 50'000;
+    QByteArray file = "[Tabs]\r\n";
+    for (int i = 0; i < keys; ++i)
+        file += "tabPath." + QByteArray::number(i) + "=p" + QByteArray::number(i) + ".kpl\r\n";
+    file += "[Cut]\r\nname=A\r\n";
+    IniDocument doc = IniDocument::fromBytes(file);
+    ASSERT_EQ(doc.keyCount(QStringLiteral("Tabs")), std::size_t(keys));
+    testHooks::indexSlotWrites = 0;
+    for (int i = 0; i < keys; ++i) {
+        ASSERT_TRUE(doc.removeValue(QStringLiteral("Tabs"), QStringLiteral("tabPath.%1").arg(i)));
+        ASSERT_LE(testHooks::indexSlotWrites, 8 * std::size_t(i + 1) + 1000) << "after " << i + 1 << " removals";
+    }
+    EXPECT_EQ(doc.keyCount(QStringLiteral("Tabs")), 0u);
+    EXPECT_EQ(doc.value(QStringLiteral("Cut"), QStringLiteral("name")), QStringLiteral("A"));
+}
