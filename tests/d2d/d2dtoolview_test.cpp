@@ -1,8 +1,9 @@
 // The tool view layer in a test owner window, offscreen: installing and
 // remembering tools per image state, edit state and activation, timers 20
 // and 23, the mouse routing into a recording tool, the pen's pointer road
-// from synthesised tablet events (calibration, batches oldest first,
-// eraser, double taps), and the modifier keys.
+// from synthesised tablet events (calibration, also on every screen of a
+// two-screen layout, batches oldest first, eraser, double taps), and the
+// modifier keys.
 #include "d2d/d2dresource/d2dtoolview.h"
 #include "d2d/d2dwnd.h"
 #include "support/recording_cmd_ui.h"
