@@ -232,7 +232,8 @@ TEST(EditView, EditingStatesKeepTheOutlinesAndTheKindsRules)
                                               selection.bottom() + 1);
         f.set().maskRegion.CreateRectRgn(mask.left(), mask.top(), mask.right() + 1, mask.bottom() + 1);
         f.view->maskDisplayDirty = f.view->selectDisplayDirty = true;
-        const QImage frame = f.grab(("editing_state_" + std::to_string(c.state) + "_kind_" + std::to_string(c.kind)).c_str());
+        const QImage frame =
+            f.grab(("editing_state_" + std::to_string(c.state) + "_kind_" + std::to_string(c.kind)).c_str());
         ASSERT_TRUE(f.owner.lastResult);
         EXPECT_EQ(f.view->maskDisplay->OutlineFigureCount(), 1);
         EXPECT_EQ(f.view->selectDisplay->OutlineFigureCount(), 1);

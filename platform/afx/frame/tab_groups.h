@@ -2,7 +2,8 @@
 // in order, each an ordered list of child windows with an active one; a new
 // group beside the active one, moving a tab to the next or previous group,
 // removing an emptied group, the order in which the children were last
-// shown, and the allowed-items bits of the tab context menu. And the documents-menu layout of a tab strip: which tabs fit.
+// shown, and the allowed-items bits of the tab context menu. And the
+// documents-menu layout of a tab strip: which tabs fit.
 #pragma once
 
 #include "afx/cmd/message_types.h"

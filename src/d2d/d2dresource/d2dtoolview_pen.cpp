@@ -161,7 +161,8 @@ bool D2DToolView::OnPointerDown(const WPARAM& wParam)
         const float nominal = nominalPointerScale(widget);
         pointerScale = SIMD::PointF(h.x() != 0 ? q.x() / h.x() : nominal, h.y() != 0 ? q.y() / h.y() : nominal);
         // The samples' HIMETRIC locations count from 0, not from the area.
-        pointerOffset = SIMD::PointF(offset.x() - area.x() * pointerScale.x(), offset.y() - area.y() * pointerScale.y());
+        pointerOffset =
+            SIMD::PointF(offset.x() - area.x() * pointerScale.x(), offset.y() - area.y() * pointerScale.y());
         setPenStroke(true);
         currentWindowPoint = PointerWindowPoint(info->ptHimetricLocation);
         currentImagePoint = ClientToImage(currentWindowPoint);
