@@ -237,8 +237,8 @@ bool TolmiViewPrivate::TransferToGpu(CRenderTarget* target)
         const D2DViewBitmap& set = currentSet();
         if (!viewData->isCompose_ && set.readOnly && !messagePanel) {
             unsigned title = IDS_VIEW_ONLY_TITLE;
-            unsigned body = D2DView::GetImageState() <= D2DViewBitmap::KindPaint ? IDS_VIEW_CHECKED_CEL_TEXT
-                                                                                 : IDS_VIEW_NOT_EDITABLE_TEXT;
+            unsigned body =
+                ShownKind() <= D2DViewBitmap::KindPaint ? IDS_VIEW_CHECKED_CEL_TEXT : IDS_VIEW_NOT_EDITABLE_TEXT;
             if (set.replacePreview) {
                 title = IDS_REPLACE_PREVIEW_TITLE;
                 body = IDS_REPLACE_PREVIEW_TEXT;

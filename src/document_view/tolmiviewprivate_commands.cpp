@@ -94,7 +94,7 @@ void TolmiViewPrivate::OnNextNumber()
 void TolmiViewPrivate::ShowImageOfKind(const std::uint32_t& kind)
 {
     runCommand(__LINE__, [&] {
-        if (kind >= D2DViewBitmap::KindOther || std::int32_t(kind) == D2DView::GetImageState())
+        if (kind >= D2DViewBitmap::KindOther || std::int32_t(kind) == ShownKind())
             return;
         const fos::wpath_class& path = pathOfKind(currentSet(), kind);
         if (isRegularFile(path))
@@ -108,7 +108,7 @@ void TolmiViewPrivate::OnUpdateShowImageOfKind(CCmdUI* cmdUI, const std::uint32_
         OnUpdateDisabled(cmdUI);
         return;
     }
-    if (std::int32_t(kind) == D2DView::GetImageState()) {
+    if (std::int32_t(kind) == ShownKind()) {
         cmdUI->Enable(true);
         cmdUI->SetCheck(1);
         return;

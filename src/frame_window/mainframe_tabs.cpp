@@ -25,9 +25,6 @@
 #include "common/error/ladder.h"
 #include "common/error/message_box.h"
 
-#include <QMdiArea>
-#include <QMdiSubWindow>
-
 #include <algorithm>
 #include <map>
 #include <stdexcept>
@@ -535,23 +532,18 @@ bool editableImageViews(std::vector<CView*>& views)
 }
 
 // The client area's child frames, the topmost first: in window mode by the
-// stacking of their windows, with tab groups the groups' shown tabs first.
+// stacking of their windows, with tab groups the groups' shown tabs first,
+// then the others by when they were last shown.
 std::vector<CMDIChildWndEx*> childrenTopFirst(const CMDIFrameWndEx& frame)
 {
     const CMDIClientAreaWnd& client = frame.m_wndClientArea;
+    if (!frame.AreMDITabs())
+        return client.childrenLastShownFirst();
     std::vector<CMDIChildWndEx*> children;
-    if (!frame.AreMDITabs()) {
-        const QList<QMdiSubWindow*> stack = client.mdiArea()->subWindowList(QMdiArea::StackingOrder);
-        for (auto at = stack.rbegin(); at != stack.rend(); ++at)
-            if (QWidget* widget = (*at)->widget())
-                if (auto* child = DynamicDowncast<CMDIChildWndEx>(CWnd::FromWidget(widget)))
-                    children.push_back(child);
-        return children;
-    }
     for (CMFCTabCtrl* group : client.GetMDITabGroups())
         if (CMDIChildWndEx* child = childOfTab(*group, group->GetActiveTab()))
             children.push_back(child);
-    for (CMDIChildWndEx* child : client.children())
+    for (CMDIChildWndEx* child : client.childrenLastShownFirst())
         if (std::find(children.begin(), children.end(), child) == children.end())
             children.push_back(child);
     return children;

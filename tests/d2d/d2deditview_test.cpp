@@ -1,8 +1,9 @@
 // The editing layer in a test owner window over real image sets,
-// offscreen: the image states 3 to 7, Esc and the paste mode, the fill
-// colour of the outline, the eraser's and pencil's paint colour, the
-// display resources, the brush buttons, the transfer paste refusals, and
-// the hover overlay grabbed to PNG.
+// offscreen: the image states 3 to 7 and the shown kind's outlines and
+// rules in each, Esc and the paste mode, the fill colour of the outline,
+// the eraser's and pencil's paint colour, the display resources, the brush
+// buttons, the transfer paste refusals, and the hover overlay grabbed to
+// PNG.
 #include "d2d/d2dresource/d2deditview.h"
 #include "d2d/d2dwnd.h"
 #include "support/recording_cmd_ui.h"
@@ -13,6 +14,7 @@
 #include "common/property/main.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "d2d/d2dresource/d2dviewdata.h"
+#include "d2d/d2dresource/d2dviewselect.h"
 #include "document_view/tool/paint_tool/line_tool/toolpaintline.h"
 #include "document_view/tool/toolobject.h"
 #include "support/image_set_fixture.h"
@@ -21,6 +23,9 @@
 #include <QDir>
 #include <QImage>
 #include <QWidget>
+
+#include <array>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -179,6 +184,106 @@ TEST(EditView, ImageStatesOfTheEditingVariants)
             << "kind " << c.kind << " editable " << c.editable << " paste " << c.pasteLayer << " mode " << c.mode
             << " tool " << std::hex << c.tool;
     }
+}
+
+// In every editing state the view keeps to the shown kind: a line or paint
+// image draws its mask outline and its selection outline (grabbed, around
+// each area), counts their resources, takes its kind's black mask and
+// checker colours and sets its kind's canvas.
+TEST(EditView, EditingStatesKeepTheOutlinesAndTheKindsRules)
+{
+    OptionsGuard guard;
+    auto& sync = Property::theProp.mainSection.blackMaskSync;
+    const bool syncWas = sync.get();
+    const std::array<bool, 4> masksWere = blackMaskByKind;
+    const SIMD::Bgr24u backgroundWas = guard.options.bg.get();
+    guard.options.setBg(SIMD::Bgr24u::fromRgb(0x60, 0x70, 0x80));
+    struct Case {
+        std::int32_t kind;
+        bool editable;
+        bool pasteLayer;
+        std::int32_t mode;
+        std::int32_t state;
+    };
+    const Case cases[] = {
+        {0, true, false, Property::ToolOptionsSection::ModeTransparent, 4},
+        {1, true, false, Property::ToolOptionsSection::ModeTraceLine, 5},
+        {0, true, true, 0, 6},
+        {1, true, true, 0, 7},
+        {0, false, false, 0, 3},
+        {1, false, false, 0, 3},
+        {1, true, false, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "state " << c.state << " kind " << c.kind);
+        EditFixture f(c.kind);
+        f.set().readOnly = !c.editable;
+        f.set().hasTransparency = true;
+        if (c.pasteLayer) {
+            makeImage(f.set().workImage, 8, 8, 0xFF000000u);
+            f.set().pasteMode = true;
+        }
+        guard.options.mode.set(c.mode);
+        ASSERT_EQ(f.view->GetImageState(), c.state);
+        f.view->ReloadBitmaps();
+        const QImage plain = f.grab("editing_state_plain");
+        const QRect selection(5, 5, 20, 15), mask(34, 20, 16, 14);
+        f.set().image.selection.CreateRectRgn(selection.left(), selection.top(), selection.right() + 1,
+                                              selection.bottom() + 1);
+        f.set().maskRegion.CreateRectRgn(mask.left(), mask.top(), mask.right() + 1, mask.bottom() + 1);
+        f.view->maskDisplayDirty = f.view->selectDisplayDirty = true;
+        const QImage frame =
+            f.grab(("editing_state_" + std::to_string(c.state) + "_kind_" + std::to_string(c.kind)).c_str());
+        ASSERT_TRUE(f.owner.lastResult);
+        EXPECT_EQ(f.view->maskDisplay->OutlineFigureCount(), 1);
+        EXPECT_EQ(f.view->selectDisplay->OutlineFigureCount(), 1);
+        // Pixels changed on the border of each area, in client pixels.
+        const D2D1_MATRIX_3X2_F& t = f.view->scaledData.imageToClient;
+        const auto changedOnBorder = [&](const QRect& area) {
+            const QRectF client(t._31 + area.left() * t._11, t._32 + area.top() * t._22, area.width() * t._11,
+                                area.height() * t._22);
+            int changed = 0;
+            for (int y = 0; y < frame.height(); ++y)
+                for (int x = 0; x < frame.width(); ++x) {
+                    const bool nearEdge = QRectF(client.adjusted(-2, -2, 2, 2)).contains(x, y) &&
+                                          !QRectF(client.adjusted(2, 2, -2, -2)).contains(x, y);
+                    changed += nearEdge && frame.pixel(x, y) != plain.pixel(x, y);
+                }
+            return changed;
+        };
+        EXPECT_GT(changedOnBorder(mask), 20) << "the mask outline";
+        EXPECT_GT(changedOnBorder(selection), 20) << "the selection outline";
+
+        // The outlines' resources are counted (the bitmap is built).
+        EXPECT_EQ(f.view->D2DToolView::CountDisplayResources(),
+                  f.view->selectDisplay->CountResources() + (c.editable ? f.view->maskDisplay->CountResources() : 0u));
+
+        // The black mask by the kind: taken up with the sync on, and the
+        // synchronised toggle writes the kind's entry.
+        sync.set(true);
+        blackMaskByKind = {false, false, false, false};
+        blackMaskByKind[std::size_t(c.kind)] = true;
+        f.view->blackMask = false;
+        EXPECT_TRUE(f.view->UpdateImageGeometry());
+        EXPECT_TRUE(f.view->blackMask);
+        f.view->ToggleBlackMask();
+        EXPECT_EQ(blackMaskByKind, (std::array<bool, 4>{false, false, false, false}));
+
+        // The checker: one plain colour for a line image, two shades else.
+        f.view->SetBackgroundColor();
+        EXPECT_EQ(f.view->backgroundColor1 == f.view->backgroundColor2, c.kind == D2DViewBitmap::KindLine);
+
+        // The canvas of the kind.
+        guard.options.setCanvas(Property::ToolOptionsSection::CanvasOther);
+        f.view->SetEditState(true);
+        EXPECT_EQ(guard.options.canvas.get(), c.kind == D2DViewBitmap::KindLine
+                                                  ? Property::ToolOptionsSection::CanvasLine
+                                                  : Property::ToolOptionsSection::CanvasPaint);
+        f.set().pasteMode = false;
+    }
+    sync.set(syncWas);
+    blackMaskByKind = masksWere;
+    guard.options.setBg(backgroundWas);
 }
 
 // Esc ends the paste mode whenever the set is in it, also without a tool

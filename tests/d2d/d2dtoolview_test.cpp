@@ -1,8 +1,9 @@
 // The tool view layer in a test owner window, offscreen: installing and
 // remembering tools per image state, edit state and activation, timers 20
 // and 23, the mouse routing into a recording tool, the pen's pointer road
-// from synthesised tablet events (calibration, batches oldest first,
-// eraser, double taps), and the modifier keys.
+// from synthesised tablet events (calibration, also on every screen of a
+// two-screen layout, batches oldest first, eraser, double taps), and the
+// modifier keys.
 #include "d2d/d2dresource/d2dtoolview.h"
 #include "d2d/d2dwnd.h"
 #include "support/recording_cmd_ui.h"
@@ -25,6 +26,8 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QStyleHints>
@@ -32,6 +35,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <QtTest/QTest>
+#include <qpa/qplatformnativeinterface.h>
 #include <qpa/qwindowsysteminterface.h>
 
 #include <gtest/gtest.h>
@@ -803,6 +807,107 @@ TEST(ToolViewPen, AStrokeBetweenWholePixelsKeepsItsFractions)
             const SIMD::PointF expected = f.view->ClientToImage(windowPoint(stroke[at]));
             EXPECT_NEAR(f.log.samples[i].x, expected.x(), imageUnit) << i;
             EXPECT_NEAR(f.log.samples[i].y, expected.y(), imageUnit) << i;
+        }
+    }
+}
+
+// Screens laid out for a test, through the offscreen platform's own
+// configuration; the layout before comes back at the end.
+struct ScreenLayout {
+    struct Screen {
+        QString name; // the platform's own screen has an empty name
+        QRect geometry;
+    };
+    // The first screen is the primary one.
+    explicit ScreenLayout(const std::vector<Screen>& screens)
+    {
+        native = QGuiApplication::platformNativeInterface();
+        set = reinterpret_cast<Configure>(native->nativeResourceForIntegration("setConfiguration"));
+        const auto get = reinterpret_cast<Configuration>(native->nativeResourceForIntegration("configuration"));
+        if (set == nullptr || get == nullptr)
+            return;
+        before = get(native);
+        QJsonArray list;
+        for (const Screen& screen : screens) {
+            const QRect& g = screen.geometry;
+            list.append(QJsonObject{{"name", screen.name},
+                                    {"x", g.x()},
+                                    {"y", g.y()},
+                                    {"width", g.width()},
+                                    {"height", g.height()},
+                                    {"logicalDpi", 96},
+                                    {"logicalBaseDpi", 96},
+                                    {"dpr", 1.0}});
+        }
+        QJsonObject layout = before;
+        layout["screens"] = list;
+        set(layout, native);
+        QCoreApplication::processEvents();
+    }
+    ~ScreenLayout()
+    {
+        if (set != nullptr)
+            set(before, native);
+        QCoreApplication::processEvents();
+    }
+    bool applied() const { return set != nullptr; }
+
+    using Configure = void (*)(const QJsonObject&, QPlatformNativeInterface*);
+    using Configuration = QJsonObject (*)(QPlatformNativeInterface*);
+    QPlatformNativeInterface* native = nullptr;
+    Configure set = nullptr;
+    QJsonObject before;
+};
+
+// Strokes land under the pen on every screen, also where the primary
+// screen does not lie at the desktop's origin: the press and every sample
+// of a pen stroke, on Qt's own input path.
+TEST(ToolViewPen, StrokesLandUnderThePenOnEveryScreen)
+{
+    using Screen = ScreenLayout::Screen;
+    struct Case {
+        const char* what;
+        std::vector<Screen> screens;
+        QPoint window; // where the owner's client lies on the desktop
+    };
+    const std::vector<Screen> leftOfPrimary{{QString(), {1280, 0, 1280, 1024}}, {u"left"_qs, {0, 0, 1280, 1024}}};
+    const std::vector<Screen> abovePrimary{{QString(), {0, 900, 1600, 900}}, {u"above"_qs, {200, 0, 1280, 900}}};
+    const std::vector<Screen> negativeLeft{{QString(), {0, 0, 1280, 1024}}, {u"left"_qs, {-1280, 0, 1280, 1024}}};
+    const Case cases[] = {
+        {"primary right of the other, on the primary", leftOfPrimary, {1500, 300}},
+        {"primary right of the other, on the other", leftOfPrimary, {300, 300}},
+        {"primary below the other, on the primary", abovePrimary, {400, 1200}},
+        {"primary below the other, on the other", abovePrimary, {600, 200}},
+        {"a screen at negative x, on it", negativeLeft, {-1000, 200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScreenLayout layout(c.screens);
+        ASSERT_TRUE(layout.applied());
+        ASSERT_EQ(QGuiApplication::screens().size(), 2);
+        ToolViewFixture f(300, 200, 600, 400);
+        f.owner.widget()->move(f.owner.widget()->pos() + c.window - f.owner.widget()->mapToGlobal(QPoint(0, 0)));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QGuiApplication::screenAt(f.owner.widget()->mapToGlobal(QPoint(150, 100))),
+                  QGuiApplication::screenAt(c.window));
+        ASSERT_NE(f.install(ToolKinds::PaintPencil, true), nullptr);
+        QtPen pen(f.owner.widget());
+        const std::vector<QPointF> stroke{{40.5, 30.25}, {90.0, 60.5}, {150.25, 110.0}, {220.0, 170.75}};
+        for (const QPointF& at : stroke)
+            pen.at(at, Qt::LeftButton, 0.5);
+        pen.at(stroke.back(), Qt::NoButton, 0);
+        ASSERT_EQ(f.log.samples.size(), stroke.size());
+        const qreal ratio = f.owner.mousePointScale();
+        const double unit = 2.0 * ratio * 1000.0 / UiAppEx::himetricOf(1000.0, 0.0).x / f.view->scaledData.scale;
+        const auto imagePoint = [&](QPointF local) {
+            return f.view->ClientToImage(SIMD::PointF(float(local.x() * ratio), float(local.y() * ratio)));
+        };
+        EXPECT_NEAR(f.log.pressSample.x, imagePoint(stroke.front()).x(), unit);
+        EXPECT_NEAR(f.log.pressSample.y, imagePoint(stroke.front()).y(), unit);
+        for (std::size_t i = 0; i < stroke.size(); ++i) {
+            const SIMD::PointF expected = imagePoint(stroke[std::min(i + 1, stroke.size() - 1)]);
+            EXPECT_NEAR(f.log.samples[i].x, expected.x(), unit) << i;
+            EXPECT_NEAR(f.log.samples[i].y, expected.y(), unit) << i;
         }
     }
 }

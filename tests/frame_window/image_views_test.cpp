@@ -1,14 +1,15 @@
 // Image views in the main frame's tab groups, over real paint images: the
-// activated view follows the view shown before it (one group, two groups),
-// a view never shown is never followed, nothing happens while activation is
-// switched off, an inactive view in a hidden tab is not drawn, the wheel
-// reaches the view under the pointer through the frame, a new window on a
-// document (33012), closing a group's tabs (36631, 36632), and the view
-// activated again after the switch to window view; the no-undo switch of a
-// view with a tool, and the one-shot line transfer (one undo step, the
-// remembered tool given back, a failure closing the document); a colour
-// preview shown at once, through scrolls and saves, and gone when it ends;
-// the floating paste of the transfer mode over line and paint images.
+// activated view follows the view shown before it (one group, two groups, a
+// tab clicked in a group of three), a view never shown is never followed,
+// nothing happens while activation is switched off, an inactive view in a
+// hidden tab is not drawn, the wheel reaches the view under the pointer
+// through the frame, a new window on a document (33012), closing a group's
+// tabs (36631, 36632), and the view activated again after the switch to window
+// view; the no-undo switch of a view with a tool, and the one-shot line
+// transfer (one undo step, the remembered tool given back, a failure closing
+// the document); a colour preview shown at once, through scrolls and saves,
+// and gone when it ends; the floating paste of the transfer mode over line and
+// paint images.
 #include "frame_fixture.h"
 
 #include "afx/cmd/cmd_ui.h"
@@ -38,6 +39,8 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTabBar>
+#include <QTest>
 #include <QWidget>
 
 #include <optional>
@@ -146,6 +149,36 @@ TEST_F(ImageViewsInFrame, ATabBroughtForwardTakesTheShownViewsCentreAndZoom)
     bool on = true;
     b->SetActive(on);
     EXPECT_FLOAT_EQ(engine(b).scaledData.scale, 2.0f);
+    EXPECT_TRUE(errors.takeIds().empty());
+}
+
+// A tab clicked in a group of three takes the place of the tab shown just
+// before it, not of the group's first tab.
+TEST_F(ImageViewsInFrame, AClickedTabFollowsTheTabShownJustBeforeIt)
+{
+    TolmiView* a = open(QStringLiteral("a0001.png"));
+    TolmiView* b = open(QStringLiteral("a0002.png"));
+    TolmiView* c = open(QStringLiteral("a0003.png"));
+    ASSERT_TRUE(a && b && c);
+    ASSERT_EQ(frame->m_wndClientArea.GetMDITabGroups().size(), 1u);
+    activate(a);
+    zoom(a, 100.0f, 80.0f, 0.5f);
+    activate(b);
+    zoom(b, 150.0f, 110.0f, 4.0f);
+    CMFCTabCtrl* group = frame->m_wndClientArea.GetMDITabGroups().front();
+    int tabOfC = -1;
+    for (int i = 0; i < group->GetTabsNum(); ++i)
+        if (group->GetTabWnd(i) == c->GetParentFrame())
+            tabOfC = i;
+    ASSERT_GE(tabOfC, 0);
+    QTabBar* bar = group->tabBar();
+    QWidget* top = bar->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, bar->mapTo(top, bar->tabRect(tabOfC).center()));
+    pumpEvents();
+    ASSERT_TRUE(engine(c).isActive);
+    EXPECT_FLOAT_EQ(engine(c).scaledData.scale, 4.0f);
+    EXPECT_FLOAT_EQ(engine(c).scaledData.scrollPos.x(), 150.0f);
+    EXPECT_FLOAT_EQ(engine(c).scaledData.scrollPos.y(), 110.0f);
     EXPECT_TRUE(errors.takeIds().empty());
 }
 

@@ -95,6 +95,23 @@ std::vector<CMDIChildWndEx*> CMDIClientAreaWnd::children() const
     return all;
 }
 
+std::vector<CMDIChildWndEx*> CMDIClientAreaWnd::childrenLastShownFirst() const
+{
+    std::vector<CMDIChildWndEx*> all;
+    if (tabbed_) {
+        for (HWND hwnd : model_.lastShownFirst())
+            if (CMDIChildWndEx* child = childOf(hwnd))
+                all.push_back(child);
+        return all;
+    }
+    const QList<QMdiSubWindow*> stack = mdiArea_->subWindowList(QMdiArea::StackingOrder);
+    for (auto at = stack.rbegin(); at != stack.rend(); ++at)
+        if (QWidget* widget = (*at)->widget())
+            if (auto* child = DynamicDowncast<CMDIChildWndEx>(CWnd::FromWidget(widget)))
+                all.push_back(child);
+    return all;
+}
+
 CMDIChildWndEx* CMDIClientAreaWnd::activeChild() const { return childOf(active_); }
 
 QMdiSubWindow* CMDIClientAreaWnd::subWindowOf(CMDIChildWndEx* child) const

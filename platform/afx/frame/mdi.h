@@ -104,6 +104,10 @@ public:
 
     // The child frames, in group and tab order (window mode: creation order).
     std::vector<CMDIChildWndEx*> children() const;
+    // The child frames, the one shown last first: with tab groups by when
+    // each was last shown (TabGroups::lastShownFirst), in window mode by
+    // the windows' stacking.
+    std::vector<CMDIChildWndEx*> childrenLastShownFirst() const;
     CMDIChildWndEx* activeChild() const;
     void addChild(CMDIChildWndEx* child);
     void removeChild(CMDIChildWndEx* child);

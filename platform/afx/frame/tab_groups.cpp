@@ -24,6 +24,13 @@ void TabGroups::add(HWND child)
     Group& group = groups_[std::size_t(active_)];
     group.tabs.push_back(child);
     group.active = int(group.tabs.size()) - 1;
+    noteShown(child);
+}
+
+void TabGroups::noteShown(HWND child)
+{
+    shown_.erase(std::remove(shown_.begin(), shown_.end(), child), shown_.end());
+    shown_.insert(shown_.begin(), child);
 }
 
 void TabGroups::dropEmpty(int g)
@@ -42,6 +49,7 @@ bool TabGroups::remove(HWND child)
     const auto [g, i] = find(child);
     if (g < 0)
         return false;
+    shown_.erase(std::remove(shown_.begin(), shown_.end(), child), shown_.end());
     Group& group = groups_[std::size_t(g)];
     group.tabs.erase(group.tabs.begin() + i);
     if (i < group.active)
@@ -59,6 +67,7 @@ bool TabGroups::activate(HWND child)
         return false;
     groups_[std::size_t(g)].active = i;
     active_ = g;
+    noteShown(child);
     return true;
 }
 
@@ -126,6 +135,7 @@ bool TabGroups::moveTab(HWND child, int target, int index)
     to.tabs.insert(to.tabs.begin() + at, child);
     to.active = at;
     active_ = target;
+    noteShown(child);
     const int emptied = source.tabs.empty() ? g : -1;
     if (emptied >= 0) {
         groups_.erase(groups_.begin() + emptied);
@@ -175,6 +185,18 @@ std::vector<HWND> TabGroups::allChildren() const
     for (const Group& group : groups_)
         all.insert(all.end(), group.tabs.begin(), group.tabs.end());
     return all;
+}
+
+std::vector<HWND> TabGroups::lastShownFirst() const
+{
+    std::vector<HWND> order;
+    for (HWND child : shown_)
+        if (find(child).first >= 0) // a child taken out through its strip
+            order.push_back(child);
+    for (HWND child : allChildren())
+        if (std::find(order.begin(), order.end(), child) == order.end())
+            order.push_back(child);
+    return order;
 }
 
 namespace TabStripLayout {

@@ -1,8 +1,9 @@
 // Rules of the MDI client area's tab groups that need no window: the groups
 // in order, each an ordered list of child windows with an active one; a new
 // group beside the active one, moving a tab to the next or previous group,
-// removing an emptied group, and the allowed-items bits of the tab context
-// menu. And the documents-menu layout of a tab strip: which tabs fit.
+// removing an emptied group, the order in which the children were last
+// shown, and the allowed-items bits of the tab context menu. And the
+// documents-menu layout of a tab strip: which tabs fit.
 #pragma once
 
 #include "afx/cmd/message_types.h"
@@ -60,11 +61,17 @@ public:
     bool removeGroup(int group);
     // Every child in group order, each group's tabs in index order.
     std::vector<HWND> allChildren() const;
-    void clear() { groups_.clear(), active_ = -1; }
+    // Every child, the one shown last first (a child is shown when it is
+    // added, activated or moved to another group); those never shown
+    // follow in group and tab order.
+    std::vector<HWND> lastShownFirst() const;
+    void clear() { groups_.clear(), shown_.clear(), active_ = -1; }
 
 private:
     void dropEmpty(int group);
+    void noteShown(HWND child);
     std::vector<Group> groups_;
+    std::vector<HWND> shown_; // the one shown last first
     int active_ = -1;
     bool vertical_ = true;
 };

@@ -126,7 +126,7 @@ bool UiAppEx::GetPointerDeviceRects(RECT* deviceRect, RECT* displayRect)
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen || !deviceRect || !displayRect)
         return false;
-    const QRect g = screen->geometry();
+    const QRect g = screen->virtualGeometry();
     const qreal ratio = screen->devicePixelRatio();
     *displayRect = {int(g.left() * ratio), int(g.top() * ratio), int(std::lround((g.right() + 1) * ratio)),
                     int(std::lround((g.bottom() + 1) * ratio))};

@@ -41,8 +41,9 @@ public:
     static bool GetPointerPenInfo(UINT pointerId, POINTER_PEN_INFO* info);
     // Newest first, as GetPointerPenInfoHistory of the framework.
     static bool GetPointerPenInfoHistory(UINT pointerId, UINT* count, POINTER_PEN_INFO* infos);
-    // The pen's area (HIMETRIC) and the screen it maps to (device pixels):
-    // the primary screen's, since tablets are mapped to the screen.
+    // The pen's area (HIMETRIC) and the desktop it maps to (device pixels):
+    // the rectangle of every screen, as the HIMETRIC locations are measured
+    // on the whole desktop. Neither need start at 0.
     static bool GetPointerDeviceRects(RECT* deviceRect, RECT* displayRect);
     // The HIMETRIC location of a screen point (logical pixels), also of one
     // between whole pixels.

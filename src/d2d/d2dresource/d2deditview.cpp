@@ -99,7 +99,7 @@ std::uint32_t D2DEditView::CountDisplayResources()
 
 std::int32_t D2DEditView::GetImageState() const
 {
-    const std::int32_t kind = D2DToolView::GetImageState();
+    const std::int32_t kind = ShownKind();
     const D2DViewBitmap& set = currentSet();
     if (kind == D2DViewBitmap::KindOther || (set.readOnly && !isSelectionTool(tool())))
         return 3;
@@ -354,7 +354,7 @@ void D2DEditView::RefreshPaintColor()
         const SIMD::Bgr24u paint = Property::theProp.toolOptions.paint.get();
         // A colour field that holds no colour fills black.
         const bool none = !paint.isColor();
-        const float alpha = D2DToolView::GetImageState() == D2DViewBitmap::KindLine ? 0.2f : 0.5f;
+        const float alpha = ShownKind() == D2DViewBitmap::KindLine ? 0.2f : 0.5f;
         fillColor = {none ? 0.0f : paint.red() / 255.0f, none ? 0.0f : paint.green() / 255.0f,
                      none ? 0.0f : paint.blue() / 255.0f, alpha};
         ToolObject* current = tool();

@@ -118,7 +118,7 @@ void D2DToolView::SetTool(ToolObject* tool, const std::uint32_t& commandId, cons
         // The tool is attached before it becomes current, so a tool whose
         // attachment fails or throws never stays installed half made.
         D2DViewBitmap& set = currentSet();
-        if (!set.HasImage() || !given->Attach(this, D2DView::GetImageState() == D2DViewBitmap::KindLine)) {
+        if (!set.HasImage() || !given->Attach(this, ShownKind() == D2DViewBitmap::KindLine)) {
             refused = true;
             return;
         }

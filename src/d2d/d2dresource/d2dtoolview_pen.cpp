@@ -2,12 +2,12 @@
 // and modifier-key messages, the calibration at the pen's press, and the
 // batches made from the pen's history.
 //
-// Calibration: at the press the pen's HIMETRIC location h and its exact
-// screen position q (device pixels, less the display's origin; both
-// between whole pixels where the pen is) give the scale q / h per axis and
-// the client offset, so the press and every later sample's window point is
-// h * scale + offset, with the sub-pixel precision of its HIMETRIC
-// location.
+// Calibration: at the press the pen's HIMETRIC location h (less the pen
+// area's origin) and its exact screen position q (device pixels, less the
+// origin of the desktop the area maps to; both between whole pixels where
+// the pen is) give the scale q / h per axis and the client offset, so the
+// press and every later sample's window point is h * scale + offset, with
+// the sub-pixel precision of its HIMETRIC location, on every screen.
 #include "d2d/d2dresource/d2dtoolview.h"
 
 #include "afx/wnd/pointer.h"
@@ -140,7 +140,7 @@ bool D2DToolView::OnPointerDown(const WPARAM& wParam)
             return;
         const QWidget* widget = ownerWnd != nullptr ? ownerWnd->widget() : nullptr;
         const qreal ratio = ownerWnd != nullptr ? ownerWnd->mousePointScale() : 1.0;
-        const SIMD::PointF h(float(info->ptHimetricLocation.x), float(info->ptHimetricLocation.y));
+        SIMD::PointF h(float(info->ptHimetricLocation.x), float(info->ptHimetricLocation.y));
         // The screen position in device pixels, with its fraction as the
         // HIMETRIC location has it, and the client area's offset from the
         // screen's origin.
@@ -151,13 +151,18 @@ bool D2DToolView::OnPointerDown(const WPARAM& wParam)
             offset = SIMD::PointF(float(origin.x() * ratio), float(origin.y() * ratio));
         }
         RECT device{}, display{};
+        SIMD::PointF area(0, 0); // the pen area's origin
         if (UiAppEx::GetPointerDeviceRects(&device, &display)) {
+            area = SIMD::PointF(float(device.left), float(device.top));
+            h = SIMD::PointF(h.x() - area.x(), h.y() - area.y());
             q = SIMD::PointF(q.x() - float(display.left), q.y() - float(display.top));
             offset = SIMD::PointF(offset.x() + float(display.left), offset.y() + float(display.top));
         }
         const float nominal = nominalPointerScale(widget);
         pointerScale = SIMD::PointF(h.x() != 0 ? q.x() / h.x() : nominal, h.y() != 0 ? q.y() / h.y() : nominal);
-        pointerOffset = offset;
+        // The samples' HIMETRIC locations count from 0, not from the area.
+        pointerOffset =
+            SIMD::PointF(offset.x() - area.x() * pointerScale.x(), offset.y() - area.y() * pointerScale.y());
         setPenStroke(true);
         currentWindowPoint = PointerWindowPoint(info->ptHimetricLocation);
         currentImagePoint = ClientToImage(currentWindowPoint);

@@ -202,7 +202,7 @@ bool D2DToolView::OnLButtonUp(const CPoint& point)
         // One-shot tools give the view back to the remembered tool; cel and
         // other images and view-only sets keep the eyedropper.
         const std::uint32_t kind = currentTool->GetToolKind();
-        const std::int32_t rawState = D2DView::GetImageState();
+        const std::int32_t rawState = ShownKind();
         if (kind == ToolKinds::HandTool || kind == ToolKinds::ZoomTool ||
             (kind == ToolKinds::SpoitTool && !currentSet().readOnly && rawState != D2DViewBitmap::KindCel &&
              rawState != D2DViewBitmap::KindOther))

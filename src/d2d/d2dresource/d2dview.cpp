@@ -103,12 +103,14 @@ D2DView::~D2DView() { delete errorTextFormat; }
 
 D2DViewBitmap& D2DView::currentSet() const { return viewData->currentSet(); }
 
-std::int32_t D2DView::GetImageState() const
+std::int32_t D2DView::ShownKind() const
 {
     if (viewData->isCompose_)
         return viewData->composeKind;
     return currentSet().kind;
 }
+
+std::int32_t D2DView::GetImageState() const { return ShownKind(); }
 
 // ---- Device bitmaps ----
 
@@ -274,7 +276,7 @@ std::optional<std::uint32_t> D2DView::GetImageColor(SIMD::PointF& point)
 std::uint32_t D2DView::CountDisplayResources()
 {
     std::uint32_t count = fullBitmap && fullBitmap->IsValid() ? 0u : 9u;
-    const std::int32_t kind = GetImageState();
+    const std::int32_t kind = ShownKind();
     if (kind != D2DViewBitmap::KindLine && kind != D2DViewBitmap::KindPaint)
         return count;
     if (selectDisplay)
@@ -527,11 +529,11 @@ void D2DView::DrawErrorMessages(CRenderTarget* target, const bool& clearFirst)
 
 bool D2DView::ShowsMaskDisplay() const
 {
-    const std::int32_t kind = GetImageState();
+    const std::int32_t kind = ShownKind();
     return kind == D2DViewBitmap::KindLine || kind == D2DViewBitmap::KindPaint;
 }
 
-bool D2DView::ShowsSelectDisplay() const { return ShowsMaskDisplay() || GetImageState() == D2DViewBitmap::KindOther; }
+bool D2DView::ShowsSelectDisplay() const { return ShowsMaskDisplay() || ShownKind() == D2DViewBitmap::KindOther; }
 
 bool D2DView::TransferToGpu(CRenderTarget* target)
 {
@@ -774,7 +776,7 @@ bool D2DView::SetEditState(const bool& state)
     hasNewErrors = false;
     if (state) {
         static constexpr std::int32_t canvasOfKind[4] = {0, 1, 2, 2};
-        Property::theProp.toolOptions.setCanvas(canvasOfKind[kindIndex(GetImageState())]);
+        Property::theProp.toolOptions.setCanvas(canvasOfKind[kindIndex(ShownKind())]);
     }
     Invalidate();
     return true;

@@ -152,7 +152,15 @@ public:
     virtual bool ActivateView(const bool& activate, CWnd* activatedWnd, CWnd* deactivatedWnd);
     virtual bool PreTranslateMessage(MSG* msg);
     virtual bool HasTool() { return false; }
+    // The shown kind, as ShownKind; an editing view adds its editing
+    // states (D2DEditView).
     virtual std::int32_t GetImageState() const;
+    // The kind of the shown image: the composition's kind when the view
+    // composes, else the current image set's (0 line, 1 paint, 2 cel,
+    // 3 other). The outlines, the black mask by kind, the checker colours,
+    // the canvas and the display resources go by it, whatever the editing
+    // state.
+    std::int32_t ShownKind() const;
     virtual void CreateTool() {}
     virtual void DeleteTool() {}
     virtual void RecreateTool();

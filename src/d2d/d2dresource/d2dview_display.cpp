@@ -190,7 +190,7 @@ void D2DView::SetBlackMaskForKind(const std::int32_t& kind, const bool& on)
         blackMaskByKind[std::size_t(std::clamp(kind, 0, 3))] = on;
         const std::set<D2DView*> views = liveImageViews;
         for (D2DView* view : views) {
-            if (view->GetImageState() == kind)
+            if (view->ShownKind() == kind)
                 view->SetBlackMask(on);
         }
     });
@@ -204,7 +204,7 @@ void D2DView::ToggleBlackMask()
     if (!Property::theProp.mainSection.blackMaskSync.get())
         SetBlackMask(!blackMask);
     else
-        SetBlackMaskForKind(GetImageState(), !blackMask);
+        SetBlackMaskForKind(ShownKind(), !blackMask);
 }
 
 void D2DView::ToggleBlackMaskSync()
@@ -214,7 +214,7 @@ void D2DView::ToggleBlackMaskSync()
     auto& sync = Property::theProp.mainSection.blackMaskSync;
     sync.set(!sync.get());
     if (sync.get())
-        SetBlackMaskForKind(GetImageState(), blackMask);
+        SetBlackMaskForKind(ShownKind(), blackMask);
 }
 
 void D2DView::OnUpdateBlackMask(CCmdUI* cmdUI)
@@ -236,7 +236,7 @@ void D2DView::OnUpdateBlackMaskSync(CCmdUI* cmdUI)
 void D2DView::SetBackgroundColor()
 {
     const QString text = ladder(__LINE__, [&] {
-        if (GetImageState() == D2DViewBitmap::KindLine) {
+        if (ShownKind() == D2DViewBitmap::KindLine) {
             const SIMD::Bgr24u stored = Property::theProp.toolOptions.bg.get();
             const bool plain = !stored.isColor() || stored.value == 0x00FFFFFFu;
             std::uint32_t value = plain ? 0xFFFFFFFFu

@@ -136,7 +136,7 @@ bool D2DView::UpdateImageGeometry()
 {
     const QString text = ladder(__LINE__, currentSet().title, [&] {
         if (Property::theProp.mainSection.blackMaskSync.get())
-            blackMask = blackMaskByKind[std::size_t(std::clamp(GetImageState(), 0, 3))];
+            blackMask = blackMaskByKind[std::size_t(std::clamp(ShownKind(), 0, 3))];
         const SIMD::Size size = ShownImageSize();
         ApplyLargeImageRule(size);
         scaledData.SetImageSize(size.width(), size.height());

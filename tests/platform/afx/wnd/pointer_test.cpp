@@ -473,7 +473,7 @@ TEST(Pointer, TheSideButtonIsARightClickAndOnlyTheTipIsTheFirstButton)
 
 // A pen press the window takes makes no mouse press, yet it gives the focus
 // as a click would: to a window that takes the focus by a click, not to one
-// that takes none.
+// that takes none. A pen hovering over that window gives it none.
 TEST(Pointer, APressTheWindowTakesGivesTheFocusAsAClick)
 {
     AfxTest::ThreadScope scope;
@@ -499,6 +499,10 @@ TEST(Pointer, APressTheWindowTakesGivesTheFocusAsAClick)
     pen.tap(unfocused, {20, 20});
     EXPECT_EQ(std::count(plain.messages.begin(), plain.messages.end(), WM_POINTERDOWN), 1);
     EXPECT_TRUE(edit->hasFocus()) << "a window that takes no focus leaves it";
+    for (const QPoint at : {QPoint(10, 10), QPoint(30, 40), QPoint(60, 70), QPoint(20, 20)})
+        pen.at(clicked, at, Qt::NoButton, 0);
+    EXPECT_GT(std::count(focusing.messages.begin(), focusing.messages.end(), WM_POINTERUPDATE), 0);
+    EXPECT_TRUE(edit->hasFocus()) << "a hover leaves it";
     pen.tap(clicked, {20, 20});
     EXPECT_EQ(std::count(focusing.messages.begin(), focusing.messages.end(), WM_POINTERDOWN), 1);
     EXPECT_EQ(focusing.mouse, 0) << "no mouse input of the taken press";
