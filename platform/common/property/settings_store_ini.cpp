@@ -1,5 +1,6 @@
 #include "common/property/settings_store_ini.h"
 
+#include "common/file/file.h"
 #include "os/file/file_access.h"
 
 #include <QDateTime>
@@ -60,20 +61,18 @@ IniDocument readSettingsFile(const std::filesystem::path& path, bool& existed)
     }
 }
 
-fos::wpath_class setAsideSettingsFile(const fos::wpath_class& file)
+fos::wpath_class setAsideSettingsFile(const fos::wpath_class& file, const fos::wpath_class& within)
 {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
     for (int n = 0; n < 100; ++n) {
         std::filesystem::path target = file.path();
         target +=
             (QStringLiteral(".damaged-") + stamp + (n ? QStringLiteral("-%1").arg(n) : QString())).toStdU16String();
-        std::error_code ec;
-        if (std::filesystem::exists(target, ec) || ec)
-            continue;
-        // The name was free a moment ago; only the instance that holds this
-        // profile makes such names.
-        std::filesystem::rename(file.path(), target, ec);
-        return ec ? fos::wpath_class() : fos::wpath_class(target);
+        // A name taken meanwhile is refused (EEXIST), never replaced.
+        if (File::moveFile(file, fos::wpath_class(target), within))
+            return fos::wpath_class(target);
+        if (errno != EEXIST)
+            return fos::wpath_class();
     }
     return fos::wpath_class();
 }
@@ -131,7 +130,7 @@ SettingsStoreINI::SettingsStoreINI(const fos::wpath_class& path, Mode mode, cons
     } catch (const FormatError& e) {
         // Unreadable as settings: kept under another name, and what is
         // written now takes its place.
-        setAsidePath_ = setAsideSettingsFile(path);
+        setAsidePath_ = setAsideSettingsFile(path, within_);
         if (setAsidePath_.empty())
             throw File::WriteError(std::string(e.what()) + "; it cannot be moved aside, so it is not replaced");
         doc_.clear();

@@ -97,9 +97,11 @@ private:
 };
 
 // Renames a settings file that cannot be read out of the way, to its name
-// + ".damaged-<yyyyMMdd-hhmmss>" (a number is added when that exists).
-// Answers the new path, or an empty path when the rename failed.
-fos::wpath_class setAsideSettingsFile(const fos::wpath_class& file);
+// + ".damaged-<yyyyMMdd-hhmmss>" (a number is added when that exists),
+// never replacing a file (File::moveFile); with within (a cut's folder)
+// the new name is made only inside it. Answers the new path, or an empty
+// path when the rename failed.
+fos::wpath_class setAsideSettingsFile(const fos::wpath_class& file, const fos::wpath_class& within = {});
 
 // Reads a whole settings file into a document; throws FormatError naming
 // the file. A missing file gives an empty document and existed false.

@@ -10,8 +10,6 @@
 
 #include "resource_ids.h"
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 namespace Kestrova {
 
@@ -455,8 +453,8 @@ bool BuildOptions::RenameSettings(fos::wpath_class& out, const QString& name, co
             throw;
         }
         if (!trashSettingsFile(keyPath)) {
-            std::error_code ec;
-            std::filesystem::remove(newPath.path(), ec);
+            // The copy this rename wrote, a regular file, never a link.
+            File::deleteFile(newPath);
             section.setPath(keyPath);
             section.setChanged(wasChanged);
             return;

@@ -296,6 +296,32 @@ TEST_F(SettingsFile, UnreadableFilesAreRefusedWithTheirCause)
     EXPECT_THROW(SettingsStoreINI(path(), SettingsStoreINI::Mode(2), QString()), std::invalid_argument);
 }
 
+// A damaged cut file is set aside only inside the cut's folder: through a
+// folder linked out of it, nothing moves.
+TEST_F(SettingsFile, SetAsideStaysWithinTheCut)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("cut")) && QDir(dir.path()).mkpath(QStringLiteral("out")));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("out")), dir.filePath(QStringLiteral("cut/linked"))));
+    const fos::wpath_class cut = path(QStringLiteral("cut"));
+    const struct {
+        const char* name;
+        QString file;
+        bool moved;
+    } cases[] = {
+        {"in the cut", QStringLiteral("cut/s.ini"), true},
+        {"through a linked folder", QStringLiteral("cut/linked/s.ini"), false},
+    };
+    for (const auto& c : cases) {
+        writeBytes(path(c.file), "damaged");
+        const fos::wpath_class aside = setAsideSettingsFile(path(c.file), cut);
+        EXPECT_EQ(!aside.empty(), c.moved) << c.name;
+        EXPECT_EQ(QFile::exists(path(c.file).toQString()), !c.moved) << c.name;
+        EXPECT_EQ(QDir(dir.filePath(QStringLiteral("out"))).entryList(QDir::Files),
+                  c.moved ? QStringList() : QStringList{QStringLiteral("s.ini")})
+            << c.name;
+    }
+}
+
 TEST_F(SettingsFile, WriteKeepsWhatItDidNotTouch)
 {
     writeBytes(path(), "top=before any section\r\n"

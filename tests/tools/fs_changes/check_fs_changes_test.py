@@ -1,0 +1,75 @@
+#!/usr/bin/env python3
+"""tools/check-fs-changes over the fixture tree beside this file. Each line
+of the tree that the check must name ends with "// reported: <call>"; the
+check must name exactly those lines, with their calls, and fail. The other
+lines are what only looks like a change (a read-only open, a member or an
+own function of the same name, a comment, a string), a change in the file
+module, or a place the tree's tools/fs-change-allowlist lists. The list's
+line whose call is gone is named too; without it and with the reported
+places listed, the same tree passes."""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TREE = os.path.join(HERE, "tree")
+CHECK = os.path.join(HERE, "..", "..", "..", "tools", "check-fs-changes")
+MARK = re.compile(r"//\s*reported: (\S+)$")
+REPORT = re.compile(r"^(\S+:[0-9]+): (\S+): \S.*$")
+GONE = "tools/fs-change-allowlist:2: launcher/gone.cpp unlink no longer occurs (remove the line)"
+
+
+def marked_rows():
+    """{(place, call)} of every line marked as reported."""
+    rows = set()
+    for folder, _, names in os.walk(TREE):
+        for name in names:
+            if name.endswith((".cpp", ".h")):
+                path = os.path.join(folder, name)
+                with open(path, encoding="utf-8") as f:
+                    for number, line in enumerate(f, 1):
+                        m = MARK.search(line)
+                        if m:
+                            rows.add(("%s:%d" % (os.path.relpath(path, TREE), number), m.group(1)))
+    return rows
+
+
+def run_check(root):
+    return subprocess.run([sys.executable, CHECK, "--root", root], capture_output=True, text=True)
+
+
+class FsChangeCheck(unittest.TestCase):
+    maxDiff = None
+
+    def test_names_each_direct_change_at_its_file_and_line(self):
+        rows = marked_rows()
+        self.assertGreaterEqual(len(rows), 50, "the fixture's marks were not found")
+        result = run_check(TREE)
+        self.assertEqual(result.returncode, 1, result.stderr)
+        lines = result.stderr.splitlines()
+        self.assertIn(GONE, lines)
+        reported = {REPORT.match(l).groups() for l in lines if REPORT.match(l)}
+        other = [l for l in lines if not REPORT.match(l) and l != GONE and not l.startswith("change files through")]
+        self.assertEqual(other, [], "lines that are no report")
+        self.assertEqual(sorted(rows - reported), [], "not reported")
+        self.assertEqual(sorted(reported - rows), [], "reported, but no direct change or allowed")
+
+    def test_a_tree_whose_list_holds_each_place_passes(self):
+        with tempfile.TemporaryDirectory() as scratch:
+            tree = os.path.join(scratch, "tree")
+            shutil.copytree(TREE, tree)
+            places = {(place.split(":")[0], call) for place, call in marked_rows()}
+            places.add(("launcher/own.cpp", "std::filesystem::create_directories"))
+            with open(os.path.join(tree, "tools", "fs-change-allowlist"), "w", encoding="utf-8") as f:
+                for path, call in sorted(places):
+                    f.write("%s %s: listed\n" % (path, call))
+            result = run_check(tree)
+            self.assertEqual((result.returncode, result.stderr), (0, ""))
+
+
+if __name__ == "__main__":
+    unittest.main()

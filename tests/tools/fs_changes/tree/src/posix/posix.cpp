@@ -1,0 +1,29 @@
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
+struct Items {
+    bool remove(int index);
+    bool rename(int index, int to);
+};
+
+int link(int previous, int sector, int start);
+
+int changes(const char* a, const char* b, int folder, Items& items)
+{
+    unlink(a);                        // reported: unlink
+    ::unlinkat(folder, a, 0);         // reported: unlinkat
+    std::rename(a, b);                // reported: rename
+    ::renameat(folder, a, folder, b); // reported: renameat
+    ::chmod(a, 0600);                 // reported: chmod
+    fchmod(folder, 0600);             // reported: fchmod
+    mkdir(a, 0700);                   // reported: mkdir
+    ::mkdirat(folder, a, 0700);       // reported: mkdirat
+    rmdir(a);                         // reported: rmdir
+    std::remove(a);                   // reported: remove
+    ::symlink(a, b);                  // reported: symlink
+    items.remove(1);
+    items.rename(1, 2);
+    link(1, 2, 3);
+    return ::unlink(b); // reported: unlink
+}

@@ -1,0 +1,35 @@
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+void changes(const QString& a, const QString& b, QIODevice::OpenMode mode)
+{
+    QFile::remove(a);    // reported: QFile::remove
+    QFile::rename(a, b); // reported: QFile::rename
+    QFile::copy(a, b);   // reported: QFile::copy
+    QFile file(a);
+    file.remove();                                  // reported: QFile::remove
+    file.open(QIODevice::WriteOnly);                // reported: QFile::open
+    file.open(QIODevice::ReadWrite);                // reported: QFile::open
+    file.open(QIODevice::Append | QIODevice::Text); // reported: QFile::open
+    file.open(mode);                                // reported: QFile::open
+    file.setPermissions(QFile::ReadOwner);          // reported: QFile::setPermissions
+    QDir().mkpath(a);                               // reported: QDir::mkpath
+    QDir dir(a);
+    dir.mkdir(b);            // reported: QDir::mkdir
+    dir.rmdir(b);            // reported: QDir::rmdir
+    dir.remove(b);           // reported: QDir::remove
+    dir.rename(a, b);        // reported: QDir::rename
+    dir.removeRecursively(); // reported: QDir::removeRecursively
+    QSaveFile saved(a);
+    saved.open(QIODevice::WriteOnly); // reported: QSaveFile::open
+    saved.commit();                   // reported: QSaveFile::commit
+}
+
+bool reads(const QString& a)
+{
+    QFile file(a);
+    const bool opened = file.open(QIODevice::ReadOnly | QIODevice::Text);
+    const QDir dir(QDir::cleanPath(a));
+    return opened && dir.exists() && QFile::exists(a);
+}
