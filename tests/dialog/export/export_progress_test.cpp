@@ -353,10 +353,18 @@ TEST(ExportProgress, EveryWayToStopStopsAtOnceAndTheLogSaysItStopped)
     const fos::wpath_class sound(QDir::temp().filePath(QStringLiteral("celvane-export-done.wav")));
     Property::theProp.mainSection.jobDoneSound.set(sound);
     std::vector<QUrl> opened;
-    const OS::OpenUrlHook savedOpen = OS::setOpenUrlHook([&](const QUrl& url) {
+    // The sound and the desktop's handler are put back however the test ends.
+    const struct Restore {
+        OS::OpenUrlHook open;
+        ~Restore()
+        {
+            OS::setOpenUrlHook(open);
+            Property::theProp.mainSection.jobDoneSound.set(fos::wpath_class());
+        }
+    } restore{OS::setOpenUrlHook([&](const QUrl& url) {
         opened.push_back(url);
         return true;
-    });
+    })};
     enum class Way { Button, Escape, CloseBox };
     struct Case {
         const char* what;
@@ -416,8 +424,6 @@ TEST(ExportProgress, EveryWayToStopStopsAtOnceAndTheLogSaysItStopped)
         EXPECT_EQ(opened,
                   c.autoClose ? std::vector<QUrl>{} : std::vector<QUrl>{QUrl::fromLocalFile(sound.toQString())});
     }
-    OS::setOpenUrlHook(savedOpen);
-    Property::theProp.mainSection.jobDoneSound.set(fos::wpath_class());
 }
 
 // A stop before the export started, by each way, ends the dialog at once as

@@ -403,11 +403,21 @@ TEST(CutLinks, FoldersTheJobsMakeHaveAPlainFoldersMode)
         const QString scan = temp.filePath(QStringLiteral("scan.png"));
         Kestrova::Test::writeImage(fos::wpath_class(scan), 1, 64, 36, 0xFF000000);
 
-        const mode_t saved = ::umask(mask);
+        // The umask, the desktop's handler and the import log setting are
+        // put back however the run ends.
+        const struct Restore {
+            mode_t mask;
+            OS::OpenUrlHook open;
+            ~Restore()
+            {
+                ::umask(mask);
+                OS::setOpenUrlHook(open);
+                Property::theProp.mainSection.importLog.set(false);
+            }
+        } restore{::umask(mask), OS::setOpenUrlHook([](const QUrl&) { return true; })};
         const QString plain = temp.filePath(QStringLiteral("plain"));
         ASSERT_TRUE(QDir().mkdir(plain));
         Kestrova::Test::AnsweredBoxes boxes;
-        const OS::OpenUrlHook savedOpen = OS::setOpenUrlHook([](const QUrl&) { return true; });
         Property::theProp.mainSection.importLog.set(true);
         {
             ImportData importData{fos::wpath_class(cut)};
@@ -448,10 +458,6 @@ TEST(CutLinks, FoldersTheJobsMakeHaveAPlainFoldersMode)
                                          fos::wpath_class(cut + QStringLiteral("/_Paint/D/D001.png"))}}));
             data.Close();
         }
-        Property::theProp.mainSection.importLog.set(false);
-        OS::setOpenUrlHook(savedOpen);
-        ::umask(saved);
-
         struct stat plainStat {};
         ASSERT_EQ(::stat(QFile::encodeName(plain).constData(), &plainStat), 0);
         std::vector<std::string> made;
