@@ -334,10 +334,9 @@ TEST_F(PaneMenuButtons, TheBuildPanesMenusAgreeWithItsState)
         pane->OnCmdMsg(ID_BUILD_HIDE_TABLE_NOTES, CN_COMMAND, nullptr, nullptr);
 }
 
-// The palette's menu button, 表示: the three layouts are enabled with one
-// radio mark, the layout the list has (with no list, the one a list opened
-// next takes); the two sort orders are enabled with one mark only while a
-// list is open.
+// The palette's menu button, 表示: the three layouts and the two sort
+// orders are enabled, each group with one mark (the list's layout and
+// order), only while a list is open; with none they are grey, unmarked.
 TEST_F(PaneMenuButtons, ThePalettesViewPopupMarksItsLayoutAndOrder)
 {
     auto* pane = dynamic_cast<PalettePanel*>(frame->FindPaneByCommand(33184));
@@ -365,12 +364,11 @@ TEST_F(PaneMenuButtons, ThePalettesViewPopupMarksItsLayoutAndOrder)
         ASSERT_EQ(seen.popupChecked.count(view), 1u);
         const std::map<UINT, bool>& marks = seen.popupChecked.at(view);
         const std::map<UINT, bool>& enabled = seen.popupEnabled.at(view);
-        EXPECT_EQ(checkedAmong(marks, layouts), 1) << "one layout marked";
-        for (UINT id : layouts)
-            EXPECT_TRUE(enabled.at(id)) << id;
-        EXPECT_EQ(checkedAmong(marks, orders), listOpen ? 1 : 0);
-        for (UINT id : orders)
-            EXPECT_EQ(enabled.at(id), listOpen) << id;
+        for (const std::vector<UINT>* group : {&layouts, &orders}) {
+            EXPECT_EQ(checkedAmong(marks, *group), listOpen ? 1 : 0) << "one mark in a group";
+            for (UINT id : *group)
+                EXPECT_EQ(enabled.at(id), listOpen) << id;
+        }
     }
     // The next frame restores no tab of a file that goes with the folder.
     pane->CloseAllTabs();

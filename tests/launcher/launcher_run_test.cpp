@@ -141,8 +141,10 @@ protected:
 
     // Starts the launcher (through emulator when given), waits until a
     // module build is mapped or the process ends, then asks it to quit. A run
-    // that must end by itself after loading its build (a refused display) is
-    // only watched: a quit request sent on a busy machine could come first.
+    // that must end by itself after loading its build (a refused display, a
+    // build above the processor) is only watched: a quit request sent on a
+    // busy machine could come first. Its deadline, timeoutMs twice, only
+    // fails the test.
     RunResult run(const QStringList& emulator = {}, int timeoutMs = 30000, const QStringList& extraEnv = {},
                   bool endsByItself = false)
     {
@@ -400,7 +402,7 @@ TEST_F(LauncherRun, BuildAboveTheEmulatedProcessorRefusesWithItsMessage)
     if (qemu().isEmpty())
         GTEST_SKIP() << "qemu-x86_64 is not installed (tools/setup installs qemu-user)";
     writeBootList(QStringLiteral("AVX2"));
-    const RunResult r = run({qemu(), QStringLiteral("-cpu"), QStringLiteral("Nehalem")}, 120000, underEmulator);
+    const RunResult r = run({qemu(), QStringLiteral("-cpu"), QStringLiteral("Nehalem")}, 120000, underEmulator, true);
     // Only the AVX2 build refuses with its own level name, so the message
     // shows which build ran (the process may end before its mapping is seen).
     EXPECT_TRUE(r.loadedModule.isEmpty() || r.loadedModule == QStringLiteral("avx2.so"))

@@ -172,12 +172,12 @@ bool Thread::MakeOutputFolders(std::vector<QString>& errors, const Job& job)
     const auto refuse = [&](const fos::wpath_class& folder) {
         const int error = errno;
         // A file where a folder goes; any other refusal (a link on the way)
-        // gives its reason.
-        const bool fileInTheWay = error == ENOTDIR || error == EEXIST;
-        errors.push_back(to_wstring1(fileInTheWay ? 4848 : 4853, folder.toQString()));
-        if (!fileInTheWay)
-            errors.push_back(to_wstring1(4857, folder.toQString() + QStringLiteral(": ") +
-                                                   QString::fromLocal8Bit(std::strerror(error))));
+        // gives its reason on its line.
+        if (error == ENOTDIR || error == EEXIST)
+            errors.push_back(to_wstring1(4848, folder.toQString()));
+        else
+            errors.push_back(to_wstring1(4853, folder.toQString()) + QStringLiteral("   ") +
+                             QString::fromLocal8Bit(std::strerror(error)));
         return false;
     };
     if (!make(job.folder))

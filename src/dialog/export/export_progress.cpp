@@ -39,7 +39,8 @@ const MessageMap* ExportMsgDlg::GetThisMessageMap()
 
 ExportMsgDlg::ExportMsgDlg(Export::Settings& settings, bool autoClose, HWND ownerWindow)
     : UiDialog(templateId, windowOf(ownerWindow)), settings_(&settings), autoClose_(autoClose),
-      ownerWindow_(ownerWindow), worker_(Property::theProp.mainSection.batchThreadPriority.get())
+      ownerWindow_(ownerWindow), worker_(Property::theProp.mainSection.batchThreadPriority.get(),
+                                         Property::theProp.mainSection.batchProcessPriority.get())
 {
 }
 
@@ -153,11 +154,12 @@ void ExportMsgDlg::OnRefresh()
     ProgressStep();
     LogStep();
     ErrorStep();
-    // An unattended export is one cut of a run, whose end sounds once.
-    if (!autoClose_ && !cancelled_)
-        PlayJobDoneSound();
+    // An unattended export is one cut of a run, whose end sounds once; a
+    // watched one sounds at its end, stopped or not.
     if (autoClose_)
         PostMessage(WM_COMMAND, cancelled_ ? IDCANCEL : IDOK);
+    else
+        PlayJobDoneSound();
 }
 
 void ExportMsgDlg::ProgressStep()

@@ -49,7 +49,10 @@ void Thread::RunStepHook(Step step)
         hook(*this, step);
 }
 
-Thread::Thread(const std::int32_t& priority) : priority(priority) {}
+Thread::Thread(const std::int32_t& priority, std::int32_t processPriority)
+    : priority(priority), processPriority(processPriority)
+{
+}
 
 Thread::~Thread() { Stop(); }
 
@@ -234,7 +237,7 @@ void Thread::Work()
 {
     QString errorText;
     RunInErrorLadder(errorText, {sourceName, __LINE__, QString(), QString()}, [&] {
-        Property::MainSection::SetCallingThreadNice(Property::MainSection::niceForThreadPriority(priority));
+        Property::MainSection::SetCallingThreadNice(Property::MainSection::jobThreadNice(processPriority, priority));
         RunStepHook(Step::SetUp);
         std::unique_lock lock(queueLock);
         for (;;) {

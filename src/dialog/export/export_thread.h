@@ -73,8 +73,10 @@ using CelFiles = std::map<QString, std::vector<JobFile>>;
 
 class Thread {
 public:
-    // priority: the job-thread priority index (0 idle .. 5 highest).
-    explicit Thread(const std::int32_t& priority);
+    // priority: the job-thread priority index (0 idle .. 5 highest);
+    // processPriority: the job-process priority index (0 idle .. 4, 2
+    // normal). The worker runs at their niceness added, as a job thread.
+    explicit Thread(const std::int32_t& priority, std::int32_t processPriority = 2);
     virtual ~Thread();
     Thread(const Thread&) = delete;
     Thread& operator=(const Thread&) = delete;
@@ -129,6 +131,7 @@ private:
 
     std::unique_ptr<std::thread> thread;
     std::int32_t priority;
+    std::int32_t processPriority;
     std::mutex queueLock;
     std::atomic<bool> clearRequested{false};
     std::atomic<bool> stopRequested{false};

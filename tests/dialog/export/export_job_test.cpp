@@ -4,6 +4,7 @@
 
 #include "lib/image/img_base.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -197,7 +198,8 @@ QByteArray fileBytes(const fos::wpath_class& path)
 
 // Outputs planted as links out of the cut, or a folder the export writes in
 // linked out: nothing outside changes, a linked output file is replaced by
-// the output, and a refused folder or file is said in the job's errors with
+// the output (even when the file it names is newer than the cel: a link is
+// no up-to-date output), and a refused folder or file is said in the job's errors with
 // its reason, as any failed output is. A folder the user chose elsewhere is
 // the user's: reached through a link it is written, but below it no link is
 // followed.
@@ -208,8 +210,10 @@ TEST(ExportJobs, OutputsAreWrittenWithinTheirFolderAndARefusalIsSaid)
         const char* what;
         Plant plant;
         bool refused;
+        bool updateAll = true; // else the outside files are newer than the cel
     } cases[] = {
         {"_Export/A/a001.png links to a file outside", OutputFileLinks, false},
+        {"_Export/A/a001.png links to a newer file outside, update all off", OutputFileLinks, false, false},
         {"_Export links to a folder outside", OutputFolderLink, true},
         {"_Export/A links to a folder outside", CelFolderLink, true},
         {"the chosen folder elsewhere is reached through a link", ChosenFolderThroughALink, false},
@@ -224,8 +228,16 @@ TEST(ExportJobs, OutputsAreWrittenWithinTheirFolderAndARefusalIsSaid)
         writeBytesTo(outside + QStringLiteral("/A/a001.png"), "the user's");
         writeBytesTo(outside + QStringLiteral("/a001.png"), "the user's");
         cut.cel("A", "a001.tif");
+        if (!c.updateAll) {
+            // A link is no output, however new the file it names.
+            const QDateTime later = QFileInfo(cut.celFile("A", "a001.tif").toQString()).lastModified().addSecs(3600);
+            for (const char* name : {"/A/a001.png", "/a001.png"}) {
+                QFile f(outside + QLatin1String(name));
+                ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.setFileTime(later, QFileDevice::FileModificationTime));
+            }
+        }
         Settings s = cut.settings(Settings::Alpha32);
-        s.setUpdateAll(true);
+        s.setUpdateAll(c.updateAll);
         const fos::wpath_class chosen(temp.filePath(QStringLiteral("chosen")));
         fos::wpath_class folder = cut.output() / "A";
         switch (c.plant) {
@@ -267,10 +279,12 @@ TEST(ExportJobs, OutputsAreWrittenWithinTheirFolderAndARefusalIsSaid)
             continue;
         }
         EXPECT_TRUE(r.written.empty());
+        // One line: the folder that could not be made, with the reason.
         QString errors;
         for (const QString& line : r.errors)
             errors += line + u'\n';
-        EXPECT_TRUE(errors.contains(to_wstring1(4853, folder.toQString()))) << errors.toStdString();
-        EXPECT_TRUE(errors.contains(QStringLiteral("symbolic link"))) << errors.toStdString();
+        ASSERT_EQ(r.errors.size(), 1u) << errors.toStdString();
+        EXPECT_TRUE(r.errors[0].startsWith(to_wstring1(4853, folder.toQString()))) << r.errors[0].toStdString();
+        EXPECT_TRUE(r.errors[0].contains(QStringLiteral("symbolic link"))) << r.errors[0].toStdString();
     }
 }

@@ -9,6 +9,7 @@
 #include "afx/app/winapp.h"
 #include "afx/dlg/controls.h"
 #include "common/os/desktop.h"
+#include "common/property/main.h"
 #include "dialog/export/export_progress.h"
 #include "frame_window/mainframe.h"
 
@@ -24,7 +25,9 @@
 #include <QWidget>
 
 #include <atomic>
+#include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace ExportTest;
 using Export::Settings;
@@ -201,6 +204,36 @@ TEST(ExportProgress, AWorkerWhoseSetUpFailedEndsTheDialogWithItsError)
     EXPECT_TRUE(fileBytes(cut.cut() / "ExportError.txt").contains("no imaging factory"));
 }
 
+// The worker runs at the niceness the job dialogs give their threads: the
+// process level plus the thread level's offset.
+TEST(ExportProgress, TheWorkerTakesTheProcessAndThreadPriorities)
+{
+    struct Case {
+        int process, thread, nice;
+    };
+    const Case cases[] = {{1, 3, 10}, {0, 1, 19}};
+    Property::MainSection& main = Property::theProp.mainSection;
+    const int process = main.batchProcessPriority.get(), thread = main.batchThreadPriority.get();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.process << "," << c.thread);
+        main.batchProcessPriority.set(c.process);
+        main.batchThreadPriority.set(c.thread);
+        std::atomic<int> seen{-100};
+        Export::Thread::setStepHook([&](Export::Thread&, Export::Thread::Step step) {
+            if (step == Export::Thread::Step::SetUp)
+                seen = ::getpriority(PRIO_PROCESS, id_t(::gettid()));
+        });
+        ExportCut cut;
+        cut.cel("A", "a001.tif");
+        Settings s = cut.settings(Settings::Alpha32);
+        EXPECT_EQ(runDialog(s, true).code, 0);
+        Export::Thread::setStepHook(nullptr);
+        EXPECT_EQ(seen, c.nice);
+    }
+    main.batchProcessPriority.set(process);
+    main.batchThreadPriority.set(thread);
+}
+
 namespace {
 
 // Keeps the worker after its first written file until released, so that
@@ -313,9 +346,25 @@ TEST(ExportProgress, EnterNeitherStopsNorEndsTheExportBeforeItsEnd)
 // The stop button, Escape and the close box each stop the export at once,
 // asking nothing: the worker stops after the file in hand, the log says so,
 // and an unattended dialog ends as a stopped export. Escape and the close
-// box show that the stop is on its way; the button keeps its text.
+// box show that the stop is on its way; the button keeps its text. A user
+// who watched hears the end of a stopped export as of any other.
 TEST(ExportProgress, EveryWayToStopStopsAtOnceAndTheLogSaysItStopped)
 {
+    const fos::wpath_class sound(QDir::temp().filePath(QStringLiteral("celvane-export-done.wav")));
+    Property::theProp.mainSection.jobDoneSound.set(sound);
+    std::vector<QUrl> opened;
+    // The sound and the desktop's handler are put back however the test ends.
+    const struct Restore {
+        OS::OpenUrlHook open;
+        ~Restore()
+        {
+            OS::setOpenUrlHook(open);
+            Property::theProp.mainSection.jobDoneSound.set(fos::wpath_class());
+        }
+    } restore{OS::setOpenUrlHook([&](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    })};
     enum class Way { Button, Escape, CloseBox };
     struct Case {
         const char* what;
@@ -329,6 +378,7 @@ TEST(ExportProgress, EveryWayToStopStopsAtOnceAndTheLogSaysItStopped)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        opened.clear();
         ExportCut cut;
         addCels(cut, 4);
         Settings s = cut.settings(Settings::Alpha32);
@@ -371,6 +421,8 @@ TEST(ExportProgress, EveryWayToStopStopsAtOnceAndTheLogSaysItStopped)
         EXPECT_TRUE(log.contains(to_wstring(4608).trimmed())) << log.toStdString();
         EXPECT_TRUE(fos::is_regular(cut.output() / "A" / "a001.png"));
         EXPECT_FALSE(fos::exists(cut.output() / "A" / "a004.png"));
+        EXPECT_EQ(opened,
+                  c.autoClose ? std::vector<QUrl>{} : std::vector<QUrl>{QUrl::fromLocalFile(sound.toQString())});
     }
 }
 

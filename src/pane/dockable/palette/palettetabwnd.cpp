@@ -205,10 +205,7 @@ const MessageMap* PaletteTabWnd::GetThisMessageMap()
         onUpdateRange<&PaletteTabWnd::OnUpdateTabActive>(ID_PALETTE_CLOSE, ID_PALETTE_CLOSE_ALL),
         onUpdateRange<&PaletteTabWnd::OnUpdateLabelMode>(ID_PALETTE_LABEL_ALL, ID_PALETTE_LABEL_TAIL_3),
         onUpdate<&PaletteTabWnd::OnUpdateRefresh>(ID_PALETTE_REFRESH),
-        onCommandRange<&PaletteTabWnd::OnDefaultViewMode>(ID_PALETTE_VIEW_VERTICAL, ID_PALETTE_VIEW_VERTICAL_COMPACT),
-        onUpdateRange<&PaletteTabWnd::OnUpdateDefaultViewMode>(ID_PALETTE_VIEW_VERTICAL,
-                                                               ID_PALETTE_VIEW_VERTICAL_COMPACT),
-        onUpdateRange<&PaletteTabWnd::OnUpdateListCommand>(ID_PALETTE_SORT_ASCENDING, ID_PALETTE_SORT_DESCENDING),
+        onUpdateRange<&PaletteTabWnd::OnUpdateListCommand>(ID_PALETTE_VIEW_VERTICAL, ID_PALETTE_SORT_DESCENDING),
         onUpdate<&PaletteTabWnd::OnUpdateListCommand>(ID_PALETTE_BUCKET_MODE),
     };
     static constexpr MessageMap map{&CWnd::GetThisMessageMap, entries};
@@ -535,18 +532,6 @@ void PaletteTabWnd::OnUpdateListCommand(CCmdUI* cmdUI)
     cmdUI->Enable(false);
     cmdUI->SetCheck(0);
     cmdUI->SetRadio(false);
-}
-
-namespace {
-int viewModeOf(UINT id) { return id == ID_PALETTE_VIEW_VERTICAL ? 0 : id == ID_PALETTE_VIEW_VERTICAL_COMPACT ? 1 : 2; }
-} // namespace
-
-void PaletteTabWnd::OnDefaultViewMode(UINT id) { d_->section.defaultViewMode.set(viewModeOf(id)); }
-
-void PaletteTabWnd::OnUpdateDefaultViewMode(CCmdUI* cmdUI)
-{
-    cmdUI->Enable(true);
-    cmdUI->SetRadio(d_->section.defaultViewMode.get() == viewModeOf(cmdUI->m_nID));
 }
 
 PaletteTabView* PaletteTabWnd::activeView() const { return d_->activeView; }

@@ -79,11 +79,9 @@ public:
     void OnUpdateTabActive(CCmdUI* cmdUI);
     void OnUpdateRefresh(CCmdUI* cmdUI);
     void OnUpdateLabelMode(CCmdUI* cmdUI);
+    // The list's layouts, sort orders and bucket mode, when no tab's list
+    // answers them: disabled, unmarked.
     void OnUpdateListCommand(CCmdUI* cmdUI);
-    // With no tab the layouts choose and mark the section's default
-    // layout, the one the next list opens with.
-    void OnDefaultViewMode(UINT id);
-    void OnUpdateDefaultViewMode(CCmdUI* cmdUI);
 
     PaletteTabView* activeView() const;
     PaletteTabView* viewAt(int index) const;

@@ -212,3 +212,30 @@ TEST_F(ImportMsgDlgTest, TheLogIsWrittenWithinTheCut)
             << errorLog().toStdString();
     }
 }
+
+// A tree of the cut that is a link to a folder elsewhere: importing a
+// drawing makes nothing there, not even an empty cel folder, and the
+// refusal is logged.
+TEST_F(ImportMsgDlgTest, ATreeLinkedOutOfTheCutGetsNothing)
+{
+    allowWorkers(1, 1);
+    for (const bool lineLinked : {true, false}) {
+        SCOPED_TRACE(lineLinked ? "_Line linked" : "_Paint linked");
+        QDir(cut().toQString()).removeRecursively();
+        const QString elsewhere = dir_.path() + QStringLiteral("/elsewhere");
+        QDir(elsewhere).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(elsewhere));
+        auto data = makeJob(1);
+        const fos::wpath_class line = data->data.GetLinePath(0, 0), paint = data->data.GetPaintPath(0, 0);
+        const fos::wpath_class linked = (lineLinked ? line : paint).parent_path().parent_path();
+        ASSERT_EQ(linked.parent_path(), cut());
+        ASSERT_TRUE(QFile::link(elsewhere, linked.toQString()));
+
+        ImportMsgDlg job(*data, true, nullHwnd);
+        runOnClock(job);
+        EXPECT_TRUE(QDir(elsewhere).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            << QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(u' ').toStdString();
+        EXPECT_TRUE(QFileInfo(linked.toQString()).isSymLink());
+        EXPECT_TRUE(job.errorLogWritten());
+    }
+}

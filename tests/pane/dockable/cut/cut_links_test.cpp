@@ -38,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <sys/stat.h>
@@ -384,5 +385,93 @@ TEST(CutLinks, NothingTheCutWritesLeavesItsFolder)
                 const QFileInfo info(cut + u'/' + place + u'/' + cel + u'/' + name);
                 EXPECT_TRUE(info.isFile() && !info.isSymLink()) << info.filePath().toStdString();
             }
+    }
+}
+
+// A cut is shared by a team: every folder its jobs make (the import's cel
+// folders and trace folder, the build's cel folder, the export's output
+// folders, a copy's cel folder) has the permission bits of a plain folder
+// made under the same umask.
+TEST(CutLinks, FoldersTheJobsMakeHaveAPlainFoldersMode)
+{
+    for (const mode_t mask : {mode_t(0002), mode_t(0027)}) {
+        SCOPED_TRACE(testing::Message() << "umask " << std::oct << mask);
+        QTemporaryDir temp;
+        ASSERT_TRUE(temp.isValid());
+        const QString cut = temp.filePath(QStringLiteral("cut"));
+        ASSERT_TRUE(QDir().mkpath(cut));
+        const QString scan = temp.filePath(QStringLiteral("scan.png"));
+        Kestrova::Test::writeImage(fos::wpath_class(scan), 1, 64, 36, 0xFF000000);
+
+        // The umask, the desktop's handler and the import log setting are
+        // put back however the run ends.
+        const struct Restore {
+            mode_t mask;
+            OS::OpenUrlHook open;
+            ~Restore()
+            {
+                ::umask(mask);
+                OS::setOpenUrlHook(open);
+                Property::theProp.mainSection.importLog.set(false);
+            }
+        } restore{::umask(mask), OS::setOpenUrlHook([](const QUrl&) { return true; })};
+        const QString plain = temp.filePath(QStringLiteral("plain"));
+        ASSERT_TRUE(QDir().mkdir(plain));
+        Kestrova::Test::AnsweredBoxes boxes;
+        Property::theProp.mainSection.importLog.set(true);
+        {
+            ImportData importData{fos::wpath_class(cut)};
+            importData.data.AddCell(QStringLiteral("A"));
+            ImportCell& cell = importData.data.cells[0];
+            cell.InsertEntries(0, 1);
+            cell.entries[0].source.path = fos::wpath_class(scan);
+            cell.entries[0].flags = ImportFlagLine | ImportFlagPaint;
+            ImportMsgDlg job(importData, true, nullHwnd);
+            JobTest::runOnClock(job, {}, 100);
+        }
+        {
+            CutPath cutPath;
+            BuildOptions options(cutPath);
+            BuildPanelData build(&options);
+            CutData data(nullptr, &cutPath, &build);
+            ASSERT_TRUE(data.OpenCut(fos::wpath_class(cut)));
+            CellData cels{fos::wpath_class(cut)};
+            ASSERT_TRUE(cels.addAll());
+            {
+                BuildMsgDlg job(cels, options, false, nullHwnd);
+                JobTest::runOnClock(
+                    job,
+                    [&job](unsigned long long) {
+                        if (job.isDone())
+                            job.OnOK();
+                    },
+                    100);
+            }
+            {
+                Export::Settings exportSettings(fos::wpath_class(cut + QStringLiteral("/Export.ini")));
+                exportSettings.readSettings();
+                exportSettings.setMode(Export::Settings::ColorAndMask);
+                ExportMsgDlg job(exportSettings, true, nullHwnd);
+                JobTest::runOnClock(job, {}, 100);
+            }
+            ASSERT_TRUE(data.CopyFiles({{fos::wpath_class(cut + QStringLiteral("/_Paint/A/A001.png")),
+                                         fos::wpath_class(cut + QStringLiteral("/_Paint/D/D001.png"))}}));
+            data.Close();
+        }
+        struct stat plainStat {};
+        ASSERT_EQ(::stat(QFile::encodeName(plain).constData(), &plainStat), 0);
+        std::vector<std::string> made;
+        for (const auto& [path, bytes] : contentsOf(cut)) {
+            if (bytes != "<folder>")
+                continue;
+            made.push_back(path);
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(cut + QString::fromStdString(path)).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, plainStat.st_mode & 07777) << path;
+        }
+        for (const char* folder :
+             {"/_Line/A", "/_Paint/A", "/_Log/Import", "/_Cell/A", "/_Export/A", "/_Export/A.M", "/_Paint/D"})
+            EXPECT_NE(std::find(made.begin(), made.end(), folder), made.end())
+                << folder << " was not made; made: " << testing::PrintToString(made);
     }
 }

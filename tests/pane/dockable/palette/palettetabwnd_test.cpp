@@ -29,6 +29,7 @@ using namespace PaletteTest;
 
 namespace {
 
+// Marks start set, so that an update that clears them shows.
 struct EnableUI : CCmdUI {
     explicit EnableUI(UINT id) { m_nID = id; }
     void Enable(bool on) override
@@ -37,8 +38,10 @@ struct EnableUI : CCmdUI {
         m_bEnableChanged = true;
     }
     void SetRadio(bool on) override { radio = on; }
+    void SetCheck(int on) override { check = on; }
     bool enabled = false;
-    bool radio = false;
+    bool radio = true;
+    int check = 1;
 };
 
 class PaletteTabWndTest : public ColorDataWndTest {
@@ -86,6 +89,13 @@ protected:
         EnableUI ui(id);
         ui.DoUpdate(tabs.get(), true);
         return ui.enabled;
+    }
+    // Disabled with its marks cleared.
+    bool disabledUnmarked(UINT id)
+    {
+        EnableUI ui(id);
+        ui.DoUpdate(tabs.get(), true);
+        return !ui.enabled && !ui.radio && ui.check == 0;
     }
 
     Host host;
@@ -156,17 +166,19 @@ TEST_F(PaletteTabWndTest, TwoTabsOfOneFileShareTheListAndNewTabsTakeTheActiveVie
     EXPECT_EQ(section.size(), 1);
 
     // The last one closed: nothing active, no timer, -1 stored, the tab
-    // commands disabled; the layouts stay, for the next list.
+    // commands disabled, and the list's layouts, sort orders and bucket
+    // mode disabled and unmarked.
     tabs->CloseActiveTab();
     EXPECT_EQ(tabs->activeView(), nullptr);
     EXPECT_EQ(tabs->refreshTimer(), 0u);
     EXPECT_EQ(section.size(), 0);
     EXPECT_EQ(section.activeTab(), -1);
     EXPECT_EQ(registry.size(), 0u) << "the last user released the list";
-    for (const UINT id : {33346u, 33347u, 33365u, 33363u, 33378u})
+    for (const UINT id : {33346u, 33347u, 33365u})
         EXPECT_FALSE(enabled(id)) << id;
+    for (const UINT id : {33360u, 33361u, 33362u, 33363u, 33364u, 33378u})
+        EXPECT_TRUE(disabledUnmarked(id)) << id;
     EXPECT_TRUE(enabled(33345));
-    EXPECT_TRUE(enabled(33360));
     EXPECT_FALSE(tabs->tabBar()->isVisible());
 
     // A new tab with no active one takes the section's defaults.
