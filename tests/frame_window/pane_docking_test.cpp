@@ -7,9 +7,9 @@
 // pane keeps its caption with its name throughout.
 #include "frame_fixture.h"
 
+#include "pane/dockable/build/build_panel.h"
 #include "pane/dockable/color/colorpanel.h"
 #include "pane/dockable/navigator/NavigatorPanel.h"
-#include "pane/dockable/build/build_panel.h"
 #include "support/event_pump.h"
 
 #include <QDockWidget>
@@ -46,7 +46,10 @@ protected:
     static QWidget* windowOf(QDockWidget* dock) { return dock->window(); }
     QString name(const char* what) const
     {
-        return QStringLiteral("dock-%1-%2x%3").arg(QLatin1String(what)).arg(GetParam().width()).arg(GetParam().height());
+        return QStringLiteral("dock-%1-%2x%3")
+            .arg(QLatin1String(what))
+            .arg(GetParam().width())
+            .arg(GetParam().height());
     }
 
     // A left-button drag from a point of dock's caption to a point of the
@@ -101,7 +104,8 @@ protected:
             for (QDockWidget* b : docked)
                 if (a != b) {
                     EXPECT_FALSE(a->geometry().intersects(b->geometry()))
-                        << when << ": " << a->windowTitle().toStdString() << " covers " << b->windowTitle().toStdString();
+                        << when << ": " << a->windowTitle().toStdString() << " covers "
+                        << b->windowTitle().toStdString();
                 }
         }
     }
@@ -174,8 +178,10 @@ TEST_P(PaneDocking, LetGoElsewhereTheyFloatInsideTheWorkAreaMoveByTheCaptionAndD
     // Towards the middle of the work area, where there is room.
     const QRect area = floating->screen()->availableGeometry();
     const QRect before = floating->frameGeometry();
-    const QPoint by(before.center().x() > area.center().x() ? -120 : 120,
-                    before.height() + 80 > area.height() ? 0 : before.center().y() > area.center().y() ? -80 : 80);
+    const QPoint by(before.center().x() > area.center().x() ? -120 : 120, before.height() + 80 > area.height() ? 0
+                                                                          : before.center().y() > area.center().y()
+                                                                              ? -80
+                                                                              : 80);
     drag(picker(), main()->mapFromGlobal(picker()->mapToGlobal(QPoint(40, captionHeight(picker()) / 2)) + by));
     ASSERT_TRUE(frame->GetColorPanel()->IsFloating());
     EXPECT_EQ(windowOf(picker())->frameGeometry().topLeft(), before.topLeft() + by);

@@ -4,8 +4,8 @@
 #include "afx/app/winapp.h"
 #include "afx/bar/toolbar.h"
 #include "afx/cmd/cmd_ui.h"
-#include "afx/dock/multi_pane_frame.h"
 #include "afx/dlg/screen_fit.h"
+#include "afx/dock/multi_pane_frame.h"
 #include "afx/dock/panes_row.h"
 #include "afx/frame/mdi.h"
 #include "afx/res/keyboard_manager.h"
@@ -1110,7 +1110,8 @@ DropPlace FindDropPlace(QPoint at, const std::vector<DropSite>& sites, const QRe
             const int middle = place.top() + site.caption + (place.height() - site.caption) / 2;
             const int half = place.height() / 2;
             if (at.y() < middle)
-                return {DropPlace::Beside, index, CBRS_ALIGN_TOP, QRect(place.left(), place.top(), place.width(), half)};
+                return {DropPlace::Beside, index, CBRS_ALIGN_TOP,
+                        QRect(place.left(), place.top(), place.width(), half)};
             return {DropPlace::Beside, index, CBRS_ALIGN_BOTTOM,
                     QRect(place.left(), place.top() + half, place.width(), place.height() - half)};
         }
@@ -1171,8 +1172,8 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
     std::vector<DropSite> sites;
     for (CDockablePane* pane : DropSites()) {
         QDockWidget* dock = pane->dockWidget();
-        sites.push_back({dock->geometry(), pane->GetCaptionHeight(), alignOf(main->dockWidgetArea(dock)),
-                         tabStripOf(main, dock)});
+        sites.push_back(
+            {dock->geometry(), pane->GetCaptionHeight(), alignOf(main->dockWidgetArea(dock)), tabStripOf(main, dock)});
     }
     const QWidget* central = main->centralWidget();
     const unsigned sides = align_ & main->property("celvaneDockSides").toUInt();
@@ -1183,7 +1184,8 @@ bool CDockablePane::DockAt(const DropPlace& place)
 {
     QMainWindow* main = mainOf(this);
     const std::vector<CDockablePane*> sites = DropSites();
-    CDockablePane* target = place.site >= 0 && place.site < int(sites.size()) ? sites[std::size_t(place.site)] : nullptr;
+    CDockablePane* target =
+        place.site >= 0 && place.site < int(sites.size()) ? sites[std::size_t(place.site)] : nullptr;
     bool docked = false;
     switch (place.kind) {
     case DropPlace::Side:
