@@ -158,6 +158,14 @@ TEST_P(PaneDocking, DroppedOnAPaneOfTheRightColumnTheyDockBesideItOrAsATab)
     EXPECT_TRUE(main()->tabifiedDockWidgets(picker()).contains(build())) << "a tab of the build pane";
     grab(name("tabbed"));
     captionsAndPlaces("tabbed with the build pane");
+
+    // Out of the group again: the build pane, alone, has its full caption.
+    const QRect lower = navigator()->geometry();
+    drag(picker(), QPoint(lower.center().x(), lower.bottom() - 10));
+    EXPECT_TRUE(main()->tabifiedDockWidgets(build()).isEmpty());
+    EXPECT_EQ(build()->titleBarWidget()->objectName(), QStringLiteral("PaneCaption"));
+    EXPECT_EQ(captionHeight(build()), captionHeight(navigator()));
+    captionsAndPlaces("out of the group");
 }
 
 TEST_P(PaneDocking, LetGoElsewhereTheyFloatInsideTheWorkAreaMoveByTheCaptionAndDockAgain)
