@@ -4,6 +4,7 @@
 #include "afx/app/winapp.h"
 #include "afx/bar/toolbar.h"
 #include "afx/cmd/cmd_ui.h"
+#include "afx/dlg/screen_fit.h"
 #include "afx/dock/multi_pane_frame.h"
 #include "afx/dock/panes_row.h"
 #include "afx/frame/mdi.h"
@@ -17,6 +18,7 @@
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QRubberBand>
 #include <QScreen>
 #include <QStyle>
 #include <QTabBar>
@@ -98,20 +100,6 @@ QMainWindow* hostOf(const CDockablePane* pane)
 
 const QString groupCaptionName = QStringLiteral("GroupCaption");
 
-// The height of the dock's own caption: measured while it shows, else
-// from its font.
-int standardCaptionHeight(QDockWidget* dock)
-{
-    const QWidget* content = dock->widget();
-    if (!dock->titleBarWidget() && content && content->isVisible() && content->geometry().top() > 0)
-        dock->setProperty("celvaneCaptionHeight", content->geometry().top());
-    const int measured = dock->property("celvaneCaptionHeight").toInt();
-    if (measured > 0)
-        return measured;
-    const int margin = dock->style()->pixelMetric(QStyle::PM_DockWidgetTitleMargin, nullptr, dock);
-    return dock->fontMetrics().height() + 2 * margin;
-}
-
 // A right click on a pane's caption goes to the pane first: a pane that
 // shows its own menu takes the event, else it goes on to the frame, which
 // shows its toolbar menu.
@@ -133,33 +121,113 @@ private:
     HWND handle_;
 };
 
-// The bare caption of a tab in a group whose caption does not take the
-// tab's name: no text, the group's height, a close button. Mouse presses
-// it does not take go to the dock, which drags by it.
-class GroupCaption : public QWidget {
+const QString captionName = QStringLiteral("PaneCaption");
+
+// The caption bar of a pane, docked or floating: its name and a close
+// button. It is the layer's own bar, never a window manager's title, so a
+// pane keeps its caption wherever it stands (Qt leaves the title of a
+// floating dock to the window manager, and there may be none). Mouse
+// presses that its button does not take go on to the dock, whose drag
+// watch moves the pane by them. In a group whose caption does not take the
+// tab's name it is a lower bar (named GroupCaption).
+class PaneCaption : public QWidget {
 public:
-    GroupCaption(QDockWidget* dock, int height) : QWidget(dock)
+    explicit PaneCaption(QDockWidget* dock) : QWidget(dock), dock_(dock)
     {
-        setObjectName(groupCaptionName);
         auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(2, 0, 2, 0);
-        row->addStretch(1);
-        auto* close = new QToolButton(this);
-        close->setObjectName(QStringLiteral("close"));
-        close->setAutoRaise(true);
-        close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton, nullptr, dock));
-        close->setVisible(dock->features() & QDockWidget::DockWidgetClosable);
-        row->addWidget(close);
-        setHeight(height);
-        QObject::connect(close, &QToolButton::clicked, dock, [dock] { dock->close(); });
+        const int margin = style()->pixelMetric(QStyle::PM_DockWidgetTitleMargin, nullptr, dock);
+        row->setContentsMargins(margin + 2, 0, 2, 0);
+        row->setSpacing(2);
+        text_ = new QLabel(dock->windowTitle(), this);
+        text_->setObjectName(QStringLiteral("caption"));
+        // A long name is cut at the pane's edge; it never widens the pane.
+        text_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        row->addWidget(text_, 1);
+        close_ = new QToolButton(this);
+        close_->setObjectName(QStringLiteral("close"));
+        close_->setAutoRaise(true);
+        close_->setFocusPolicy(Qt::NoFocus);
+        close_->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton, nullptr, dock));
+        close_->setVisible(dock->features() & QDockWidget::DockWidgetClosable);
+        row->addWidget(close_);
+        QObject::connect(close_, &QToolButton::clicked, dock, [dock] { dock->close(); });
+        QObject::connect(dock, &QDockWidget::windowTitleChanged, text_, &QLabel::setText);
+        QObject::connect(dock, &QDockWidget::featuresChanged, close_,
+                         [button = close_](QDockWidget::DockWidgetFeatures features) {
+                             button->setVisible(features & QDockWidget::DockWidgetClosable);
+                         });
+        setHeight(fullHeight(), false);
     }
-    void setHeight(int height)
+    // The full height, as Qt's own dock title has it: the name's line or
+    // the title button (the style's small icon in its margins), whichever
+    // is higher, in the style's title margins.
+    int fullHeight() const
     {
-        setFixedHeight(height);
-        if (auto* close = findChild<QToolButton*>(QStringLiteral("close")))
-            close->setFixedSize(std::max(1, height - 2), std::max(1, height - 2));
+        const QStyle* look = dock_->style();
+        const int margin = look->pixelMetric(QStyle::PM_DockWidgetTitleMargin, nullptr, dock_);
+        const int side = look->pixelMetric(QStyle::PM_SmallIconSize, nullptr, close_);
+        const QSize icon = close_->icon().actualSize(QSize(side, side));
+        const int button = 2 * look->pixelMetric(QStyle::PM_DockWidgetTitleBarButtonMargin, nullptr, close_) +
+                           std::max(icon.width(), icon.height());
+        return std::max(button + 2, dock_->fontMetrics().height() + 2 * margin);
     }
+    // The dock lays its title out at the hint's height.
+    QSize sizeHint() const override { return {QWidget::sizeHint().width(), height_}; }
+    QSize minimumSizeHint() const override { return {0, height_}; }
+    // A bar height high; grouped, a group's lower bar, whose name takes a
+    // font small enough for its line to fit.
+    void setHeight(int height, bool grouped)
+    {
+        setObjectName(grouped ? groupCaptionName : captionName);
+        height_ = height;
+        setFixedHeight(height);
+        close_->setFixedSize(std::max(1, height - 2), std::max(1, height - 2));
+        QFont font = dock_->font();
+        const int room = std::max(1, height - 2);
+        for (int step = 0; step < 40 && QFontMetrics(font).height() > room && font.pointSizeF() > 1.0; ++step)
+            font.setPointSizeF(font.pointSizeF() - 0.5);
+        text_->setFont(font);
+    }
+
+private:
+    QDockWidget* dock_;
+    QLabel* text_;
+    QToolButton* close_;
+    int height_ = 0;
 };
+
+PaneCaption* captionOf(const QDockWidget* dock)
+{
+    QWidget* bar = dock->titleBarWidget();
+    return bar && (bar->objectName() == captionName || bar->objectName() == groupCaptionName)
+               ? static_cast<PaneCaption*>(bar)
+               : nullptr;
+}
+
+// The pane's own caption on its dock, at its full height (again after a
+// group's lower bar or an auto-hidden pane's title).
+void restoreCaption(QDockWidget* dock)
+{
+    if (PaneCaption* own = captionOf(dock)) {
+        own->setHeight(own->fullHeight(), false);
+        return;
+    }
+    QWidget* old = dock->titleBarWidget();
+    dock->setTitleBarWidget(new PaneCaption(dock));
+    if (old)
+        old->deleteLater();
+}
+
+// The height of the dock's own caption (also kept as a property of the
+// dock for the tests of the groups' heights).
+int standardCaptionHeight(QDockWidget* dock)
+{
+    const PaneCaption* own = captionOf(dock);
+    const int margin = dock->style()->pixelMetric(QStyle::PM_DockWidgetTitleMargin, nullptr, dock);
+    const int height = own ? own->fullHeight() : dock->fontMetrics().height() + 2 * margin;
+    dock->setProperty("celvaneCaptionHeight", height);
+    return height;
+}
 
 // The captions of every pane that docks in host, after a group formed,
 // broke, changed its front tab or showed or hid a tab.
@@ -177,10 +245,8 @@ void refreshCaptions(QMainWindow* host)
             }
             continue;
         }
-        if (QWidget* bare = dock->titleBarWidget(); bare && bare->objectName() == groupCaptionName) {
-            dock->setTitleBarWidget(nullptr);
-            bare->deleteLater();
-        }
+        if (const PaneCaption* caption = captionOf(dock); caption && caption->objectName() == groupCaptionName)
+            restoreCaption(dock);
     }
 }
 
@@ -279,6 +345,144 @@ private:
     HWND handle_;
 };
 
+// The panes that come or go at the sides of main share them again, once
+// the dock area has placed them.
+void shareSidesLater(QMainWindow* main)
+{
+    if (!main || !main->isVisible())
+        return;
+    const QPointer<QMainWindow> window(main);
+    QTimer::singleShot(0, main, [window] {
+        if (!window)
+            return;
+        for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
+            CDockingManager::ShareSideHeight(window, area);
+    });
+}
+
+// A drag by the pane's caption. Past the drag distance a docked pane
+// floats (FloatPane; one sharing a floating frame takes one of its own);
+// the floating window then follows the pointer inside its screen's work
+// area, see-through, while the place the pane would dock at shows in its
+// frame's main window. Let go, the pane docks there, or stays floating
+// where it is. A left press on the caption never reaches Qt's own dock
+// drag, which would hand a floating pane's title to the window manager.
+class CaptionDragWatch : public QObject {
+public:
+    CaptionDragWatch(QDockWidget* dock, CDockablePane& pane) : QObject(dock), dock_(dock), handle_(pane.GetSafeHwnd())
+    {
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+            return false;
+        auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromHandle(handle_));
+        if (!pane || !pane->frame())
+            return false;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint global = mouse->globalPosition().toPoint();
+        if (type == QEvent::MouseButtonPress) {
+            const QPoint at = mouse->position().toPoint();
+            if (mouse->button() != Qt::LeftButton || pane->HitTest(CPoint{at.x(), at.y()}) != HTCAPTION)
+                return false;
+            pressed_ = movable(*pane);
+            pressAt_ = global;
+            pressInDock_ = at;
+            return true;
+        }
+        if (!pressed_)
+            return false;
+        if (type == QEvent::MouseButtonRelease || !(mouse->buttons() & Qt::LeftButton)) {
+            if (type == QEvent::MouseButtonRelease && mouse->button() != Qt::LeftButton)
+                return false;
+            finish(*pane, global);
+            return true;
+        }
+        if (!window_ && (global - pressAt_).manhattanLength() < QApplication::startDragDistance())
+            return true;
+        if (!window_ && !begin(*pane, global)) {
+            pressed_ = false;
+            return true;
+        }
+        follow(*pane, global);
+        return true;
+    }
+
+private:
+    bool movable(const CDockablePane& pane) const
+    {
+        if (!(dock_->features() & QDockWidget::DockWidgetMovable) || pane.IsAutoHideMode() || pane.IsFrameMaximized())
+            return false;
+        CMultiPaneFrameWnd* held = pane.GetParentMiniFrame();
+        return !held || held->EnterDragMode(nullHwnd);
+    }
+    bool begin(CDockablePane& pane, QPoint global)
+    {
+        CMultiPaneFrameWnd* held = pane.GetParentMiniFrame();
+        if (!pane.IsFloating() || (held && held->GetPaneCount() > 1)) {
+            const QRect place(global - pressInDock_, dock_->size());
+            if (!pane.FloatPane(CRect(place)))
+                return false;
+            shareSidesLater(pane.frame()->mainWindow());
+            held = pane.GetParentMiniFrame();
+        }
+        window_ = held ? held->widget() : dock_.data();
+        if (!window_ || !window_->isWindow())
+            return false;
+        // The pointer keeps its place on the caption: past the frame's
+        // border and the window manager's frame, if any.
+        offset_ = pressInDock_;
+        if (held) {
+            const CRect border = held->CalcBorderSize();
+            offset_ += QPoint(border.left, border.top);
+        }
+        window_->setWindowOpacity(0.6);
+        dock_->grabMouse();
+        place_ = new QRubberBand(QRubberBand::Rectangle, pane.frame()->mainWindow());
+        place_->setObjectName(QStringLiteral("PaneDropPlace"));
+        return true;
+    }
+    void follow(CDockablePane& pane, QPoint global)
+    {
+        window_->move(global - offset_ - (window_->geometry().topLeft() - window_->pos()));
+        ScreenFit::keepOnScreen(window_);
+        const DropPlace drop = pane.DropPlaceAt(CPoint{global.x(), global.y()});
+        if (!place_)
+            return;
+        if (drop.kind == DropPlace::None) {
+            place_->hide();
+            return;
+        }
+        place_->setGeometry(drop.indicator);
+        place_->show();
+        place_->raise();
+    }
+    void finish(CDockablePane& pane, QPoint global)
+    {
+        pressed_ = false;
+        if (!window_)
+            return;
+        dock_->releaseMouse();
+        window_->setWindowOpacity(1.0);
+        window_ = nullptr;
+        if (place_)
+            place_->deleteLater();
+        const DropPlace drop = pane.DropPlaceAt(CPoint{global.x(), global.y()});
+        if (drop.kind != DropPlace::None)
+            pane.DockAt(drop);
+    }
+
+    QPointer<QDockWidget> dock_;
+    HWND handle_;
+    bool pressed_ = false;
+    QPoint pressAt_;
+    QPoint pressInDock_;
+    QPoint offset_;
+    QPointer<QWidget> window_;
+    QPointer<QRubberBand> place_;
+};
+
 } // namespace
 
 // --- pane ------------------------------------------------------------------
@@ -316,8 +520,11 @@ bool CDockablePane::Create(const QString& caption, CWnd* parent, const CRect& re
     if (!rect.IsRectEmpty())
         dock->resize(rect.Width(), rect.Height());
     createdSize_ = CSize{rect.Width(), rect.Height()};
+    dock->setTitleBarWidget(new PaneCaption(dock));
     if (!CreateEx(dock, parent, id))
         return false;
+    // The caption's drag watch runs after the floating frame's rules.
+    dock->installEventFilter(new CaptionDragWatch(dock, *this));
     dock->installEventFilter(new FloatingFrameWatch(dock, *this));
     dock->installEventFilter(new FirstShowWatch(dock, *this));
     dock->installEventFilter(new CaptionMenuWatch(dock, *this));
@@ -329,9 +536,15 @@ bool CDockablePane::Create(const QString& caption, CWnd* parent, const CRect& re
     QObject::connect(dock, &QDockWidget::visibilityChanged, dock, captions);
     QObject::connect(dock, &QDockWidget::topLevelChanged, dock, captions);
     const HWND self = GetSafeHwnd();
-    QObject::connect(dock, &QDockWidget::topLevelChanged, dock, [self] {
-        if (auto* pane = dynamic_cast<CDockablePane*>(CWnd::FromHandle(self)))
-            pane->applyMinSize();
+    QObject::connect(dock, &QDockWidget::topLevelChanged, dock, [self](bool floating) {
+        auto* pane = dynamic_cast<CDockablePane*>(CWnd::FromHandle(self));
+        if (!pane)
+            return;
+        pane->applyMinSize();
+        // Floating on its own (a double click on its caption), the pane
+        // stands inside its screen's work area.
+        if (floating)
+            ScreenFit::keepOnScreen(pane->dockWidget());
     });
     const unsigned side = style & CBRS_ALIGN_ANY;
     if (frame_ && side && !(style & CBRS_FLOATING))
@@ -347,8 +560,12 @@ void CDockablePane::EnableGripper(bool enable)
     QDockWidget* dock = dockWidget();
     if (!dock)
         return;
+    if (enable) {
+        restoreCaption(dock);
+        return;
+    }
     QWidget* old = dock->titleBarWidget();
-    dock->setTitleBarWidget(enable ? nullptr : new QWidget(dock));
+    dock->setTitleBarWidget(new QWidget(dock));
     if (old)
         old->deleteLater();
 }
@@ -825,6 +1042,7 @@ bool CDockablePane::FloatPane(const CRect& rect)
         if (held->GetPaneCount() == 1) {
             if (!rect.IsRectEmpty())
                 held->widget()->setGeometry(rect.toQRect());
+            ScreenFit::keepOnScreen(held->widget());
             return true;
         }
         held->RemovePane(this);
@@ -835,11 +1053,16 @@ bool CDockablePane::FloatPane(const CRect& rect)
         dockWidget()->setFloating(true);
         if (!rect.IsRectEmpty())
             dockWidget()->setGeometry(rect.toQRect());
+        ScreenFit::keepOnScreen(dockWidget());
         return true;
     }
     QRect place = rect.toQRect();
     if (place.isEmpty())
         place = QRect(dockWidget()->mapToGlobal(QPoint(0, 0)), dockWidget()->size());
+    // No larger than the work area (less the window manager's frame), so
+    // that the frame fits inside it.
+    if (const QSize room = ScreenFit::room(frame_ ? frame_->widget() : dockWidget()); !room.isEmpty())
+        place.setSize(place.size().boundedTo(room));
     made->setAutoDelete(true);
     if (!made->Create(frame_, CRect(place)) || !made->AddPane(this)) {
         if (made->GetSafeHwnd() != nullHwnd)
@@ -848,7 +1071,149 @@ bool CDockablePane::FloatPane(const CRect& rect)
             delete made;
         return false;
     }
+    ScreenFit::keepOnScreen(made->widget());
     return true;
+}
+
+namespace {
+
+// The tab strip that shows dock's group in main, or an empty rectangle.
+QRect tabStripOf(QMainWindow* main, const QDockWidget* dock)
+{
+    for (const QTabBar* bar : main->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!bar->isVisible())
+            continue;
+        for (int i = 0; i < bar->count(); ++i)
+            if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == dock)
+                return bar->geometry();
+    }
+    return {};
+}
+
+} // namespace
+
+DropPlace FindDropPlace(QPoint at, const std::vector<DropSite>& sites, const QRect& central, unsigned sides,
+                        QSize dragged)
+{
+    for (std::size_t i = 0; i < sites.size(); ++i) {
+        const DropSite& site = sites[i];
+        if (!(sides & site.side))
+            continue;
+        const QRect& place = site.place;
+        const int index = int(i);
+        if (site.tabStrip.contains(at) || (place.contains(at) && at.y() < place.top() + site.caption))
+            return {DropPlace::Tab, index, 0, place.united(site.tabStrip)};
+        if (!place.contains(at))
+            continue;
+        if (site.side & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) {
+            // Above or below, by the half of the pane under the caption.
+            const int middle = place.top() + site.caption + (place.height() - site.caption) / 2;
+            const int half = place.height() / 2;
+            if (at.y() < middle)
+                return {DropPlace::Beside, index, CBRS_ALIGN_TOP,
+                        QRect(place.left(), place.top(), place.width(), half)};
+            return {DropPlace::Beside, index, CBRS_ALIGN_BOTTOM,
+                    QRect(place.left(), place.top() + half, place.width(), place.height() - half)};
+        }
+        const int half = place.width() / 2;
+        if (at.x() < place.left() + half)
+            return {DropPlace::Beside, index, CBRS_ALIGN_LEFT, QRect(place.left(), place.top(), half, place.height())};
+        return {DropPlace::Beside, index, CBRS_ALIGN_RIGHT,
+                QRect(place.left() + half, place.top(), place.width() - half, place.height())};
+    }
+    if (!central.contains(at))
+        return {};
+    const int bandX = std::max(1, central.width() / 6);
+    const int bandY = std::max(1, central.height() / 6);
+    const int width = std::min(dragged.width(), central.width() / 2);
+    const int height = std::min(dragged.height(), central.height() / 2);
+    const struct {
+        unsigned side;
+        bool near;
+        QRect strip;
+    } edges[] = {
+        {CBRS_ALIGN_LEFT, at.x() < central.left() + bandX,
+         QRect(central.left(), central.top(), width, central.height())},
+        {CBRS_ALIGN_RIGHT, at.x() > central.right() - bandX,
+         QRect(central.right() + 1 - width, central.top(), width, central.height())},
+        {CBRS_ALIGN_TOP, at.y() < central.top() + bandY, QRect(central.left(), central.top(), central.width(), height)},
+        {CBRS_ALIGN_BOTTOM, at.y() > central.bottom() - bandY,
+         QRect(central.left(), central.bottom() + 1 - height, central.width(), height)},
+    };
+    for (const auto& edge : edges)
+        if (edge.near && (sides & edge.side))
+            return {DropPlace::Side, -1, edge.side, edge.strip};
+    return {};
+}
+
+std::vector<CDockablePane*> CDockablePane::DropSites() const
+{
+    std::vector<CDockablePane*> sites;
+    QMainWindow* main = mainOf(this);
+    if (!main)
+        return sites;
+    for (QDockWidget* dock : main->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        CDockablePane* pane = paneOf(dock);
+        if (pane && pane != this && dock->isVisible() && !dock->isFloating() &&
+            main->dockWidgetArea(dock) != Qt::NoDockWidgetArea && pane->CanAcceptPane(this))
+            sites.push_back(pane);
+    }
+    return sites;
+}
+
+DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
+{
+    QMainWindow* main = mainOf(this);
+    if (!main || !main->isVisible() || !align_)
+        return {};
+    const QPoint at = main->mapFromGlobal(QPoint(screen.x, screen.y));
+    if (!main->rect().contains(at))
+        return {};
+    std::vector<DropSite> sites;
+    for (CDockablePane* pane : DropSites()) {
+        QDockWidget* dock = pane->dockWidget();
+        sites.push_back(
+            {dock->geometry(), pane->GetCaptionHeight(), alignOf(main->dockWidgetArea(dock)), tabStripOf(main, dock)});
+    }
+    const QWidget* central = main->centralWidget();
+    const unsigned sides = align_ & main->property("celvaneDockSides").toUInt();
+    return FindDropPlace(at, sites, central ? central->geometry() : QRect(), sides, dockWidget()->size());
+}
+
+bool CDockablePane::DockAt(const DropPlace& place)
+{
+    QMainWindow* main = mainOf(this);
+    const std::vector<CDockablePane*> sites = DropSites();
+    CDockablePane* target =
+        place.site >= 0 && place.site < int(sites.size()) ? sites[std::size_t(place.site)] : nullptr;
+    bool docked = false;
+    switch (place.kind) {
+    case DropPlace::Side:
+        docked = main && (align_ & place.align & main->property("celvaneDockSides").toUInt());
+        if (docked)
+            dockAtSide(place.align);
+        break;
+    case DropPlace::Beside: docked = DockToWindow(target, place.align); break;
+    case DropPlace::Tab: docked = AttachToTabWnd(target) != nullptr; break;
+    case DropPlace::None: break;
+    }
+    if (!docked)
+        return false;
+    dockWidget()->show();
+    shareSidesLater(main);
+    scheduleCaptions(frame_);
+    return true;
+}
+
+void CDockablePane::dockAtSide(unsigned side)
+{
+    QMainWindow* main = mainOf(this);
+    if (!main)
+        return;
+    leaveMiniFrame();
+    dockWidget()->setFloating(false);
+    main->addDockWidget(areaOf(side), dockWidget());
+    sized_ = false;
 }
 
 bool CDockablePane::IsFloating() const { return GetParentMiniFrame() != nullptr || dockWidget()->isFloating(); }
@@ -1016,20 +1381,13 @@ void CTabbedPane::RecalcLayout()
         if (!tab || tab->IsAutoHideMode())
             continue;
         QDockWidget* dock = tab->dockWidget();
-        QWidget* bar = dock->titleBarWidget();
-        auto* bare = bar && bar->objectName() == groupCaptionName ? static_cast<GroupCaption*>(bar) : nullptr;
-        if (ownCaptions) {
-            if (bare) {
-                dock->setTitleBarWidget(nullptr);
-                bare->deleteLater();
-            }
-            continue;
-        }
-        const int height = std::max(1, GetCaptionHeight(standardCaptionHeight(dock)));
-        if (bare)
-            bare->setHeight(height);
-        else if (!bar)
-            dock->setTitleBarWidget(new GroupCaption(dock, height));
+        PaneCaption* caption = captionOf(dock);
+        if (!caption)
+            continue; // a page without a caption
+        if (ownCaptions)
+            restoreCaption(dock);
+        else
+            caption->setHeight(std::max(1, GetCaptionHeight(standardCaptionHeight(dock))), true);
     }
 }
 
@@ -1064,6 +1422,7 @@ void CDockingManager::EnableDocking(unsigned align)
     if (!frame_)
         return;
     QMainWindow* main = frame_->mainWindow();
+    main->setProperty("celvaneDockSides", docking_);
     main->setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks | QMainWindow::AllowNestedDocks);
     if (!main->property("celvaneSideShares").toBool()) {
         main->setProperty("celvaneSideShares", true);
@@ -1128,10 +1487,7 @@ void CDockingManager::DockPane(CDockablePane* pane, unsigned align)
     for (unsigned one :
          {unsigned(CBRS_ALIGN_LEFT), unsigned(CBRS_ALIGN_RIGHT), unsigned(CBRS_ALIGN_TOP), unsigned(CBRS_ALIGN_BOTTOM)})
         if (side & one) {
-            pane->leaveMiniFrame();
-            pane->dockWidget()->setFloating(false);
-            frame_->mainWindow()->addDockWidget(areaOf(one), pane->dockWidget());
-            pane->sized_ = false;
+            pane->dockAtSide(one);
             return;
         }
 }
@@ -1288,7 +1644,10 @@ bool CDockingManager::SetAutoHideMode(CDockablePane* pane, bool autoHide, unsign
         pin->setText(QStringLiteral("\u25A3"));
         pin->setAutoRaise(true);
         row->addWidget(pin);
+        QWidget* caption = dock->titleBarWidget();
         dock->setTitleBarWidget(title);
+        if (caption)
+            caption->deleteLater();
         QObject::connect(pin, &QToolButton::clicked, pin, [this, pane] { SetAutoHideMode(pane, false); });
         dock->hide();
         QAction* button = strip->addAction(dock->windowTitle());
@@ -1317,10 +1676,7 @@ bool CDockingManager::SetAutoHideMode(CDockablePane* pane, bool autoHide, unsign
             }
         strip->setVisible(!strip->actions().isEmpty());
     }
-    QWidget* title = dock->titleBarWidget();
-    dock->setTitleBarWidget(nullptr);
-    if (title)
-        title->deleteLater();
+    restoreCaption(dock);
     QDockWidget::DockWidgetFeatures features = QDockWidget::DockWidgetMovable;
     if (pane->paneStyle_ & AFX_CBRS_CLOSE)
         features |= QDockWidget::DockWidgetClosable;

@@ -5,15 +5,20 @@
 // bits, EnableDocking (0: the pane only floats), the minimum size, docking
 // beside another pane, attaching as a tab, floating (a floating pane that
 // may not dock maximises and restores its frame on a double click), ShowPane,
-// the caption's height and hit test, and closing that hides.
+// the caption's height and hit test, and closing that hides. The caption is
+// the layer's own bar (the pane's name and a close button), docked or
+// floating, so that no window manager's title stands in for it; a drag by
+// it floats a docked pane, moves a floating one inside the work area and
+// docks it where it is let go over its frame (DropPlaceAt), showing that
+// place while the drag goes on.
 //
 // CTabbedPane: the panes tabbed together in one place (Qt tabifies the
 // docks). The layer makes one group object per group, of the panes'
-// m_pTabbedControlBarRTC, and asks it for the captions (the tab's own with
-// its name, or a bare bar of the group's caption height) whenever a group
-// forms, breaks, changes its active tab or shows or hides a tab; the close
-// button of a tab in a group is the group's. DetachPane docks a tab on its
-// own.
+// m_pTabbedControlBarRTC, and asks it for the captions (the tab's own, or a
+// lower bar of the group's caption height; both show the front tab's name)
+// whenever a group forms, breaks, changes its active tab or shows or hides a
+// tab; the close button of a tab in a group is the group's. DetachPane docks
+// a tab on its own.
 //
 // CDockingManager: the frame's docking; stands on the frame's QMainWindow.
 // It adds the allowed sides, docking a pane or bar to a side, auto-hide
@@ -29,6 +34,7 @@
 #include "afx/wnd/rect.h"
 
 #include <QPointer>
+#include <QRect>
 
 #include <map>
 #include <memory>
@@ -90,6 +96,36 @@ std::vector<SideShare> ShareColumnHeight(int room, const std::vector<SidePane>& 
 // sides, room pixels wide between them: their own while they fit, else
 // each in proportion to its own, so that the sides never cover each other.
 std::vector<int> ShareSideWidths(int room, const std::vector<int>& widths);
+
+// One docked pane as the drop rule sees it (main-window coordinates): its
+// place, its caption's height, its side (a CBRS_ALIGN_ bit) and the tab
+// strip of its group (empty when it has none).
+struct DropSite {
+    QRect place;
+    int caption = 0;
+    unsigned side = 0;
+    QRect tabStrip;
+};
+// What letting a dragged pane go at a point does: dock at a side of the
+// window (align: that side), beside a site (align: where next to it) or as
+// a tab of it; the place it would take shows at indicator.
+struct DropPlace {
+    enum Kind { None, Side, Beside, Tab };
+    Kind kind = None;
+    int site = -1;
+    unsigned align = 0;
+    QRect indicator;
+    bool operator==(const DropPlace&) const = default;
+};
+// The drop place at a point: a site's caption or its group's tab strip
+// takes the pane as a tab; the rest of a site docks it beside the site, in
+// the half the point is in (above or below a pane at the left or right,
+// left or right of one at the top or bottom); a band along an edge of the
+// central area (a sixth of its extent) docks it at that side of the
+// window, a strip as wide (or high) as dragged shows there. Only the sides
+// in sides count; elsewhere nothing.
+DropPlace FindDropPlace(QPoint at, const std::vector<DropSite>& sites, const QRect& central, unsigned sides,
+                        QSize dragged);
 
 class CDockablePane : public CWnd {
     DECLARE_DYNAMIC(CDockablePane)
@@ -161,8 +197,18 @@ public:
     // showed its own menu; otherwise the frame shows its toolbar menu.
     virtual bool OnShowControlBarMenu(CPoint /*screen*/) { return false; }
     // Floats the pane alone in a new floating frame of the pane's class
-    // (m_pMiniFrameRTC, a CMultiPaneFrameWnd) at rect (screen coordinates).
+    // (m_pMiniFrameRTC, a CMultiPaneFrameWnd) at rect (screen coordinates),
+    // moved inside its screen's work area.
     bool FloatPane(const CRect& rect);
+    // Where the pane would dock if let go at a screen point over its
+    // frame's main window (FindDropPlace over the panes docked there that
+    // accept it, at the sides both the pane and the frame's docking allow;
+    // the sites indexed as DropSites() lists them).
+    DropPlace DropPlaceAt(CPoint screen) const;
+    std::vector<CDockablePane*> DropSites() const;
+    // Docks the pane at that place; false for none or a place it cannot
+    // take.
+    bool DockAt(const DropPlace& place);
     // Floating: in a floating frame, or floating on its own.
     bool IsFloating() const;
     // The floating frame of several panes that holds the pane, or nullptr.
@@ -206,6 +252,8 @@ private:
     friend class CMultiPaneFrameWnd;
     // Out of its floating frame of several panes, if it is in one.
     void leaveMiniFrame();
+    // Docked at the end of a side of its frame's main window.
+    void dockAtSide(unsigned side);
     void applyMinSize();
     // ShareSideHeight of the pane's side, once the dock area has placed it.
     void shareSideLater();
@@ -238,8 +286,9 @@ public:
     CDockablePane* GetActiveTab() const;
     // The name of the tab in front.
     QString GetCaption() const;
-    // What the group's caption shows: the tab's name while it takes it,
-    // else nothing.
+    // The group's own caption text: the tab's name while it takes it, else
+    // nothing (the tabs' caption bars show their names either way, so a
+    // group never stands without one).
     QString GetCaptionText() const { return CanSetCaptionTextToTabName() ? GetCaption() : QString(); }
     // The pane leaves the tabs and docks on its own at the group's side.
     bool DetachPane(CDockablePane* pane);
@@ -250,8 +299,8 @@ public:
     // The caption's height, given a single pane's.
     virtual int GetCaptionHeight(int fullHeight) const { return fullHeight; }
     // Puts the captions on the tabs: a tab's own caption while the group's
-    // takes the tab's name, else a bare bar of GetCaptionHeight with the
-    // close button.
+    // takes the tab's name, else a lower bar of GetCaptionHeight; each shows
+    // its tab's name (the front one is the one seen) and the close button.
     virtual void RecalcLayout();
     // The group's close button: the tab in front hides.
     virtual void OnPressCloseButton();
@@ -267,6 +316,8 @@ public:
     explicit CDockingManager(CFrameWnd* frame = nullptr) : frame_(frame) {}
     void setFrame(CFrameWnd* frame) { frame_ = frame; }
 
+    // The sides panes may dock at in the frame (also where a drag by a
+    // pane's caption may drop it).
     void EnableDocking(unsigned align);
     unsigned enabledAlignment() const { return docking_; }
     // The panes docked at a side of main that take no extra height go down

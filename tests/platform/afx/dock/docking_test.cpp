@@ -2,7 +2,7 @@
 // docked, tabbed, floating and auto-hidden panes) saved and restored into a
 // new frame with equal places, tabs, floating frames and auto-hide; a
 // damaged layout set aside with the default kept; the layout record's own
-// rules; a slid-out pane grabbed to PNG.
+// rules; a slid-out pane grabbed to PNG; where a dragged pane drops.
 #include "afx/app/settings_store.h"
 #include "afx/app/winapp.h"
 #include "afx/bar/status_bar.h"
@@ -269,7 +269,12 @@ TEST_F(Docking, GroupsFormWhereTheTargetIsAndTheirCloseButtonHidesTheFrontTab)
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(palette->GetParentTabbedPane(), group);
     EXPECT_EQ(group->GetCaptionText(), group->GetCaption()) << "a plain group's caption takes the tab's name";
-    EXPECT_EQ(colour->dockWidget()->titleBarWidget(), nullptr);
+    const QWidget* bar = colour->dockWidget()->titleBarWidget();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->objectName(), QStringLiteral("PaneCaption")) << "each tab keeps its full caption";
+    const auto* name = bar->findChild<QLabel*>(QStringLiteral("caption"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), colour->GetWindowText());
     colour->dockWidget()->raise();
     AfxTest::runFor(20);
     ASSERT_EQ(group->GetActiveTab(), colour);
@@ -398,4 +403,44 @@ TEST(DockLayoutRecord, FloatingFrameEntriesThatCannotBeReadAreSkipped)
     for (const char* text : bad)
         EXPECT_TRUE(DockLayoutRecord::decodeFrames(text).empty()) << text;
     EXPECT_EQ(DockLayoutRecord::decodeFrames("junk;1,2,3,4,1:5;").size(), 1u);
+}
+
+TEST(DropPlaces, TheCaptionTakesATabTheBodyAHalfTheClientsEdgesASide)
+{
+    // A right-hand column of two panes (the second with a group's tab
+    // strip), a pane docked at the top, the client area between.
+    const std::vector<DropSite> sites = {{QRect(700, 50, 200, 100), 20, CBRS_ALIGN_RIGHT, {}},
+                                         {QRect(700, 150, 200, 300), 20, CBRS_ALIGN_RIGHT, QRect(700, 450, 200, 20)},
+                                         {QRect(100, 0, 400, 50), 20, CBRS_ALIGN_TOP, {}}};
+    const QRect central(0, 50, 700, 420);
+    const QSize dragged(240, 300);
+    using K = DropPlace::Kind;
+    const struct {
+        QPoint at;
+        unsigned sides;
+        DropPlace place;
+    } cases[] = {
+        {{800, 60}, CBRS_ALIGN_ANY, {K::Tab, 0, 0, QRect(700, 50, 200, 100)}},
+        {{800, 460}, CBRS_ALIGN_ANY, {K::Tab, 1, 0, QRect(700, 150, 200, 320)}},
+        {{800, 200}, CBRS_ALIGN_ANY, {K::Beside, 1, CBRS_ALIGN_TOP, QRect(700, 150, 200, 150)}},
+        {{800, 400}, CBRS_ALIGN_ANY, {K::Beside, 1, CBRS_ALIGN_BOTTOM, QRect(700, 300, 200, 150)}},
+        {{150, 30}, CBRS_ALIGN_ANY, {K::Beside, 2, CBRS_ALIGN_LEFT, QRect(100, 0, 200, 50)}},
+        {{450, 30}, CBRS_ALIGN_ANY, {K::Beside, 2, CBRS_ALIGN_RIGHT, QRect(300, 0, 200, 50)}},
+        {{20, 200}, CBRS_ALIGN_ANY, {K::Side, -1, CBRS_ALIGN_LEFT, QRect(0, 50, 240, 420)}},
+        {{690, 200}, CBRS_ALIGN_ANY, {K::Side, -1, CBRS_ALIGN_RIGHT, QRect(460, 50, 240, 420)}},
+        {{350, 60}, CBRS_ALIGN_ANY, {K::Side, -1, CBRS_ALIGN_TOP, QRect(0, 50, 700, 210)}},
+        {{350, 460}, CBRS_ALIGN_ANY, {K::Side, -1, CBRS_ALIGN_BOTTOM, QRect(0, 260, 700, 210)}},
+        {{350, 250}, CBRS_ALIGN_ANY, {}},
+        // Sides the pane or the frame does not allow take nothing.
+        {{800, 60}, CBRS_ALIGN_ANY & ~unsigned(CBRS_ALIGN_RIGHT), {}},
+        {{690, 200}, CBRS_ALIGN_ANY & ~unsigned(CBRS_ALIGN_RIGHT), {}},
+        {{800, 200}, 0, {}},
+    };
+    for (const auto& c : cases) {
+        const DropPlace found = FindDropPlace(c.at, sites, central, c.sides, dragged);
+        EXPECT_EQ(found, c.place) << c.at.x() << ", " << c.at.y() << ": kind " << found.kind << " site " << found.site
+                                  << " align " << found.align << " at " << found.indicator.x() << ", "
+                                  << found.indicator.y() << " " << found.indicator.width() << " x "
+                                  << found.indicator.height();
+    }
 }
