@@ -458,7 +458,10 @@ TEST(CutLinks, NothingTheCutWritesLeavesItsFolder)
         }
         Property::theProp.mainSection.importLog.set(false);
         OS::setOpenUrlHook(savedOpen);
-        qputenv("XDG_DATA_HOME", savedData);
+        if (savedData.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", savedData);
         EXPECT_EQ(contentsOf(outside), before) << "a file outside the cut was written";
         if (c.place.path == nullptr || c.place.place != CutPlace::Thumbnails) {
             EXPECT_FALSE(QDir(cut + QStringLiteral("/_Thumbnail")).isEmpty()) << "the thumbnails were written";
