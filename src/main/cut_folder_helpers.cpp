@@ -65,9 +65,10 @@ bool replaceFile(const fos::wpath_class& from, const fos::wpath_class& to, const
 
 // The version-3 layout's obsolete folders inside "_Cell": their cel folders'
 // files go to the trash, then the folders go. Only the cut's own folders
-// are entered: a link in the place of one (or of a cel folder) is left
-// where it is and named under the upgrade's title, and every trash and
-// removal is bound to the cut, so nothing outside it is touched.
+// are entered: a link in the place of one is left where it is and named
+// under the upgrade's title, a linked cel folder inside one is not listed
+// (it stays, and so does its folder), and every trash and removal is bound
+// to the cut, so nothing outside it is touched.
 void removeOld3Folders(const fos::wpath_class& cut, CWnd* owner)
 {
     QString left;
