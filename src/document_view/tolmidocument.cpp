@@ -152,7 +152,7 @@ bool TolmiDocument::DoFileSave()
     // A file that is gone counts as read-only: its attribute cannot be read.
     if (fos::exists(own) && !File::isReadOnly(own))
         return DoSave(GetPathName(), true);
-    if (File::setReadOnly(currentSet().path, false))
+    if (File::setReadOnly(currentSet().path, false, CutPath::treeFileCutDir(currentSet().path)))
         return DoSave(GetPathName(), true);
     return DoSave(QString(), true);
 }

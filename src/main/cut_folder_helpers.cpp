@@ -23,10 +23,12 @@
 #include "resource_ids.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace Kestrova {
@@ -62,12 +64,25 @@ bool replaceFile(const fos::wpath_class& from, const fos::wpath_class& to, const
 }
 
 // The version-3 layout's obsolete folders inside "_Cell": their cel folders'
-// files go to the trash, then the folders go.
+// files go to the trash, then the folders go. Only the cut's own folders
+// are entered: a link in the place of one is left where it is and named
+// under the upgrade's title, a linked cel folder inside one is not listed
+// (it stays, and so does its folder), and every trash and removal is bound
+// to the cut, so nothing outside it is touched.
 void removeOld3Folders(const fos::wpath_class& cut, CWnd* owner)
 {
+    QString left;
+    const auto isLink = [](const fos::wpath_class& path) {
+        struct stat st {};
+        return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    };
     const fos::wpath_class cell = cut / fos::wpath_class("_Cell");
     for (const char* name : {"_Composite", "_Line", "_Paint"}) {
         const fos::wpath_class folder = cell / fos::wpath_class(name);
+        if (isLink(folder)) {
+            left += folder.toQString() + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(ELOOP)) + u'\n';
+            continue;
+        }
         if (!fos::is_directory(folder))
             continue;
         File::PathSet subFolders;
@@ -76,11 +91,12 @@ void removeOld3Folders(const fos::wpath_class& cut, CWnd* owner)
             File::PathSet files;
             File::findFile(files, sub / fos::wpath_class("*.*"));
             for (const fos::wpath_class& file : files)
-                File::goTrash(file, owner);
-            File::removeFolder(sub);
+                File::goTrash(file, cut, owner);
+            File::removeFolder(sub, cut);
         }
-        File::removeFolder(folder);
+        File::removeFolder(folder, cut);
     }
+    theErrDlg.Append(IDS_CUT_UPGRADE_TITLE, left.trimmed());
 }
 
 } // namespace
@@ -192,7 +208,7 @@ bool CCelvaneApp::UpgradeOldCut(const fos::wpath_class& folder, std::vector<fos:
             if (present) {
                 File::PathSet old;
                 File::findFile(old, pattern(QString::fromLatin1(glob)));
-                File::goTrash(old);
+                File::goTrash(old, folder);
             }
         // Per cel letter, the line and the paint files named with it first.
         File::PathSet lineSets[26];
@@ -245,7 +261,7 @@ bool CCelvaneApp::UpgradeOldCut(const fos::wpath_class& folder, std::vector<fos:
                             data.Release();
                             SaveBitmap(&image, newPath, 24, nullptr, nullptr, nullptr, folder);
                         }
-                        std::remove(file.c_str());
+                        File::deleteFile(file, folder);
                         converted = true;
                     });
                     if (!converted)

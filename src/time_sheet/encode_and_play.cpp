@@ -1,12 +1,15 @@
 // The whole-sheet movie beside the sheet file, played when written.
 #include "common/error/message_box.h"
 #include "common/property/main.h"
+#include "common/strings/string_table.h"
 #include "resource_ids.h"
+#include "time_sheet/movie_encoder.h"
 #include "time_sheet/time_sheet_document.h"
 
 namespace Kestrova {
 
-fos::wpath_class WholeSheetMoviePath(const fos::wpath_class& sheetFile, const TimeSheetData& sheet, unsigned& refusal)
+fos::wpath_class WholeSheetMoviePath(const fos::wpath_class& sheetFile, const TimeSheetData& sheet, unsigned& refusal,
+                                     QString* refusedName)
 {
     refusal = 0;
     if (sheetFile.empty()) {
@@ -15,8 +18,17 @@ fos::wpath_class WholeSheetMoviePath(const fos::wpath_class& sheetFile, const Ti
     }
     QString names;
     for (std::int32_t i = 0; i < sheet.layerCount(); ++i) {
-        if (!sheet.GetLayer(i).isHidden())
-            names += sheet.GetLayer(i).celName().toQString();
+        if (sheet.GetLayer(i).isHidden())
+            continue;
+        const QString cel = sheet.GetLayer(i).celName().toQString();
+        // A name that would reach another folder makes no movie at all.
+        if (!MovieNamePartOk(cel)) {
+            refusal = IDS_MOVIE_CEL_NAME_REFUSED;
+            if (refusedName)
+                *refusedName = cel;
+            return {};
+        }
+        names += cel;
     }
     if (names.isEmpty()) {
         refusal = IDS_SHEET_NO_VISIBLE_LAYER;
@@ -40,12 +52,19 @@ fos::wpath_class WholeSheetMoviePath(const fos::wpath_class& sheetFile, const Ti
 void TimeSheetDocument::EncodeAndPlay(std::uint8_t imageKind)
 {
     unsigned refusal = 0;
-    const fos::wpath_class path = WholeSheetMoviePath(filePath_, *sheet_, refusal);
+    QString refusedName;
+    const fos::wpath_class path = WholeSheetMoviePath(filePath_, *sheet_, refusal, &refusedName);
+    if (refusal == IDS_MOVIE_CEL_NAME_REFUSED) {
+        ShowMessageBox(LoadStringToWstr(refusal).arg(refusedName), MB_OK, boxIconForType, MessageBoxPos_CenterActive,
+                       QPoint(0, 0));
+        return;
+    }
     if (refusal != 0) {
         ShowMessageBox(refusal, MB_OK, boxIconForType, MessageBoxPos_CenterActive, QPoint(0, 0));
         return;
     }
-    if (sheet_->SaveMovie(path, imageKind))
+    // Beside the sheet file and nowhere else.
+    if (sheet_->SaveMovie(path, filePath_.parent_path(), imageKind))
         Property::play(Property::theProp.playback.aviPlayerApp, path);
 }
 

@@ -71,7 +71,7 @@ bool TimeSheetData::CheckLayerCelImages(bool show)
 }
 
 void TimeSheetData::MakeLayerMoviePaths(std::vector<fos::wpath_class>& paths, bool materials,
-                                        const fos::wpath_class& folder) const
+                                        const fos::wpath_class& folder, QStringList* refused) const
 {
     paths.clear();
     // The main cut folder: the one most layers belong to; on a tie the
@@ -103,6 +103,12 @@ void TimeSheetData::MakeLayerMoviePaths(std::vector<fos::wpath_class>& paths, bo
         if (layer.celName().empty() || layer.length() == 0 || i >= layerSizes_.size() || isEmptySize(layerSizes_[i]))
             continue;
         const QString cel = layer.celName().toQString();
+        // A name that would reach another folder gets no movie.
+        if (!MovieNamePartOk(cel)) {
+            if (refused)
+                refused->push_back(cel);
+            continue;
+        }
         QString name;
         if (!materials)
             name = QStringLiteral("%1_%2.avi").arg(i, 2, 10, QLatin1Char('0')).arg(cel);
@@ -131,7 +137,8 @@ bool ConfirmDeleteExisting(const std::vector<fos::wpath_class>& paths)
                           boxIconForType, MessageBoxPos_CenterActive, QPoint(0, 0)) == IDYES;
 }
 
-bool TimeSheetData::ChooseCompressorAndEncode(std::vector<fos::wpath_class>& paths, bool materials)
+bool TimeSheetData::ChooseCompressorAndEncode(std::vector<fos::wpath_class>& paths, bool materials,
+                                              const fos::wpath_class& within)
 {
     if (paths.empty())
         return false;
@@ -144,10 +151,11 @@ bool TimeSheetData::ChooseCompressorAndEncode(std::vector<fos::wpath_class>& pat
     if (!settings.ChooseCompressor())
         return false;
     settings.Save(commandSection(materials).movie);
-    return renderSheetMovie(paths, settings, materials);
+    return renderSheetMovie(paths, settings, materials, within);
 }
 
-bool TimeSheetData::renderSheetMovie(std::vector<fos::wpath_class>& paths, MovieSettings& settings, bool materials)
+bool TimeSheetData::renderSheetMovie(std::vector<fos::wpath_class>& paths, MovieSettings& settings, bool materials,
+                                     const fos::wpath_class& within)
 {
     QString text;
     QString folderErrors;
@@ -172,7 +180,7 @@ bool TimeSheetData::renderSheetMovie(std::vector<fos::wpath_class>& paths, Movie
                 progress.StepIt();
             // A folder that cannot be made is reported with the run's
             // errors; its layer is left out of the completion list.
-            if (!path.parent_path().empty() && !File::makeFolder(path.parent_path())) {
+            if (!path.parent_path().empty() && !File::makeFolder(path.parent_path(), within)) {
                 folderErrors += path.parent_path().toQString() + QStringLiteral(": ") + GetLastErrorMessage() + u'\n';
                 paths[i].clear();
                 continue;
@@ -184,7 +192,7 @@ bool TimeSheetData::renderSheetMovie(std::vector<fos::wpath_class>& paths, Movie
             if (shown)
                 progress.StepIt();
             MovieEncoder encoder;
-            text = encoder.Open(path, k + 1, settings);
+            text = encoder.Open(path, within, k + 1, settings);
             if (!text.isEmpty())
                 return;
             MovieFrameSelection selection;
@@ -203,7 +211,7 @@ bool TimeSheetData::renderSheetMovie(std::vector<fos::wpath_class>& paths, Movie
             // comes back when the new one cannot take its place; a trash
             // that refuses it leaves it where it is, not overwritten.
             fos::wpath_class trashed;
-            if (fos::exists(fos::status(path)) && !File::goTrash(path, trashed)) {
+            if (fos::exists(fos::status(path)) && !File::goTrash(path, within, trashed)) {
                 text = path.toQString() + QStringLiteral(": ") + GetLastErrorMessage();
                 return;
             }
@@ -230,14 +238,18 @@ void TimeSheetData::SaveLayerMovies(const fos::wpath_class& folder, bool materia
         imageKind_ = 2;
         UpdateSheetSize();
         std::vector<fos::wpath_class> paths;
-        MakeLayerMoviePaths(paths, materials, folder);
+        QStringList refused;
+        MakeLayerMoviePaths(paths, materials, folder, &refused);
         if (paths.empty()) {
             ShowMessageBox(IDS_SHEET_NO_VALID_CELS, MB_OK, boxIconForType, MessageBoxPos_CenterActive, QPoint(0, 0));
             return;
         }
+        if (!refused.isEmpty())
+            ShowMessageBox(LoadStringToWstr(IDS_MOVIE_CEL_NAME_REFUSED).arg(refused.join(QStringLiteral(", "))), MB_OK,
+                           boxIconForType, MessageBoxPos_CenterActive, QPoint(0, 0));
         if (!ConfirmDeleteExisting(paths))
             return;
-        if (!ChooseCompressorAndEncode(paths, materials))
+        if (!ChooseCompressorAndEncode(paths, materials, folder))
             return;
         std::vector<fos::wpath_class> written;
         for (const fos::wpath_class& path : paths) {

@@ -21,6 +21,11 @@ QString reasonOf(const std::exception& e) { return QString::fromUtf8(e.what()); 
 
 bool IsUncompressedCode(std::uint32_t codec) { return codec == 0 || codec == kMovieCodecDib; }
 
+bool MovieNamePartOk(const QString& text)
+{
+    return !text.contains(u'/') && !text.contains(u'\\') && text != u"." && text != u"..";
+}
+
 std::int32_t MovieBitCount(const MovieSettings& settings)
 {
     return settings.background == 2 || IsUncompressedCode(settings.codec) ? 32 : 24;
@@ -59,13 +64,15 @@ void MovieEncoder::Close()
     file_.reset();
 }
 
-QString MovieEncoder::Open(const fos::wpath_class& path, std::int32_t frameCount, const MovieSettings& settings)
+QString MovieEncoder::Open(const fos::wpath_class& path, const fos::wpath_class& within, std::int32_t frameCount,
+                           const MovieSettings& settings)
 {
     Close();
     QString text;
     RunInErrorLadder(text, {sourceName, __LINE__, {}, path.toQString()}, [&] {
         try {
-            file_ = std::make_unique<OS::AtomicReplace>(path.native());
+            file_ = std::make_unique<OS::AtomicReplace>(path.native(), OS::AtomicReplace::Links::ReplaceLink,
+                                                        within.native());
         } catch (const OS::FileError& e) {
             text = MakeReasonText(IDS_AVI_FILE_CREATE_FAILED, reasonOf(e));
             return;

@@ -52,6 +52,10 @@ struct MovieFrame {
     std::vector<std::uint8_t> rows;
 };
 
+// A text of the sheet (a cel name) that can stand in a movie's file name
+// without naming another folder: no "/" or "\\", not "." or "..".
+bool MovieNamePartOk(const QString& text);
+
 // 32 bits for a transparent background or an uncompressed code, else 24.
 std::int32_t MovieBitCount(const MovieSettings& settings);
 bool IsUncompressedCode(std::uint32_t codec);
@@ -69,8 +73,13 @@ public:
 
     // Starts the movie at path: a temporary file in its folder and the
     // stream's header (18497 file, 18498 stream, 18499 compressor).
-    // Opening again drops the movie begun before.
-    QString Open(const fos::wpath_class& path, std::int32_t frameCount, const MovieSettings& settings);
+    // Opening again drops the movie begun before. The movie is the
+    // program's own file: a link in its place is replaced, never written
+    // through, and with within (the folder the caller writes into: the
+    // sheet's, or the one the user chose) its folder is reached from within
+    // without following a link, so nothing lands outside it (18497).
+    QString Open(const fos::wpath_class& path, const fos::wpath_class& within, std::int32_t frameCount,
+                 const MovieSettings& settings);
     // One sample at position lasting count frames (18496, 6608).
     QString WriteBitmap(std::int32_t position, std::int32_t count, const MovieFrame* frame);
     // Finishes the stream and puts the file in the target's place (18496,

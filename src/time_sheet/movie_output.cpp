@@ -124,7 +124,8 @@ QString TimeSheetData::EncodeFrames(ProgressDlg* progress, MovieEncoder& encoder
     return text;
 }
 
-QString TimeSheetData::EncodeMovie(const fos::wpath_class& path, std::uint8_t imageOption, bool& cancelled)
+QString TimeSheetData::EncodeMovie(const fos::wpath_class& path, const fos::wpath_class& within,
+                                   std::uint8_t imageOption, bool& cancelled)
 {
     cancelled = false;
     if (path.empty())
@@ -151,7 +152,7 @@ QString TimeSheetData::EncodeMovie(const fos::wpath_class& path, std::uint8_t im
     ProgressDlg progress;
     const bool shown = StartMovieProgress(progress, total);
     MovieEncoder encoder;
-    QString text = encoder.Open(path, total, movie_);
+    QString text = encoder.Open(path, within, total, movie_);
     if (!text.isEmpty())
         return text;
     MovieFrameSelection selection;
@@ -164,13 +165,13 @@ QString TimeSheetData::EncodeMovie(const fos::wpath_class& path, std::uint8_t im
     return text;
 }
 
-bool TimeSheetData::SaveMovie(const fos::wpath_class& path, std::uint8_t imageOption)
+bool TimeSheetData::SaveMovie(const fos::wpath_class& path, const fos::wpath_class& within, std::uint8_t imageOption)
 {
     QString text;
     bool cancelled = false;
     RunInErrorLadder(text, {sourceName, __LINE__, {}, path.toQString()}, [&] {
         UpdateSheetSize();
-        text = EncodeMovie(path, imageOption, cancelled);
+        text = EncodeMovie(path, within, imageOption, cancelled);
     });
     if (!text.isEmpty()) {
         theErrDlg.Append(IDS_MOVIE_RENDER_ERRORS, text);

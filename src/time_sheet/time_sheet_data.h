@@ -306,23 +306,30 @@ public:
     // text; a cancel in progress stops it without one.
     QString EncodeFrames(ProgressDlg* progress, MovieEncoder& encoder, const MovieSettings& settings,
                          const SIMD::Size& frameSize, std::int32_t total, const MovieFrameSelection& selection);
-    // The whole-sheet movie at path; cancelled tells a cancel in progress
-    // (the old file then stays).
-    QString EncodeMovie(const fos::wpath_class& path, std::uint8_t imageOption, bool& cancelled);
+    // The whole-sheet movie at path, written within that folder alone
+    // (MovieEncoder::Open); cancelled tells a cancel in progress (the old
+    // file then stays).
+    QString EncodeMovie(const fos::wpath_class& path, const fos::wpath_class& within, std::uint8_t imageOption,
+                        bool& cancelled);
     // The entry: true when the movie was written; errors go to theErrDlg.
-    bool SaveMovie(const fos::wpath_class& path, std::uint8_t imageOption);
+    bool SaveMovie(const fos::wpath_class& path, const fos::wpath_class& within, std::uint8_t imageOption);
     // True when every cel of every layer has a cel image; otherwise false,
     // listing the missing ones in a box when show is set.
     bool CheckLayerCelImages(bool show);
     // One movie per layer into folder (materials: the layer's materials in
     // order; otherwise the layer over the sheet's frames).
     void SaveLayerMovies(const fos::wpath_class& folder, bool materials);
-    void MakeLayerMoviePaths(std::vector<fos::wpath_class>& paths, bool materials,
-                             const fos::wpath_class& folder) const;
+    // A layer whose cel name is no part of a file name (MovieNamePartOk)
+    // gets no path, and its name goes into refused when given.
+    void MakeLayerMoviePaths(std::vector<fos::wpath_class>& paths, bool materials, const fos::wpath_class& folder,
+                             QStringList* refused = nullptr) const;
     // Asks for the compressor, then renders; entries whose folder cannot be
-    // made are cleared.
-    bool ChooseCompressorAndEncode(std::vector<fos::wpath_class>& paths, bool materials);
-    bool renderSheetMovie(std::vector<fos::wpath_class>& paths, MovieSettings& settings, bool materials);
+    // made are cleared. Every movie and folder is written within folder,
+    // the one the user chose (MovieEncoder::Open).
+    bool ChooseCompressorAndEncode(std::vector<fos::wpath_class>& paths, bool materials,
+                                   const fos::wpath_class& within);
+    bool renderSheetMovie(std::vector<fos::wpath_class>& paths, MovieSettings& settings, bool materials,
+                          const fos::wpath_class& within);
     // What the movies render with (none: the sheet's own images) and a call
     // at the start of every pass of the frame loop (tests).
     void SetMovieHooks(MovieFrameRenderer* renderer, std::function<void(ProgressDlg&)> onPass);

@@ -240,8 +240,11 @@ private:
 // The whole-sheet movie's path: the sheet file without its extension, "_",
 // the visible layers' cel names, "_", the frame rate, "fps_", width "×"
 // height, "_", the code's letters and digits, ".avi". Empty, with the id of
-// the refusal, for a sheet without a file (IDS_MOVIE_NO_FILE_PATH) or
-// without a visible layer name (IDS_SHEET_NO_VISIBLE_LAYER).
-fos::wpath_class WholeSheetMoviePath(const fos::wpath_class& sheetFile, const TimeSheetData& sheet, unsigned& refusal);
+// the refusal, for a sheet without a file (IDS_MOVIE_NO_FILE_PATH),
+// without a visible layer name (IDS_SHEET_NO_VISIBLE_LAYER) or with a
+// visible cel name that is no part of a file name (IDS_MOVIE_CEL_NAME_REFUSED,
+// that name in refusedName).
+fos::wpath_class WholeSheetMoviePath(const fos::wpath_class& sheetFile, const TimeSheetData& sheet, unsigned& refusal,
+                                     QString* refusedName = nullptr);
 
 } // namespace Kestrova

@@ -4,11 +4,14 @@
 #include "frame_window/frame_fixture.h"
 
 #include "common/cut/cut_path.h"
+#include "common/error/error_msg_dlg.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+
+#include <cstring>
 
 using namespace Kestrova;
 using namespace Kestrova::FrameTest;
@@ -202,6 +205,41 @@ TEST_F(CutUpgrade, TheVersionThreeFoldersGoWithoutAQuestion)
     for (const char* gone : {"_Composite", "_Line", "_Paint"})
         EXPECT_FALSE(QFileInfo::exists(cell + u'/' + QLatin1String(gone))) << gone;
     EXPECT_TRUE(QFile::exists(cell + QStringLiteral("/A/a0001.tif"))) << "_Cell itself stays";
+}
+
+// A version-3 folder that is a link to a folder of the user's: the cut's
+// own version-3 folders go, the link is left where it is and named, and the
+// files in the folder it points to stay.
+TEST_F(CutUpgrade, ALinkedVersionThreeFolderIsLeftAndNamed)
+{
+    const QString cell = cut + QStringLiteral("/_Cell");
+    for (const char* linked : {"_Composite", "_Line", "_Paint"}) {
+        SCOPED_TRACE(linked);
+        QDir(cut).removeRecursively();
+        const QString outside = dir.filePath(QStringLiteral("home"));
+        QDir(outside).removeRecursively();
+        QDir().mkpath(outside + QStringLiteral("/A"));
+        QFile(outside + QStringLiteral("/A/a.png")).open(QIODevice::WriteOnly);
+        for (const char* own : {"_Composite", "_Line", "_Paint"})
+            if (std::strcmp(own, linked) != 0) {
+                QDir().mkpath(cell + u'/' + QLatin1String(own) + QStringLiteral("/A"));
+                QFile(cell + u'/' + QLatin1String(own) + QStringLiteral("/A/a.png")).open(QIODevice::WriteOnly);
+            }
+        const QString link = cell + u'/' + QLatin1String(linked);
+        ASSERT_TRUE(QFile::link(outside, link));
+        theErrDlg.TakeAllMessages();
+        std::vector<fos::wpath_class> none;
+        EXPECT_TRUE(upgrade(none));
+        EXPECT_TRUE(questions.empty());
+        EXPECT_TRUE(QFile::exists(outside + QStringLiteral("/A/a.png"))) << "the user's file stays";
+        EXPECT_TRUE(QFileInfo(link).isSymLink()) << "the link stays";
+        EXPECT_TRUE(theErrDlg.TakeAllMessages().contains(link)) << "and is named";
+        for (const char* own : {"_Composite", "_Line", "_Paint"}) {
+            if (std::strcmp(own, linked) != 0) {
+                EXPECT_FALSE(QFileInfo::exists(cell + u'/' + QLatin1String(own))) << own << " went";
+            }
+        }
+    }
 }
 
 TEST_F(CutUpgrade, WithoutAMainFrameTheUpgradeRefuses)

@@ -88,6 +88,16 @@ TEST(LayerMovies, OutputNamesPathListAndTheCelCheck)
     EXPECT_EQ(leaves(paths), (std::vector<QString>{"00_A.avi", "01_B.avi", "02_A.avi", "03_A.avi", ""}))
         << "by position; an empty layer size gets no file";
 
+    // A cel name that leads out of the chosen folder gets no file, and is
+    // named.
+    TimeSheetData climbing(nullptr);
+    addLayers(climbing, cut.cut(), {{"A", "1,h"}, {"../../C002/_Cell/A", "1,h"}});
+    climbing.SetImageKind(2);
+    QStringList refused;
+    climbing.MakeLayerMoviePaths(paths, true, out, &refused);
+    EXPECT_EQ(paths, (std::vector<fos::wpath_class>{out / fos::wpath_class("A.avi"), {}}));
+    EXPECT_EQ(refused, QStringList{QStringLiteral("../../C002/_Cell/A")});
+
     std::vector<fos::wpath_class> six;
     for (const char* n : {"a", "b", "c", "d", "e", "f"})
         six.push_back(out / fos::wpath_class(n));
@@ -215,7 +225,7 @@ TEST(LayerMovies, AnUnmakeableFolderIsReportedAndLeftOutOfTheList)
     std::vector<fos::wpath_class> paths{blocker / fos::wpath_class("sub/00_A.avi"),
                                         s.folder / fos::wpath_class("01_B.avi")};
     MovieSettings settings;
-    EXPECT_TRUE(s.sheet.renderSheetMovie(paths, settings, false));
+    EXPECT_TRUE(s.sheet.renderSheetMovie(paths, settings, false, s.cut.root()));
     const QString errors = theErrDlg.TakeAllMessages();
     EXPECT_TRUE(errors.contains(LoadStringToWstr(18672)));
     EXPECT_TRUE(errors.contains((blocker / fos::wpath_class("sub")).toQString())) << errors.toStdString();
@@ -287,6 +297,15 @@ TEST(EncodeAndPlay, MovieNameRefusalsAndThePlayersArguments)
     unsigned refusal = 0;
     EXPECT_TRUE(WholeSheetMoviePath(fos::wpath_class(), sheet, refusal).empty());
     EXPECT_EQ(refusal, 18483u);
+    // A visible cel name that would name another folder makes no movie.
+    for (const char* cel : {"x/../../y", "..", "a\\b"}) {
+        TimeSheetData named(nullptr);
+        addLayers(named, cut.cut(), {{"A", "e"}, {cel, "e"}});
+        QString refused;
+        EXPECT_TRUE(WholeSheetMoviePath(fos::wpath_class("/f/s.tolmi_ts"), named, refusal, &refused).empty()) << cel;
+        EXPECT_EQ(refusal, 18490u) << cel;
+        EXPECT_EQ(refused, QString::fromUtf8(cel));
+    }
     for (std::int32_t i = 0; i < 3; ++i)
         const_cast<TimeSheetLayer&>(sheet.GetLayer(i)).SetHidden(true);
     EXPECT_TRUE(WholeSheetMoviePath(fos::wpath_class("/f/s.tolmi_ts"), sheet, refusal).empty());

@@ -189,8 +189,8 @@ TEST(MovieEncoderFormat, FillBitmapInfoHeaderAndTheEncodersLifetime)
     const fos::wpath_class first = dir.root() / fos::wpath_class("first.avi");
     const fos::wpath_class second = dir.root() / fos::wpath_class("second.avi");
     MovieEncoder encoder;
-    ASSERT_EQ(encoder.Open(first, 2, s), QString());
-    ASSERT_EQ(encoder.Open(second, 2, s), QString()) << "opening again drops the first movie";
+    ASSERT_EQ(encoder.Open(first, dir.root(), 2, s), QString());
+    ASSERT_EQ(encoder.Open(second, dir.root(), 2, s), QString()) << "opening again drops the first movie";
     EXPECT_FALSE(fos::exists(fos::status(first)));
     EXPECT_FALSE(fos::exists(fos::status(second))) << "nothing in place before the commit";
     EXPECT_EQ(encoder.Commit(), QString());
@@ -200,7 +200,7 @@ TEST(MovieEncoderFormat, FillBitmapInfoHeaderAndTheEncodersLifetime)
     // A code no encoder here takes: 18499 with the reason; the old file stays.
     writeBytes(first, "old movie");
     s.codec = code("x.2 ");
-    const QString text = encoder.Open(first, 2, s);
+    const QString text = encoder.Open(first, dir.root(), 2, s);
     EXPECT_TRUE(text.startsWith(LoadStringToWstr(18499) + u'\n')) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("no encoder for the code"))) << text.toStdString();
     EXPECT_EQ(fileBytes(first), QByteArray("old movie"));
@@ -241,7 +241,7 @@ TEST(WholeSheetMovie, C001RawMovieReadsBackFrameByFrame)
 {
     WholeSheet w;
     EXPECT_EQ(w.movie.filename().toQString(), QString::fromUtf8("C001_AB_24fps_1920×1080_DIB.avi"));
-    ASSERT_TRUE(w.sheet.SaveMovie(w.movie, 0)) << theErrDlg.TakeAllMessages().toStdString();
+    ASSERT_TRUE(w.sheet.SaveMovie(w.movie, w.movie.parent_path(), 0)) << theErrDlg.TakeAllMessages().toStdString();
     SKIP_WITHOUT_FFMPEG();
     auto p = probe(w.movie);
     EXPECT_EQ(p["codec_name"], "rawvideo");
@@ -269,7 +269,7 @@ TEST(WholeSheetMovie, CompressedRunsReadBackWithinAPsnrBound)
         w.sheet.movie().frameSize = SIMD::Size(192, 108);
         w.sheet.UpdateSheetSize();
         const fos::wpath_class movie = w.cut.root() / fos::wpath_class(QString::fromLatin1(codec) + ".avi");
-        ASSERT_TRUE(w.sheet.SaveMovie(movie, 0)) << theErrDlg.TakeAllMessages().toStdString();
+        ASSERT_TRUE(w.sheet.SaveMovie(movie, movie.parent_path(), 0)) << theErrDlg.TakeAllMessages().toStdString();
         auto p = probe(movie);
         EXPECT_EQ(p["codec_tag_string"], codec);
         EXPECT_EQ(p["nb_frames"], "8") << codec;
@@ -298,7 +298,7 @@ TEST(WholeSheetMovie, ChecksComeBeforeAnyFile)
     for (const Case& c : cases) {
         TimeSheetData sheet(nullptr);
         addLayers(sheet, cut.cut(), c.layers);
-        EXPECT_FALSE(sheet.SaveMovie(movie, 0));
+        EXPECT_FALSE(sheet.SaveMovie(movie, movie.parent_path(), 0));
         EXPECT_EQ(theErrDlg.TakeAllMessages().contains(LoadStringToWstr(c.id)), true) << c.id;
         EXPECT_FALSE(fos::exists(fos::status(movie)));
     }
@@ -307,9 +307,9 @@ TEST(WholeSheetMovie, ChecksComeBeforeAnyFile)
     addLayers(sheet, cut.cut(), {{"A", "4,h"}});
     sheet.movie().frameSize = SIMD::Size(8, 4);
     bool cancelled = true;
-    EXPECT_EQ(sheet.EncodeMovie(movie, 0, cancelled), LoadStringToWstr(18486));
+    EXPECT_EQ(sheet.EncodeMovie(movie, movie.parent_path(), 0, cancelled), LoadStringToWstr(18486));
     EXPECT_FALSE(cancelled);
-    EXPECT_FALSE(sheet.SaveMovie(fos::wpath_class(), 0));
+    EXPECT_FALSE(sheet.SaveMovie(fos::wpath_class(), fos::wpath_class(), 0));
     EXPECT_TRUE(theErrDlg.TakeAllMessages().contains(LoadStringToWstr(18483)));
 }
 
@@ -328,7 +328,7 @@ TEST(WholeSheetMovie, CancelOrFailureLeavesTheOldMovie)
             progress.Cancel();
     });
     theErrDlg.TakeAllMessages();
-    EXPECT_FALSE(w.sheet.SaveMovie(w.movie, 0));
+    EXPECT_FALSE(w.sheet.SaveMovie(w.movie, w.movie.parent_path(), 0));
     EXPECT_EQ(theErrDlg.TakeAllMessages(), QString());
     EXPECT_EQ(renderer.rendered, std::vector<std::int32_t>{0});
     EXPECT_EQ(fileBytes(w.movie), QByteArray("old movie"));
@@ -337,7 +337,7 @@ TEST(WholeSheetMovie, CancelOrFailureLeavesTheOldMovie)
     renderer.rendered.clear();
     renderer.failAt = 3;
     w.sheet.SetMovieHooks(&renderer, nullptr);
-    EXPECT_FALSE(w.sheet.SaveMovie(w.movie, 0));
+    EXPECT_FALSE(w.sheet.SaveMovie(w.movie, w.movie.parent_path(), 0));
     const QString errors = theErrDlg.TakeAllMessages();
     EXPECT_TRUE(errors.contains(QStringLiteral("render failed"))) << errors.toStdString();
     EXPECT_TRUE(errors.contains(LoadStringToWstr(18672)));
@@ -347,7 +347,7 @@ TEST(WholeSheetMovie, CancelOrFailureLeavesTheOldMovie)
     // A finished run replaces it: samples at the changes and the end.
     renderer.rendered.clear();
     renderer.failAt = -1;
-    EXPECT_TRUE(w.sheet.SaveMovie(w.movie, 0));
+    EXPECT_TRUE(w.sheet.SaveMovie(w.movie, w.movie.parent_path(), 0));
     EXPECT_EQ(renderer.rendered, (std::vector<std::int32_t>{0, 3, 6}));
     EXPECT_NE(fileBytes(w.movie).left(4), QByteArray("old "));
     w.sheet.SetMovieHooks(nullptr, nullptr);

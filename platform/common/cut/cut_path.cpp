@@ -32,6 +32,13 @@ bool isCelFolderName(const wpath_class& name)
 
 const char16_t* imageExtension(bool cel) { return cel ? u".tif" : u".png"; }
 
+// A folder of the cut's own: a folder itself, not a link to one.
+bool isOwnFolder(const wpath_class& folder)
+{
+    struct stat st {};
+    return !folder.empty() && ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 } // namespace
 
 const std::vector<CutPlaceEntry>& CutPath::ownPlaces()
@@ -100,8 +107,8 @@ wpath_class CutPath::thumbnailDir() const { return isValid() ? dir_ / kThumbnail
 bool CutPath::isOld3CutRoot(const wpath_class& folder)
 {
     const wpath_class cell = folder / cellDirName();
-    return fos::is_directory(cell / wpath_class("_Composite")) || fos::is_directory(cell / lineDirName()) ||
-           fos::is_directory(cell / paintDirName());
+    return isOwnFolder(cell) && (isOwnFolder(cell / wpath_class("_Composite")) || isOwnFolder(cell / lineDirName()) ||
+                                 isOwnFolder(cell / paintDirName()));
 }
 
 bool CutPath::isCutRoot(const wpath_class& folder)
@@ -154,7 +161,7 @@ bool CutPath::removeOldProjectFiles() const
     bool ok = true;
     for (const wpath_class& name : {kOldArchiveU, kOldArchive}) {
         const wpath_class file = dir_ / name;
-        if (fos::exists(file) && !File::goTrash(file))
+        if (fos::exists(file) && !File::goTrash(file, dir_))
             ok = false;
     }
     return ok;
@@ -174,7 +181,7 @@ wpath_class CutPath::treeDir(Tree t) const
 
 bool CutPath::enumSubDir(Tree t, NameSet& subs) const
 {
-    if (!isValid())
+    if (!isValid() || !isOwnFolder(treeDir(t)))
         return false;
     File::PathSet folders;
     File::findFolder(folders, treeDir(t) / wpath_class("*"));
@@ -261,7 +268,7 @@ wpath_class CutPath::toCellPath(const wpath_class& image) { return toKindPath(im
 
 bool CutPath::enumFiles(Tree t, const wpath_class& sub, PathSet* paths, NameSet* names) const
 {
-    if (!isValid() || sub.empty())
+    if (!isValid() || sub.empty() || !isOwnFolder(treeDir(t)) || !isOwnFolder(treeDir(t) / sub))
         return false;
     File::PathSet files;
     File::findFile(files, treeDir(t) / sub / wpath_class(t == Tree::Cell ? "*.tif" : "*.png"));
@@ -450,7 +457,7 @@ bool CutPath::setReadOnly(const wpath_class& sub, const wpath_class& name, bool 
         if (!fos::is_regular(f))
             continue;
         any = true;
-        if (File::isReadOnly(f) != readOnly && !File::setReadOnly(f, readOnly))
+        if (File::isReadOnly(f) != readOnly && !File::setReadOnly(f, readOnly, dir_))
             ok = false;
     }
     return any && ok;
@@ -467,7 +474,7 @@ bool CutPath::setReadOnlyAll(bool readOnly) const
         enumLinePath(files, s);
         enumPaintPath(files, s);
         for (const wpath_class& f : files)
-            if (File::isReadOnly(f) != readOnly && !File::setReadOnly(f, readOnly))
+            if (File::isReadOnly(f) != readOnly && !File::setReadOnly(f, readOnly, dir_))
                 ok = false;
     }
     return ok;

@@ -14,6 +14,11 @@
 // The older layouts stay apart: version 3 kept "_Composite", "_Line" or
 // "_Paint" inside "_Cell" (isOld3CutRoot), older ones "Celvane.cut",
 // "TolmiProjectU.dat" or "TolmiProject.dat" in the cut folder.
+//
+// The listings (cel folders, images) never enter a link: a tree or a cel
+// folder that is a link to a folder lists nothing, so that what a delete, a
+// move or a copy takes from them lies in the cut. A link in the place of a
+// version-3 folder is no version-3 folder.
 #pragma once
 
 #include "common/fos/wpath.h"

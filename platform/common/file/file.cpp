@@ -239,6 +239,60 @@ private:
     int fd_;
 };
 
+// A path's entry in its folder: the folder opened (from within down without
+// following a link, or as named without within) and the entry's own name,
+// so that what is done to the entry is done in that folder and no other.
+class Entry {
+public:
+    Entry(const wpath_class& path, const wpath_class& within)
+    {
+        std::filesystem::path p = path.path().lexically_normal();
+        if (p.filename().empty())
+            p = p.parent_path(); // "cut/A/" names A
+        name_ = p.filename().native();
+        if (path.empty() || name_.empty() || name_ == "." || name_ == "..") {
+            error_ = path.empty() ? ENOENT : EINVAL;
+            return;
+        }
+        if (!within.empty()) {
+            try {
+                folder_ = OS::openFolderWithin(p.native(), within.native());
+            } catch (const OS::FileError& e) {
+                error_ = e.error();
+            }
+            return;
+        }
+        const std::string parent = p.parent_path().native();
+        folder_ = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder_ < 0)
+            error_ = errno;
+    }
+    ~Entry()
+    {
+        if (folder_ >= 0)
+            ::close(folder_);
+    }
+    Entry(const Entry&) = delete;
+    Entry& operator=(const Entry&) = delete;
+    // The entry's own status (a link as a link); false with errno set when
+    // the folder was refused or the entry is missing.
+    bool status(struct stat& st) const
+    {
+        if (error_ != 0) {
+            errno = error_;
+            return false;
+        }
+        return ::fstatat(folder_, name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    }
+    int folder() const { return folder_; }
+    const char* name() const { return name_.c_str(); }
+
+private:
+    std::string name_;
+    int folder_ = -1;
+    int error_ = 0;
+};
+
 // Copies every byte of in to out; false with errno set.
 bool copyBytes(int in, int out, std::uint64_t size)
 {
@@ -382,16 +436,17 @@ bool makeFolder(const wpath_class& folder, const wpath_class& within)
     return false;
 }
 
-bool removeFolder(const wpath_class& folder)
+bool removeFolder(const wpath_class& folder, const wpath_class& within)
 {
+    const Entry entry(folder, within);
     struct stat st {};
-    if (::lstat(folder.c_str(), &st) != 0)
+    if (!entry.status(st))
         return false;
     if (!S_ISDIR(st.st_mode)) {
         errno = ENOTDIR;
         return false;
     }
-    return ::rmdir(folder.c_str()) == 0;
+    return ::unlinkat(entry.folder(), entry.name(), AT_REMOVEDIR) == 0;
 }
 
 namespace {
@@ -551,16 +606,18 @@ bool moveFile(const wpath_class& from, const wpath_class& to, const wpath_class&
     return true;
 }
 
-bool goTrash(const wpath_class& path, CWnd* owner)
+bool goTrash(const wpath_class& path, const wpath_class& within, CWnd* owner)
 {
     wpath_class inTrash;
-    return goTrash(path, inTrash, owner);
+    return goTrash(path, within, inTrash, owner);
 }
 
-bool goTrash(const wpath_class& path, wpath_class& inTrash, CWnd*)
+bool goTrash(const wpath_class& path, const wpath_class& within, wpath_class& inTrash, CWnd*)
 {
     inTrash.clear();
     struct stat st {};
+    if (!within.empty() && !Entry(path, within).status(st))
+        return false;
     if (path.empty() || ::lstat(path.c_str(), &st) != 0) {
         if (path.empty())
             errno = ENOENT;
@@ -616,12 +673,12 @@ bool restoreFromTrash(const wpath_class& inTrash, const wpath_class& path)
     return true;
 }
 
-bool goTrash(const PathSet& paths, CWnd* owner)
+bool goTrash(const PathSet& paths, const wpath_class& within, CWnd* owner)
 {
     bool all = true;
     int error = 0;
     for (const wpath_class& p : paths) {
-        if (!goTrash(p, owner)) {
+        if (!goTrash(p, within, owner)) {
             all = false;
             error = errno;
         }
@@ -631,16 +688,17 @@ bool goTrash(const PathSet& paths, CWnd* owner)
     return all;
 }
 
-bool deleteFile(const wpath_class& path)
+bool deleteFile(const wpath_class& path, const wpath_class& within)
 {
+    const Entry entry(path, within);
     struct stat st {};
-    if (path.empty() || ::lstat(path.c_str(), &st) != 0)
+    if (!entry.status(st))
         return false;
     if (!S_ISREG(st.st_mode)) {
         errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         return false;
     }
-    return ::unlink(path.c_str()) == 0;
+    return ::unlinkat(entry.folder(), entry.name(), 0) == 0;
 }
 
 bool hasNameTooLong(const wpath_class& path)
@@ -658,13 +716,31 @@ bool isReadOnly(const wpath_class& path)
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && !(st.st_mode & S_IWUSR);
 }
 
-bool setReadOnly(const wpath_class& path, bool readOnly)
+bool setReadOnly(const wpath_class& path, bool readOnly, const wpath_class& within)
 {
+    const Entry entry(path, within);
     struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0)
+    if (!entry.status(st))
         return false;
+    // The entry itself, held so that the file checked is the file changed.
+    const Descriptor file(::openat(entry.folder(), entry.name(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (file.get() < 0 || ::fstat(file.get(), &st) != 0)
+        return false;
+    if (!S_ISREG(st.st_mode)) {
+        errno = S_ISLNK(st.st_mode) ? ELOOP : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return false;
+    }
+    if (st.st_nlink > 1) {
+        errno = EMLINK;
+        return false;
+    }
     const mode_t mode = readOnly ? (st.st_mode & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH)) : (st.st_mode | S_IWUSR);
-    return ::chmod(path.c_str(), mode & 07777) == 0;
+    if ((mode & 07777) == (st.st_mode & 07777))
+        return true;
+    // A descriptor opened with O_PATH takes no fchmod; its /proc name is
+    // the held file itself, not a path looked up again.
+    const std::string self = "/proc/self/fd/" + std::to_string(file.get());
+    return ::chmod(self.c_str(), mode & 07777) == 0;
 }
 
 wpath_class toComplatePath(const wpath_class& base, const wpath_class& path)

@@ -50,8 +50,9 @@ bool chkFolder(const fos::wpath_class& folder, int mode);
 // (OS::makeFolderWithin): nothing is made outside within (ELOOP for a link
 // on the way, EXDEV outside, ENOTDIR for a file in a folder's place).
 bool makeFolder(const fos::wpath_class& folder, const fos::wpath_class& within = {});
-// Removes an empty folder; a folder with content stays (false, ENOTEMPTY).
-bool removeFolder(const fos::wpath_class& folder);
+// Removes an empty folder; a folder with content stays (false, ENOTEMPTY),
+// a link in its place too (ENOTDIR). With within, as deleteFile's.
+bool removeFolder(const fos::wpath_class& folder, const fos::wpath_class& within);
 
 // Copies a regular file to a path that does not exist (else EEXIST): the
 // copy is written to a temporary file in the destination's folder and
@@ -68,23 +69,36 @@ bool copyFile(const fos::wpath_class& from, const fos::wpath_class& to, const fo
 // the copy is complete. The destination is kept within as copyFile's.
 bool moveFile(const fos::wpath_class& from, const fos::wpath_class& to, const fos::wpath_class& within);
 // Moves to the user's trash; false with errno set when the trash refuses.
-// Never deletes instead: deleting for good is for the caller to ask.
-bool goTrash(const fos::wpath_class& path, CWnd* owner = nullptr);
-bool goTrash(const PathSet& paths, CWnd* owner = nullptr);
+// Never deletes instead: deleting for good is for the caller to ask. A
+// link goes as itself, never what it points to. With within (the cut the
+// path lies in), the path's folders are opened from within down without
+// following a link just before the move: a path reached through a linked
+// folder is refused (ELOOP), one outside within too (EXDEV). Empty within
+// is for a file of the user's own, in no cut.
+bool goTrash(const fos::wpath_class& path, const fos::wpath_class& within, CWnd* owner = nullptr);
+bool goTrash(const PathSet& paths, const fos::wpath_class& within, CWnd* owner = nullptr);
 // The same for one file, telling where in the trash it went.
-bool goTrash(const fos::wpath_class& path, fos::wpath_class& inTrash, CWnd* owner = nullptr);
+bool goTrash(const fos::wpath_class& path, const fos::wpath_class& within, fos::wpath_class& inTrash,
+             CWnd* owner = nullptr);
 // Puts a file that goTrash moved to inTrash back at path (which must not
 // exist) and drops the trash's record of it; false with errno set. For a
 // place in no cut (the time sheet's movies in the folder the user chose).
 bool restoreFromTrash(const fos::wpath_class& inTrash, const fos::wpath_class& path);
 // Deletes a regular file for good (not through a link to anything else);
 // false with errno set (EISDIR, EINVAL for anything but a regular file).
-bool deleteFile(const fos::wpath_class& path);
+// With within, the file's folder is opened from within down without
+// following a link and the file removed from it: nothing outside within
+// goes (ELOOP for a linked folder on the way, EXDEV outside).
+bool deleteFile(const fos::wpath_class& path, const fos::wpath_class& within);
 
 // The write bits: read-only has no owner write bit; a missing file is not
 // read-only. Setting clears every write bit; clearing gives the owner one.
+// Only a regular file of one name is marked: a link in its place (ELOOP)
+// and a file with other names (EMLINK; another name may be a file outside
+// the cut) are left as they are. With within, the file's folder is opened
+// from within down without following a link, as deleteFile's.
 bool isReadOnly(const fos::wpath_class& path);
-bool setReadOnly(const fos::wpath_class& path, bool readOnly);
+bool setReadOnly(const fos::wpath_class& path, bool readOnly, const fos::wpath_class& within);
 
 // Whether a part of the path (its file name or a folder's) is longer than
 // the file system's 255 bytes, so that no file can have it.

@@ -302,7 +302,7 @@ bool D2DViewBitmap::SaveAs(const fos::wpath_class& target)
         // A read-only set works from its own file where it can.
         if (target == path)
             return;
-        if (fos::exists(target) && !File::goTrash(target)) {
+        if (fos::exists(target) && !File::goTrash(target, within)) {
             // The old file stays where it is, and nothing is written over it.
             errorText += errnoText(target, errno) + QLatin1Char('\n');
             return;

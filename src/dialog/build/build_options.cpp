@@ -411,18 +411,19 @@ bool BuildOptions::DuplicateSettings(fos::wpath_class& path, const QString& name
 namespace {
 
 // Moves a settings file to the trash, clearing its read-only flag first; a
-// refusal puts the flag back. True when nothing is left at the path.
-bool trashSettingsFile(const fos::wpath_class& path)
+// refusal puts the flag back. True when nothing is left at the path. Within
+// the cut: a file reached through a linked folder is left as it is.
+bool trashSettingsFile(const fos::wpath_class& path, const fos::wpath_class& cut)
 {
     if (!fos::is_regular(path))
         return true;
     const bool readOnly = File::isReadOnly(path);
     if (readOnly)
-        File::setReadOnly(path, false);
-    if (File::goTrash(path))
+        File::setReadOnly(path, false, cut);
+    if (File::goTrash(path, cut))
         return true;
     if (readOnly)
-        File::setReadOnly(path, true);
+        File::setReadOnly(path, true, cut);
     return false;
 }
 
@@ -452,9 +453,9 @@ bool BuildOptions::RenameSettings(fos::wpath_class& out, const QString& name, co
             section.setChanged(wasChanged);
             throw;
         }
-        if (!trashSettingsFile(keyPath)) {
+        if (!trashSettingsFile(keyPath, cut_->dir())) {
             // The copy this rename wrote, a regular file, never a link.
-            File::deleteFile(newPath);
+            File::deleteFile(newPath, cut_->dir());
             section.setPath(keyPath);
             section.setChanged(wasChanged);
             return;
@@ -479,7 +480,7 @@ bool BuildOptions::DeleteSettings(const fos::wpath_class& path)
             return;
         const auto key = namedPaths_[take].find(path);
         const fos::wpath_class keyPath = *key;
-        if (!trashSettingsFile(keyPath))
+        if (!trashSettingsFile(keyPath, cut_->dir()))
             return;
         unregisterNamed(take, keyPath);
         if (const auto held = sections_[take].find(keyPath); held != sections_[take].end()) {

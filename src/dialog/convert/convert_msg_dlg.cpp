@@ -78,7 +78,7 @@ void AddTrashCandidate(File::PathSet& paths, const fos::wpath_class& path)
     struct stat st {};
     const bool own = ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1;
     if (own && File::isReadOnly(path))
-        File::setReadOnly(path, false);
+        File::setReadOnly(path, false, {});
     paths.insert(path);
 }
 
@@ -181,7 +181,7 @@ bool ProcessConvertItem(ConvertItem& item, JobWorkerSlot& slot, const ConvertCol
             AddTrashCandidate(replaced, item.outputCel);
         // The user was told these go to the trash: if it refuses, nothing
         // is overwritten.
-        if (!replaced.empty() && !File::goTrash(replaced)) {
+        if (!replaced.empty() && !File::goTrash(replaced, {})) {
             const QString reason = QString::fromLocal8Bit(std::strerror(errno));
             for (const fos::wpath_class& p : replaced)
                 if (fos::exists(p))

@@ -208,7 +208,7 @@ TEST_F(ConvertJob, ReplacedOutputsGoToTheTrashAndARefusedTrashWritesNothing)
     ConvertItem it = item("A", "a001.png", "B", "B001.png");
     writeImage(it.outputPaint, argbY);
     writeImage(it.outputLine, 0xFF000000);
-    File::setReadOnly(it.outputPaint, true);
+    File::setReadOnly(it.outputPaint, true, {});
     QString error;
     ASSERT_TRUE(run(it, replaceXZ, {}, false, error)) << error.toStdString();
     EXPECT_EQ(trashed(), 2u);
@@ -389,7 +389,7 @@ TEST_F(ConvertJob, OutputsAreWrittenWithinTheCutAndARefusalIsLogged)
         File::makeFolder(home / "folder");
         writeBytes(home / "folder" / "kept.txt", "the user's");
         writeBytes(outsideFile, "the user's image");
-        ASSERT_TRUE(File::setReadOnly(outsideFile, true));
+        ASSERT_TRUE(File::setReadOnly(outsideFile, true, {}));
         drawing("A", "a001.png");
         const fos::wpath_class planted = cutDir() / c.planted;
         if (c.kind == Case::FolderLink) {

@@ -14,9 +14,11 @@
 #include "main/celvane_app.h"
 #include "pane/dockable/build/build_data.h"
 #include "pane/dockable/palette/colordatas.h"
+#include "resource_ids.h"
 
 #include <QGuiApplication>
 
+#include <cerrno>
 #include <stdexcept>
 
 namespace Kestrova {
@@ -75,11 +77,11 @@ bool isEmptyFolder(const fos::wpath_class& folder)
     return isDirectory(folder) && !File::existsFile(folder / fos::wpath_class("*.*"));
 }
 
-void removeEmptyFolders(const CutData::PathSet& folders)
+void removeEmptyFolders(const CutData::PathSet& folders, const fos::wpath_class& cut)
 {
     for (const auto& folder : folders)
         if (isEmptyFolder(folder))
-            File::removeFolder(folder);
+            File::removeFolder(folder, cut);
 }
 
 // One step of the progress window when it exists.
@@ -322,7 +324,7 @@ bool CutData::OpenCut(const fos::wpath_class& path)
                     cutPath->enumPaintPath(files, sub);
                 for (const auto& file : files)
                     if (!File::isReadOnly(file))
-                        File::setReadOnly(file, true);
+                        File::setReadOnly(file, true, cutPath->dir());
             }
         }
         if (theApp.recentCutFolders != nullptr)
@@ -731,7 +733,7 @@ bool CutData::ConfirmCheckedCels(PathSet& files)
 {
     return confirmSet(
         files, idsCheckedCels, true, [](const fos::wpath_class& f) { return File::isReadOnly(f); },
-        [](const fos::wpath_class& f) { File::setReadOnly(f, false); });
+        [this](const fos::wpath_class& f) { File::setReadOnly(f, false, cutPath->dir()); });
 }
 
 bool CutData::ConfirmFilesInUse(PathSet& files)
@@ -750,7 +752,7 @@ bool CutData::ConfirmCheckedCelsForMove(const FileMap& files)
 {
     return confirmSources(
         files, idsCheckedCelsForMove, [](const fos::wpath_class& f) { return File::isReadOnly(f); },
-        [](const fos::wpath_class& f) { File::setReadOnly(f, false); });
+        [this](const fos::wpath_class& f) { File::setReadOnly(f, false, cutPath->dir()); });
 }
 
 bool CutData::RefuseFilesInUse(const FileMap& files)
@@ -807,7 +809,7 @@ bool CutData::CopyFiles(const FileMap& files)
         progress.step();
         for (const auto& folder : folders) {
             if (!File::makeFolder(folder, cut)) {
-                removeEmptyFolders(folders);
+                removeEmptyFolders(folders, cut);
                 box(idsCopyFolderFailed, styleError);
                 return;
             }
@@ -860,7 +862,7 @@ bool CutData::MoveFiles(const FileMap& files)
         for (const auto& folder : destinations) {
             progress.step();
             if (!File::makeFolder(folder, cut)) {
-                removeEmptyFolders(destinations);
+                removeEmptyFolders(destinations, cut);
                 box(idsMoveFolderFailed, styleError);
                 return;
             }
@@ -868,7 +870,7 @@ bool CutData::MoveFiles(const FileMap& files)
         // A failure names in theErrDlg and in the box every file that could
         // not go back.
         const auto failWith = [&](unsigned id, PathSet leftBehind) {
-            removeEmptyFolders(destinations);
+            removeEmptyFolders(destinations, cut);
             theApp.NotifyCutFilesChanged();
             if (leftBehind.empty()) {
                 box(id, styleError);
@@ -921,7 +923,7 @@ bool CutData::MoveFiles(const FileMap& files)
         for (const auto& folder : sources) {
             progress.step();
             if (isEmptyFolder(folder))
-                File::removeFolder(folder);
+                File::removeFolder(folder, cut);
         }
         // The list follows the moved files.
         if (!hasKindFile(kind, section->currentSubFolder.get())) {
@@ -967,12 +969,15 @@ bool CutData::DeleteFiles(const PathSet& files)
         ProgressScope progress(QStringLiteral("Deleting files."), int(folders.size()) + 2);
         ResetThumbnails();
         progress.step();
+        // Only what lies in the cut goes: a file reached through a linked
+        // folder, or outside the cut, is refused and stays.
+        const fos::wpath_class cut = cutPath->dir();
         bool deleted = true;
         if (forGood) {
             for (const auto& file : remaining)
-                deleted = File::deleteFile(file) && deleted;
+                deleted = File::deleteFile(file, cut) && deleted;
         } else {
-            deleted = File::goTrash(remaining, nullptr);
+            deleted = File::goTrash(remaining, cut, nullptr);
         }
         if (!deleted) {
             progress.step();
@@ -983,7 +988,7 @@ bool CutData::DeleteFiles(const PathSet& files)
         }
         for (const auto& folder : folders) {
             progress.step();
-            File::removeFolder(folder);
+            File::removeFolder(folder, cut);
         }
         progress.step();
         theApp.NotifyCutFilesChanged();
@@ -1133,10 +1138,19 @@ bool CutData::IsLatestTakeFolder() const
 bool CutData::SetCheckedForSelection(const Marks& marks, bool readOnly)
 {
     bool any = false;
-    for (const auto& [position, state] : marks)
-        if (position >= 0 && position < ImageCount() &&
-            cutPath->setReadOnly(section->currentSubFolder.get(), images[std::size_t(position)]->fileName, readOnly))
+    PathSet left; // links and files with other names, which keep their flags
+    for (const auto& [position, state] : marks) {
+        if (position < 0 || position >= ImageCount())
+            continue;
+        const ImageEntry& entry = *images[std::size_t(position)];
+        errno = 0;
+        if (cutPath->setReadOnly(section->currentSubFolder.get(), entry.fileName, readOnly))
             any = true;
+        else if (errno == ELOOP || errno == EMLINK)
+            left.insert(entry.path);
+    }
+    if (!left.empty())
+        box(IDS_CUT_MARK_LEFT, styleError, FileListText(left));
     return any;
 }
 

@@ -413,12 +413,12 @@ TEST_F(ImportRunTest, OverwriteReleasesTrashesWritesAndReloads)
     EXPECT_TRUE(fos::exists(scratch.path(QStringLiteral("data/Trash/files/A001.PNG"))));
 
     // A read-only image is kept, with the protection in the error text.
-    File::setReadOnly(target, true);
+    File::setReadOnly(target, true, {});
     const QByteArray kept = read(target);
     const QString errors = runJob(*job, 1);
     EXPECT_TRUE(errors.contains(to_wstring(9605))) << errors.toStdString();
     EXPECT_EQ(read(target), kept);
-    File::setReadOnly(target, false);
+    File::setReadOnly(target, false, {});
 
     // A trash that refuses fails the drawing and writes nothing.
     std::filesystem::remove_all(scratch.path(QStringLiteral("data/Trash")).path());

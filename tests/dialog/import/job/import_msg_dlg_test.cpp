@@ -53,7 +53,7 @@ protected:
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write("kept");
         }
-        ASSERT_TRUE(File::setReadOnly(paint, true));
+        ASSERT_TRUE(File::setReadOnly(paint, true, {}));
     }
 
     // Cell A of count drawings, each from its own small scan; from drawing

@@ -2,10 +2,12 @@
 // writes in a cut (its own list, CutPath::ownPlaces): a file linked to a
 // file elsewhere or a second name of one, a folder linked to a folder
 // elsewhere, a tree or its cel folder linked out, the images in a cel
-// folder linked to files elsewhere; and the palette's own plants: the
-// palette folder linked out, a palette that is a second name of a file
-// elsewhere with a journal beside it, and a cel folder whose name a shell
-// would run.
+// folder linked to files elsewhere or second names of them; and the
+// palette's own plants: the palette folder linked out, a palette that is a
+// second name of a file elsewhere with a journal beside it, and a cel
+// folder whose name a shell would run; the sheet movie's name linked out,
+// a layer whose cel name climbs out of the cut, and a version-3 folder
+// linked out.
 #include "pane/dockable/cut/cutdata.h"
 #include "pane/dockable/cut/thumbnail.h"
 #include "pane/dockable/palette/colordata.h"
@@ -18,6 +20,8 @@
 #include "dialog/import/import_msg_dlg.h"
 #include "dialog/other/job_test_support.h"
 #include "pane/dockable/build/build_data.h"
+#include "time_sheet/movie_support.h"
+#include "time_sheet/time_sheet_document.h"
 
 #include "common/cut/cell_data.h"
 #include "common/cut/cut_path.h"
@@ -25,6 +29,7 @@
 #include "common/os/desktop.h"
 #include "common/property/convert_panel.h"
 #include "common/property/export_settings.h"
+#include "resource_ids.h"
 #include "support/answered_boxes.h"
 #include "support/image_set_fixture.h"
 
@@ -58,7 +63,7 @@ void writeBytes(const QString& path, const QByteArray& bytes)
 }
 
 // Every entry below folder, links not followed, by its path under folder:
-// its bytes, a link's target, or "<folder>".
+// its permission bits and bytes, a link's target, or "<folder>".
 std::map<std::string, std::string> contentsOf(const QString& folder)
 {
     std::map<std::string, std::string> out;
@@ -71,7 +76,10 @@ std::map<std::string, std::string> contentsOf(const QString& folder)
                                  : info.isDir()                ? QByteArray("<folder>")
                                  : f.open(QIODevice::ReadOnly) ? f.readAll()
                                                                : QByteArray("<unreadable>");
-        out[info.filePath().mid(folder.size()).toStdString()] = bytes.toStdString();
+        struct stat st {};
+        ::lstat(QFile::encodeName(info.filePath()).constData(), &st);
+        const QByteArray mode = info.isSymLink() ? QByteArray() : QByteArray::number(st.st_mode & 07777, 8) + ' ';
+        out[info.filePath().mid(folder.size()).toStdString()] = (mode + bytes).toStdString();
     }
     return out;
 }
@@ -122,9 +130,13 @@ struct Plant {
         FolderLink,        // the folder is a link to a folder outside
         CelFolderLink,     // the tree's cel folder "A" links to a folder outside
         CelFileLinks,      // the cel folder's files link to files outside
+        CelFileHardLinks,  // the cel folder's files are second names of files outside
         PaletteFolderLink, // "_Palette" links to a folder outside
         HardLinkedPalette, // a palette is a hard link, a journal beside it
         ShellCelFolder,    // a cel folder named for a shell, Build.ini linked
+        MovieLink,         // the sheet movie's name links to a start-up file
+        MovieCelClimbs,    // a layer's cel name climbs out of the cut
+        Old3FolderLink,    // "_Cell/_Line", a version-3 folder, links to a folder
     };
     std::string what;
     Kind kind;
@@ -148,12 +160,16 @@ std::vector<Plant> plantsOfEveryPlace()
             plants.push_back({name + " links to a folder", Plant::FolderLink, place});
             plants.push_back({name + "/A links to a folder", Plant::CelFolderLink, place});
             plants.push_back({name + "/A/* link to files outside", Plant::CelFileLinks, place});
+            plants.push_back({name + "/A/* are second names of files outside", Plant::CelFileHardLinks, place});
             break;
         }
     }
     plants.push_back({"_Palette links to a folder", Plant::PaletteFolderLink});
     plants.push_back({"a palette is a hard link, a journal beside it", Plant::HardLinkedPalette});
     plants.push_back({"a cel folder named for a shell, Build.ini linked", Plant::ShellCelFolder});
+    plants.push_back({"the sheet movie's name links to a start-up file", Plant::MovieLink});
+    plants.push_back({"a layer's cel name climbs out of the cut", Plant::MovieCelClimbs});
+    plants.push_back({"_Cell/_Line links to a folder", Plant::Old3FolderLink});
     return plants;
 }
 
@@ -169,15 +185,30 @@ QStringList celFilesOf(CutPlace place)
     }
 }
 
+// The sheet beside the cut's images: one layer of the cel, and for the
+// climbing plant a second layer whose cel name leads out of the cut.
+void fillSheet(TimeSheetData& sheet, const QString& cut, const QString& cel, bool climbing)
+{
+    const QByteArray name = cel.toUtf8();
+    Kestrova::Test::addLayers(sheet, fos::wpath_class(cut), {{name.constData(), "1,h"}});
+    if (climbing)
+        Kestrova::Test::addLayers(sheet, fos::wpath_class(cut), {{"/../../home/mv", "1,h"}});
+    sheet.movie().frameSize = SIMD::Size(64, 36);
+    sheet.SetImageKind(0);
+    sheet.UpdateSheetSize();
+}
+
 } // namespace
 
 // Opening the cut, editing and saving its settings and its export settings,
 // its thumbnails, the first edit of its palette, saving its drawings, a
 // build, an export and a colour replace into another cel each with an error
 // (so that they log), the other job logs, a copy and a move in the cut
-// list, the import's trace folder and closing it: with any one place
-// planted, every file outside the cut stays byte for byte as it was, and
-// nothing appears there.
+// list, the import's trace folder, the sheet's movie, the cut list's
+// marks, the delete of its cel images and closing it (with
+// the images planted, an older take's marks at the open too): with any
+// one place planted, every file outside the cut stays byte for byte and
+// mode for mode as it was, and nothing appears there.
 TEST(CutLinks, NothingTheCutWritesLeavesItsFolder)
 {
     const std::vector<Plant> plants = plantsOfEveryPlace();
@@ -198,6 +229,12 @@ TEST(CutLinks, NothingTheCutWritesLeavesItsFolder)
             ASSERT_TRUE(QDir().mkpath(cut + QLatin1String(tree) + cel));
         Kestrova::Test::writeImage(fos::wpath_class(cut + "/_Line/" + cel + "/a0001.png"), 0, 64, 36, 0xFF000000);
         Kestrova::Test::writeImage(fos::wpath_class(cut + "/_Paint/" + cel + "/a0001.png"), 1, 64, 36, 0xFFFF0000);
+        // With the images planted, a newer take of another cel: the cel's
+        // drawings are of an older take, marked read-only as the cut opens.
+        if (c.kind == Plant::CelFileLinks || c.kind == Plant::CelFileHardLinks) {
+            ASSERT_TRUE(QDir().mkpath(cut + QStringLiteral("/_Line/Z.R1")));
+            Kestrova::Test::writeImage(fos::wpath_class(cut + "/_Line/Z.R1/z0001.png"), 0, 64, 36, 0xFF000000);
+        }
         // A paint image the build cannot read and a cel image the export
         // cannot read: both jobs log. The build makes the cel folder A.
         writeBytes(cut + "/_Paint/" + cel + "/a0002.png", "not an image");
@@ -217,6 +254,7 @@ TEST(CutLinks, NothingTheCutWritesLeavesItsFolder)
             linkTo(to, name);
         };
         const QString place = c.place.path ? QString::fromUtf16(c.place.path) : QString();
+        const fos::wpath_class sheetFile(cut + QStringLiteral("/s.tolmi_ts"));
         switch (c.kind) {
         case Plant::FileLink: linkTo(rc, place); break;
         case Plant::FileHardLink:
@@ -225,7 +263,8 @@ TEST(CutLinks, NothingTheCutWritesLeavesItsFolder)
             break;
         case Plant::FolderLink: moveOut(place, outside + QStringLiteral("/tree")); break;
         case Plant::CelFolderLink: moveOut(place + u'/' + cel, outside + QStringLiteral("/cel")); break;
-        case Plant::CelFileLinks: {
+        case Plant::CelFileLinks:
+        case Plant::CelFileHardLinks: {
             QDir().mkpath(cut + u'/' + place + u'/' + cel);
             for (const QString& name : celFilesOf(c.place.place)) {
                 const QString inCut = place + u'/' + cel + u'/' + name, there = outside + QStringLiteral("/") + name;
@@ -233,7 +272,13 @@ TEST(CutLinks, NothingTheCutWritesLeavesItsFolder)
                     ASSERT_TRUE(QFile::rename(cut + u'/' + inCut, there));
                 else
                     writeBytes(there, "the user's " + name.toUtf8());
-                linkTo(there, inCut);
+                if (c.kind == Plant::CelFileLinks) {
+                    linkTo(there, inCut);
+                } else {
+                    ASSERT_EQ(
+                        ::link(QFile::encodeName(there).constData(), QFile::encodeName(cut + u'/' + inCut).constData()),
+                        0);
+                }
             }
             break;
         }
@@ -251,10 +296,32 @@ TEST(CutLinks, NothingTheCutWritesLeavesItsFolder)
             break;
         }
         case Plant::ShellCelFolder: linkTo(rc, QStringLiteral("Build.ini")); break;
+        case Plant::MovieLink: {
+            TimeSheetData sheet(nullptr);
+            fillSheet(sheet, cut, cel, false);
+            unsigned refusal = 0;
+            const fos::wpath_class movie = WholeSheetMoviePath(sheetFile, sheet, refusal);
+            ASSERT_EQ(refusal, 0u);
+            linkTo(rc, movie.filename().toQString());
+            break;
+        }
+        case Plant::MovieCelClimbs:
+            // A folder of the sheet's name: the climbing name reaches home.
+            QDir().mkpath(cut + QStringLiteral("/s_A"));
+            break;
+        case Plant::Old3FolderLink: {
+            // A folder of the user's with drawings in its cel folders.
+            QDir().mkpath(cut + QStringLiteral("/_Cell"));
+            writeBytes(outside + QStringLiteral("/old/A/a.png"), "the user's");
+            linkTo(outside + QStringLiteral("/old"), QStringLiteral("_Cell/_Line"));
+            break;
+        }
         }
         const auto before = contentsOf(outside);
 
         Kestrova::Test::AnsweredBoxes boxes;
+        const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", temp.filePath(QStringLiteral("data")).toUtf8());
         const OS::OpenUrlHook savedOpen = OS::setOpenUrlHook([](const QUrl&) { return true; });
         Property::theProp.mainSection.importLog.set(true);
         {
@@ -264,6 +331,19 @@ TEST(CutLinks, NothingTheCutWritesLeavesItsFolder)
             CutData data(nullptr, &cutPath, &build);
             // Opening writes the build settings of a cut that has none.
             ASSERT_TRUE(data.OpenCut(fos::wpath_class(cut)));
+            // The cut list's marks on the cel's paint images and their line
+            // images (left set: the move below asks to clear them).
+            {
+                CutData::Marks marks;
+                for (std::int32_t i = 0; i < data.ImageCount(); ++i)
+                    marks.emplace(i, 0);
+                data.SetCheckedForSelection(marks, true);
+                const bool drawings = c.kind == Plant::CelFileLinks || c.kind == Plant::CelFileHardLinks;
+                const bool reached = c.kind == Plant::FolderLink || c.kind == Plant::CelFolderLink;
+                const bool named = c.place.path != nullptr && (drawings || reached) &&
+                                   (c.place.place == CutPlace::LineImages || c.place.place == CutPlace::PaintImages);
+                EXPECT_EQ(boxes.saw(IDS_CUT_MARK_LEFT), named) << "the drawings left unmarked are named";
+            }
             ASSERT_FALSE(build.settingsPaths().empty());
             Property::BuildSection* section = options.FindSectionByName(build.settingsPaths()[0]);
             ASSERT_NE(section, nullptr);
@@ -357,10 +437,32 @@ TEST(CutLinks, NothingTheCutWritesLeavesItsFolder)
                 ImportData importData{fos::wpath_class(cut)};
                 ImportMsgDlg job(importData, true, nullHwnd);
             }
+            // The sheet's movie beside the sheet file, named after its
+            // layers' cels.
+            {
+                TimeSheetData sheet(nullptr);
+                fillSheet(sheet, cut, cel, c.kind == Plant::MovieCelClimbs);
+                unsigned refusal = 0;
+                const fos::wpath_class movie = WholeSheetMoviePath(sheetFile, sheet, refusal);
+                if (refusal == 0)
+                    sheet.SaveMovie(movie, sheetFile.parent_path(), 0);
+            }
+            // Links in the place of outputs were replaced by the outputs.
+            if (c.kind == Plant::CelFileLinks && c.place.place != CutPlace::PaintImages)
+                for (const QString& name : celFilesOf(c.place.place).mid(0, 1)) {
+                    const QFileInfo info(cut + u'/' + place + u'/' + cel + u'/' + name);
+                    EXPECT_TRUE(info.isFile() && !info.isSymLink()) << info.filePath().toStdString();
+                }
+            // The delete of the cel images (every box answered Yes).
+            data.DeleteKind(2);
             data.Close();
         }
         Property::theProp.mainSection.importLog.set(false);
         OS::setOpenUrlHook(savedOpen);
+        if (savedData.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", savedData);
         EXPECT_EQ(contentsOf(outside), before) << "a file outside the cut was written";
         if (c.place.path == nullptr || c.place.place != CutPlace::Thumbnails) {
             EXPECT_FALSE(QDir(cut + QStringLiteral("/_Thumbnail")).isEmpty()) << "the thumbnails were written";
@@ -379,12 +481,10 @@ TEST(CutLinks, NothingTheCutWritesLeavesItsFolder)
             }
             EXPECT_TRUE(S_ISREG(st.st_mode) && st.st_nlink == 1) << path.toStdString();
         }
-        // Links in the place of outputs were replaced by the outputs.
-        if (c.kind == Plant::CelFileLinks && c.place.place != CutPlace::PaintImages)
-            for (const QString& name : celFilesOf(c.place.place).mid(0, 1)) {
-                const QFileInfo info(cut + u'/' + place + u'/' + cel + u'/' + name);
-                EXPECT_TRUE(info.isFile() && !info.isSymLink()) << info.filePath().toStdString();
-            }
+        if (c.kind == Plant::MovieLink) {
+            const QFileInfo movie(cut + QStringLiteral("/s_A_24fps_64") + QChar(0x00D7) + QStringLiteral("36_DIB.avi"));
+            EXPECT_TRUE(movie.isFile() && !movie.isSymLink()) << "the movie took the link's place";
+        }
     }
 }
 

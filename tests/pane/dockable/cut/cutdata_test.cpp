@@ -433,7 +433,7 @@ TEST(CutData, FileListTextAndTheRestOfACel)
     const fos::wpath_class cel12 = cut.add(QStringLiteral("_Cell/A/a0012.tif"));
     const fos::wpath_class paint12 = cut.path(QStringLiteral("_Paint/A/a0012.png"));
     const fos::wpath_class line11 = cut.add(QStringLiteral("_Line/A/a0011.png"));
-    File::setReadOnly(paint12, true);
+    File::setReadOnly(paint12, true, {});
     Boxes boxes;
     boxes.answers = {IDNO, IDNO}; // 5908, then 5911 ends it
     Model model;

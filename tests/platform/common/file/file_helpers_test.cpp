@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -185,12 +186,12 @@ TEST(FileFolder, MakeRemoveCheck)
         EXPECT_TRUE(asked[0].contains(QString::fromLocal8Bit(std::strerror(EACCES))));
         ::chmod(locked.c_str(), 0755);
     }
-    EXPECT_FALSE(File::removeFolder(f / "x")) << "a folder with content stays";
+    EXPECT_FALSE(File::removeFolder(f / "x", {})) << "a folder with content stays";
     EXPECT_TRUE(fos::is_directory(f / "x"));
-    EXPECT_TRUE(File::removeFolder(deep));
+    EXPECT_TRUE(File::removeFolder(deep, {}));
     writeFile(f / "file", "x");
     EXPECT_FALSE(File::makeFolder(f / "file"));
-    EXPECT_FALSE(File::removeFolder(f / "file"));
+    EXPECT_FALSE(File::removeFolder(f / "file", {}));
     EXPECT_TRUE(fos::is_regular(f / "file"));
 }
 
@@ -291,7 +292,7 @@ TEST(FileTrash, MovesToTheTrashOrKeepsTheFile)
     File::makeFolder(f / "data");
     writeFile(f / "a.png", "a");
     writeFile(f / "b.png", "b");
-    EXPECT_TRUE(File::goTrash(File::PathSet{f / "a.png", f / "b.png"}));
+    EXPECT_TRUE(File::goTrash(File::PathSet{f / "a.png", f / "b.png"}, {}));
     EXPECT_FALSE(fos::exists(f / "a.png"));
     File::PathSet trashed;
     File::findFile(trashed, f / "data/Trash/files/*");
@@ -300,7 +301,7 @@ TEST(FileTrash, MovesToTheTrashOrKeepsTheFile)
     // One file told where it went comes back, its trash record with it.
     writeFile(f / "d.png", "d");
     fos::wpath_class inTrash;
-    ASSERT_TRUE(File::goTrash(f / "d.png", inTrash));
+    ASSERT_TRUE(File::goTrash(f / "d.png", {}, inTrash));
     EXPECT_EQ(readAll(inTrash), "d");
     ASSERT_TRUE(fos::exists(f / "data/Trash/info/d.png.trashinfo"));
     ASSERT_TRUE(File::restoreFromTrash(inTrash, f / "d.png"));
@@ -314,10 +315,10 @@ TEST(FileTrash, MovesToTheTrashOrKeepsTheFile)
     writeFile(f / "data/Trash", "not a folder");
     writeFile(f / "c.png", "c");
     errno = 0;
-    EXPECT_FALSE(File::goTrash(f / "c.png"));
+    EXPECT_FALSE(File::goTrash(f / "c.png", {}));
     EXPECT_NE(errno, 0);
     EXPECT_EQ(readAll(f / "c.png"), "c") << "never deleted instead";
-    EXPECT_FALSE(File::goTrash(f / "missing.png"));
+    EXPECT_FALSE(File::goTrash(f / "missing.png", {}));
     if (oldData.isNull())
         qunsetenv("XDG_DATA_HOME");
     else
@@ -329,15 +330,69 @@ TEST(FileReadOnly, WriteBits)
     Folder f;
     writeFile(f / "a", "x");
     EXPECT_FALSE(File::isReadOnly(f / "a"));
-    EXPECT_TRUE(File::setReadOnly(f / "a", true));
+    EXPECT_TRUE(File::setReadOnly(f / "a", true, {}));
     EXPECT_TRUE(File::isReadOnly(f / "a"));
     struct stat st {};
     ::stat((f / "a").c_str(), &st);
     EXPECT_EQ(st.st_mode & 0222, 0u);
-    EXPECT_TRUE(File::setReadOnly(f / "a", false));
+    EXPECT_TRUE(File::setReadOnly(f / "a", false, {}));
     EXPECT_FALSE(File::isReadOnly(f / "a"));
     EXPECT_FALSE(File::isReadOnly(f / "missing")) << "a missing file is not read-only";
-    EXPECT_FALSE(File::setReadOnly(f / "missing", true));
+    EXPECT_FALSE(File::setReadOnly(f / "missing", true, {}));
+}
+
+// A mark, a delete, a removal or a trash in a cut: a link on the way or in
+// the file's place, a second name of a file outside, or a path outside the
+// bound is refused, and the user's files outside stay as they were.
+TEST(FileBounds, NothingOutsideTheCutIsMarkedOrRemoved)
+{
+    struct Case {
+        const char* what;
+        std::function<bool(const Folder&)> act;
+        int error;
+    } cases[] = {
+        {"a mark through a linked folder",
+         [](const Folder& f) { return File::setReadOnly(f / "cut/linked/x.png", true, f / "cut"); }, ELOOP},
+        {"a mark on a link", [](const Folder& f) { return File::setReadOnly(f / "cut/own/link.png", true, {}); },
+         ELOOP},
+        {"a mark on a second name",
+         [](const Folder& f) { return File::setReadOnly(f / "cut/own/second.png", true, f / "cut"); }, EMLINK},
+        {"a delete through a linked folder",
+         [](const Folder& f) { return File::deleteFile(f / "cut/linked/x.png", f / "cut"); }, ELOOP},
+        {"a delete outside the cut", [](const Folder& f) { return File::deleteFile(f / "home/x.png", f / "cut"); },
+         EXDEV},
+        {"a removal through a linked folder",
+         [](const Folder& f) { return File::removeFolder(f / "cut/linked/sub", f / "cut"); }, ELOOP},
+        {"a trash through a linked folder",
+         [](const Folder& f) { return File::goTrash(f / "cut/linked/x.png", f / "cut"); }, ELOOP},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folder f;
+        const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", (f / "data").toQString().toUtf8());
+        ASSERT_TRUE(File::makeFolder(f / "home/sub") && File::makeFolder(f / "cut/own"));
+        writeFile(f / "home/x.png", "x");
+        writeFile(f / "home/y.png", "y");
+        ::chmod((f / "home/x.png").c_str(), 0644);
+        ::chmod((f / "home/y.png").c_str(), 0644);
+        ASSERT_EQ(::symlink((f / "home").c_str(), (f / "cut/linked").c_str()), 0);
+        ASSERT_EQ(::symlink((f / "home/x.png").c_str(), (f / "cut/own/link.png").c_str()), 0);
+        ASSERT_EQ(::link((f / "home/y.png").c_str(), (f / "cut/own/second.png").c_str()), 0);
+        errno = 0;
+        EXPECT_FALSE(c.act(f));
+        EXPECT_EQ(errno, c.error) << std::strerror(errno);
+        for (const char* file : {"home/x.png", "home/y.png"}) {
+            struct stat st {};
+            EXPECT_EQ(::stat((f / file).c_str(), &st), 0) << file;
+            EXPECT_EQ(st.st_mode & 07777, 0644u) << file;
+        }
+        EXPECT_TRUE(fos::is_directory(f / "home/sub"));
+        if (oldData.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", oldData);
+    }
 }
 
 TEST(FilePaths, CompleteAndRelative)
