@@ -19,12 +19,9 @@
 #include "afx/doc/doc_manager.h"
 #include "afx/doc/doc_template.h"
 #include "common/product/messages.h"
-#include "os/file/file_access.h"
 #include "resource_ids.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -43,24 +40,6 @@ MainFrame* frameWithWindow()
 {
     MainFrame* frame = GetMainFrame();
     return frame && frame->GetSafeHwnd() != nullHwnd ? frame : nullptr;
-}
-
-// Moves a file over an existing target: the only move that replaces, since
-// the target is the converted name of this very file inside the cut. The
-// target's folder is opened from the cut down without following a link, and
-// a link in the target's place is replaced, never followed.
-bool replaceFile(const fos::wpath_class& from, const fos::wpath_class& to, const fos::wpath_class& cut)
-{
-    int folder = -1;
-    try {
-        folder = OS::openFolderWithin(to.native(), cut.native());
-    } catch (const OS::FileError& e) {
-        errno = e.error();
-        return false;
-    }
-    const bool moved = ::renameat(AT_FDCWD, from.c_str(), folder, to.filename().c_str()) == 0;
-    ::close(folder);
-    return moved;
 }
 
 // The version-3 layout's obsolete folders inside "_Cell": their cel folders'
@@ -247,7 +226,7 @@ bool CCelvaneApp::UpgradeOldCut(const fos::wpath_class& folder, std::vector<fos:
                         WIC::Data data;
                         WIC::GetFileInfo(data, file, 0, nullptr, nullptr);
                         if (data.isPng) {
-                            converted = replaceFile(file, newPath, folder);
+                            converted = File::replaceFile(file, newPath, folder);
                             return;
                         }
                         if (line) {

@@ -563,6 +563,22 @@ bool copyFile(const wpath_class& from, const wpath_class& to, const wpath_class&
     return true;
 }
 
+bool replaceFile(const wpath_class& from, const wpath_class& to, const wpath_class& within)
+{
+    int folder = -1;
+    try {
+        folder = OS::openFolderWithin(to.native(), within.native());
+    } catch (const OS::FileError& e) {
+        errno = e.error();
+        return false;
+    }
+    const bool moved = ::renameat(AT_FDCWD, from.c_str(), folder, to.filename().c_str()) == 0;
+    const int saved = errno;
+    ::close(folder);
+    errno = saved;
+    return moved;
+}
+
 bool moveFile(const wpath_class& from, const wpath_class& to, const wpath_class& within)
 {
     if (testHooks::failMoveCalls.count(++testHooks::moveCalls) > 0) {

@@ -68,6 +68,11 @@ bool copyFile(const fos::wpath_class& from, const fos::wpath_class& to, const fo
 // across file systems a file is copied and the source removed only after
 // the copy is complete. The destination is kept within as copyFile's.
 bool moveFile(const fos::wpath_class& from, const fos::wpath_class& to, const fos::wpath_class& within);
+// Moves a file over an existing target, the one move that replaces (a
+// file's converted name inside its cut): the target's folder is opened from
+// within down without following a link, and a link in the target's place
+// is replaced, never followed. false with errno set.
+bool replaceFile(const fos::wpath_class& from, const fos::wpath_class& to, const fos::wpath_class& within);
 // Moves to the user's trash; false with errno set when the trash refuses.
 // Never deletes instead: deleting for good is for the caller to ask. A
 // link goes as itself, never what it points to. With within (the cut the

@@ -69,7 +69,7 @@ bool CopyConvertFile(const fos::wpath_class& source, const fos::wpath_class& des
     return false;
 }
 
-void AddTrashCandidate(File::PathSet& paths, const fos::wpath_class& path)
+void AddTrashCandidate(File::PathSet& paths, const fos::wpath_class& path, const fos::wpath_class& within)
 {
     if (path.empty() || !fos::is_regular(path))
         return;
@@ -78,7 +78,7 @@ void AddTrashCandidate(File::PathSet& paths, const fos::wpath_class& path)
     struct stat st {};
     const bool own = ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1;
     if (own && File::isReadOnly(path))
-        File::setReadOnly(path, false, {});
+        File::setReadOnly(path, false, within);
     paths.insert(path);
 }
 
@@ -173,15 +173,16 @@ bool ProcessConvertItem(ConvertItem& item, JobWorkerSlot& slot, const ConvertCol
         const bool copyCel = colorMap.empty() && colorSet.empty() && withCel;
         const bool keepCel = copyCel && item.sourceCel == item.outputCel;
 
+        const fos::wpath_class& within = options.within;
         File::PathSet replaced;
-        AddTrashCandidate(replaced, item.outputPaint);
+        AddTrashCandidate(replaced, item.outputPaint, within);
         if (withLine && !keepLine)
-            AddTrashCandidate(replaced, item.outputLine);
+            AddTrashCandidate(replaced, item.outputLine, within);
         if (withCel && !keepCel)
-            AddTrashCandidate(replaced, item.outputCel);
+            AddTrashCandidate(replaced, item.outputCel, within);
         // The user was told these go to the trash: if it refuses, nothing
         // is overwritten.
-        if (!replaced.empty() && !File::goTrash(replaced, {})) {
+        if (!replaced.empty() && !File::goTrash(replaced, within)) {
             const QString reason = QString::fromLocal8Bit(std::strerror(errno));
             for (const fos::wpath_class& p : replaced)
                 if (fos::exists(p))
@@ -189,7 +190,6 @@ bool ProcessConvertItem(ConvertItem& item, JobWorkerSlot& slot, const ConvertCol
             error += title + u' ' + LoadStringToWstr(IDS_CONVERT_FAILED);
             return;
         }
-        const fos::wpath_class& within = options.within;
         if (!MakeOutputFolder(item.outputPaint, within, error) ||
             (withLine && !MakeOutputFolder(item.outputLine, within, error)) ||
             (withCel && !MakeOutputFolder(item.outputCel, within, error)))

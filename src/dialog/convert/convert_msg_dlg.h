@@ -67,7 +67,7 @@ bool ProcessConvertItem(ConvertItem& item, JobWorkerSlot& slot, const ConvertCol
 bool CopyConvertFile(const fos::wpath_class& source, const fos::wpath_class& destination,
                      const fos::wpath_class& within, QString& error);
 // Lists a regular file to go to the trash, clearing its read-only flag.
-void AddTrashCandidate(File::PathSet& paths, const fos::wpath_class& path);
+void AddTrashCandidate(File::PathSet& paths, const fos::wpath_class& path, const fos::wpath_class& within);
 // The parent folder of path exists afterwards, made or opened from within
 // down without following a link; an empty path is fine.
 bool MakeOutputFolder(const fos::wpath_class& path, const fos::wpath_class& within, QString& error);

@@ -155,7 +155,7 @@ bool ImportAllCellData::Save()
         loadedPath = settingsPath;
         WriteSettingsFile(settingsPath);
         // Given up only once the new file is written.
-        File::goTrash(old, {});
+        File::goTrash(old, dir());
     });
 }
 
@@ -191,7 +191,7 @@ bool ImportAllCellData::Load(bool tidy)
             if (!known) {
                 Reset();
                 if (ShowMessageBox(IDS_LOG_FILE_VERSION_UNSUPPORTED, MB_YESNO) == IDYES) {
-                    File::goTrash(settingsPath, {});
+                    File::goTrash(settingsPath, dir());
                     settingsPath.clear();
                 }
                 return;
@@ -223,7 +223,7 @@ bool ImportAllCellData::LoadAndRelink(CWnd* owner)
                 continue;
             Reset();
             if (ShowMessageBox(IDS_LOG_FILE_READ_FAILED, MB_YESNO) == IDYES) {
-                File::goTrash(settingsPath, {});
+                File::goTrash(settingsPath, dir());
                 settingsPath.clear();
             }
             return;

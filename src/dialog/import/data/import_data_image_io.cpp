@@ -169,7 +169,7 @@ bool ImportData::SaveDrawingImage(ViewBitmap& image, const bool* line, ImportRun
             // The user is told replaced images go to the trash: a target
             // the trash refuses fails the drawing, nothing is written.
             for (const fos::wpath_class& target : targets)
-                if (!File::goTrash(target, {})) {
+                if (!File::goTrash(target, data.dir())) {
                     errorText += target.toQString() + QStringLiteral("\n");
                     throw "!goTrash";
                 }
