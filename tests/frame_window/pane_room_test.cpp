@@ -21,10 +21,10 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QEventLoop>
-#include <QMainWindow>
-#include <QTimer>
 #include <QLabel>
 #include <QLayout>
+#include <QMainWindow>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 

@@ -12,9 +12,9 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
-#include <QSizePolicy>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QSizePolicy>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionViewItem>

@@ -167,12 +167,12 @@ TEST(SwatchBands, NeverOverlap)
         float w, h, captionNeed, valueNeed;
         float valueTop; // < 0: not checked
     } cases[] = {
-        {90, 60, 12, 18, 20 + 1}, // both fit: the split at a third
-        {36, 76, 0, 72, 3 + 1},   // no caption: the value takes its room
-        {36, 60, 12, 72, 15 + 1}, // the caption keeps its line
-        {36, 20, 12, 72, -1},     // too short for both
-        {36, 6, 30, 90, -1},      // shorter than the margins
-        {200, 24, 12, 18, 8 + 1}, // a low top strip
+        {90, 60, 12, 18, 20 + 1},  // both fit: the split at a third
+        {36, 76, 0, 72, 3 + 1},    // no caption: the value takes its room
+        {36, 60, 12, 72, 15 + 1},  // the caption keeps its line
+        {36, 20, 12, 72, -1},      // too short for both
+        {36, 6, 30, 90, -1},       // shorter than the margins
+        {200, 24, 12, 18, 8 + 1},  // a low top strip
         {200, 36, 12, 18, 15 + 1}, // a top strip of both lines: the caption keeps its line
     };
     for (const auto& c : cases) {

@@ -512,10 +512,8 @@ void BuildPanelPrivate::PlaceBlocks(const CRect& area, int columnCount, int colu
         const int base = grid.HeightForRows(0);
         return base > 0 ? WholeRows{base, grid.HeightForRows(1) - base} : WholeRows{};
     };
-    const std::array<WholeRows, 4> wholeRows = {WholeRows{fixedRows.layer, layerList.tileHeight},
-                                                gridRows(effectGrid),
-                                                WholeRows{fixedRows.color, colorList.tileHeight},
-                                                gridRows(colorGrid)};
+    const std::array<WholeRows, 4> wholeRows = {WholeRows{fixedRows.layer, layerList.tileHeight}, gridRows(effectGrid),
+                                                WholeRows{fixedRows.color, colorList.tileHeight}, gridRows(colorGrid)};
     auto stackFrom = [&](int first, int stripLeft, int stripRight) {
         int heights[4] = {};
         int heightLeft = bottom - top;

@@ -233,11 +233,11 @@ TEST(BuildPaneLayout, BlocksShowWholeRows)
         std::array<int, 4> heights, expected;
         int spare;
     } cases[] = {
-        {0, 18, {90, 64, 90, 64}, {90, 64, 90, 64}, 0},        // whole already
-        {0, 18, {100, 70, 95, 90}, {90, 82, 90, 82}, 11},      // the parts given up make a grid row
-        {0, 18, {80, 80, 80, 80}, {90, 64, 90, 64}, 12},       // the lists' first tiles before a grid's row
+        {0, 18, {90, 64, 90, 64}, {90, 64, 90, 64}, 0},       // whole already
+        {0, 18, {100, 70, 95, 90}, {90, 82, 90, 82}, 11},     // the parts given up make a grid row
+        {0, 18, {80, 80, 80, 80}, {90, 64, 90, 64}, 12},      // the lists' first tiles before a grid's row
         {0, 18, {90, 53, 40, 20}, {120, 82, 0, 0}, 1},        // bands of no whole row go to the others
-        {2, 18, {0, 0, 100, 100}, {0, 0, 90, 100}, 10},        // two columns: the colour blocks only
+        {2, 18, {0, 0, 100, 100}, {0, 0, 90, 100}, 10},       // two columns: the colour blocks only
         {0, 0, {100, 100, 100, 100}, {90, 100, 90, 100}, 20}, // grids of no known row height as they are
     };
     for (const auto& c : cases) {
