@@ -11,6 +11,7 @@
 #include "pane/dockable/checker/CheckerPanel.h"
 #include "pane/dockable/navigator/NavigatorPanel.h"
 #include "pane/dockable/palette/palettepanel.h"
+#include "pane/toolbar/d2dspoitcolorwnd.h"
 #include "support/event_pump.h"
 #include "support/image_set_fixture.h"
 
@@ -20,9 +21,12 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QEventLoop>
+#include <QLabel>
+#include <QLayout>
 #include <QMainWindow>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <algorithm>
 #include <string>
@@ -353,6 +357,83 @@ protected:
             EXPECT_GE(colorRows, GetParam().listRows) << when << ": the colour list";
             EXPECT_TRUE(firstRowWhole(build.effectGrid)) << when << ": the effect grid";
         }
+        checkBuildRows(when);
+    }
+    // The build pane draws each row whole or not at all: the grids' rows
+    // and notes, the lists' tiles, the swatch's caption line; and while a
+    // list shows no row, no empty band could give it one.
+    void checkBuildRows(const char* when)
+    {
+        BuildPanel* pane = frame->d().buildPanel.get();
+        BuildPanelPrivate& build = pane->privatePart();
+        const QRect client = pane->clientWidget()->rect();
+        for (PropertyGridCtrl* grid : {&build.effectGrid, &build.colorGrid}) {
+            const std::string what =
+                std::string(when) + (grid == &build.effectGrid ? ": the effect grid" : ": the colour grid");
+            const QWidget* box = grid->widget();
+            if (!box->isVisible() || box->geometry().isEmpty())
+                continue;
+            EXPECT_TRUE(client.contains(box->geometry())) << what << " is cut by the pane";
+            const auto* notes = box->findChild<QLabel*>(QStringLiteral("description"));
+            if (notes && notes->isVisible()) {
+                EXPECT_TRUE(box->rect().contains(notes->geometry())) << what << ": its notes are cut";
+                EXPECT_GE(notes->height(), notes->minimumHeight()) << what << ": its notes are cut";
+            }
+            auto* tree = box->findChild<QTreeWidget*>();
+            const int row = grid->HeightForRows(1) - grid->HeightForRows(0);
+            ASSERT_TRUE(tree && row > 0) << what;
+            EXPECT_EQ(tree->viewport()->height() % row, 0)
+                << what << ": " << tree->viewport()->height() << " px for rows of " << row;
+            const QRect seen = tree->viewport()->rect();
+            for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+                const QRect item = tree->visualItemRect(*it);
+                EXPECT_TRUE(!item.intersects(seen) || seen.contains(item))
+                    << what << ": the row " << (*it)->text(0).toStdString() << " is cut";
+            }
+        }
+        for (ColorListCtrl* list : {&build.layerList, &build.colorList}) {
+            const QAbstractItemView* view = list->view();
+            if (view && view->isVisible() && list->tileHeight > 0) {
+                EXPECT_EQ(view->viewport()->height() % list->tileHeight, 0)
+                    << when << (list == &build.layerList ? ": the layer list" : ": the colour list")
+                    << " cuts a tile: " << view->viewport()->height() << " px for tiles of " << list->tileHeight;
+            }
+        }
+        if (build.colorSwatch->widget()->isVisible()) {
+            EXPECT_GE(build.colorSwatch->captionBand().height(), D2DSpoitColorWnd::CaptionLineHeight())
+                << when << ": the cut's name above the colour is cut";
+        }
+        // The height no control and no divider covers.
+        std::vector<std::pair<int, int>> spans;
+        for (const auto& [control, seen] : visibleControls(pane))
+            spans.emplace_back(seen.top(), seen.bottom() + 1);
+        for (const CRect& d : build.dividers)
+            if (!d.IsRectEmpty())
+                spans.emplace_back(d.top, d.bottom);
+        std::sort(spans.begin(), spans.end());
+        int covered = 0, end = 0;
+        for (const auto& [from, to] : spans) {
+            covered += std::max(0, to - std::max(from, end));
+            end = std::max(end, to);
+        }
+        const int empty = client.height() - covered;
+        // What a list that shows no row lacks for one: the rest of a tile,
+        // or its whole block where the block gave way.
+        const BlockHeights firstRows = pane->LayoutNeeds(1, 1).blocks;
+        const auto lacking = [](ColorListCtrl& list, int block) {
+            const QAbstractItemView* view = list.view();
+            return view && view->isVisible() && !view->viewport()->geometry().isEmpty()
+                       ? list.tileHeight - view->viewport()->height()
+                       : block;
+        };
+        if (wholeRows(build.layerList) < 1) {
+            EXPECT_LT(empty, lacking(build.layerList, firstRows.layer))
+                << when << ": the layer list shows no row beside " << empty << " empty px";
+        }
+        if (wholeRows(build.colorList) < 1) {
+            EXPECT_LT(empty, lacking(build.colorList, firstRows.color))
+                << when << ": the colour list shows no row beside " << empty << " empty px";
+        }
     }
 };
 
@@ -376,13 +457,44 @@ TEST_P(PanesAtSizes, NeverCoverEachOther)
                              .arg(size.cutOnTheRight ? QStringLiteral("-cut-right") : QString());
     grab(name);
     checkPanes("a cut open");
+    std::vector<std::pair<PanelBase*, int>> before;
+    for (PanelBase* pane : frame->d().livePanels())
+        if (pane->dockWidget()->isVisible() && !pane->dockWidget()->isFloating())
+            before.emplace_back(pane, pane->dockWidget()->height());
     // A paint image open: the navigator shows it and keeps its least
     // picture, the others still stand apart.
-    ASSERT_NE(theApp.OpenDocumentFile(cut.paint(QStringLiteral("a0001.png")).toQString()), nullptr);
+    const QString image = cut.paint(QStringLiteral("a0001.png")).toQString();
+    CDocument* paint = theApp.OpenDocumentFile(image);
+    ASSERT_NE(paint, nullptr);
     Kestrova::Test::settleEvents(50);
     ASSERT_FALSE(frame->GetNavigatorPanel()->IsPictureEmpty());
     grab(name + QStringLiteral("-paint"));
     checkPanes("a paint image open");
+    // Closed again, the side is shared as it was before the image opened.
+    paint->OnCloseDocument();
+    Kestrova::Test::settleEvents(50);
+    ASSERT_TRUE(frame->GetNavigatorPanel()->IsPictureEmpty());
+    grab(name + QStringLiteral("-closed"));
+    checkPanes("the paint image closed");
+    for (const auto& [pane, height] : before)
+        EXPECT_NEAR(pane->dockWidget()->height(), height, 2)
+            << "the paint image closed: " << pane->GetWindowText().toStdString();
+    // The program closed with the image open and started again: the panes
+    // stand as the image left them, with no image.
+    ASSERT_NE(theApp.OpenDocumentFile(image), nullptr);
+    Kestrova::Test::settleEvents(50);
+    frame->OnClose();
+    frame = new MainFrame;
+    theApp.m_pMainWnd = frame;
+    ASSERT_TRUE(start());
+    frame->widget()->resize(size.window);
+    Kestrova::Test::settleEvents(20);
+    if (theApp.GetCurrentCutDir().empty())
+        frame->GetCutPanel()->OpenCut(fos::wpath_class(cut.dir().filePath(QStringLiteral("cut"))));
+    Kestrova::Test::settleEvents(50);
+    ASSERT_TRUE(frame->GetNavigatorPanel()->IsPictureEmpty());
+    grab(name + QStringLiteral("-restarted"));
+    checkPanes("after a restart");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PanesAtSizes,

@@ -10,6 +10,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -18,11 +19,15 @@
 #include <QPointingDevice>
 #include <QTabletEvent>
 #include <QTextEdit>
-
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
+
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <utility>
 
 namespace {
@@ -124,6 +129,8 @@ protected:
         }
         if (!receiver->isWidgetType())
             return false;
+        if (holdTypedAhead(static_cast<QWidget*>(receiver), event))
+            return true;
         // Qt passes an unhandled event on to the parents with the same
         // event object: translate it once. A new event may sit at the same
         // address (Qt makes input events on the stack), so the same object
@@ -167,8 +174,13 @@ protected:
             });
             return true;
         }
+        const unsigned long long postedBefore = MessageQueue::postedCount();
         const bool handled = preTranslate(msg);
         if (handled) {
+            // A key whose command was posted (AfxTranslateAccelerator): the
+            // keys behind it wait for it.
+            if (type == QEvent::KeyPress && MessageQueue::postedCount() != postedBefore)
+                awaitPosted(false);
             event->accept();
             return true;
         }
@@ -192,6 +204,100 @@ protected:
     }
 
 private:
+    // Keys are taken in their order. A key whose command is posted
+    // (AfxTranslateAccelerator) holds the keys queued behind it, which the
+    // window system hands over in one batch, until the command has run;
+    // else a fast typist's "1 Return 2" would type 12 before the Return's
+    // command. A modal window that ended its loop holds the keys typed
+    // behind the one that ended it, which the closing window would take,
+    // until its caller's work is done (a new sheet made after its settings'
+    // OK) and the keyboard is handed back: they reach the window that has
+    // it then.
+    bool holdTypedAhead(QWidget* receiver, QEvent* event)
+    {
+        const QEvent::Type type = event->type();
+        if (replaying_ || (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride))
+            return false;
+        const CWnd* window = CWnd::FromWidget(receiver->window());
+        const bool closing = window && window->IsEndingModal();
+        if (!waiting_ && held_.empty() && !closing)
+            return false;
+        event->accept();
+        // No shortcut either: the key comes next as a key press, kept.
+        if (type == QEvent::ShortcutOverride)
+            return true;
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        held_.push_back({type, key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), ushort(key->count()),
+                         key->timestamp()});
+        if (closing)
+            awaitPosted(true);
+        return true;
+    }
+
+    void awaitPosted(bool modalClosing)
+    {
+        afterModal_ = afterModal_ || modalClosing;
+        if (waiting_)
+            return;
+        waiting_ = true;
+        const QPointer<Hooks> self(this);
+        MessageQueue::postCall([self] {
+            if (self)
+                self->release();
+        });
+    }
+
+    void release()
+    {
+        // The closed window's loop has not returned yet: its caller's work
+        // comes first.
+        if (CWnd::endingModalCount() > 0) {
+            QTimer::singleShot(0, this, [this] { release(); });
+            return;
+        }
+        if (afterModal_) {
+            // The keyboard handed back moves through the window system's
+            // queue (keys queued after it are held behind the others), and
+            // the work the answer started may have posted more.
+            afterModal_ = false;
+            QWindowSystemInterface::flushWindowSystemEvents();
+            const QPointer<Hooks> self(this);
+            MessageQueue::postCall([self] {
+                if (self)
+                    self->release();
+            });
+            return;
+        }
+        waiting_ = false;
+        replaying_ = true;
+        // Each key goes the whole way again, to the window that has the
+        // keyboard now; one whose command is posted waits again.
+        while (!held_.empty() && !waiting_) {
+            const HeldKey k = held_.front();
+            held_.pop_front();
+            QWindow* target = QGuiApplication::focusWindow();
+            if (!target || !target->isVisible())
+                if (CWinApp* app = AfxGetApp(); app && app->GetMainWnd() && app->GetMainWnd()->widget())
+                    target = app->GetMainWnd()->widget()->window()->windowHandle();
+            if (target)
+                AfxCallGuardedVoid(QStringLiteral("typed-ahead key"), [&] {
+                    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+                        target, ulong(k.timestamp), k.type, k.key, k.modifiers, k.text, k.autoRepeat, k.count);
+                });
+        }
+        replaying_ = false;
+    }
+
+    struct HeldKey {
+        QEvent::Type type;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+        bool autoRepeat;
+        ushort count;
+        quint64 timestamp;
+    };
+
     void trackKeys(QEvent* event)
     {
         if (auto* input = dynamic_cast<QInputEvent*>(event))
@@ -235,6 +341,10 @@ private:
     quint64 lastStamp_ = 0;
     QPointer<QWidget> lastReceiver_;
     bool keyboardMenuMade_ = false;
+    std::deque<HeldKey> held_;
+    bool waiting_ = false;
+    bool afterModal_ = false;
+    bool replaying_ = false;
     bool idleWanted_ = true;
     bool running_ = false;
     unsigned long long deliveredSeen_ = 0;

@@ -14,6 +14,7 @@
 #include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QSizePolicy>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -261,6 +262,9 @@ bool CMFCPropertyGridCtrl::Create(CWnd* parent, UINT id, QWidget* host)
     // cuts the values at its edge instead of laying a bar over the rows
     // that HeightForRows counted.
     tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Nor does the tree's own least size (a scroll area's) keep it taller
+    // than the rows HeightForRows counted, below them the description.
+    tree->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     auto* description = new QLabel(box);
     description->setObjectName(QStringLiteral("description"));
     description->setWordWrap(true);
@@ -438,7 +442,9 @@ int CMFCPropertyGridCtrl::HeightForRows(int rows) const
     int row = tree->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), tree).height();
     if (const QTreeWidgetItem* first = tree->topLevelItem(0))
         row = std::max(row, tree->visualItemRect(first).height());
-    int height = std::max(0, rows) * row + 2 * tree->frameWidth();
+    // The box's margins (an owner's frame around the grid) as well.
+    const QMargins margins = widget()->layout()->contentsMargins();
+    int height = std::max(0, rows) * row + 2 * tree->frameWidth() + margins.top() + margins.bottom();
     if (!tree->isHeaderHidden())
         height += tree->header()->sizeHint().height();
     if (description_) {

@@ -51,6 +51,7 @@ struct PendingSend {
 
 std::atomic<bool> closing{false};
 std::atomic<unsigned long long> delivered{0};
+std::atomic<unsigned long long> posted{0};
 
 class Receiver : public QObject {
 public:
@@ -134,6 +135,7 @@ bool post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, std::unique_ptr
     Receiver* target = receiver().data();
     if (hwnd == nullHwnd || closing || !target)
         return false;
+    ++posted;
     QCoreApplication::postEvent(target, new PostedMessage(hwnd, message, wParam, lParam, std::move(payload)));
     return true;
 }
@@ -232,6 +234,8 @@ void reopen() { closing = false; }
 bool shuttingDown() { return closing; }
 
 unsigned long long deliveredCount() { return delivered; }
+
+unsigned long long postedCount() { return posted; }
 
 } // namespace MessageQueue
 

@@ -43,6 +43,8 @@ bool shuttingDown();
 
 // Counts posts and sends delivered since start (idle counting resets on them).
 unsigned long long deliveredCount();
+// How many messages were posted so far (calls not counted).
+unsigned long long postedCount();
 
 } // namespace MessageQueue
 

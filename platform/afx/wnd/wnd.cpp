@@ -45,6 +45,7 @@ AfxWindowCreationHook& windowCreationHook()
 }
 HWND captureHandle = nullHwnd;
 int modalLoops = 0;
+int endingModalLoops = 0;
 
 // The handle each widget was made a window with, until the widget is gone
 // (a property lookup by name cost more than the rest of a pointer event).
@@ -622,6 +623,8 @@ void CWnd::UpdateWindow()
 
 int CWnd::modalDepth() { return modalLoops; }
 
+int CWnd::endingModalCount() { return endingModalLoops; }
+
 void CWnd::EndAllModalLoops(int result)
 {
     std::vector<HWND> running;
@@ -663,6 +666,8 @@ int CWnd::RunModalLoop(UINT)
     MessageQueue::serveSends();
     loop.exec(QEventLoop::AllEvents);
     --modalLoops;
+    if (modalEnded_)
+        --endingModalLoops;
     modalLoop_ = nullptr;
     modalEnded_ = false;
     if (ownerWasEnabled)
@@ -675,6 +680,8 @@ void CWnd::EndModalLoop(int result)
 {
     modalResult_ = result;
     if (modalLoop_) {
+        if (!modalEnded_)
+            ++endingModalLoops;
         modalEnded_ = true;
         modalLoop_->quit();
     } else {

@@ -125,7 +125,12 @@ public:
     int RunModalLoop(UINT flags = 0);
     virtual void EndModalLoop(int result);
     bool ContinueModal() const { return modalLoop_ != nullptr && !modalEnded_; }
+    // The modal loop was ended and has not returned yet (it may still
+    // deliver the input queued behind the one that ended it).
+    bool IsEndingModal() const { return modalLoop_ != nullptr && modalEnded_; }
     static int modalDepth();
+    // Modal loops that were ended and have not returned yet.
+    static int endingModalCount();
     // Ends every modal loop running now, each with result.
     static void EndAllModalLoops(int result);
 

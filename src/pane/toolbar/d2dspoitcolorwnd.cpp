@@ -2,6 +2,7 @@
 
 #include "afx/d2d/brush.h"
 #include "afx/d2d/render_target.h"
+#include "afx/d2d/text_format.h"
 #include "common/error/ladder.h"
 #include "common/os/system.h"
 #include "common/property/main.h"
@@ -10,11 +11,13 @@
 #include "lib/simd/color/color32fx4.h"
 #include "main/celvane_app.h"
 
+#include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace Kestrova {
@@ -30,6 +33,15 @@ constexpr qsizetype largeNameLimit = 21;
 // The Windows interface faces are not on Linux: the interface's own
 // family at the same sizes and weight.
 QString swatchFontFamily() { return QGuiApplication::font().family(); }
+
+// The font a swatch draws its texts in at points, scaled to the screen.
+QFont swatchFont(float points)
+{
+    QFont font(CD2DTextFormat::familyFor(swatchFontFamily()));
+    font.setPixelSize(std::max(1, int(std::lround(points * OS::dpiMulY()))));
+    font.setWeight(QFont::Bold);
+    return font;
+}
 
 // The height the lines of text take in format.
 float linesHeight(const QString& text, CD2DTextFormat* format)
@@ -95,8 +107,12 @@ SwatchBands PlaceSwatchTexts(float w, float h, float captionNeed, float valueNee
 {
     const float half = margin / 2;
     // The caption above a third of the height, the value below it, half a
-    // margin each side of the split.
+    // margin each side of the split; a caption whose lines need more moves
+    // the split down while the value keeps its own lines below it.
     float split = h / 3;
+    const float captionSplit = margin + captionNeed + half;
+    if (split < captionSplit && h - margin - captionSplit - half >= valueNeed)
+        split = captionSplit;
     // The value that its band cannot hold takes the bottom margin, then
     // moves the split up as far as the caption keeps its lines.
     const float bottom = valueNeed > h - margin - split - half ? h : h - margin;
@@ -151,6 +167,16 @@ void D2DSpoitColorWnd::SetLabel(const QString& caption)
     });
     if (GetSafeHwnd() != nullHwnd)
         Invalidate(false);
+}
+
+float D2DSpoitColorWnd::CaptionLineHeight() { return float(QFontMetricsF(swatchFont(captionPoints)).lineSpacing()); }
+
+int D2DSpoitColorWnd::TextsHeight()
+{
+    // A margin above the caption, one between the bands and one below the
+    // value, as PlaceSwatchTexts gives them.
+    const float value = float(QFontMetricsF(swatchFont(valuePoints)).lineSpacing());
+    return int(std::ceil(3 * margin + CaptionLineHeight() + value));
 }
 
 void D2DSpoitColorWnd::UpdateAll()

@@ -32,8 +32,9 @@ struct SwatchValue {
 SwatchValue ChooseSwatchValue(const QString& name, const QString& rgbText, const QString& columnText, float w, float h);
 
 // Where a w x h swatch draws its caption and its value, given the heights
-// their lines take: the caption above a third of the height, the value
-// below; a value its band cannot hold takes the bottom margin and then the
+// their lines take: the caption above a third of the height, or above its
+// own lines where the value keeps its lines below them, the value below; a
+// value its band cannot hold takes the bottom margin and then the
 // caption's room down to the caption's own lines. The bands never overlap,
 // and each text is cut at its band's edges.
 struct SwatchBands {
@@ -52,6 +53,11 @@ public:
     // it. False on failure.
     bool Create(CWnd* parent, UINT id);
     void SetLabel(const QString& caption);
+    // The height of a swatch wider than high whose caption line and value
+    // line both show whole, with their margins.
+    static int TextsHeight();
+    // The height of a caption line.
+    static float CaptionLineHeight();
     // Every live swatch takes the current finishing colour and repaints.
     static void UpdateAll();
 

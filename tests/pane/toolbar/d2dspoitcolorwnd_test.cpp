@@ -159,19 +159,21 @@ TEST_F(SwatchFixture, AShortSideStripShowsEveryLineOfItsValue)
 
 // The caption's and the value's bands stand apart inside the swatch
 // whatever their lines need; a value that does not fit takes the bottom
-// margin, then the caption's room down to the caption's lines.
+// margin, then the caption's room down to the caption's lines; a swatch
+// with room for both cuts neither.
 TEST(SwatchBands, NeverOverlap)
 {
     const struct {
         float w, h, captionNeed, valueNeed;
         float valueTop; // < 0: not checked
     } cases[] = {
-        {90, 60, 12, 18, 20 + 1}, // both fit: the split at a third
-        {36, 76, 0, 72, 3 + 1},   // no caption: the value takes its room
-        {36, 60, 12, 72, 15 + 1}, // the caption keeps its line
-        {36, 20, 12, 72, -1},     // too short for both
-        {36, 6, 30, 90, -1},      // shorter than the margins
-        {200, 24, 12, 18, 8 + 1}, // a low top strip
+        {90, 60, 12, 18, 20 + 1},  // both fit: the split at a third
+        {36, 76, 0, 72, 3 + 1},    // no caption: the value takes its room
+        {36, 60, 12, 72, 15 + 1},  // the caption keeps its line
+        {36, 20, 12, 72, -1},      // too short for both
+        {36, 6, 30, 90, -1},       // shorter than the margins
+        {200, 24, 12, 18, 8 + 1},  // a low top strip
+        {200, 36, 12, 18, 15 + 1}, // a top strip of both lines: the caption keeps its line
     };
     for (const auto& c : cases) {
         const SwatchBands b = PlaceSwatchTexts(c.w, c.h, c.captionNeed, c.valueNeed);
@@ -180,6 +182,10 @@ TEST(SwatchBands, NeverOverlap)
         EXPECT_GE(b.caption.top, 0.0f);
         EXPECT_LE(b.value.bottom, c.h);
         EXPECT_LE(b.caption.top, b.caption.bottom);
+        if (c.h >= 3 * 2 + c.captionNeed + c.valueNeed) {
+            EXPECT_GE(b.caption.bottom - b.caption.top, c.captionNeed) << "room for both: the caption is cut";
+            EXPECT_GE(b.value.bottom - b.value.top, c.valueNeed) << "room for both: the value is cut";
+        }
         if (c.valueTop >= 0) {
             EXPECT_FLOAT_EQ(b.value.top, c.valueTop);
         }

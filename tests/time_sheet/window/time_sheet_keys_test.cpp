@@ -14,10 +14,15 @@
 
 #include "afx/app/run_loop.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
+
+#include <utility>
 
 using namespace Kestrova;
 using namespace Kestrova::FrameTest;
@@ -411,6 +416,55 @@ TEST_F(TimeSheetKeys, ANewSheetKeepsTheKeysThroughTheFramesTimers)
     const TimeSheetData& sheet = sheetView->GetTimeSheetDocument()->sheet();
     EXPECT_EQ(sheet.frameCount(), 3);
     EXPECT_EQ(layerText(sheet, 0), "1,2,12");
+}
+
+// Keys typed at once after OK, while the settings dialog closes and the
+// sheet is made (a fast typist, a key macro), reach the new sheet's grid in
+// order: queued to the dialog's window, which had the keyboard as they
+// were pressed, or to no window (the window system's focus as they are
+// delivered).
+TEST_F(TimeSheetKeys, KeysTypedAheadOfANewSheetReachItsGrid)
+{
+    for (const bool toTheDialog : {true, false}) {
+        SCOPED_TRACE(toTheDialog ? "to the dialog's window" : "to the focus window");
+        theApp.CloseAllDocuments(false);
+        settle();
+        frame->widget()->resize(900, 600);
+        frame->widget()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame->widget()));
+        theApp.ShowCutInCutPanel(cut.cut());
+        QWidget* pane = frame->GetCutPanel()->clientWidget();
+        pane->setFocus(Qt::OtherFocusReason);
+        settle();
+        BuildTest::whenShown<TimeSheetSettingsDlg>([toTheDialog](TimeSheetSettingsDlg& d) {
+            QWindow* window = toTheDialog ? d.widget()->windowHandle() : nullptr;
+            d.OnOK();
+            using Queue = QWindowSystemInterface::AsynchronousDelivery;
+            for (const auto& [key, text] : {std::pair{Qt::Key_1, "1"},
+                                            {Qt::Key_Return, "\r"},
+                                            {Qt::Key_2, "2"},
+                                            {Qt::Key_Return, "\r"},
+                                            {Qt::Key_3, "3"},
+                                            {Qt::Key_Return, "\r"}})
+                for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                    QWindowSystemInterface::handleKeyEvent<Queue>(window, type, key, Qt::NoModifier,
+                                                                  QString::fromLatin1(text));
+        });
+        const int open = theApp.GetOpenDocumentCount();
+        theApp.OnNewTimeSheet();
+        settle();
+        ASSERT_EQ(theApp.GetOpenDocumentCount(), open + 1);
+        TimeSheetView* sheetView = viewOf(frame->MDIGetActive()->GetActiveDocument());
+        ASSERT_TRUE(sheetView && sheetView->editor());
+        EXPECT_EQ(QApplication::focusWidget(), sheetView->editor()->widget()) << "the grid has the keys";
+        const TimeSheetData& sheet = sheetView->GetTimeSheetDocument()->sheet();
+        EXPECT_EQ(sheet.frameCount(), 3);
+        EXPECT_EQ(layerText(sheet, 0), "1,2,3");
+        const QString out = QDir::temp().filePath(QStringLiteral("celvane-sheet-grabs"));
+        QDir().mkpath(out);
+        EXPECT_TRUE(frame->widget()->grab().save(out + (toTheDialog ? QStringLiteral("/typed-ahead-dialog.png")
+                                                                    : QStringLiteral("/typed-ahead-focus.png"))));
+    }
 }
 
 // ファイル > 他をすべて閉じる takes the other sheet's tab out of the strip:

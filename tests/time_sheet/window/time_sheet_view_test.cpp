@@ -240,16 +240,25 @@ TEST_F(SheetViewOnASmallScreen, TheBarKeepsTheProgramsFont)
 TEST(TimeSheetBarFont, FollowsThePendingPaneWidth)
 {
     const int panel = OS::Font::g_panelPoint;
-    TimeSheetDlg::pendingBarWidth = 288;
-    TimeSheetDlg sideBySide(nullptr);
-    EXPECT_EQ(sideBySide.fontPoint(), 9) << "288 / 32 at a scale of 1";
-    EXPECT_EQ(TimeSheetDlg::pendingBarWidth, 0);
-    TimeSheetDlg stacked(nullptr);
-    EXPECT_EQ(stacked.fontPoint(), panel);
-    // A pane of one column: never below the program's font.
-    TimeSheetDlg::pendingBarWidth = 1 * 45 + 45 + 16 + 1;
-    TimeSheetDlg narrow(nullptr);
-    EXPECT_EQ(narrow.fontPoint(), panel);
+    ASSERT_LT(panel, 12) << "the widest row asks for more than the panel size";
+    // Each bar takes the pending width once; none pending keeps the panel
+    // size, and a pane of one column never goes below it.
+    const struct {
+        int width;
+        int point;
+        const char* why;
+    } rows[] = {
+        {288, 9, "288 / 32 at a scale of 1"},
+        {0, panel, "none pending (the last bar took it)"},
+        {1 * 45 + 45 + 16 + 1, panel, "one column"},
+        {5 * 65 + 65 + 16 + 1, 12, "five 65 px columns of 24 px icons: 407 / 32"},
+    };
+    for (const auto& row : rows) {
+        TimeSheetDlg::pendingBarWidth = row.width;
+        TimeSheetDlg bar(nullptr);
+        EXPECT_EQ(bar.fontPoint(), row.point) << row.why;
+        EXPECT_EQ(TimeSheetDlg::pendingBarWidth, 0) << row.why;
+    }
 }
 
 TEST_F(SheetViewTest, ThePreviewFollowsCursorMovesAtOnce)

@@ -223,6 +223,9 @@ int BuildPanelPrivate::CreateChildren()
     if (failed(colorSwatch->Create(owner, 3141), __LINE__))
         return -1;
     adopt(*colorSwatch);
+    // The title row shows the swatch's caption (the cut's name) and its
+    // value whole.
+    metrics.titleHeight = std::max(metrics.titleHeight, D2DSpoitColorWnd::TextsHeight());
 
     const struct {
         BaseStatic& label;
@@ -398,10 +401,12 @@ int BuildPanelPrivate::LayOutHeader(const CRect& area, int columnCount, const CS
         headerRows.SetRect(CRect(area.left, area.top, area.right, area.top + metrics.titleHeight + toolBar.cy));
         return metrics.titleHeight + toolBar.cy;
     }
+    // Beside the toolbar the swatch keeps its texts' height as well.
+    const int rowHeight = std::max(toolBar.cy, metrics.titleHeight);
     headerRows.AddRow(singleRow(&mainToolBar, LayoutRow::Left, toolBar.cx));
     headerRows.AddRow(singleRow(colorSwatch.get(), LayoutRow::Fill, 0));
-    headerRows.SetRect(CRect(area.left, area.top, area.right, area.top + toolBar.cy));
-    return toolBar.cy;
+    headerRows.SetRect(CRect(area.left, area.top, area.right, area.top + rowHeight));
+    return rowHeight;
 }
 
 int BuildPanelPrivate::LayOutSettings(const CRect& area, int columnCount, int toolBarWidth)
@@ -500,6 +505,15 @@ void BuildPanelPrivate::PlaceBlocks(const CRect& area, int columnCount, int colu
     // no effect is chosen) get more than one line each.
     const BlockHeights lists = owner->LayoutNeeds(BuildPanel::preferredListLines, 1).blocks;
     const BlockHeights least = owner->LayoutNeeds(1, 1).blocks;
+    // Each block shows its lines whole: the lists' fixed rows and frames
+    // and their tiles, the grids' frames and notes and their rows.
+    const BlockHeights fixedRows = owner->LayoutNeeds(0, 1).blocks;
+    const auto gridRows = [](const PropertyGridCtrl& grid) {
+        const int base = grid.HeightForRows(0);
+        return base > 0 ? WholeRows{base, grid.HeightForRows(1) - base} : WholeRows{};
+    };
+    const std::array<WholeRows, 4> wholeRows = {WholeRows{fixedRows.layer, layerList.tileHeight}, gridRows(effectGrid),
+                                                WholeRows{fixedRows.color, colorList.tileHeight}, gridRows(colorGrid)};
     auto stackFrom = [&](int first, int stripLeft, int stripRight) {
         int heights[4] = {};
         int heightLeft = bottom - top;
@@ -511,10 +525,13 @@ void BuildPanelPrivate::PlaceBlocks(const CRect& area, int columnCount, int colu
             }
         }
         ListsBeforeGrids(heights, first, lists, least);
+        // Rows are drawn whole or not at all; what no block can take stays
+        // empty below the last one.
+        WholeRowBlocks(heights, first, wholeRows);
         int blockTop = top;
         for (int block = first; block < 4; ++block) {
             const int blockHeight = heights[block];
-            const CRect rect(stripLeft, blockTop, stripRight, block < 3 ? blockTop + blockHeight : bottom);
+            const CRect rect(stripLeft, blockTop, stripRight, blockTop + blockHeight);
             switch (block) {
             case 0: placeLayer(rect); break;
             case 1: effectGridRows.SetRect(rect); break;
@@ -528,25 +545,29 @@ void BuildPanelPrivate::PlaceBlocks(const CRect& area, int columnCount, int colu
             }
         }
     };
-    // The right edges of the first three columns, 2 pixels apart.
+    // The right edges of the first three columns, 2 pixels apart. A block
+    // of a column of its own shows its lines whole from the top.
     const int firstRight = area.left + columnWidth, secondRight = firstRight + 2 + columnWidth,
               thirdRight = secondRight + 2 + columnWidth;
+    const auto column = [&](int block, int left, int right) {
+        return CRect(left, top, right, top + WholeHeight(bottom - top, wholeRows[std::size_t(block)]));
+    };
     switch (columnCount) {
     case 1: stackFrom(0, area.left, area.right); break;
     case 2:
-        placeLayer(CRect(area.left, top, firstRight, bottom));
+        placeLayer(column(0, area.left, firstRight));
         stackFrom(1, firstRight + 2, area.right);
         break;
     case 3:
-        placeLayer(CRect(area.left, top, firstRight, bottom));
-        effectGridRows.SetRect(CRect(firstRight + 2, top, secondRight, bottom));
+        placeLayer(column(0, area.left, firstRight));
+        effectGridRows.SetRect(column(1, firstRight + 2, secondRight));
         stackFrom(2, secondRight + 2, area.right);
         break;
     default:
-        placeLayer(CRect(area.left, top, firstRight, bottom));
-        effectGridRows.SetRect(CRect(firstRight + 2, top, secondRight, bottom));
-        placeColor(CRect(secondRight + 2, top, thirdRight, bottom));
-        colorGridRows.SetRect(CRect(thirdRight + 2, top, area.right, bottom));
+        placeLayer(column(0, area.left, firstRight));
+        effectGridRows.SetRect(column(1, firstRight + 2, secondRight));
+        placeColor(column(2, secondRight + 2, thirdRight));
+        colorGridRows.SetRect(column(3, thirdRight + 2, area.right));
         break;
     }
 }

@@ -116,6 +116,40 @@ void ListsBeforeGrids(int (&heights)[4], int first, const BlockHeights& lists, c
         raise(2, lists.color, {3});
 }
 
+int WholeHeight(int height, const WholeRows& rows)
+{
+    if (rows.step <= 0)
+        return std::max(0, height);
+    if (height < rows.base + rows.step)
+        return 0;
+    return rows.base + (height - rows.base) / rows.step * rows.step;
+}
+
+int WholeRowBlocks(int (&heights)[4], int first, const std::array<WholeRows, 4>& rows)
+{
+    int spare = 0;
+    for (int k = first; k < 4; ++k) {
+        const int whole = WholeHeight(heights[k], rows[std::size_t(k)]);
+        spare += heights[k] - whole;
+        heights[k] = whole;
+    }
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const int k : {0, 2, 1, 3}) {
+            const WholeRows& r = rows[std::size_t(k)];
+            if (k < first || r.step <= 0)
+                continue;
+            const int next = heights[k] == 0 ? r.base + r.step : heights[k] + r.step;
+            if (next - heights[k] <= spare) {
+                spare -= next - heights[k];
+                heights[k] = next;
+                grew = true;
+            }
+        }
+    }
+    return spare;
+}
+
 int NeededBlockHeight(const BlockHeights& needs, float r1, float r2, float r3, int divider, int limit)
 {
     const auto fits = [&](int h) {

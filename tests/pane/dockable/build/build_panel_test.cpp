@@ -221,6 +221,36 @@ TEST(BuildPaneLayout, ListsGrowBeforeTheGrids)
     }
 }
 
+// Rows are whole or not shown: each block goes down to its whole height
+// (its base and whole lines, or nothing), and what the blocks gave up goes
+// a line a round to those that can show one more, the lists first.
+TEST(BuildPaneLayout, BlocksShowWholeRows)
+{
+    // Lists of 60 px fixed rows and 30 px tiles, grids of 46 px notes and
+    // frames and rows gridStep high (0: not known yet).
+    const struct {
+        int first, gridStep;
+        std::array<int, 4> heights, expected;
+        int spare;
+    } cases[] = {
+        {0, 18, {90, 64, 90, 64}, {90, 64, 90, 64}, 0},       // whole already
+        {0, 18, {100, 70, 95, 90}, {90, 82, 90, 82}, 11},     // the parts given up make a grid row
+        {0, 18, {80, 80, 80, 80}, {90, 64, 90, 64}, 12},      // the lists' first tiles before a grid's row
+        {0, 18, {90, 53, 40, 20}, {120, 82, 0, 0}, 1},        // bands of no whole row go to the others
+        {2, 18, {0, 0, 100, 100}, {0, 0, 90, 100}, 10},       // two columns: the colour blocks only
+        {0, 0, {100, 100, 100, 100}, {90, 100, 90, 100}, 20}, // grids of no known row height as they are
+    };
+    for (const auto& c : cases) {
+        const std::array<WholeRows, 4> rows = {WholeRows{60, 30}, WholeRows{46, c.gridStep}, WholeRows{60, 30},
+                                               WholeRows{46, c.gridStep}};
+        int heights[4] = {c.heights[0], c.heights[1], c.heights[2], c.heights[3]};
+        const int spare = WholeRowBlocks(heights, c.first, rows);
+        EXPECT_EQ((std::array<int, 4>{heights[0], heights[1], heights[2], heights[3]}), c.expected)
+            << c.heights[0] << " " << c.heights[1] << " " << c.heights[2] << " " << c.heights[3];
+        EXPECT_EQ(spare, c.spare) << c.heights[0] << " " << c.heights[1] << " " << c.heights[2] << " " << c.heights[3];
+    }
+}
+
 TEST_F(BuildPaneTest, StackedBlocksTakeTheirRatios)
 {
     open(300, 700);
@@ -231,8 +261,16 @@ TEST_F(BuildPaneTest, StackedBlocksTakeTheirRatios)
     int heights[4] = {s.layer, s.effectGrid, s.color, s.colorGrid};
     ListsBeforeGrids(heights, 0, pane->LayoutNeeds(BuildPanel::preferredListLines, 1).blocks,
                      pane->LayoutNeeds(1, 1).blocks);
+    EXPECT_GT(heights[2], s.color) << "the colour list took its lines from the grid below";
+    // Then each block's rows whole.
+    const BlockHeights fixedRows = pane->LayoutNeeds(0, 1).blocks;
+    const auto gridRows = [](const PropertyGridCtrl& grid) {
+        return WholeRows{grid.HeightForRows(0), grid.HeightForRows(1) - grid.HeightForRows(0)};
+    };
+    WholeRowBlocks(heights, 0,
+                   {WholeRows{fixedRows.layer, d().layerList.tileHeight}, gridRows(d().effectGrid),
+                    WholeRows{fixedRows.color, d().colorList.tileHeight}, gridRows(d().colorGrid)});
     const BlockHeights b{heights[0], heights[1], heights[2], heights[3]};
-    EXPECT_GT(b.color, s.color) << "the colour list took its lines from the grid below";
     EXPECT_EQ(d().layerRows.rect().Height(), b.layer);
     EXPECT_EQ(d().effectGridRows.rect().Height(), b.effectGrid);
     EXPECT_EQ(d().colorRows.rect().Height(), b.color);

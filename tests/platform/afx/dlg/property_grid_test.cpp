@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QToolButton>
@@ -200,9 +202,11 @@ TEST(PropertyGrid, NumbersTakeOnlyTheirValidCharacters)
     owner.DestroyWindow();
 }
 
-// A grid as tall as HeightForRows(n) shows its first n rows whole, however
-// narrow: neither a sideways scroll bar (a name column wider than the grid)
-// nor a description that wraps to more lines takes the rows' height.
+// A grid as tall as HeightForRows(n) shows its first n rows whole and no
+// part of another, with its description whole below them, however narrow
+// or short: neither a sideways scroll bar (a name column wider than the
+// grid), nor a description that wraps to more lines, nor the tree's own
+// least size takes the rows' or the description's height.
 TEST(PropertyGrid, AGridSizedForRowsShowsThemWholeAtAnyWidth)
 {
     AfxTest::ThreadScope scope;
@@ -216,13 +220,21 @@ TEST(PropertyGrid, AGridSizedForRowsShowsThemWholeAtAnyWidth)
     ASSERT_NE(tree, nullptr);
     owner.widget()->resize(400, 400);
     owner.widget()->show();
-    for (const int width : {300, 120, 60}) {
-        SCOPED_TRACE(width);
-        grid->SetLeftColumnWidth(width * 3 / 4 + 40);
-        grid->widget()->setGeometry(0, 0, width, grid->HeightForRows(2));
+    const auto* notes = grid->widget()->findChild<QLabel*>(QStringLiteral("description"));
+    ASSERT_NE(notes, nullptr);
+    const struct {
+        int width, rows, margin; // margin: an owner's frame around the grid
+    } cases[] = {{300, 2, 0}, {120, 2, 0}, {60, 2, 0}, {300, 1, 0}, {300, 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " px, " + std::to_string(c.rows) + " rows, margin " +
+                     std::to_string(c.margin));
+        grid->widget()->layout()->setContentsMargins(c.margin, c.margin, c.margin, c.margin);
+        grid->SetLeftColumnWidth(c.width * 3 / 4 + 40);
+        grid->widget()->setGeometry(0, 0, c.width, grid->HeightForRows(c.rows));
         QApplication::processEvents();
         EXPECT_FALSE(tree->horizontalScrollBar()->isVisible());
-        const QRect second = tree->visualItemRect(tree->topLevelItem(1));
-        EXPECT_LE(second.bottom(), tree->viewport()->height() - 1) << "the second row whole";
+        const QRect last = tree->visualItemRect(tree->topLevelItem(c.rows - 1));
+        EXPECT_EQ(last.bottom(), tree->viewport()->height() - 1) << "the last row whole, no part of the next";
+        EXPECT_LE(notes->geometry().bottom(), grid->widget()->height() - 1) << "the description whole";
     }
 }

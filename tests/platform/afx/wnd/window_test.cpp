@@ -16,10 +16,13 @@
 #include <QTest>
 #include <QThread>
 #include <QWidget>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -184,6 +187,52 @@ TEST(Window, PreTranslationFromTheTargetUpThenTheApplication)
     QTest::keyClick(view.widget(), Qt::Key_Escape);
     EXPECT_EQ(view.keys, std::vector<UINT>{VK_ESCAPE});
     EXPECT_EQ(shortcutRuns, 0);
+    thread.m_pMainWnd = nullptr;
+    RunLoop::uninstall();
+}
+
+// Keys the window system hands over in one batch are taken in their
+// order: Return's command is posted, as an accelerator's is, and the
+// characters queued behind it wait for it ("1 Return 2" is 1, then the
+// command, then 2, never 12 and then the command).
+TEST(Window, KeysBehindAPostedCommandWaitForIt)
+{
+    struct Typing : CWnd {
+        std::vector<std::string> seen;
+        bool PreTranslateMessage(MSG* msg) override
+        {
+            if (msg->message != WM_KEYDOWN || msg->wParam != VK_RETURN)
+                return false;
+            PostMessage(WM_COMMAND, 40001, 0);
+            return true;
+        }
+        bool OnCommand(WPARAM wParam, LPARAM) override
+        {
+            seen.push_back("command " + std::to_string(wParam));
+            return true;
+        }
+        void OnChar(UINT ch, UINT, UINT) override { seen.push_back(std::string(1, char(ch))); }
+    };
+    KeyThread thread;
+    RunLoop::install(thread);
+    Typing typing;
+    auto* top = new QWidget;
+    ASSERT_TRUE(typing.CreateEx(top));
+    thread.m_pMainWnd = &typing;
+    top->setFocusPolicy(Qt::StrongFocus);
+    top->show();
+    top->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+    top->setFocus();
+    using Queue = QWindowSystemInterface::AsynchronousDelivery;
+    for (const auto& [key, text] :
+         {std::pair{Qt::Key_1, "1"}, {Qt::Key_Return, "\r"}, {Qt::Key_2, "2"}, {Qt::Key_Return, "\r"}})
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QWindowSystemInterface::handleKeyEvent<Queue>(top->windowHandle(), type, key, Qt::NoModifier,
+                                                          QString::fromLatin1(text));
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(typing.seen, (std::vector<std::string>{"1", "command 40001", "2", "command 40001"}));
     thread.m_pMainWnd = nullptr;
     RunLoop::uninstall();
 }
