@@ -360,19 +360,20 @@ bool isRegularOfOneName(const fos::wpath_class& path)
 // cut, its outputs linked to files outside (one of them read-only) or second
 // names of them: nothing outside changes, not even a file's flags, a linked
 // folder is refused in the job's log with its reason, and a linked output
-// is replaced by the output in the cut.
+// is replaced by the output in the cut. A tree that is itself a link is
+// not the cut's own: nothing in it is listed, so nothing is planned.
 TEST_F(ConvertJob, OutputsAreWrittenWithinTheCutAndARefusalIsLogged)
 {
     struct Case {
         const char* what;
         const char* planted; // under the cut
-        enum { FolderLink, FileLink, HardLink } kind;
+        enum { FolderLink, TreeLink, FileLink, HardLink } kind;
     };
     const Case cases[] = {
         {"the paint cel folder links out", "_Paint/B", Case::FolderLink},
         {"the line cel folder links out", "_Line/B", Case::FolderLink},
         {"the cel image folder links out", "_Cell/B", Case::FolderLink},
-        {"the paint tree links out", "_Paint", Case::FolderLink},
+        {"the paint tree links out", "_Paint", Case::TreeLink},
         {"the paint output links to a read-only file", "_Paint/B/B001.png", Case::FileLink},
         {"the line output links to a read-only file", "_Line/B/B001.png", Case::FileLink},
         {"the paint output is a second name", "_Paint/B/B001.png", Case::HardLink},
@@ -392,7 +393,7 @@ TEST_F(ConvertJob, OutputsAreWrittenWithinTheCutAndARefusalIsLogged)
         ASSERT_TRUE(File::setReadOnly(outsideFile, true, {}));
         drawing("A", "a001.png");
         const fos::wpath_class planted = cutDir() / c.planted;
-        if (c.kind == Case::FolderLink) {
+        if (c.kind == Case::FolderLink || c.kind == Case::TreeLink) {
             if (fos::exists(planted))
                 ASSERT_TRUE(QDir().rename(planted.toQString(), (home / "folder" / "tree").toQString()));
             else
@@ -411,6 +412,11 @@ TEST_F(ConvertJob, OutputsAreWrittenWithinTheCutAndARefusalIsLogged)
         ConvertData data(&cut, 1);
         data.path = root() / "table.tolmi_convert";
         ASSERT_NO_FATAL_FAILURE(intoCelB(data));
+        if (c.kind == Case::TreeLink) {
+            EXPECT_TRUE(data.jobs.empty());
+            EXPECT_EQ(contentsOf(home), before);
+            continue;
+        }
         ASSERT_EQ(data.jobs.size(), 1u);
         ConvertedImages cache;
         ConvertMsgDlg dialog(LoadStringToWstr(3185), cache, ConvertTable::ReplaceMap{{colourX, colourZ}}, data);

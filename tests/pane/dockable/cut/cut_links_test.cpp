@@ -562,7 +562,8 @@ TEST(CutLinks, FoldersTheJobsMakeHaveAPlainFoldersMode)
         ASSERT_EQ(::stat(QFile::encodeName(plain).constData(), &plainStat), 0);
         std::vector<std::string> made;
         for (const auto& [path, bytes] : contentsOf(cut)) {
-            if (bytes != "<folder>")
+            // A folder reads as its mode and "<folder>".
+            if (!bytes.ends_with(" <folder>"))
                 continue;
             made.push_back(path);
             struct stat st {};
