@@ -5,6 +5,7 @@
 
 #include "../../pane/dockable/convert/convert_fixture.h"
 #include "dialog/other/job_test_support.h"
+#include "resource_ids.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -357,27 +358,32 @@ bool isRegularOfOneName(const fos::wpath_class& path)
 } // namespace
 
 // A run into cel B with its output folders linked to a folder outside the
-// cut, its outputs linked to files outside (one of them read-only) or second
-// names of them: nothing outside changes, not even a file's flags, a linked
-// folder is refused in the job's log with its reason, and a linked output
-// is replaced by the output in the cut. A tree that is itself a link is
-// not the cut's own: nothing in it is listed, so nothing is planned.
+// cut (one holding a file of the output's name), its outputs linked to files
+// outside (one of them read-only) or second names of them: nothing outside
+// changes, not even a file's flags, nothing goes to the trash through a
+// linked folder, a linked folder fails the item in the job's log with its
+// reason (a linked paint tree is not planned at all), and a linked output is
+// replaced by the output in the cut.
 TEST_F(ConvertJob, OutputsAreWrittenWithinTheCutAndARefusalIsLogged)
 {
     struct Case {
         const char* what;
         const char* planted; // under the cut
-        enum { FolderLink, TreeLink, FileLink, HardLink } kind;
+        enum { FolderLink, FileLink, HardLink } kind;
+        const char* refused; // under the cut: what the log refuses; a folder link without, no plan
+        int held;            // the mode of the output's name in the linked folder, 0 none
     };
     const Case cases[] = {
-        {"the paint cel folder links out", "_Paint/B", Case::FolderLink},
-        {"the line cel folder links out", "_Line/B", Case::FolderLink},
-        {"the cel image folder links out", "_Cell/B", Case::FolderLink},
-        {"the paint tree links out", "_Paint", Case::TreeLink},
-        {"the paint output links to a read-only file", "_Paint/B/B001.png", Case::FileLink},
-        {"the line output links to a read-only file", "_Line/B/B001.png", Case::FileLink},
-        {"the paint output is a second name", "_Paint/B/B001.png", Case::HardLink},
-        {"the line output is a second name", "_Line/B/B001.png", Case::HardLink},
+        {"the paint cel folder links out", "_Paint/B", Case::FolderLink, "_Paint/B", 0},
+        {"the line cel folder links out", "_Line/B", Case::FolderLink, "_Line/B", 0},
+        {"the cel image folder links out", "_Cell/B", Case::FolderLink, "_Cell/B", 0},
+        {"the paint tree links out: nothing is planned", "_Paint", Case::FolderLink, nullptr, 0},
+        {"the linked paint cel folder holds the output", "_Paint/B", Case::FolderLink, "_Paint/B/B001.png", 0644},
+        {"the linked line cel folder holds it read-only", "_Line/B", Case::FolderLink, "_Line/B/B001.png", 0444},
+        {"the paint output links to a read-only file", "_Paint/B/B001.png", Case::FileLink, nullptr, 0},
+        {"the line output links to a read-only file", "_Line/B/B001.png", Case::FileLink, nullptr, 0},
+        {"the paint output is a second name", "_Paint/B/B001.png", Case::HardLink, nullptr, 0},
+        {"the line output is a second name", "_Line/B/B001.png", Case::HardLink, nullptr, 0},
     };
     // The job opens its log with the desktop.
     const OS::OpenUrlHook savedOpen = OS::setOpenUrlHook([](const QUrl&) { return true; });
@@ -386,6 +392,7 @@ TEST_F(ConvertJob, OutputsAreWrittenWithinTheCutAndARefusalIsLogged)
         Property::convertPanelSection(1).reset();
         QDir(cutDir().toQString()).removeRecursively();
         QDir((root() / "home").toQString()).removeRecursively();
+        QDir((root() / "data").toQString()).removeRecursively();
         const fos::wpath_class home = root() / "home", outsideFile = home / "user.png";
         File::makeFolder(home / "folder");
         writeBytes(home / "folder" / "kept.txt", "the user's");
@@ -393,13 +400,17 @@ TEST_F(ConvertJob, OutputsAreWrittenWithinTheCutAndARefusalIsLogged)
         ASSERT_TRUE(File::setReadOnly(outsideFile, true, {}));
         drawing("A", "a001.png");
         const fos::wpath_class planted = cutDir() / c.planted;
-        if (c.kind == Case::FolderLink || c.kind == Case::TreeLink) {
+        if (c.kind == Case::FolderLink) {
             if (fos::exists(planted))
                 ASSERT_TRUE(QDir().rename(planted.toQString(), (home / "folder" / "tree").toQString()));
             else
                 File::makeFolder(home / "folder" / "tree");
             File::makeFolder(planted.parent_path());
             ASSERT_EQ(::symlink((home / "folder" / "tree").c_str(), planted.c_str()), 0);
+            if (c.held != 0) {
+                writeBytes(home / "folder" / "tree" / "B001.png", "the user's image");
+                ASSERT_EQ(::chmod((home / "folder" / "tree" / "B001.png").c_str(), mode_t(c.held)), 0);
+            }
         } else {
             File::makeFolder(planted.parent_path());
             if (c.kind == Case::FileLink)
@@ -412,12 +423,9 @@ TEST_F(ConvertJob, OutputsAreWrittenWithinTheCutAndARefusalIsLogged)
         ConvertData data(&cut, 1);
         data.path = root() / "table.tolmi_convert";
         ASSERT_NO_FATAL_FAILURE(intoCelB(data));
-        if (c.kind == Case::TreeLink) {
-            EXPECT_TRUE(data.jobs.empty());
-            EXPECT_EQ(contentsOf(home), before);
-            continue;
-        }
-        ASSERT_EQ(data.jobs.size(), 1u);
+        // The plan does not enter a linked tree.
+        const bool planned = c.kind != Case::FolderLink || c.refused;
+        ASSERT_EQ(data.jobs.size(), planned ? 1u : 0u);
         ConvertedImages cache;
         ConvertMsgDlg dialog(LoadStringToWstr(3185), cache, ConvertTable::ReplaceMap{{colourX, colourZ}}, data);
         JobTest::runOnClock(dialog, [&](unsigned long long) {
@@ -427,12 +435,14 @@ TEST_F(ConvertJob, OutputsAreWrittenWithinTheCutAndARefusalIsLogged)
         ASSERT_TRUE(dialog.isDone());
         EXPECT_EQ(contentsOf(home), before) << "a file outside the cut was written";
         const QString log = JobTest::readLog(cutDir() / "ReplaceError.txt");
-        if (c.kind == Case::FolderLink) {
-            EXPECT_TRUE(log.contains((cutDir() / "_Paint" / "B").toQString() + QStringLiteral(" : ")) ||
-                        log.contains((cutDir() / "_Line" / "B").toQString() + QStringLiteral(" : ")) ||
-                        log.contains((cutDir() / "_Cell" / "B").toQString() + QStringLiteral(" : ")))
+        if (!planned) {
+            EXPECT_TRUE(log.isEmpty()) << log.toStdString();
+        } else if (c.kind == Case::FolderLink) {
+            EXPECT_TRUE(log.contains((cutDir() / c.refused).toQString() + QStringLiteral(" : ") +
+                                     QString::fromLocal8Bit(std::strerror(ELOOP))))
                 << log.toStdString();
-            EXPECT_TRUE(log.contains(QString::fromLocal8Bit(std::strerror(ELOOP)))) << log.toStdString();
+            EXPECT_TRUE(log.contains(LoadStringToWstr(IDS_CONVERT_FAILED))) << log.toStdString();
+            EXPECT_EQ(trashed(), 0u);
         } else {
             EXPECT_TRUE(log.isEmpty()) << log.toStdString();
             EXPECT_TRUE(isRegularOfOneName(planted)) << "the output replaced what was planted";

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <string>
 
 using namespace Kestrova;
 using namespace JobTest;
@@ -31,6 +32,9 @@ protected:
     void SetUp() override
     {
         JobFixture::SetUp();
+        // A trash of the test's own.
+        oldDataHome_ = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", (dir_.path() + QStringLiteral("/data")).toUtf8());
         Property::theProp.importOption.reset();
         Property::theProp.mainSection.defaultCellNames.set({});
         Property::theProp.mainSection.fileNamePrefixCase.set(1);
@@ -38,6 +42,10 @@ protected:
     void TearDown() override
     {
         Property::theProp.importOption.reset();
+        if (oldDataHome_.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", oldDataHome_);
         JobFixture::TearDown();
     }
     fos::wpath_class cut() const { return fos::wpath_class(dir_.path()) / "cut"; }
@@ -90,6 +98,7 @@ protected:
     QString errorLog() const { return readLog(cut() / "ImportError.txt"); }
 
     QTemporaryDir dir_;
+    QByteArray oldDataHome_;
 };
 
 } // namespace
@@ -213,28 +222,53 @@ TEST_F(ImportMsgDlgTest, TheLogIsWrittenWithinTheCut)
     }
 }
 
-// A tree of the cut that is a link to a folder elsewhere: importing a
-// drawing makes nothing there, not even an empty cel folder, and the
-// refusal is logged.
-TEST_F(ImportMsgDlgTest, ATreeLinkedOutOfTheCutGetsNothing)
+// A tree or a cel folder of the cut that is a link to a folder elsewhere
+// (the cel folder holding a file of the drawing's name): importing a drawing
+// makes nothing there, not even an empty cel folder, trashes nothing there,
+// and the refusal is logged.
+TEST_F(ImportMsgDlgTest, AFolderLinkedOutOfTheCutGetsNothing)
 {
     allowWorkers(1, 1);
-    for (const bool lineLinked : {true, false}) {
-        SCOPED_TRACE(lineLinked ? "_Line linked" : "_Paint linked");
+    struct Case {
+        const char* what;
+        bool line;      // the line image's folder, else the paint image's
+        bool celFolder; // the cel folder holding the drawing's name, else the tree
+    };
+    const Case cases[] = {
+        {"_Line linked", true, false},
+        {"_Paint linked", false, false},
+        {"the line cel folder linked, holding the drawing", true, true},
+        {"the paint cel folder linked, holding the drawing", false, true},
+    };
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         QDir(cut().toQString()).removeRecursively();
+        QDir(dir_.path() + QStringLiteral("/data")).removeRecursively();
         const QString elsewhere = dir_.path() + QStringLiteral("/elsewhere");
         QDir(elsewhere).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(elsewhere));
         auto data = makeJob(1);
-        const fos::wpath_class line = data->data.GetLinePath(0, 0), paint = data->data.GetPaintPath(0, 0);
-        const fos::wpath_class linked = (lineLinked ? line : paint).parent_path().parent_path();
-        ASSERT_EQ(linked.parent_path(), cut());
+        const fos::wpath_class target = c.line ? data->data.GetLinePath(0, 0) : data->data.GetPaintPath(0, 0);
+        const fos::wpath_class linked = c.celFolder ? target.parent_path() : target.parent_path().parent_path();
+        ASSERT_EQ(c.celFolder ? linked.parent_path().parent_path() : linked.parent_path(), cut());
+        if (c.celFolder) {
+            QFile held(elsewhere + u'/' + target.leaf().str());
+            ASSERT_TRUE(held.open(QIODevice::WriteOnly));
+            held.write("the user's");
+            ASSERT_TRUE(QDir().mkpath(linked.parent_path().toQString()));
+        }
         ASSERT_TRUE(QFile::link(elsewhere, linked.toQString()));
 
         ImportMsgDlg job(*data, true, nullHwnd);
         runOnClock(job);
-        EXPECT_TRUE(QDir(elsewhere).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-            << QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(u' ').toStdString();
+        EXPECT_EQ(QDir(elsewhere).entryList(all).join(u' ').toStdString(),
+                  c.celFolder ? target.leaf().str().toStdString() : std::string());
+        if (c.celFolder) {
+            QFile held(elsewhere + u'/' + target.leaf().str());
+            EXPECT_EQ(held.open(QIODevice::ReadOnly) ? held.readAll() : QByteArray(), QByteArray("the user's"));
+        }
+        EXPECT_TRUE(QDir(dir_.path() + QStringLiteral("/data/Trash/files")).isEmpty(all));
         EXPECT_TRUE(QFileInfo(linked.toQString()).isSymLink());
         EXPECT_TRUE(job.errorLogWritten());
     }
