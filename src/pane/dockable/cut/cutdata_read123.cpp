@@ -116,9 +116,15 @@ bool CutData::readOldProjectFile(const fos::wpath_class& path)
     CFile file;
     bool opened = false;
     RunInErrorLadderBox({source, 391, {}, path.toQString()}, [&] {
+        // Opened for writing for its exclusive lock only; it is never
+        // written. Within the cut folder: no link, no second name.
+        const QString within = cutPath->dir().toQString();
         for (int attempt = 0; attempt < openAttempts && !opened; ++attempt) {
-            opened = file.Open(path.toQString(), CFile::modeReadWrite | CFile::shareExclusive | CFile::modeCreate |
-                                                     CFile::modeNoTruncate);
+            CFileException error;
+            opened = file.OpenWithin(path.toQString(), within, CFile::modeReadWrite | CFile::shareExclusive, &error);
+            // Only a lock held elsewhere is waited for.
+            if (!opened && error.m_cause != CFileException::sharingViolation)
+                break;
             if (!opened && attempt + 1 < openAttempts)
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
