@@ -28,7 +28,7 @@ class CutPalette : public OldProjectPalette {
 public:
     explicit CutPalette(CutData& cut) : cut_(cut) {}
     ColorData& current() override { return cut_.palette->current(); }
-    bool open(const fos::wpath_class& path) override { return cut_.palette->Open(path); }
+    bool open(const fos::wpath_class& path) override { return cut_.palette->Open(path, nullptr, cut_.cutPath->dir()); }
     void adopt() override { cut_.AdoptOldPalette(); }
 
 private:
@@ -99,6 +99,7 @@ void CutData::AdoptOldPalette()
             }
             file = folder / fos::wpath_class(stem + QString::number(j) + paletteExtension);
         }
+        list.within = folder;
         list.SetPath(file);
         if (list.SaveIfModified())
             section->palettePanel.add(file, values);
