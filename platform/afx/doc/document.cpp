@@ -9,11 +9,14 @@
 #include "afx/file/file.h"
 #include "afx/frame/frame_wnd.h"
 
-#include <QFile>
+#include "os/file/file_access.h"
+#include "os/text/file_name.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <filesystem>
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 
@@ -299,10 +302,18 @@ bool CDocument::DoSave(const QString& path, bool replace)
     }
     const bool existed = QFileInfo::exists(target);
     if (!OnSaveDocument(target)) {
-        // A file this save made and could not fill is removed; an existing
-        // one is left as the failed save left it.
-        if (path.isEmpty() && !existed)
-            QFile::remove(target);
+        // A file this save made and could not fill is removed, in the
+        // folder the user chose, and only a regular file: whatever else has
+        // taken the name since stays. An existing one is left as the
+        // failed save left it.
+        if (path.isEmpty() && !existed) {
+            const std::string native =
+                Kestrova::OS::Text::encodeFileName(QFileInfo(target).absoluteFilePath()).toStdString();
+            try {
+                Kestrova::OS::removeFileWithin(native, std::filesystem::path(native).parent_path().string());
+            } catch (const Kestrova::OS::FileError&) {
+            }
+        }
         return false;
     }
     if (replace)

@@ -1,5 +1,6 @@
 #include "afx/file/file.h"
 
+#include "os/file/file_access.h"
 #include "os/text/file_name.h"
 
 #include <QFile>
@@ -114,29 +115,60 @@ bool CFile::Open(const QString& path, unsigned openFlags, CFileException* error)
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return fail(errno);
+    if (const int os = take(fd, path, openFlags))
+        return fail(os);
+    return true;
+}
+
+bool CFile::OpenWithin(const QString& path, const QString& within, unsigned openFlags, CFileException* error)
+{
+    if (isOpen())
+        Abort();
+    written_ = false;
+    writtenEnd_ = 0;
+    int os = 0;
+    try {
+        const int flags = accessFlags(openFlags) | ((openFlags & modeCreate) ? O_CREAT : 0);
+        const int fd = Kestrova::OS::openWithin(Kestrova::OS::Text::encodeFileName(path).toStdString(),
+                                                Kestrova::OS::Text::encodeFileName(within).toStdString(), flags, 0666);
+        os = take(fd, path, openFlags);
+    } catch (const Kestrova::OS::FileError& e) {
+        os = e.error();
+    }
+    if (os != 0 && error) {
+        error->m_cause = os == EAGAIN ? CFileException::sharingViolation : CFileException::OsErrorToException(os);
+        error->m_lOsError = os;
+        error->m_strFileName = path;
+    }
+    return os == 0;
+}
+
+int CFile::take(int fd, const QString& path, unsigned openFlags)
+{
+    const int access = accessFlags(openFlags);
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         const int os = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
         ::close(fd);
-        return fail(os);
+        return os;
     }
     if ((openFlags & modeOwnFile) && access != O_RDONLY && status.st_nlink > 1) {
         ::close(fd);
-        return fail(EMLINK);
+        return EMLINK;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (const int os = lockWholeFile(fd, lockKind(openFlags, access), openFlags & shareWaitForLock, path)) {
         ::close(fd);
-        return fail(os);
+        return os;
     }
     if ((openFlags & modeCreate) && !(openFlags & modeNoTruncate) && access != O_RDONLY && ::ftruncate(fd, 0) != 0) {
         const int os = errno;
         ::close(fd);
-        return fail(os);
+        return os;
     }
     m_hFile = fd;
     path_ = path;
-    return true;
+    return 0;
 }
 
 void CFile::throwOsError(int error) const { CFileException::ThrowOsError(error, path_); }

@@ -63,6 +63,12 @@ public:
 
     // False with error filled (when given) on failure.
     virtual bool Open(const QString& path, unsigned openFlags, CFileException* error = nullptr);
+    // Open for a file inside a folder of the user's (a cut folder) that is
+    // written in place: path must lie below within, and is opened by
+    // OS::openWithin: no link on the way from within down nor in the file's
+    // own place (ELOOP), a file with other names refused (EMLINK), a path
+    // outside within too (EXDEV). Modes and share modes as Open's.
+    bool OpenWithin(const QString& path, const QString& within, unsigned openFlags, CFileException* error = nullptr);
     // Reads up to count bytes; fewer only at the end of the file.
     virtual unsigned Read(void* buffer, unsigned count);
     virtual void Write(const void* buffer, unsigned count);
@@ -96,6 +102,10 @@ protected:
     QString path_;
 
 private:
+    // Open's steps once the descriptor is there: the regular-file and name
+    // checks, the lock and the truncation. Closes fd on failure; 0 or errno.
+    int take(int fd, const QString& path, unsigned openFlags);
+
     bool written_ = false;
     std::uint64_t writtenEnd_ = 0;
 };

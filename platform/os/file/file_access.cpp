@@ -537,4 +537,62 @@ void AtomicReplace::commit()
 
 void AtomicReplace::fail(const std::string& reason, int error) const { throw FileError(target_, reason, error); }
 
+// ------------------------------------------------------ renames, removals
+
+void renameWithin(const std::string& from, const std::string& to, const std::string& within)
+{
+    const int source = openFolderWithin(from, within);
+    int target = -1;
+    try {
+        target = openFolderWithin(to, within);
+    } catch (...) {
+        ::close(source);
+        throw;
+    }
+    const std::string fromName = nameOf(from), toName = nameOf(to);
+    int done = ::renameat2(source, fromName.c_str(), target, toName.c_str(), RENAME_NOREPLACE);
+    // A file system without RENAME_NOREPLACE: a second name made where none
+    // is (linkat never replaces), then the first one dropped.
+    if (done != 0 && errno == EINVAL) {
+        done = ::linkat(source, fromName.c_str(), target, toName.c_str(), 0);
+        if (done == 0 && ::unlinkat(source, fromName.c_str(), 0) != 0) {
+            const int e = errno;
+            ::unlinkat(target, toName.c_str(), 0);
+            errno = e;
+            done = -1;
+        }
+    }
+    const int e = errno;
+    ::close(source);
+    ::close(target);
+    if (done != 0)
+        throw FileError(from, reasonOf(("cannot rename to " + to).c_str(), e), e);
+}
+
+bool removeFileWithin(const std::string& path, const std::string& within)
+{
+    const int folder = openFolderWithin(path, within);
+    const std::string name = nameOf(path);
+    struct stat st {};
+    if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        const int e = errno;
+        ::close(folder);
+        if (e == ENOENT)
+            return false;
+        throw FileError(path, reasonOf("cannot read its status", e), e);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(folder);
+        const auto [reason, e] =
+            S_ISLNK(st.st_mode) ? std::pair<std::string, int>{"is a symbolic link", EINVAL} : refusalOf(st.st_mode);
+        throw FileError(path, reason, e);
+    }
+    const int removed = ::unlinkat(folder, name.c_str(), 0);
+    const int e = errno;
+    ::close(folder);
+    if (removed != 0 && e != ENOENT)
+        throw FileError(path, reasonOf("cannot remove", e), e);
+    return removed == 0;
+}
+
 } // namespace Kestrova::OS

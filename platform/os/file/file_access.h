@@ -184,4 +184,16 @@ namespace testHooks {
 extern bool failCommit;
 } // namespace testHooks
 
+// Gives the file at from the name to, both lying below within (each folder
+// opened by openFolderWithin, so no link on the way is followed), never
+// replacing what to names (EEXIST) and never moving a link's target: the
+// name itself moves. Throws FileError naming from.
+void renameWithin(const std::string& from, const std::string& to, const std::string& within);
+
+// Removes the regular file at path below within (openFolderWithin), never
+// through a link: a link or anything else but a regular file in its place
+// stays (EINVAL, EISDIR for a folder). A missing file is no error: answers
+// whether a file went. Throws FileError.
+bool removeFileWithin(const std::string& path, const std::string& within);
+
 } // namespace Kestrova::OS

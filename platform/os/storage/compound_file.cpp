@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <set>
 #include <sys/stat.h>
 #include <thread>
@@ -30,6 +31,8 @@ constexpr std::uint32_t miniCutoff = 4096;
 constexpr std::uint32_t miniSize = 64;
 constexpr std::uint32_t entrySize = 128;
 constexpr int headerDifat = 109;
+// The numbered names a broken file may be set aside under, beyond ".bad".
+constexpr int maxAsideNumber = 99;
 constexpr std::uint8_t signature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 
 enum : std::uint8_t { typeUnused = 0, typeStorage = 1, typeStream = 2, typeRoot = 5 };
@@ -570,9 +573,20 @@ bool CompoundFile::setAsideAndCreate()
         initialiseNew();
         return commit();
     }
-    const std::string aside = path_ + ".bad";
-    if (::rename(path_.c_str(), aside.c_str()) != 0)
-        return fail(std::string("cannot set the broken file aside: ") + std::strerror(errno));
+    // Beside it, within its folder bound (a file given without one: its
+    // own folder), never over an earlier broken file: "<name>.bad", else
+    // the first free "<name>.bad.N".
+    const std::string within = within_.empty() ? std::filesystem::path(path_).parent_path().string() : within_;
+    for (int n = 0;; ++n) {
+        const std::string aside = path_ + ".bad" + (n == 0 ? std::string() : "." + std::to_string(n));
+        try {
+            renameWithin(path_, aside, within);
+            break;
+        } catch (const FileError& e) {
+            if (e.error() != EEXIST || n == maxAsideNumber)
+                return fail(std::string("cannot set the broken file aside: ") + e.what());
+        }
+    }
     const int fd = openAgain(O_CREAT);
     if (fd < 0)
         return fail(std::strerror(errno));

@@ -24,8 +24,11 @@
 //   entry again: a stream replaced meanwhile, or read across a commit,
 //   reads as absent. Anything inconsistent reads as absent, never
 //   as a crash or an allocation beyond the file's size.
-// - A file that does not parse is set aside ("<name>.bad") and made anew
-//   by a writer, under the lock.
+// - A file that does not parse is set aside ("<name>.bad", or the first
+//   free "<name>.bad.N" beside an earlier one, never replacing it) and made
+//   anew by a writer, under the lock; the rename stays within the writer's
+//   folder bound (OS::renameWithin), so a folder on the way swapped for a
+//   link meanwhile moves nothing.
 //
 // Locks on network file systems: on NFS the OFD lock goes to the server's
 // lock manager (v4 locks, v3 through lockd) and keeps out writers on other

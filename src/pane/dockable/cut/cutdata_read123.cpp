@@ -28,7 +28,7 @@ class CutPalette : public OldProjectPalette {
 public:
     explicit CutPalette(CutData& cut) : cut_(cut) {}
     ColorData& current() override { return cut_.palette->current(); }
-    bool open(const fos::wpath_class& path) override { return cut_.palette->Open(path); }
+    bool open(const fos::wpath_class& path) override { return cut_.palette->Open(path, nullptr, cut_.cutPath->dir()); }
     void adopt() override { cut_.AdoptOldPalette(); }
 
 private:
@@ -99,6 +99,7 @@ void CutData::AdoptOldPalette()
             }
             file = folder / fos::wpath_class(stem + QString::number(j) + paletteExtension);
         }
+        list.within = folder;
         list.SetPath(file);
         if (list.SaveIfModified())
             section->palettePanel.add(file, values);
@@ -116,9 +117,15 @@ bool CutData::readOldProjectFile(const fos::wpath_class& path)
     CFile file;
     bool opened = false;
     RunInErrorLadderBox({source, 391, {}, path.toQString()}, [&] {
+        // Opened for writing for its exclusive lock only; it is never
+        // written. Within the cut folder: no link, no second name.
+        const QString within = cutPath->dir().toQString();
         for (int attempt = 0; attempt < openAttempts && !opened; ++attempt) {
-            opened = file.Open(path.toQString(), CFile::modeReadWrite | CFile::shareExclusive | CFile::modeCreate |
-                                                     CFile::modeNoTruncate);
+            CFileException error;
+            opened = file.OpenWithin(path.toQString(), within, CFile::modeReadWrite | CFile::shareExclusive, &error);
+            // Only a lock held elsewhere is waited for.
+            if (!opened && error.m_cause != CFileException::sharingViolation)
+                break;
             if (!opened && attempt + 1 < openAttempts)
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }

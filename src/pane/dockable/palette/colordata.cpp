@@ -33,6 +33,7 @@
 #include <chrono>
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -50,6 +51,7 @@ constexpr unsigned idChangedElsewhere = 6025;
 constexpr unsigned idHeldElsewhere = 6020;
 constexpr unsigned idSharedFileMissing = 6131;
 constexpr unsigned idLinkedFileNotWritten = 24671;
+constexpr unsigned idLinkNotWritten = 24673;
 
 constexpr int openAttempts = 10;
 constexpr unsigned openRetryMilliseconds = 100;
@@ -221,6 +223,13 @@ std::optional<QByteArray> digestAt(int fd, std::uint64_t offset, std::uint64_t s
     AfxThrowFileException(CFileException::OsErrorToException(e.error()), e.error(), filePath);
 }
 
+// A palette file opened at the file a link of the user's leads to still
+// reports the name the list knows it by (its form, its own path's checks).
+class PaletteFile : public CFile {
+public:
+    void setReportedPath(const QString& reported) { path_ = reported; }
+};
+
 void syncFolderOf(const std::string& path)
 {
     const int dir = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -268,33 +277,6 @@ QByteArray journalHeader(const std::string& name, const QByteArray& content, con
     return header;
 }
 
-// The journal of the held file, written aside and renamed into place; its
-// path. Nothing when there is none to write: the folder takes no new files
-// though the file may be written (a shared folder of fixed content), a
-// folder holds the journal's name, or the content is past a journal's
-// size. Then the write goes in place alone, as it may.
-std::optional<std::string> writeJournal(CFile& f, const QByteArray& content, const QByteArray& previous)
-{
-    const std::optional<std::string> held = heldFilePath(f.descriptor());
-    if (!held || leafOf(*held).size() > nameMaxBytes || std::uint64_t(content.size()) > maxJournalPartBytes ||
-        std::uint64_t(previous.size()) > maxJournalPartBytes)
-        return std::nullopt;
-    const std::string journal = journalPathOf(*held);
-    try {
-        OS::AtomicReplace out(journal, OS::AtomicReplace::Links::ReplaceLink);
-        const QByteArray header = journalHeader(leafOf(*held), content, previous);
-        out.write(header.constData(), std::size_t(header.size()));
-        out.write(content.constData(), std::size_t(content.size()));
-        out.write(previous.constData(), std::size_t(previous.size()));
-        out.commit();
-    } catch (const OS::FileError& e) {
-        if (e.error() == EACCES || e.error() == EPERM || e.error() == EISDIR)
-            return std::nullopt;
-        throwFileError(e, f.GetFilePath());
-    }
-    return journal;
-}
-
 // Whether the held file has names beside the one it was opened by (a hard
 // link, which may lie in a folder of another owner). Such a file is written
 // neither through a journal (applying it would be refused) nor in place
@@ -312,17 +294,6 @@ bool refuseFileWithOtherNames(CFile& f)
         return false;
     ShowPathAndMessageBox(f.GetFilePath(), idLinkedFileNotWritten, MB_OK);
     return true;
-}
-
-// Removes the journal at that path when a regular file lies there.
-void removeJournalAt(const std::string& journal)
-{
-    struct stat st {};
-    if (::lstat(journal.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return;
-    if (::unlink(journal.c_str()) != 0 && errno != ENOENT)
-        AfxThrowFileException(CFileException::OsErrorToException(errno), errno, QString::fromStdString(journal));
-    syncFolderOf(journal);
 }
 
 // Whether the file's bytes are a state that writing content over previous
@@ -376,11 +347,88 @@ QString journalReason(unsigned id, const QString& argument = {})
 
 } // namespace
 
-ColorData::JournalFinding ColorData::findJournal(CFile& f, bool archive)
+std::optional<std::string> ColorData::heldPath(CFile& f) const
+{
+    const std::optional<std::string> held = heldFilePath(f.descriptor());
+    if (!held || place_.path.empty())
+        return held;
+    return place_.path.native();
+}
+
+// The journal of the held file, written aside and renamed into place; its
+// path. Nothing when there is none to write: the folder takes no new files
+// though the file may be written (a shared folder of fixed content), a
+// folder holds the journal's name, or the content is past a journal's
+// size. Then the write goes in place alone, as it may.
+std::optional<std::string> ColorData::writeJournal(CFile& f, const QByteArray& content,
+                                                   const QByteArray& previous) const
+{
+    const std::optional<std::string> held = heldPath(f);
+    if (!held || leafOf(*held).size() > nameMaxBytes || std::uint64_t(content.size()) > maxJournalPartBytes ||
+        std::uint64_t(previous.size()) > maxJournalPartBytes)
+        return std::nullopt;
+    const std::string journal = journalPathOf(*held);
+    try {
+        OS::AtomicReplace out(journal, OS::AtomicReplace::Links::ReplaceLink, place_.within.native());
+        const QByteArray header = journalHeader(leafOf(*held), content, previous);
+        out.write(header.constData(), std::size_t(header.size()));
+        out.write(content.constData(), std::size_t(content.size()));
+        out.write(previous.constData(), std::size_t(previous.size()));
+        out.commit();
+    } catch (const OS::FileError& e) {
+        if (e.error() == EACCES || e.error() == EPERM || e.error() == EISDIR)
+            return std::nullopt;
+        throwFileError(e, f.GetFilePath());
+    }
+    return journal;
+}
+
+// Removes the journal at that path when a regular file lies there, within
+// the held file's folder bound.
+void ColorData::removeJournalAt(const std::string& journal) const
+{
+    try {
+        if (!OS::removeFileWithin(journal, place_.within.native()))
+            return;
+    } catch (const OS::FileError& e) {
+        if (e.error() == EINVAL || e.error() == EISDIR)
+            return;
+        throwFileError(e, QFile::decodeName(journal.c_str()));
+    }
+    syncFolderOf(journal);
+}
+
+bool ColorData::tellRefusedWrite(const fos::wpath_class& filePath, int error)
+{
+    if (error != EMLINK && error != ELOOP)
+        return false;
+    ShowPathAndMessageBox(filePath.toQString(), error == EMLINK ? idLinkedFileNotWritten : idLinkNotWritten, MB_OK);
+    return true;
+}
+
+ColorData::WritePlace ColorData::WritePlaceOf(const fos::wpath_class& filePath, const fos::wpath_class& within)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path file = fs::absolute(filePath.path(), error).lexically_normal();
+    if (!within.empty()) {
+        const fs::path relative = file.lexically_relative(fs::absolute(within.path(), error).lexically_normal());
+        if (!relative.empty() && relative != "." && *relative.begin() != "..")
+            return {fos::wpath_class(file), within};
+    }
+    // The user's choice: a link to a shared palette is followed; a file not
+    // there yet keeps its name in its folder.
+    fs::path resolved = fs::canonical(file, error);
+    if (error)
+        resolved = file;
+    return {fos::wpath_class(resolved), fos::wpath_class(resolved.parent_path())};
+}
+
+ColorData::JournalFinding ColorData::findJournal(CFile& f, bool archive) const
 {
     using Kind = JournalFinding::Kind;
     JournalFinding found;
-    const std::optional<std::string> held = heldFilePath(f.descriptor());
+    const std::optional<std::string> held = heldPath(f);
     if (!held)
         return found;
     found.path = journalPathOf(*held);
@@ -803,12 +851,21 @@ bool ColorData::IsArchivePath(const fos::wpath_class& filePath)
 void ColorData::openLockedOnce(const fos::wpath_class& filePath, bool create)
 {
     file.reset();
-    const unsigned flags = create ? CFile::modeReadWrite | CFile::modeCreate | CFile::modeNoTruncate : CFile::modeRead;
+    place_ = {};
+    // Written in place, so opened within its bound; read anywhere.
+    const WritePlace place = create ? WritePlaceOf(filePath, within) : WritePlace{};
     for (int attempt = 1;; ++attempt) {
-        auto opened = std::make_unique<CFile>();
+        auto opened = std::make_unique<PaletteFile>();
         CFileException error;
-        if (opened->Open(filePath.toQString(), flags | CFile::shareExclusive | CFile::typeBinary, &error)) {
+        if (create ? opened->OpenWithin(place.path.toQString(), place.within.toQString(),
+                                        CFile::modeReadWrite | CFile::modeCreate | CFile::modeNoTruncate |
+                                            CFile::shareExclusive | CFile::typeBinary,
+                                        &error)
+                   : opened->Open(filePath.toQString(), CFile::modeRead | CFile::shareExclusive | CFile::typeBinary,
+                                  &error)) {
+            opened->setReportedPath(filePath.toQString());
             file = std::move(opened);
+            place_ = place;
             return;
         }
         if (error.m_cause != CFileException::sharingViolation || attempt == openAttempts)
@@ -1131,9 +1188,22 @@ bool ColorData::SaveTo(const fos::wpath_class& filePath)
 {
     if (filePath.empty())
         return false;
-    if (!RunInErrorLadderBox({sourceName, __LINE__, {}, filePath.toQString()},
-                             [&] { openLocked(filePath, true, true); }))
+    int refused = 0;
+    if (!RunInErrorLadderBox({sourceName, __LINE__, {}, filePath.toQString()}, [&] {
+            try {
+                openLocked(filePath, true, true);
+            } catch (CFileException* e) {
+                if (e->m_lOsError != EMLINK && e->m_lOsError != ELOOP)
+                    throw;
+                refused = e->m_lOsError;
+                e->Delete();
+            }
+        }))
         return false;
+    if (refused != 0) {
+        tellRefusedWrite(filePath, refused);
+        return false;
+    }
     const bool written = WriteFile();
     CloseFile();
     return written;
@@ -1230,6 +1300,8 @@ bool ColorData::BeginEdit(bool& locked)
             locked = true;
             return true;
         }
+        if (tellRefusedWrite(path, failure.m_lOsError))
+            return false;
         if (failure.m_cause != CFileException::sharingViolation) {
             if (!fos::is_regular(path))
                 AskRetryLock(path);

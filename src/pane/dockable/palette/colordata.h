@@ -17,6 +17,14 @@
 // time is checked again on the locked descriptor, so a write that landed
 // while the lock was awaited is not overwritten.
 //
+// Bounds: a palette of a cut (its path below within, the cut folder) is
+// written only within the cut: opened by CFile::OpenWithin, never through a
+// link on the way from the cut folder nor in its own place, its journal
+// written and removed within the cut too. A palette the user chose outside
+// any cut is the user's: its links are resolved, and it and its journal are
+// written within the folder of the file they lead to. Reading follows
+// links everywhere. A write refused for a link or a second name says why.
+//
 // Reserved colours (flag byte 0, red, green and blue each 0 or 255, white
 // only while it is not the transparent colour) and colours with a set flag
 // byte never enter a list.
@@ -37,6 +45,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class CArchive;
@@ -225,7 +234,20 @@ public:
     using WriteHook = std::function<void(std::uint64_t offset, std::size_t count)>;
     static WriteHook setWriteHook(WriteHook hook);
 
+    // The place a write of filePath opens and the folder it stays within:
+    // filePath itself within within when it lies below within (a cut's
+    // palette in its cut folder); else the file filePath leads to (links
+    // resolved, the user's choice) within that file's folder.
+    struct WritePlace {
+        fos::wpath_class path;
+        fos::wpath_class within;
+    };
+    static WritePlace WritePlaceOf(const fos::wpath_class& filePath, const fos::wpath_class& within);
+
     std::unique_ptr<CFile> file;
+    // The cut folder of a cut's palette, which its writes stay within;
+    // empty for a palette outside any cut.
+    fos::wpath_class within;
     std::int32_t itemWidth = 0;
     std::int32_t itemHeight = 0;
     bool modified = false;
@@ -250,7 +272,15 @@ private:
     void openLocked(const fos::wpath_class& filePath, bool create, bool overwriting = false);
     void openLockedOnce(const fos::wpath_class& filePath, bool create);
     // The journal of the held file and what it asks for.
-    static JournalFinding findJournal(CFile& f, bool archive);
+    JournalFinding findJournal(CFile& f, bool archive) const;
+    // The held file's path as place_ names it (as the system names it after
+    // a read-only open); nothing when that name no longer leads to it.
+    std::optional<std::string> heldPath(CFile& f) const;
+    std::optional<std::string> writeJournal(CFile& f, const QByteArray& content, const QByteArray& previous) const;
+    void removeJournalAt(const std::string& journal) const;
+    // Shows why a write of filePath was refused when its open failed on a
+    // link or a second name (error); answers whether it was.
+    static bool tellRefusedWrite(const fos::wpath_class& filePath, int error);
     // One notice per journal that is left unapplied, with its reason.
     static void tellIgnoredJournal(const fos::wpath_class& filePath, const JournalFinding& found);
     // Whether the bytes read as a palette of that form.
@@ -263,6 +293,9 @@ private:
     bool stepTo(bool forward, std::int32_t& groupIndex, std::map<std::int32_t, std::int32_t>& selection);
     bool sameFile(const fos::wpath_class& filePath) const { return !path.empty() && filePath == path; }
 
+    // Where the held file was opened for writing; empty after a read-only
+    // open.
+    WritePlace place_;
     // Edits this instance runs on its held file, the outermost first.
     int editDepth_ = 0;
     // The CSV file's encoding as read (0 CP932, 1 UTF-8, 2 UTF-16 LE).

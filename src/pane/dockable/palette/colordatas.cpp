@@ -9,6 +9,8 @@
 #include "afx/doc/recent_file_list.h"
 #include "afx/obj/exception.h"
 
+#include "os/file/file_access.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -20,31 +22,34 @@ namespace {
 
 constexpr const char* sourceName = "src\\pane\\dockable\\palette\\colordatas";
 
-// Creates path when nothing is there: true when it was made now, false
-// when a file (or anything else) already had the name. Throws on other
-// failures.
-bool createExclusively(const fos::wpath_class& path)
+// Creates path when nothing is there, within its bound: true when it was
+// made now, false when a file (or anything else, a link too) already had
+// the name. Throws on other failures.
+bool createExclusively(const fos::wpath_class& path, const fos::wpath_class& within)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-        ::close(fd);
+    const ColorData::WritePlace place = ColorData::WritePlaceOf(path, within);
+    try {
+        ::close(OS::openWithin(place.path.native(), place.within.native(), O_WRONLY | O_CREAT | O_EXCL, 0666));
         return true;
+    } catch (const OS::FileError& e) {
+        if (e.error() == EEXIST)
+            return false;
+        AfxThrowFileException(CFileException::OsErrorToException(e.error()), e.error(), path.toQString());
     }
-    if (errno == EEXIST)
-        return false;
-    AfxThrowFileException(CFileException::OsErrorToException(errno), errno, path.toQString());
 }
 
 } // namespace
 
 ColorDatas::~ColorDatas() { DeleteAll(); }
 
-ColorData* ColorDatas::Find(const fos::wpath_class& path)
+ColorData* ColorDatas::Find(const fos::wpath_class& path, const fos::wpath_class& within)
 {
     if (path.empty())
         return nullptr;
     for (ColorData* list : lists_)
         if (list->path == path) {
+            if (list->within.empty())
+                list->within = within;
             ++list->useCount;
             AddToRecentFiles(path);
             return list;
@@ -58,20 +63,21 @@ ColorData* ColorDatas::insert(std::unique_ptr<ColorData> list)
     return list.release();
 }
 
-ColorData* ColorDatas::OpenOrCreate(const fos::wpath_class& path)
+ColorData* ColorDatas::OpenOrCreate(const fos::wpath_class& path, const fos::wpath_class& within)
 {
     ColorData* result = nullptr;
     bool existing = false;
     RunInErrorLadderBox({sourceName, __LINE__, {}, path.toQString()}, [&] {
-        if (ColorData* found = Find(path)) {
+        if (ColorData* found = Find(path, within)) {
             result = found;
             return;
         }
-        if (!path.empty() && !createExclusively(path)) {
+        if (!path.empty() && !createExclusively(path, within)) {
             existing = true;
             return;
         }
         auto list = std::make_unique<ColorData>();
+        list->within = within;
         list->SetPath(path);
         if (!path.empty()) {
             AddToRecentFiles(path);
@@ -83,18 +89,19 @@ ColorData* ColorDatas::OpenOrCreate(const fos::wpath_class& path)
         result = insert(std::move(list));
     });
     // A file that appeared since the caller looked is loaded, not replaced.
-    return existing ? Load(path) : result;
+    return existing ? Load(path, nullptr, within) : result;
 }
 
-ColorData* ColorDatas::Load(const fos::wpath_class& path, QString* failure)
+ColorData* ColorDatas::Load(const fos::wpath_class& path, QString* failure, const fos::wpath_class& within)
 {
     ColorData* result = nullptr;
     RunInErrorLadderBox({sourceName, __LINE__, {}, path.toQString()}, [&] {
-        if (ColorData* found = Find(path)) {
+        if (ColorData* found = Find(path, within)) {
             result = found;
             return;
         }
         auto list = std::make_unique<ColorData>();
+        list->within = within;
         list->SetPath(path);
         if (!path.empty()) {
             if (!list->Reload(failure)) {
@@ -176,14 +183,14 @@ bool ColorDataAccess::openWith(const fos::wpath_class& path, Take take)
     return list != nullptr;
 }
 
-bool ColorDataAccess::Open(const fos::wpath_class& path, QString* failure)
+bool ColorDataAccess::Open(const fos::wpath_class& path, QString* failure, const fos::wpath_class& within)
 {
-    return openWith(path, [this, failure](const fos::wpath_class& p) { return registry_.Load(p, failure); });
+    return openWith(path, [&](const fos::wpath_class& p) { return registry_.Load(p, failure, within); });
 }
 
-bool ColorDataAccess::OpenNew(const fos::wpath_class& path)
+bool ColorDataAccess::OpenNew(const fos::wpath_class& path, const fos::wpath_class& within)
 {
-    return openWith(path, [this](const fos::wpath_class& p) { return registry_.OpenOrCreate(p); });
+    return openWith(path, [&](const fos::wpath_class& p) { return registry_.OpenOrCreate(p, within); });
 }
 
 void ColorDataAccess::Close()

@@ -19,13 +19,16 @@ public:
     ColorDatas& operator=(const ColorDatas&) = delete;
 
     // The registered list of path with one user more; null when none.
-    ColorData* Find(const fos::wpath_class& path);
+    ColorData* Find(const fos::wpath_class& path, const fos::wpath_class& within = {});
+    // within: the cut folder of a cut's palette, which the list's writes
+    // stay within (ColorData::within); empty for one outside any cut. A list
+    // already registered without one takes it.
     // The list of path, or a new empty one whose file is created; an
     // existing file is loaded instead of overwritten. Null after an error.
-    ColorData* OpenOrCreate(const fos::wpath_class& path);
+    ColorData* OpenOrCreate(const fos::wpath_class& path, const fos::wpath_class& within = {});
     // The list of path, or a new one read from its file; null when the
     // file cannot be read (why is shown, or appended to failure).
-    ColorData* Load(const fos::wpath_class& path, QString* failure = nullptr);
+    ColorData* Load(const fos::wpath_class& path, QString* failure = nullptr, const fos::wpath_class& within = {});
     // One user less; the last one saves a modified list and frees it.
     void Release(ColorData* list);
     // Frees every list without saving.
@@ -56,10 +59,10 @@ public:
     ColorDataAccess& operator=(const ColorDataAccess&) = delete;
 
     // An existing palette file; why it cannot be read is shown, or
-    // appended to failure.
-    bool Open(const fos::wpath_class& path, QString* failure = nullptr);
+    // appended to failure. within as the registry's.
+    bool Open(const fos::wpath_class& path, QString* failure = nullptr, const fos::wpath_class& within = {});
     // A palette file that does not exist yet (created).
-    bool OpenNew(const fos::wpath_class& path);
+    bool OpenNew(const fos::wpath_class& path, const fos::wpath_class& within = {});
     void Close();
 
     bool isOpen() const { return current_ != &own_; }

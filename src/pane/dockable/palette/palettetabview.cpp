@@ -87,7 +87,7 @@ bool PaletteTabView::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO
     return d_->created && d_->listWnd.OnCmdMsg(id, code, extra, info);
 }
 
-bool PaletteTabView::LoadFile(const fos::wpath_class& path, bool tell, QString* failure)
+bool PaletteTabView::LoadFile(const fos::wpath_class& path, bool tell, QString* failure, const fos::wpath_class& within)
 {
     bool loaded = false;
     RunInErrorLadderBox({sourceName, __LINE__, {}, path.toQString()}, [&] {
@@ -95,11 +95,11 @@ bool PaletteTabView::LoadFile(const fos::wpath_class& path, bool tell, QString* 
         bool opened = false;
         QString why;
         if (!fos::exists(path))
-            opened = d_->access.OpenNew(path);
+            opened = d_->access.OpenNew(path, within);
         else if (!fos::is_regular(path))
             why = LoadStringToWstr(IDS_NOT_A_REGULAR_FILE);
         else
-            opened = d_->access.Open(path, &why);
+            opened = d_->access.Open(path, &why, within);
         if (!opened) {
             if (failure)
                 *failure = why.trimmed();

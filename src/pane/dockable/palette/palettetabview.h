@@ -37,7 +37,10 @@ public:
     // An existing file is opened, a missing one created; a folder or a
     // file that cannot be read is refused with message 6135 and why (unless
     // tell is false: the caller reports it; failure, when given, gets why).
-    bool LoadFile(const fos::wpath_class& path, bool tell = true, QString* failure = nullptr);
+    // within: the cut folder of a cut's palette tabs, which the list's
+    // writes stay within (ColorData::within); empty outside any cut.
+    bool LoadFile(const fos::wpath_class& path, bool tell = true, QString* failure = nullptr,
+                  const fos::wpath_class& within = {});
     void CloseList();
     // False while no file is open: such a tab is not stored.
     bool GetState(fos::wpath_class& path, PaletteTabState& state) const;

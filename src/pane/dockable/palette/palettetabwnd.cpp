@@ -264,7 +264,9 @@ bool PaletteTabWnd::OpenTab(const fos::wpath_class& path, const PaletteTabState&
     const bool clean = RunInErrorLadderBox({sourceName, __LINE__, {}, path.toQString()}, [&] {
         if (!view->Create(this))
             return;
-        if (!view->LoadFile(path, !d_->restoring, failure)) {
+        // The cut pane's tabs are kept relative to the cut folder: their
+        // palettes there are the cut's and are written within it.
+        if (!view->LoadFile(path, !d_->restoring, failure, d_->section.folder())) {
             view->DestroyWindow();
             return;
         }

@@ -365,6 +365,7 @@ TEST(CutLinks, NothingTheCutWritesLeavesItsFolder)
 
             // The first edit of a palette of the cut.
             ColorData palette;
+            palette.within = fos::wpath_class(cut);
             palette.path = fos::wpath_class(cut + QStringLiteral("/_Palette/p.kpl"));
             bool locked = false;
             if (palette.Reload() && palette.BeginEdit(locked))

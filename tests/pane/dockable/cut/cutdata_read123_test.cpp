@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using namespace Kestrova;
 
 namespace {
@@ -399,4 +401,38 @@ TEST(CutDataOldArchive, EveryPaletteNameTakenSavesNothing)
     data.Close();
     EXPECT_TRUE(access.current().groups.empty());
     EXPECT_EQ(boxes.count, 0);
+}
+
+// An old project file that is a link to a file outside the cut, or a second
+// name of one, is never opened for its write lock: opening the cut takes
+// nothing over, and the file outside keeps its bytes.
+TEST(CutDataOldArchive, ALinkedOldProjectFileIsNotOpened)
+{
+    for (const bool hard : {false, true}) {
+        SCOPED_TRACE(hard ? "a second name" : "a symbolic link");
+        OldCut cut;
+        QTemporaryDir outside;
+        ASSERT_TRUE(outside.isValid());
+        const QString elsewhere = outside.filePath(QStringLiteral("TolmiProject.dat"));
+        const QByteArray bytes = version2().bytes;
+        {
+            QFile f(elsewhere);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        const QString link = cut.root() + QStringLiteral("/TolmiProject.dat");
+        if (hard)
+            ASSERT_EQ(::link(QFile::encodeName(elsewhere).constData(), QFile::encodeName(link).constData()), 0);
+        else
+            ASSERT_TRUE(QFile::link(elsewhere, link));
+        QuietBoxes boxes;
+        CutPath cutPath;
+        CutData data(nullptr, &cutPath, nullptr);
+        data.OpenCut(cut.path(""));
+        EXPECT_FALSE(File::isReadOnly(cut.path("_Line/B/b003.png"))) << "taken over";
+        QFile f(elsewhere);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), bytes);
+        data.Close();
+    }
 }

@@ -4,6 +4,8 @@
 // link; what else lies under a journal's name is left alone.
 #include "palette_fixture.h"
 
+#include "pane/dockable/palette/colordatas.h"
+
 #include "support/child_job.h"
 #include "support/killed_run.h"
 
@@ -18,6 +20,7 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <map>
 #include <random>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -275,6 +278,7 @@ TEST_F(PaletteJournalTest, ALinkInTheFolderNeverCarriesAJournalOutside)
             ColorData read;
             read.LoadFrom(link);
             ColorData edited;
+            edited.within = fos::wpath_class(dir.path());
             edited.path = fos::wpath_class(link);
             bool locked = false;
             if (edited.Reload() && edited.BeginEdit(locked))
@@ -289,6 +293,81 @@ TEST_F(PaletteJournalTest, ALinkInTheFolderNeverCarriesAJournalOutside)
         }
         QFile::remove(journalOf(link));
     }
+}
+
+// A cut's palette is written only within the cut: an edit of one that
+// links to a palette outside, or of one in a folder linked outside, is
+// refused with why, and a new one is not made in a linked folder; the
+// files outside keep their bytes and nothing appears there. A palette the
+// user chose outside any cut that links to a shared one writes the shared
+// file, as the user set it up.
+TEST_F(PaletteJournalTest, ACutsPaletteIsWrittenOnlyWithinTheCut)
+{
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    const QString shared = outside.filePath(QStringLiteral("shared.tolmi_palette"));
+    const QByteArray sharedBytes = smallPalette(QStringLiteral("shared"));
+    const auto contents = [&] {
+        std::map<QString, QByteArray> out;
+        for (const QString& name :
+             QDir(outside.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            out[name] = bytesOf(outside.filePath(name));
+        return out;
+    };
+    // Adds an entry inside one edit: whether the edit was written.
+    const auto edit = [](ColorData& list) {
+        bool locked = false;
+        if (!list.Reload() || !list.BeginEdit(locked))
+            return false;
+        list.GetGroup(0).AddEntry(0x654321, QStringLiteral("added"));
+        list.modified = true;
+        list.EndEdit(locked);
+        return !list.modified;
+    };
+    const fos::wpath_class cut(dir.path());
+    struct Case {
+        const char* what;
+        const char* path; // in the cut
+        bool folderLink;  // "linked" links to the outside folder, else path to the shared file
+        bool create;
+    };
+    const Case cases[] = {
+        {"the palette links to a file outside", "pal.tolmi_palette", false, false},
+        {"its folder links to a folder outside", "linked/shared.tolmi_palette", true, false},
+        {"a new palette in a folder linked outside", "linked/new.tolmi_palette", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(shared, sharedBytes);
+        const QString link = file(c.folderLink ? QStringLiteral("linked") : QString::fromLatin1(c.path));
+        ASSERT_TRUE(QFile::link(c.folderLink ? outside.path() : shared, link));
+        const auto before = contents();
+        boxes.clear();
+        if (c.create) {
+            ColorDatas registry;
+            EXPECT_EQ(registry.OpenOrCreate(fos::wpath_class(file(c.path)), cut), nullptr);
+        } else {
+            ColorData list;
+            list.within = cut;
+            list.path = fos::wpath_class(file(c.path));
+            EXPECT_FALSE(edit(list));
+            EXPECT_EQ(boxesWith(24673), 1) << "said why";
+        }
+        EXPECT_EQ(contents(), before) << "written outside the cut";
+        QFile::remove(link);
+    }
+
+    writeBytes(shared, sharedBytes);
+    const QString mine = file(QStringLiteral("mine.tolmi_palette"));
+    ASSERT_TRUE(QFile::link(shared, mine));
+    ColorData list;
+    list.path = fos::wpath_class(mine);
+    ASSERT_TRUE(edit(list));
+    ColorData back;
+    ASSERT_TRUE(back.LoadFrom(shared));
+    EXPECT_EQ(back.GetGroup(0).count(), 2) << "the shared palette was not written";
+    EXPECT_TRUE(QFileInfo(mine).isSymLink());
+    EXPECT_EQ(QDir(outside.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 1);
 }
 
 // A cut's palette that is a second name of a file elsewhere (a hard link):

@@ -45,6 +45,21 @@ public:
 };
 IMPLEMENT_DYNCREATE(TextDocument, CDocument)
 
+// A document whose save fails; with swapIn, after something else took its
+// file's name: the file the save made replaced by a link to swapIn.
+struct FailingDocument : CDocument {
+    QString swapIn;
+    void Serialize(CArchive& ar) override
+    {
+        const QString path = ar.GetFile()->GetFilePath();
+        if (!swapIn.isEmpty()) {
+            ::unlink(QFile::encodeName(path).constData());
+            QFile::link(swapIn, path);
+        }
+        AfxThrowArchiveException(CArchiveException::genericException, path);
+    }
+};
+
 struct TextView : CView {
     DECLARE_DYNCREATE(TextView)
 public:
@@ -402,4 +417,23 @@ TEST_F(Documents, AFullPathKeepsTheBytesOfANameThatIsNoUtf8)
                                                                                  "a.png")));
     EXPECT_FALSE(AfxComparePath(decodeFileName(existing), decodeFileName(folder + "/\xff\xfd"
                                                                                   "a.png")));
+}
+
+// A failed first save removes the file it made, and only a regular file
+// there: a link that took the name stays, and so does the file it names.
+TEST_F(Documents, AFailedFirstSaveRemovesOnlyTheFileItMade)
+{
+    const QString outside = writeText(dir.filePath(QStringLiteral("outside.a")), QStringLiteral("the user's"));
+    const QString named = dir.filePath(QStringLiteral("new.a"));
+    AfxSetFileNameHook([&](const QString&, CDocTemplate*) { return named; });
+    for (const bool swapped : {false, true}) {
+        SCOPED_TRACE(swapped ? "a link took the name" : "the file the save made");
+        FailingDocument doc;
+        if (swapped)
+            doc.swapIn = outside;
+        EXPECT_FALSE(doc.DoSave(QString()));
+        EXPECT_EQ(QFileInfo(named).isSymLink(), swapped);
+        EXPECT_FALSE(QFileInfo::exists(named) && !swapped) << "the file the save made stays";
+        EXPECT_EQ(readText(outside), QStringLiteral("the user's"));
+    }
 }

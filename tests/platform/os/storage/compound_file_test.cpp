@@ -4,6 +4,7 @@
 #include "support/held_lock.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -316,6 +317,56 @@ TEST(CompoundFile, BrokenFilesReadAsAbsentAndAreMadeAnew)
     EXPECT_TRUE(QFile::exists(QString::fromStdString(broken + ".bad")));
     ASSERT_TRUE(file->lockForWrite(1000) && file->writeStream(u"x", pattern(8, 1)) && file->unlock());
     EXPECT_EQ(readAll(broken).size(), 1u);
+}
+
+// A broken file set aside stays within the writer's folder bound and never
+// replaces an earlier one: its folder swapped for a link to a folder
+// outside after the open moves nothing there, and a ".bad" already beside
+// it keeps its bytes.
+TEST(CompoundFile, ABrokenFileIsSetAsideWithinItsBoundOnly)
+{
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.write(bytes);
+    };
+    const auto read = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+    };
+    for (const bool linked : {true, false}) {
+        SCOPED_TRACE(linked ? "the folder swapped for a link" : "an earlier broken file beside it");
+        QTemporaryDir dir;
+        const QString cut = dir.filePath(QStringLiteral("cut")), store = cut + QStringLiteral("/store");
+        const QString outside = dir.filePath(QStringLiteral("outside"));
+        ASSERT_TRUE(QDir().mkpath(store) && QDir().mkpath(outside));
+        const std::string path = (store + QStringLiteral("/t.dat")).toStdString();
+        auto file = CompoundFile::openWrite(path, true, 1000, nullptr, cut.toStdString());
+        ASSERT_TRUE(file && file->lockForWrite(1000) && file->writeStream(u"x", pattern(8, 1)) && file->unlock());
+        QString folder = store;
+        if (linked) {
+            folder = outside + QStringLiteral("/store");
+            ASSERT_TRUE(QDir().rename(store, folder));
+            ASSERT_TRUE(QFile::link(folder, store));
+        } else {
+            write(store + QStringLiteral("/t.dat.bad"), "an earlier broken file");
+        }
+        // Another writer's broken commit: the header's signature is gone.
+        write(folder + QStringLiteral("/t.dat"), "X");
+        const QByteArray broken = read(folder + QStringLiteral("/t.dat"));
+        if (linked) {
+            EXPECT_FALSE(file->lockForWrite(1000));
+            EXPECT_EQ(read(folder + QStringLiteral("/t.dat")), broken);
+            EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      QStringList{QStringLiteral("t.dat")});
+        } else {
+            ASSERT_TRUE(file->lockForWrite(1000));
+            EXPECT_TRUE(file->streamNames().empty());
+            EXPECT_TRUE(file->unlock());
+            EXPECT_EQ(read(store + QStringLiteral("/t.dat.bad")), QByteArray("an earlier broken file"));
+            EXPECT_EQ(read(store + QStringLiteral("/t.dat.bad.1")), broken);
+        }
+    }
 }
 
 TEST(CompoundFile, AnotherProcessesLockTimesTheWriterOut)
