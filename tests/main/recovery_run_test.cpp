@@ -256,6 +256,16 @@ TEST(RecoveryRun, TheSessionsEndWritesChangedConversionTables)
     EXPECT_TRUE(reread.table.ContainsFrom(0x302010));
 }
 
+// The main frame's cut pane with the cut open; null when either is missing.
+static CutPanel* paneWithCut(const QString& cut)
+{
+    CutPanel* pane = GetMainFrame() ? GetMainFrame()->GetCutPanel() : nullptr;
+    if (!pane)
+        return nullptr;
+    pane->OpenCut(fos::wpath_class(cut));
+    return pane->GetCutPath() == fos::wpath_class(cut) ? pane : nullptr;
+}
+
 // The cut of args[2] open in the cut pane, its view changed and a palette
 // of its own added as a tab; then the session's end (args[3] "terminate")
 // or File > Exit ("exit"). Answers 0 when the run ended.
@@ -263,14 +273,10 @@ CELVANE_CHILD_JOB(OpenCutAndEnd)
 {
     if (!start(args, 4))
         return 10;
-    MainFrame* frame = GetMainFrame();
-    CutPanel* pane = frame ? frame->GetCutPanel() : nullptr;
+    const QString cut = QString::fromStdString(args.at(2));
+    CutPanel* pane = paneWithCut(cut);
     if (!pane)
         return 11;
-    const QString cut = QString::fromStdString(args.at(2));
-    pane->OpenCut(fos::wpath_class(cut));
-    if (pane->GetCutPath() != fos::wpath_class(cut))
-        return 12;
     Property::cutPanelSection().thumbnailSize.set(4);
     if (!pane->OpenDroppedPalette(fos::wpath_class(cut + QStringLiteral("/Own.kpl"))))
         return 13;
@@ -328,23 +334,9 @@ std::map<QString, QByteArray> filesUnder(const QString& folder)
     return files;
 }
 
-// Holds a settings write after its temporary file and before the rename:
-// tells so on the descriptor, then waits for SIGTERM. A handler that
-// returns (the signal only queued for a loop that no longer turns) ends the
-// job with 3.
-void holdTheWrite(const std::filesystem::path&)
-{
-    sigset_t blocked, waiting;
-    sigemptyset(&blocked);
-    sigaddset(&blocked, SIGTERM);
-    sigprocmask(SIG_BLOCK, &blocked, &waiting);
-    sigdelset(&waiting, SIGTERM);
-    const char mark = 'w';
-    if (::write(writeMarkDescriptor, &mark, 1) != 1)
-        ::_exit(4);
-    sigsuspend(&waiting);
-    ::_exit(3);
-}
+// Holds a settings write after its temporary file and before the rename,
+// until SIGTERM.
+void holdTheWrite(const std::filesystem::path&) { ChildJob::tellAndAwaitSigterm(writeMarkDescriptor); }
 
 } // namespace
 
@@ -356,13 +348,8 @@ CELVANE_CHILD_JOB(ExitAndHoldTheFirstWrite)
     if (!start(args, 4))
         return 10;
     AfxWatchSessionEndSignals();
-    CutPanel* pane = GetMainFrame() ? GetMainFrame()->GetCutPanel() : nullptr;
-    if (!pane)
+    if (!paneWithCut(QString::fromStdString(args.at(2))))
         return 11;
-    const QString cut = QString::fromStdString(args.at(2));
-    pane->OpenCut(fos::wpath_class(cut));
-    if (pane->GetCutPath() != fos::wpath_class(cut))
-        return 12;
     AfxSetMessageBoxHook([](const QString&, const QString&, unsigned) { return int(IDNO); });
     writeMarkDescriptor = std::stoi(args.at(3));
     Property::detail::setBeforeCommitHook(holdTheWrite);

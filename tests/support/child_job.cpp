@@ -1,11 +1,13 @@
 #include "support/child_job.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -64,6 +66,20 @@ std::optional<int> runIfAsked(int argc, char** argv)
         return 125;
     }
     return job->second(Args(argv + 3, argv + argc));
+}
+
+void tellAndAwaitSigterm(int descriptor)
+{
+    sigset_t blocked, waiting;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGTERM);
+    sigprocmask(SIG_BLOCK, &blocked, &waiting);
+    sigdelset(&waiting, SIGTERM);
+    const char mark = 'w';
+    if (::write(descriptor, &mark, 1) != 1)
+        ::_exit(4);
+    sigsuspend(&waiting);
+    ::_exit(3);
 }
 
 } // namespace ChildJob

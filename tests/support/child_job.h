@@ -36,6 +36,12 @@ int run(const std::string& name, const Args& args = {});
 // code; otherwise nothing.
 std::optional<int> runIfAsked(int argc, char** argv);
 
+// In a child job, holds it at a chosen step (a hook calls it): writes one
+// byte to descriptor, then waits for SIGTERM. A handler that returns (the
+// signal only queued for a loop that no longer turns) ends the job with 3;
+// a failed write with 4.
+[[noreturn]] void tellAndAwaitSigterm(int descriptor);
+
 } // namespace ChildJob
 
 // Defines a job: CELVANE_CHILD_JOB(HoldLock) { ... return 0; } with the

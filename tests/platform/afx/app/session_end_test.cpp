@@ -89,22 +89,9 @@ namespace {
 
 int readyDescriptor = -1;
 
-// Stops a settings write after its temporary file and before the rename:
-// says so on the descriptor, then waits for a signal. A handler that
-// returns (the signal only queued for a loop) ends the job with 3.
-void holdTheWrite(const std::filesystem::path&)
-{
-    sigset_t blocked, waiting;
-    sigemptyset(&blocked);
-    sigaddset(&blocked, SIGTERM);
-    sigprocmask(SIG_BLOCK, &blocked, &waiting);
-    sigdelset(&waiting, SIGTERM);
-    const char byte = 'w';
-    if (::write(readyDescriptor, &byte, 1) != 1)
-        ::_exit(4);
-    sigsuspend(&waiting);
-    ::_exit(3);
-}
+// Holds a settings write after its temporary file and before the rename,
+// until SIGTERM.
+void holdTheWrite(const std::filesystem::path&) { ChildJob::tellAndAwaitSigterm(readyDescriptor); }
 
 } // namespace
 
