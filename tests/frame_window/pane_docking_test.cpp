@@ -12,10 +12,10 @@
 #include "pane/dockable/navigator/NavigatorPanel.h"
 #include "support/event_pump.h"
 
+#include <QApplication>
 #include <QDockWidget>
 #include <QLabel>
 #include <QMainWindow>
-#include <QRubberBand>
 #include <QScreen>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
@@ -77,11 +77,15 @@ protected:
         Kestrova::Test::settleEvents(20);
     }
     static int captionHeight(QDockWidget* dock) { return dock->widget()->geometry().top(); }
-    // The drop place the main window shows, if any.
-    QRubberBand* dropPlace() const
+    // The place the drop place shows, in the main window's coordinates;
+    // empty when none shows. It is a window of its own, so that the dragged
+    // pane's window never hides it.
+    QRect dropPlace() const
     {
-        auto* shown = main()->findChild<QRubberBand*>(QStringLiteral("PaneDropPlace"));
-        return shown && shown->isVisible() ? shown : nullptr;
+        for (QWidget* shown : QApplication::topLevelWidgets())
+            if (shown->objectName() == QStringLiteral("PaneDropPlace") && shown->isVisible())
+                return QRect(main()->mapFromGlobal(shown->geometry().topLeft()), shown->size());
+        return {};
     }
     // Every shown dock, docked or floating, has its caption with its name,
     // and no docked one lies over another or out of the window.
@@ -131,14 +135,14 @@ TEST_P(PaneDocking, DroppedOnAPaneOfTheRightColumnTheyDockBesideItOrAsATab)
     const QRect nav = navigator()->geometry();
     const QPoint below(nav.center().x(), nav.bottom() - nav.height() / 4);
     drag(picker(), below, [&] {
-        QRubberBand* shown = dropPlace();
-        ASSERT_NE(shown, nullptr) << "no drop place while dragging";
-        EXPECT_TRUE(shown->geometry().contains(below));
-        EXPECT_TRUE(nav.contains(shown->geometry())) << "the place lies in the navigator's half";
-        EXPECT_LE(shown->geometry().height(), nav.height() / 2 + 1);
+        const QRect shown = dropPlace();
+        ASSERT_FALSE(shown.isEmpty()) << "no drop place while dragging";
+        EXPECT_TRUE(shown.contains(below));
+        EXPECT_TRUE(nav.contains(shown)) << "the place lies in the navigator's half";
+        EXPECT_LE(shown.height(), nav.height() / 2 + 1);
         grab(name("beside-dragging"));
     });
-    EXPECT_EQ(dropPlace(), nullptr) << "the place goes with the drag";
+    EXPECT_TRUE(dropPlace().isEmpty()) << "the place goes with the drag";
     ASSERT_FALSE(picker()->isFloating());
     EXPECT_EQ(main()->dockWidgetArea(picker()), Qt::RightDockWidgetArea);
     EXPECT_EQ(picker()->x(), navigator()->x()) << "in the navigator's column";
@@ -150,9 +154,9 @@ TEST_P(PaneDocking, DroppedOnAPaneOfTheRightColumnTheyDockBesideItOrAsATab)
     // On the build pane's caption: a tab of it.
     const QRect top = build()->geometry();
     drag(picker(), QPoint(top.center().x(), top.top() + captionHeight(build()) / 2), [&] {
-        QRubberBand* shown = dropPlace();
-        ASSERT_NE(shown, nullptr);
-        EXPECT_TRUE(shown->geometry().contains(top)) << "the whole pane takes the tab";
+        const QRect shown = dropPlace();
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_TRUE(shown.contains(top)) << "the whole pane takes the tab";
     });
     EXPECT_EQ(main()->dockWidgetArea(picker()), Qt::RightDockWidgetArea);
     EXPECT_TRUE(main()->tabifiedDockWidgets(picker()).contains(build())) << "a tab of the build pane";
@@ -174,7 +178,7 @@ TEST_P(PaneDocking, LetGoElsewhereTheyFloatInsideTheWorkAreaMoveByTheCaptionAndD
     // reach past the screen (it is smaller than the window).
     const QRect client = main()->centralWidget()->geometry();
     const QPoint away = client.center() + QPoint(client.width() / 8, client.height() / 8);
-    drag(picker(), away, [&] { EXPECT_EQ(dropPlace(), nullptr) << "no place to dock there"; });
+    drag(picker(), away, [&] { EXPECT_TRUE(dropPlace().isEmpty()) << "no place to dock there"; });
     ASSERT_TRUE(frame->GetColorPanel()->IsFloating());
     QWidget* floating = windowOf(picker());
     ASSERT_NE(floating, frame->widget());

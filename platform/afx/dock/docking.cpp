@@ -372,6 +372,7 @@ public:
     CaptionDragWatch(QDockWidget* dock, CDockablePane& pane) : QObject(dock), dock_(dock), handle_(pane.GetSafeHwnd())
     {
     }
+    ~CaptionDragWatch() override { delete place_; }
     bool eventFilter(QObject*, QEvent* event) override
     {
         const QEvent::Type type = event->type();
@@ -439,7 +440,10 @@ private:
         }
         window_->setWindowOpacity(0.6);
         dock_->grabMouse();
-        place_ = new QRubberBand(QRubberBand::Rectangle, pane.frame()->mainWindow());
+        // The drop place is a window of its own above the dragged pane,
+        // which would hide it where the pane cannot be drawn see-through
+        // (an X11 desktop with no compositor).
+        place_ = new QRubberBand(QRubberBand::Rectangle);
         place_->setObjectName(QStringLiteral("PaneDropPlace"));
         return true;
     }
@@ -454,7 +458,8 @@ private:
             place_->hide();
             return;
         }
-        place_->setGeometry(drop.indicator);
+        const QWidget* main = pane.frame()->mainWindow();
+        place_->setGeometry(QRect(main->mapToGlobal(drop.indicator.topLeft()), drop.indicator.size()));
         place_->show();
         place_->raise();
     }
