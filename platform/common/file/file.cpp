@@ -278,11 +278,14 @@ public:
     // the folder was refused or the entry is missing.
     bool status(struct stat& st) const
     {
-        if (error_ != 0) {
+        return opened() && ::fstatat(folder_, name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    }
+    // Whether the folder was opened; errno set when it was refused.
+    bool opened() const
+    {
+        if (error_ != 0)
             errno = error_;
-            return false;
-        }
-        return ::fstatat(folder_, name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+        return error_ == 0;
     }
     int folder() const { return folder_; }
     const char* name() const { return name_.c_str(); }
@@ -565,18 +568,10 @@ bool copyFile(const wpath_class& from, const wpath_class& to, const wpath_class&
 
 bool replaceFile(const wpath_class& from, const wpath_class& to, const wpath_class& within)
 {
-    int folder = -1;
-    try {
-        folder = OS::openFolderWithin(to.native(), within.native());
-    } catch (const OS::FileError& e) {
-        errno = e.error();
+    const Entry target(to, within);
+    if (!target.opened())
         return false;
-    }
-    const bool moved = ::renameat(AT_FDCWD, from.c_str(), folder, to.filename().c_str()) == 0;
-    const int saved = errno;
-    ::close(folder);
-    errno = saved;
-    return moved;
+    return ::renameat(AT_FDCWD, from.c_str(), target.folder(), target.name()) == 0;
 }
 
 bool moveFile(const wpath_class& from, const wpath_class& to, const wpath_class& within)
@@ -706,15 +701,21 @@ bool goTrash(const PathSet& paths, const wpath_class& within, CWnd* owner)
 
 bool deleteFile(const wpath_class& path, const wpath_class& within)
 {
-    const Entry entry(path, within);
-    struct stat st {};
-    if (!entry.status(st))
-        return false;
-    if (!S_ISREG(st.st_mode)) {
-        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    if (path.empty()) {
+        errno = ENOENT;
         return false;
     }
-    return ::unlinkat(entry.folder(), entry.name(), 0) == 0;
+    // Without a bound the path's own folder is the bound, as the user named it.
+    const std::filesystem::path folder = path.path().parent_path();
+    const std::string bound = !within.empty() ? within.native() : folder.empty() ? std::string(".") : folder.native();
+    try {
+        if (OS::removeFileWithin(path.native(), bound))
+            return true;
+        errno = ENOENT;
+    } catch (const OS::FileError& e) {
+        errno = e.error();
+    }
+    return false;
 }
 
 bool hasNameTooLong(const wpath_class& path)

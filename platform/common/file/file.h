@@ -89,11 +89,12 @@ bool goTrash(const fos::wpath_class& path, const fos::wpath_class& within, fos::
 // exist) and drops the trash's record of it; false with errno set. For a
 // place in no cut (the time sheet's movies in the folder the user chose).
 bool restoreFromTrash(const fos::wpath_class& inTrash, const fos::wpath_class& path);
-// Deletes a regular file for good (not through a link to anything else);
-// false with errno set (EISDIR, EINVAL for anything but a regular file).
-// With within, the file's folder is opened from within down without
-// following a link and the file removed from it: nothing outside within
-// goes (ELOOP for a linked folder on the way, EXDEV outside).
+// Deletes a regular file for good (OS::removeFileWithin: never a link or
+// what it points to); false with errno set (ENOENT when missing, EISDIR
+// for a folder, EINVAL or ENODEV for anything else). With within, the
+// file's folder is opened from within down without following a link and
+// the file removed from it: nothing outside within goes (ELOOP for a
+// linked folder on the way, EXDEV outside); without, its own folder.
 bool deleteFile(const fos::wpath_class& path, const fos::wpath_class& within);
 
 // The write bits: read-only has no owner write bit; a missing file is not
