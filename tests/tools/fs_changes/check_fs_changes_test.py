@@ -5,8 +5,11 @@ check must name exactly those lines, with their calls, and fail. The other
 lines are what only looks like a change (a read-only open, a member or an
 own function of the same name, a comment, a string), a change in the file
 module, or a place the tree's tools/fs-change-allowlist lists. The list's
-line whose call is gone is named too; without it and with the reported
-places listed, the same tree passes."""
+lines whose call is gone are named too (one in a file that keeps another
+listed call); without them and with the reported places listed, the same
+tree passes. Every entry of the check's tables has a marked line."""
+import importlib.machinery
+import importlib.util
 import os
 import re
 import shutil
@@ -20,7 +23,10 @@ TREE = os.path.join(HERE, "tree")
 CHECK = os.path.join(HERE, "..", "..", "..", "tools", "check-fs-changes")
 MARK = re.compile(r"//\s*reported: (\S+)$")
 REPORT = re.compile(r"^(\S+:[0-9]+): (\S+): \S.*$")
-GONE = "tools/fs-change-allowlist:2: launcher/gone.cpp unlink no longer occurs (remove the line)"
+# The list's stale lines: a file that is gone, and a file that keeps
+# another listed call.
+GONE = ["tools/fs-change-allowlist:2: launcher/gone.cpp unlink no longer occurs (remove the line)",
+        "tools/fs-change-allowlist:4: launcher/own.cpp unlink no longer occurs (remove the line)"]
 
 
 def marked_rows():
@@ -38,6 +44,21 @@ def marked_rows():
     return rows
 
 
+def load_check():
+    loader = importlib.machinery.SourceFileLoader("check_fs_changes", CHECK)
+    module = importlib.util.module_from_spec(importlib.util.spec_from_loader(loader.name, loader))
+    loader.exec_module(module)
+    return module
+
+
+def listed_in_use():
+    """{(file, call)} of the fixture list's lines that are no stale line."""
+    gone = {re.search(r": (\S+) (\S+) no longer occurs", line).groups() for line in GONE}
+    with open(os.path.join(TREE, "tools", "fs-change-allowlist"), encoding="utf-8") as f:
+        rows = {re.match(r"(\S+) (\S+): ", line).groups() for line in f if line.strip() and not line.startswith("#")}
+    return rows - gone
+
+
 def run_check(root):
     return subprocess.run([sys.executable, CHECK, "--root", root], capture_output=True, text=True)
 
@@ -51,9 +72,10 @@ class FsChangeCheck(unittest.TestCase):
         result = run_check(TREE)
         self.assertEqual(result.returncode, 1, result.stderr)
         lines = result.stderr.splitlines()
-        self.assertIn(GONE, lines)
+        for gone in GONE:
+            self.assertIn(gone, lines)
         reported = {REPORT.match(l).groups() for l in lines if REPORT.match(l)}
-        other = [l for l in lines if not REPORT.match(l) and l != GONE and not l.startswith("change files through")]
+        other = [l for l in lines if not REPORT.match(l) and l not in GONE and not l.startswith("change files through")]
         self.assertEqual(other, [], "lines that are no report")
         self.assertEqual(sorted(rows - reported), [], "not reported")
         self.assertEqual(sorted(reported - rows), [], "reported, but no direct change or allowed")
@@ -63,12 +85,28 @@ class FsChangeCheck(unittest.TestCase):
             tree = os.path.join(scratch, "tree")
             shutil.copytree(TREE, tree)
             places = {(place.split(":")[0], call) for place, call in marked_rows()}
-            places.add(("launcher/own.cpp", "std::filesystem::create_directories"))
+            places |= listed_in_use()
             with open(os.path.join(tree, "tools", "fs-change-allowlist"), "w", encoding="utf-8") as f:
                 for path, call in sorted(places):
                     f.write("%s %s: listed\n" % (path, call))
             result = run_check(tree)
             self.assertEqual((result.returncode, result.stderr), (0, ""))
+
+
+    def test_every_entry_of_the_tables_has_a_marked_line(self):
+        check = load_check()
+        calls = {call for _, call in marked_rows()}
+        tables = {
+            "FILESYSTEM": {"std::filesystem::" + name for name in check.FILESYSTEM},
+            "POSIX": set(check.POSIX),
+            "OPENS": set(check.OPENS),
+            "QT_CHANGES": {name for name in check.QT_CHANGES
+                           if not any(call == kind + "::" + name for kind in check.QT_TYPES for call in calls)},
+        }
+        for table, names in tables.items():
+            with self.subTest(table=table):
+                missing = names if table == "QT_CHANGES" else names - calls
+                self.assertEqual(sorted(missing), [], "entries without a marked line")
 
 
 if __name__ == "__main__":

@@ -7,6 +7,8 @@ void changes(const QString& path, unsigned flags)
     file.Open(path, CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary); // reported: CFile::Open
     file.Open(path, flags);                                                        // reported: CFile::Open
     CFile made(path, CFile::modeCreate | CFile::modeWrite);                        // reported: CFile::Open
+    CStdioFile text;
+    text.Open(path, CFile::modeWrite | CFile::typeText); // reported: CFile::Open
 }
 
 void reads(const QString& path)

@@ -16,6 +16,10 @@ void changes(const fs::path& a, const fs::path& b, std::error_code& ec)
     ::std::filesystem::create_directory(a, ec);   // reported: std::filesystem::create_directory
     fs::create_directories(a, ec);                // reported: std::filesystem::create_directories
     fs::create_symlink(a, b, ec);                 // reported: std::filesystem::create_symlink
+    fs::create_directory_symlink(a, b, ec);       // reported: std::filesystem::create_directory_symlink
+    fs::create_hard_link(a, b, ec);               // reported: std::filesystem::create_hard_link
+    fs::copy_symlink(a, b, ec);                   // reported: std::filesystem::copy_symlink
+    fs::resize_file(a, 0, ec);                    // reported: std::filesystem::resize_file
 }
 
 bool reads(fs::path a, std::vector<int>& v, std::error_code& ec)

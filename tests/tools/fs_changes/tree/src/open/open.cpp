@@ -12,6 +12,10 @@ void changes(const char* path, int folder, int flags, const char* mode)
     fopen(path, "ab");                                      // reported: fopen
     std::fopen(path, "r+");                                 // reported: fopen
     std::fopen(path, mode);                                 // reported: fopen
+    ::open64(path, O_WRONLY);                               // reported: open64
+    ::openat64(folder, "x", O_RDWR);                        // reported: openat64
+    fopen64(path, "w");                                     // reported: fopen64
+    std::freopen(path, "a", stdout);                        // reported: freopen
 }
 
 void reads(const char* path, int folder)
@@ -20,4 +24,5 @@ void reads(const char* path, int folder)
     ::openat(folder, "x", O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
     std::fopen(path, "r");
     fopen(path, "rb");
+    std::freopen(path, "r", stdin);
 }
