@@ -76,9 +76,9 @@ class FsChangeCheck(unittest.TestCase):
             self.assertIn(gone, lines)
         reported = {REPORT.match(l).groups() for l in lines if REPORT.match(l)}
         other = [l for l in lines if not REPORT.match(l) and l not in GONE and not l.startswith("change files through")]
-        self.assertEqual(other, [], "lines that are no report")
         self.assertEqual(sorted(rows - reported), [], "not reported")
         self.assertEqual(sorted(reported - rows), [], "reported, but no direct change or allowed")
+        self.assertEqual(other, [], "lines that are no report")
 
     def test_a_tree_whose_list_holds_each_place_passes(self):
         with tempfile.TemporaryDirectory() as scratch:

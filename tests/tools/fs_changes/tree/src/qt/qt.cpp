@@ -38,8 +38,10 @@ void changes(const QString& a, const QString& b, QIODevice::OpenMode mode)
     QFileDevice* device = &file;
     device->open(QIODevice::WriteOnly); // reported: QFileDevice::open
     QSaveFile saved(a);
-    saved.open(QIODevice::WriteOnly); // reported: QSaveFile::open
-    saved.commit();                   // reported: QSaveFile::commit
+    saved.open(QIODevice::WriteOnly);                                // reported: QSaveFile::open
+    saved.commit();                                                  // reported: QSaveFile::commit
+    const auto drop = &QFile::remove;                                // reported: QFile::remove
+    std::function<bool(QDir*, const QString&)> make = &QDir::mkpath; // reported: QDir::mkpath
 }
 
 bool reads(const QString& a)
@@ -47,5 +49,7 @@ bool reads(const QString& a)
     QFile file(a);
     const bool opened = file.open(QIODevice::ReadOnly | QIODevice::Text);
     const QDir dir(QDir::cleanPath(a));
-    return opened && dir.exists() && QFile::exists(a);
+    const auto exists = &QFile::exists;
+    const auto copied = &QDir::copy;
+    return opened && dir.exists() && QFile::exists(a) && exists && copied;
 }
