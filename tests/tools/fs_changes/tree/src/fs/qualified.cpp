@@ -45,3 +45,6 @@ bool reads(const fos::wpath_class& p, const files::path& a, std::error_code& ec,
     const char* text = "&::unlink";
     return own && time && when == also && text && files::exists(a, ec);
 }
+
+// A function of fos defined here is no call of it.
+bool fos::rename(const fos::wpath_class& from, const fos::wpath_class& to) { return from == to; }
