@@ -24,6 +24,7 @@ void changes(const fos::wpath_class& p, const files::path& a, std::vector<files:
     std::filesystem::last_write_time(a, when);                            // reported: std::filesystem::last_write_time
     files::last_write_time(a, when, ec);                                  // reported: std::filesystem::last_write_time
     moreFiles::remove(a, ec);                                             // reported: std::filesystem::remove
+    sysfs::rename(a, a, ec);                                              // reported: std::filesystem::rename
     remove_all(a, ec);                                                    // reported: std::filesystem::remove_all
     const auto drop = &::unlink;                                          // reported: unlink
     std::unique_ptr<const char, decltype(&unlink)> held(nullptr, unlink); // reported: unlink

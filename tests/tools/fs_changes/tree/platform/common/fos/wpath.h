@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <filesystem>
 
+// An alias that files including this header use.
+namespace sysfs = std::filesystem;
+
 namespace fos {
 
 class wpath_class;
