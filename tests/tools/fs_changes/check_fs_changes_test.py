@@ -100,6 +100,11 @@ class FsChangeCheck(unittest.TestCase):
             "FILESYSTEM": {"std::filesystem::" + name for name in check.FILESYSTEM},
             "POSIX": set(check.POSIX),
             "OPENS": set(check.OPENS),
+            "SETTERS": {"std::filesystem::" + name for name in check.SETTERS},
+            "QT_SETTINGS": {"QSettings::" + name for name in check.QT_SETTINGS},
+            "QT_IMAGES": {kind + "::save" for kind in check.QT_IMAGES},
+            "QT_MAKERS": set(check.QT_MAKERS),
+            "BOUNDED": {namespace + "::" + name for name, (namespace, _) in check.BOUNDED.items()},
             "QT_CHANGES": {name for name in check.QT_CHANGES
                            if not any(call == kind + "::" + name for kind in check.QT_TYPES for call in calls)},
         }
