@@ -26,6 +26,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <set>
+#include <system_error>
 #include <vector>
 
 namespace Kestrova {
@@ -44,13 +47,14 @@ MainFrame* frameWithWindow()
 
 // The version-3 layout's obsolete folders inside "_Cell": their cel folders'
 // files go to the trash, then the folders go. Only the cut's own folders
-// are entered: a link in the place of one is left where it is and named
-// under the upgrade's title, a linked cel folder inside one is not listed
-// (it stays, and so does its folder), and every trash and removal is bound
-// to the cut, so nothing outside it is touched.
+// are entered: a link in the place of one is left where it is, and so is a
+// linked cel folder inside one (not listed) with the folders above it; every
+// link left at any depth is named under the upgrade's title, and every trash
+// and removal is bound to the cut, so nothing outside it is touched.
 void removeOld3Folders(const fos::wpath_class& cut, CWnd* owner)
 {
     QString left;
+    const QString linkReason = QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(ELOOP)) + u'\n';
     const auto isLink = [](const fos::wpath_class& path) {
         struct stat st {};
         return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
@@ -59,7 +63,7 @@ void removeOld3Folders(const fos::wpath_class& cut, CWnd* owner)
     for (const char* name : {"_Composite", "_Line", "_Paint"}) {
         const fos::wpath_class folder = cell / fos::wpath_class(name);
         if (isLink(folder)) {
-            left += folder.toQString() + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(ELOOP)) + u'\n';
+            left += folder.toQString() + linkReason;
             continue;
         }
         if (!fos::is_directory(folder))
@@ -74,6 +78,16 @@ void removeOld3Folders(const fos::wpath_class& cut, CWnd* owner)
             File::removeFolder(sub, cut);
         }
         File::removeFolder(folder, cut);
+        // What stays of the folder, walked without following a link: the
+        // links in it, named in path order.
+        std::error_code error;
+        std::set<fos::wpath_class> links;
+        for (auto it = std::filesystem::recursive_directory_iterator(folder.path(), error);
+             !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+            if (it->is_symlink(error))
+                links.insert(fos::wpath_class(it->path()));
+        for (const fos::wpath_class& link : links)
+            left += link.toQString() + linkReason;
     }
     theErrDlg.Append(IDS_CUT_UPGRADE_TITLE, left.trimmed());
 }

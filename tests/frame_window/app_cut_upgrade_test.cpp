@@ -249,3 +249,42 @@ TEST_F(CutUpgrade, WithoutAMainFrameTheUpgradeRefuses)
     EXPECT_FALSE(upgrade(none));
     theApp.m_pMainWnd = frame;
 }
+
+// Links deeper in the version-3 folders: a linked cel folder, a dangling
+// link, a link to a folder two levels down and a link to a file. Each link
+// the upgrade leaves is named, at whatever depth; a link to a file goes to
+// the trash as itself; the files they point to stay.
+TEST_F(CutUpgrade, EveryLinkTheVersionThreeUpgradeLeavesIsNamed)
+{
+    const QString cell = cut + QStringLiteral("/_Cell");
+    const QString outside = dir.filePath(QStringLiteral("home"));
+    QDir().mkpath(outside + QStringLiteral("/A"));
+    QFile(outside + QStringLiteral("/A/a.png")).open(QIODevice::WriteOnly);
+    for (const char* own : {"_Line", "_Paint/B", "_Composite/C"})
+        QDir().mkpath(cell + u'/' + QLatin1String(own));
+    QFile(cell + QStringLiteral("/_Composite/C/c.png")).open(QIODevice::WriteOnly);
+    const QStringList left{
+        cell + QStringLiteral("/_Line/A"),             // a linked cel folder, one level down
+        cell + QStringLiteral("/_Paint/B/gone.png"),   // a dangling link, two levels down
+        cell + QStringLiteral("/_Composite/C/folder"), // a link to a folder, two levels down
+    };
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/A"), left[0]));
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/missing.png"), left[1]));
+    ASSERT_TRUE(QFile::link(outside, left[2]));
+    const QString fileLink = cell + QStringLiteral("/_Composite/C/file.png");
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/A/a.png"), fileLink));
+    ASSERT_TRUE(CutPath::isOld3CutRoot(fos::wpath_class(cut)));
+    theErrDlg.TakeAllMessages();
+    std::vector<fos::wpath_class> none;
+    EXPECT_TRUE(upgrade(none));
+    EXPECT_TRUE(questions.empty());
+    const QString named = theErrDlg.TakeAllMessages();
+    for (const QString& link : left) {
+        EXPECT_TRUE(QFileInfo(link).isSymLink()) << link.toStdString() << " stays";
+        EXPECT_TRUE(named.contains(link)) << link.toStdString() << " unnamed in " << named.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo(fileLink).isSymLink()) << "the link to a file went to the trash";
+    EXPECT_FALSE(named.contains(fileLink));
+    EXPECT_FALSE(QFileInfo::exists(cell + QStringLiteral("/_Composite/C/c.png")));
+    EXPECT_TRUE(QFile::exists(outside + QStringLiteral("/A/a.png"))) << "the user's file stays";
+}

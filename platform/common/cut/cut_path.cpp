@@ -5,6 +5,10 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
 namespace Kestrova {
 
 namespace {
@@ -37,6 +41,14 @@ bool isOwnFolder(const wpath_class& folder)
 {
     struct stat st {};
     return !folder.empty() && ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// A link that leads to a folder.
+bool isLinkedFolder(const wpath_class& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) == 0 &&
+           S_ISDIR(st.st_mode);
 }
 
 } // namespace
@@ -194,6 +206,27 @@ bool CutPath::enumSubDir(Tree t, NameSet& subs) const
         }
     }
     return added;
+}
+
+CutPath::PathSet CutPath::linkedFolders() const
+{
+    PathSet links;
+    if (!isValid())
+        return links;
+    for (const Tree t : {Tree::Line, Tree::Paint, Tree::Cell}) {
+        const wpath_class tree = treeDir(t);
+        if (isLinkedFolder(tree))
+            links.insert(tree);
+        if (!isOwnFolder(tree))
+            continue;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(tree.path(), error)) {
+            const wpath_class path(entry.path());
+            if (isCelFolderName(path.filename()) && isLinkedFolder(path))
+                links.insert(path);
+        }
+    }
+    return links;
 }
 
 bool CutPath::enumLineSubDir(NameSet& subs) const { return enumSubDir(Tree::Line, subs); }
@@ -450,31 +483,74 @@ bool CutPath::isReadOnly(const wpath_class& sub, const wpath_class& name) const
     return any;
 }
 
-bool CutPath::setReadOnly(const wpath_class& sub, const wpath_class& name, bool readOnly) const
+bool CutPath::setReadOnly(const wpath_class& sub, const wpath_class& name, bool readOnly, PathSet* left) const
 {
-    bool any = false, ok = true;
+    // Both images are looked at before either changes: a link in one place
+    // or a file with other names there leaves the pair as it is.
+    std::vector<wpath_class> pair;
+    int refusal = 0;
     for (const wpath_class& f : {linePath(sub, name), paintPath(sub, name)}) {
-        if (!fos::is_regular(f))
+        struct stat st {};
+        if (f.empty())
             continue;
-        any = true;
-        if (File::isReadOnly(f) != readOnly && !File::setReadOnly(f, readOnly, dir_))
-            ok = false;
+        if (::lstat(f.c_str(), &st) != 0) {
+            if (errno == ENOENT || errno == ENOTDIR)
+                continue; // this image is missing
+            refusal = errno;
+        } else if (S_ISLNK(st.st_mode)) {
+            refusal = ELOOP;
+        } else if (!S_ISREG(st.st_mode)) {
+            refusal = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        } else if (st.st_nlink > 1) {
+            refusal = EMLINK;
+        } else {
+            pair.push_back(f);
+            continue;
+        }
+        if (left && (refusal == ELOOP || refusal == EMLINK))
+            left->insert(f);
     }
-    return any && ok;
+    if (refusal != 0) {
+        errno = refusal;
+        return false;
+    }
+    if (pair.empty()) {
+        errno = ENOENT;
+        return false;
+    }
+    // A mark refused on the way (a linked folder: ELOOP) takes back the one
+    // made before it.
+    std::vector<wpath_class> changed;
+    for (const wpath_class& f : pair) {
+        if (File::isReadOnly(f) == readOnly)
+            continue;
+        if (File::setReadOnly(f, readOnly, dir_)) {
+            changed.push_back(f);
+            continue;
+        }
+        const int error = errno;
+        if (left && (error == ELOOP || error == EMLINK))
+            left->insert(f);
+        for (const wpath_class& done : changed)
+            File::setReadOnly(done, !readOnly, dir_);
+        errno = error;
+        return false;
+    }
+    return true;
 }
 
-bool CutPath::setReadOnlyAll(bool readOnly) const
+bool CutPath::setReadOnlyAll(bool readOnly, PathSet* left) const
 {
     NameSet subs;
     enumLineSubDir(subs);
     enumPaintSubDir(subs);
     bool ok = true;
     for (const wpath_class& s : subs) {
-        PathSet files;
-        enumLinePath(files, s);
-        enumPaintPath(files, s);
-        for (const wpath_class& f : files)
-            if (File::isReadOnly(f) != readOnly && !File::setReadOnly(f, readOnly, dir_))
+        NameSet names;
+        enumLineName(names, s);
+        enumPaintName(names, s);
+        for (const wpath_class& n : names)
+            if (!setReadOnly(s, n, readOnly, left))
                 ok = false;
     }
     return ok;

@@ -17,8 +17,9 @@
 //
 // The listings (cel folders, images) never enter a link: a tree or a cel
 // folder that is a link to a folder lists nothing, so that what a delete, a
-// move or a copy takes from them lies in the cut. A link in the place of a
-// version-3 folder is no version-3 folder.
+// move or a copy takes from them lies in the cut; linkedFolders names what
+// they leave out. A link in the place of a version-3 folder is no version-3
+// folder.
 #pragma once
 
 #include "common/fos/wpath.h"
@@ -111,6 +112,10 @@ public:
     bool enumLineSubDir(NameSet& subs) const;
     bool enumPaintSubDir(NameSet& subs) const;
     bool enumCellSubDir(NameSet& subs) const;
+    // The linked folders the listings leave out, by their paths: a tree
+    // that is a link to a folder, and in each tree of the cut's own a cel
+    // folder that is one.
+    PathSet linkedFolders() const;
 
     // The existing folder of a cel folder in a tree; empty when missing.
     fos::wpath_class lineDir(const fos::wpath_class& sub) const;
@@ -178,10 +183,16 @@ public:
     // Checked state of a drawing: the read-only flag of its line and paint
     // images (every one that exists, at least one).
     bool isReadOnly(const fos::wpath_class& sub, const fos::wpath_class& name) const;
-    bool setReadOnly(const fos::wpath_class& sub, const fos::wpath_class& name, bool readOnly) const;
-    // Every drawing of the cut; chkReadOnlyAll: some line or paint image's
-    // flag differs from readOnly (setReadOnlyAll would change it).
-    bool setReadOnlyAll(bool readOnly) const;
+    // A drawing's pair is marked whole or not at all: when either image is
+    // a link, has other names (ELOOP, EMLINK) or cannot be marked, neither
+    // changes, false, and left gets the images that kept the drawing back.
+    // false with ENOENT when neither image exists.
+    bool setReadOnly(const fos::wpath_class& sub, const fos::wpath_class& name, bool readOnly,
+                     PathSet* left = nullptr) const;
+    // Every drawing of the cut (true when each is in that state now), left
+    // as setReadOnly's; chkReadOnlyAll: some line or paint image's flag
+    // differs from readOnly (setReadOnlyAll would change it).
+    bool setReadOnlyAll(bool readOnly, PathSet* left = nullptr) const;
     bool chkReadOnlyAll(bool readOnly) const;
 
 private:

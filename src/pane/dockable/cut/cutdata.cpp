@@ -54,6 +54,8 @@ enum : unsigned {
     idsCopyFailedFiles = 6010,
     idsUnsafePlan = 6011,
     idsLeftBehind = 6012,
+    idsLinksLeftOut = 6014,
+    idsOtherFolders = 6015,
 };
 constexpr unsigned styleYesNo = MB_YESNO | MB_ICONQUESTION;
 constexpr unsigned styleYesNoCancel = MB_YESNOCANCEL | MB_ICONQUESTION;
@@ -300,13 +302,23 @@ bool CutData::OpenCut(const fos::wpath_class& path)
             buildData->Reload(fos::wpath_class());
         if (!LoadProject())
             section->imageTabShown.set(true);
+        // The linked folders are named once, after the refresh, in the box
+        // that refuses an empty cut when it comes.
+        linksNamed_.clear();
+        opening_ = true;
         Refresh(false);
+        opening_ = false;
         if (subFolders.empty()) {
-            ShowMessageBox(LoadStringToWstr(idsNoImages).arg(folder.toQString()), MB_OK, 0);
+            QString text = LoadStringToWstr(idsNoImages).arg(folder.toQString());
+            if (!linksLeftOut.empty())
+                text += QStringLiteral("\n\n") + LinksLeftOutText(linksLeftOut);
+            ShowMessageBox(text, MB_OK, 0);
             Close();
             return;
         }
-        // Older takes of line and paint images become read-only.
+        nameLinksLeftOut();
+        // Older takes of line and paint images become read-only, each
+        // drawing's pair whole.
         CutPath::NameSet older;
         if (hasLineFiles)
             cutPath->enumLineSubDir(older);
@@ -314,18 +326,19 @@ bool CutData::OpenCut(const fos::wpath_class& path)
             cutPath->enumPaintSubDir(older);
         const QString take = CutPath::curExtension(older).str();
         if (!older.empty() && !take.isEmpty()) {
+            PathSet left;
             for (const auto& sub : older) {
                 if (CutPath::takeExtension(sub).str().compare(take, Qt::CaseInsensitive) == 0)
                     continue;
-                PathSet files;
+                CutPath::NameSet names;
                 if (hasLineFiles)
-                    cutPath->enumLinePath(files, sub);
+                    cutPath->enumLineName(names, sub);
                 if (hasPaintFiles)
-                    cutPath->enumPaintPath(files, sub);
-                for (const auto& file : files)
-                    if (!File::isReadOnly(file))
-                        File::setReadOnly(file, true, cutPath->dir());
+                    cutPath->enumPaintName(names, sub);
+                for (const auto& name : names)
+                    cutPath->setReadOnly(sub, name, true, &left);
             }
+            nameMarksLeft(left);
         }
         if (theApp.recentCutFolders != nullptr)
             theApp.recentCutFolders->Add(folder.toQString());
@@ -379,8 +392,10 @@ void CutData::Rescan()
 {
     RunInErrorLadderBox({source, 283, {}, {}}, [&] {
         subFolders.clear();
+        linksLeftOut.clear();
         if (!cutPath->isValid())
             return;
+        linksLeftOut = cutPath->linkedFolders();
         cutPath->enumLineSubDir(subFolders);
         cutPath->enumPaintSubDir(subFolders);
         cutPath->enumCellSubDir(subFolders);
@@ -388,6 +403,8 @@ void CutData::Rescan()
         hasLineFiles = hasPaintFiles = hasCelFiles = false;
         takeGroups.clear();
         fileCounts.clear();
+        if (!opening_)
+            nameLinksLeftOut();
         if (subFolders.empty())
             return;
         const int kind = section->imageKind.get();
@@ -1135,23 +1152,58 @@ bool CutData::IsLatestTakeFolder() const
     return found != takeGroups.end() && found->first == takeGroups.rbegin()->first;
 }
 
+void CutData::nameMarksLeft(const PathSet& left)
+{
+    if (!left.empty())
+        box(IDS_CUT_MARK_LEFT, styleError, FileListText(left));
+}
+
 bool CutData::SetCheckedForSelection(const Marks& marks, bool readOnly)
 {
     bool any = false;
-    PathSet left; // links and files with other names, which keep their flags
+    PathSet left; // the images that kept their drawings as they were
     for (const auto& [position, state] : marks) {
         if (position < 0 || position >= ImageCount())
             continue;
         const ImageEntry& entry = *images[std::size_t(position)];
-        errno = 0;
-        if (cutPath->setReadOnly(section->currentSubFolder.get(), entry.fileName, readOnly))
+        if (cutPath->setReadOnly(section->currentSubFolder.get(), entry.fileName, readOnly, &left))
             any = true;
-        else if (errno == ELOOP || errno == EMLINK)
-            left.insert(entry.path);
     }
-    if (!left.empty())
-        box(IDS_CUT_MARK_LEFT, styleError, FileListText(left));
+    nameMarksLeft(left);
     return any;
+}
+
+bool CutData::SetCheckedForAll(bool readOnly)
+{
+    PathSet left;
+    const bool all = cutPath->setReadOnlyAll(readOnly, &left);
+    nameMarksLeft(left);
+    return all;
+}
+
+QString CutData::LinksLeftOutText(const PathSet& folders)
+{
+    QString list;
+    std::size_t taken = 0;
+    for (const auto& folder : folders) {
+        if (taken == listLines)
+            break;
+        list += folder.toQString() + u'\n';
+        ++taken;
+    }
+    if (folders.size() > taken)
+        list += LoadStringToWstr(idsOtherFolders).arg(folders.size() - taken) + u'\n';
+    return LoadStringToWstr(idsLinksLeftOut).arg(list);
+}
+
+void CutData::nameLinksLeftOut()
+{
+    PathSet fresh;
+    for (const auto& folder : linksLeftOut)
+        if (linksNamed_.insert(folder).second)
+            fresh.insert(folder);
+    if (!fresh.empty())
+        ShowMessageBox(LinksLeftOutText(fresh), styleInformation, boxIconForType);
 }
 
 bool CutData::DeleteAllCelImages()

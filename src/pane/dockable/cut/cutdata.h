@@ -12,6 +12,10 @@
 // plan whose destinations exist or repeat before anything changes, and
 // name in a box every file a failure left behind.
 //
+// The listings leave out a tree or a cel folder that is a link (they feed
+// the writes); opening or rescanning the cut names each such folder once
+// while the cut is open.
+//
 // Paths compare exactly; sets and maps order them ignoring case first.
 #pragma once
 
@@ -128,14 +132,21 @@ public:
     // The shown sub-folder belongs to the newest take group.
     bool IsLatestTakeFolder() const;
     // Sets the checked state of the drawings of the marked positions; true
-    // when any changed.
+    // when any changed. A drawing left as it was (a link or a file with
+    // other names in its pair) is named in a box.
     bool SetCheckedForSelection(const Marks& marks, bool readOnly);
+    // The same for every drawing of the cut; true when all are in that
+    // state now.
+    bool SetCheckedForAll(bool readOnly);
     // The cel images of the whole cut, after the model's questions; true
     // when the list should be rebuilt (the cel tab is shown).
     bool DeleteAllCelImages();
 
     // "title (path)" lines, at most 10, then "他 N ファイル".
     static QString FileListText(const PathSet& files);
+    // The note that names linked folders left out, at most 10, then
+    // "他 N フォルダー".
+    static QString LinksLeftOutText(const PathSet& folders);
     // The files of files, not excluded, whose cel number is one of the
     // excluded files'.
     static PathSet SameCelFiles(const PathSet& excluded, const PathSet& files);
@@ -161,8 +172,18 @@ public:
     std::map<fos::wpath_class, std::int32_t> fileCounts;
     std::vector<std::unique_ptr<ImageEntry>> images;
     std::map<fos::wpath_class, std::int32_t> imageIndex;
+    // The linked folders the last Rescan left out (CutPath::linkedFolders).
+    PathSet linksLeftOut;
 
 private:
+    // Names in a box the folders of linksLeftOut not named yet since the
+    // cut was opened.
+    void nameLinksLeftOut();
+    // The box of drawings whose checked state stayed.
+    static void nameMarksLeft(const PathSet& left);
+    PathSet linksNamed_;
+    bool opening_ = false;
+
     // Folder key ("A" ...) to the file names of its checked cels.
     using CheckedFiles = std::map<fos::wpath_class, std::vector<fos::wpath_class>>;
     void addCheckedFiles(CheckedFiles& checked, int letter, const std::vector<std::int32_t>& numbers) const;

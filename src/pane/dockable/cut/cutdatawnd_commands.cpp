@@ -256,8 +256,11 @@ void CutDataWnd::OnCommandId(UINT id)
             break;
         case ID_CUT_MARK_ALL_CHECKED:
         case ID_CUT_UNMARK_ALL_CHECKED:
-            if (model_->IsUsable() && model_->cutPath->setReadOnlyAll(id == ID_CUT_MARK_ALL_CHECKED))
+            // The rows show the disk however the marks went.
+            if (model_->IsUsable()) {
+                model_->SetCheckedForAll(id == ID_CUT_MARK_ALL_CHECKED);
                 RefreshRowStates();
+            }
             break;
         case ID_CUT_DELETE_SELECTED: DeleteSelection(); break;
         case ID_CUT_RENAME_CEL:

@@ -7,7 +7,9 @@
 // second name of a file elsewhere with a journal beside it, and a cel
 // folder whose name a shell would run; the sheet movie's name linked out,
 // a layer whose cel name climbs out of the cut, and a version-3 folder
-// linked out.
+// linked out. Then what the cut says of the links it leaves out, the
+// marks of a drawing's pair, and a cut whose own folder is named through a
+// link.
 #include "pane/dockable/cut/cutdata.h"
 #include "pane/dockable/cut/thumbnail.h"
 #include "pane/dockable/palette/colordata.h"
@@ -576,4 +578,344 @@ TEST(CutLinks, FoldersTheJobsMakeHaveAPlainFoldersMode)
             EXPECT_NE(std::find(made.begin(), made.end(), folder), made.end())
                 << folder << " was not made; made: " << testing::PrintToString(made);
     }
+}
+
+namespace {
+
+// A drawing of that kind, its folders made.
+void writeDrawing(const QString& path, std::int32_t kind, std::uint32_t width, std::uint32_t height, std::uint32_t argb)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    Kestrova::Test::writeImage(fos::wpath_class(path), kind, width, height, argb);
+}
+
+// The text of every box shown, one after another.
+QString allTexts(const Kestrova::Test::AnsweredBoxes& boxes)
+{
+    QString all;
+    for (const QString& t : boxes.texts)
+        all += t + u'\n';
+    return all;
+}
+
+// The boxes that began with the text of string id.
+std::vector<QString> boxesOf(const Kestrova::Test::AnsweredBoxes& boxes, unsigned id)
+{
+    const QString head = LoadStringToWstr(id).section(u'%', 0, 0).left(12);
+    std::vector<QString> out;
+    for (const QString& t : boxes.texts)
+        if (t.startsWith(head))
+            out.push_back(t);
+    return out;
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(0);
+}
+
+} // namespace
+
+// A cut whose cel folder C of the line, paint and cel trees links to a
+// folder elsewhere holding drawings: the listings of C answer nothing (its
+// sub-folders, paths and names), and opening the cut names each linked
+// folder once; a rescan names a link that came since, a reopened cut names
+// them again, and a cut whose every tree is a link says so in the box that
+// refuses it.
+TEST(CutLinks, ALinkedCelFolderIsLeftOutOfTheListingsAndNamedOnce)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString cut = temp.filePath(QStringLiteral("cut")), outside = temp.filePath(QStringLiteral("home"));
+    writeDrawing(cut + "/_Line/A/a0001.png", 0, 64, 36, 0xFF000000);
+    writeDrawing(cut + "/_Paint/A/a0001.png", 1, 64, 36, 0xFFFF0000);
+    writeBytes(cut + QStringLiteral("/_Cell/A/a0001.tif"), "a cel image");
+    const struct Tree {
+        const char* name;
+        const char* file;
+    } trees[] = {{"_Line", "c0001.png"}, {"_Paint", "c0001.png"}, {"_Cell", "c0001.tif"}};
+    QStringList links;
+    for (const Tree& t : trees) {
+        const QString there = outside + u'/' + QLatin1String(t.name);
+        writeBytes(there + u'/' + QLatin1String(t.file), "the user's drawing");
+        links << cut + u'/' + QLatin1String(t.name) + QStringLiteral("/C");
+        ASSERT_TRUE(QFile::link(there, links.back()));
+    }
+    // Links that are no cel folder's: to a file, and under another name.
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/_Line/c0001.png"), cut + QStringLiteral("/_Line/D")));
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/_Line"), cut + QStringLiteral("/_Line/notes.bak")));
+
+    CutPath path(fos::wpath_class{cut});
+    ASSERT_TRUE(path.isValid());
+    const fos::wpath_class c(u"C");
+    CutPath::NameSet subs;
+    path.enumLineSubDir(subs);
+    path.enumPaintSubDir(subs);
+    path.enumCellSubDir(subs);
+    EXPECT_EQ(subs, CutPath::NameSet{fos::wpath_class(u"A")});
+    CutPath::PathSet paths;
+    EXPECT_FALSE(path.enumLinePath(paths, c));
+    EXPECT_FALSE(path.enumPaintPath(paths, c));
+    EXPECT_FALSE(path.enumCellPath(paths, c));
+    EXPECT_TRUE(paths.empty()) << testing::PrintToString(paths.size());
+    CutPath::NameSet names;
+    EXPECT_FALSE(path.enumLineName(names, c));
+    EXPECT_FALSE(path.enumPaintName(names, c));
+    EXPECT_FALSE(path.enumCellName(names, c));
+    EXPECT_TRUE(names.empty());
+    EXPECT_FALSE(path.hasLineFile(c) || path.hasPaintFile(c) || path.hasCellFile(c));
+    EXPECT_EQ(path.countLineFile() + path.countPaintFile() + path.countCellFile(), 3) << "A's three alone";
+    CutPath::PathSet expected;
+    for (const QString& link : links)
+        expected.insert(fos::wpath_class(link));
+    EXPECT_EQ(path.linkedFolders(), expected);
+
+    Kestrova::Test::AnsweredBoxes boxes;
+    const auto namedIn = [&](const QString& text, const QStringList& folders) {
+        return std::all_of(folders.begin(), folders.end(), [&](const QString& f) { return text.contains(f + u'\n'); });
+    };
+    {
+        CutPath cutPath;
+        CutData data(nullptr, &cutPath, nullptr);
+        ASSERT_TRUE(data.OpenCut(fos::wpath_class(cut)));
+        EXPECT_FALSE(data.HasSubFolder(c));
+        std::vector<QString> said = boxesOf(boxes, 6014);
+        ASSERT_EQ(said.size(), 1u) << allTexts(boxes).toStdString();
+        EXPECT_TRUE(namedIn(said[0], links)) << said[0].toStdString();
+        EXPECT_FALSE(said[0].contains(QStringLiteral("/D\n")) || said[0].contains(QStringLiteral("notes.bak")));
+        for (int kind = 0; kind < 3; ++kind) {
+            data.SetKindAndSubFolder(kind, c);
+            EXPECT_EQ(data.section->currentSubFolder.get(), fos::wpath_class(u"A")) << "kind " << kind;
+        }
+        EXPECT_TRUE(data.Refresh(true));
+        EXPECT_EQ(boxesOf(boxes, 6014).size(), 1u) << "named once";
+        // A link that came since: named alone at the next rescan.
+        const QString later = cut + QStringLiteral("/_Paint/E");
+        ASSERT_TRUE(QFile::link(outside + QStringLiteral("/_Paint"), later));
+        EXPECT_TRUE(data.Refresh(true));
+        said = boxesOf(boxes, 6014);
+        ASSERT_EQ(said.size(), 2u);
+        EXPECT_TRUE(namedIn(said[1], {later}));
+        EXPECT_FALSE(said[1].contains(links[0])) << "named once";
+        data.Close();
+        links << later;
+        boxes.texts.clear();
+        ASSERT_TRUE(data.OpenCut(fos::wpath_class(cut)));
+        said = boxesOf(boxes, 6014);
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_TRUE(namedIn(said[0], links)) << "a cut opened again names them again";
+        data.Close();
+    }
+
+    // Every tree a link: the cut is refused as holding no images, and the
+    // box names the trees.
+    const QString linkedCut = temp.filePath(QStringLiteral("linked"));
+    QStringList trees2;
+    for (const Tree& t : trees) {
+        trees2 << linkedCut + u'/' + QLatin1String(t.name);
+        QDir().mkpath(linkedCut);
+        ASSERT_TRUE(QFile::link(cut + u'/' + QLatin1String(t.name), trees2.back()));
+    }
+    boxes.texts.clear();
+    {
+        CutPath cutPath;
+        CutData data(nullptr, &cutPath, nullptr);
+        EXPECT_FALSE(data.OpenCut(fos::wpath_class(linkedCut)));
+        const std::vector<QString> refused = boxesOf(boxes, 6001);
+        ASSERT_EQ(boxes.texts.size(), 1u) << allTexts(boxes).toStdString();
+        ASSERT_EQ(refused.size(), 1u);
+        EXPECT_TRUE(refused[0].contains(LoadStringToWstr(6014).section(u'%', 0, 0)));
+        EXPECT_TRUE(namedIn(refused[0], trees2)) << refused[0].toStdString();
+    }
+}
+
+// The cut list's marks take a drawing's line and paint images together or
+// neither: a link in the place of one, a second name of a file elsewhere,
+// or a cel folder linked out leave the pair as it is, each drawing left is
+// named by the image that kept it back, and the rows show the disk. The
+// files outside keep their modes.
+TEST(CutLinks, ADrawingIsMarkedWholeOrNotAtAllAndEachLeftIsNamed)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString cut = temp.filePath(QStringLiteral("cut")), outside = temp.filePath(QStringLiteral("home"));
+    const auto image = [&](const QString& relative, int kind) {
+        writeDrawing(cut + u'/' + relative, kind, 8, 8, 0xFF000000);
+    };
+    for (const char* file : {"a0001", "a0002", "a0003", "a0004"})
+        image(QStringLiteral("_Line/A/") + QLatin1String(file) + QStringLiteral(".png"), 0);
+    for (const char* file : {"a0002", "a0003"})
+        image(QStringLiteral("_Paint/A/") + QLatin1String(file) + QStringLiteral(".png"), 1);
+    writeBytes(outside + QStringLiteral("/line.png"), "the user's");
+    writeBytes(outside + QStringLiteral("/paint.png"), "the user's");
+    writeBytes(outside + QStringLiteral("/paint/b0001.png"), "the user's");
+    // a0001: its line image links out, no paint image. a0002: its line
+    // image links out, its paint image is the cut's. a0003: the cut's own
+    // pair. a0004: its paint image is a second name of a file outside.
+    const QString line1 = cut + QStringLiteral("/_Line/A/a0001.png"),
+                  line2 = cut + QStringLiteral("/_Line/A/a0002.png");
+    const QString paint4 = cut + QStringLiteral("/_Paint/A/a0004.png");
+    for (const QString& line : {line1, line2}) {
+        QFile::remove(line);
+        ASSERT_TRUE(QFile::link(outside + QStringLiteral("/line.png"), line));
+    }
+    ASSERT_EQ(::link(QFile::encodeName(outside + QStringLiteral("/paint.png")).constData(),
+                     QFile::encodeName(paint4).constData()),
+              0);
+    // B: its line image the cut's, its paint folder linked out.
+    image(QStringLiteral("_Line/B/b0001.png"), 0);
+    QDir().mkpath(cut + QStringLiteral("/_Paint"));
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/paint"), cut + QStringLiteral("/_Paint/B")));
+    const auto before = contentsOf(outside);
+
+    for (const bool all : {false, true}) {
+        SCOPED_TRACE(all ? "every drawing of the cut" : "the marked rows");
+        Kestrova::Test::AnsweredBoxes boxes;
+        CutPath cutPath;
+        CutData data(nullptr, &cutPath, nullptr);
+        ASSERT_TRUE(data.OpenCut(fos::wpath_class(cut)));
+        ASSERT_EQ(data.section->currentSubFolder.get(), fos::wpath_class(u"A"));
+        ASSERT_EQ(data.ImageCount(), 4);
+        boxes.texts.clear();
+        for (const bool readOnly : {true, false}) {
+            SCOPED_TRACE(readOnly ? "marked" : "unmarked");
+            if (all) {
+                EXPECT_FALSE(data.SetCheckedForAll(readOnly));
+            } else {
+                CutData::Marks marks;
+                for (std::int32_t i = 0; i < data.ImageCount(); ++i)
+                    marks.emplace(i, 0);
+                EXPECT_TRUE(data.SetCheckedForSelection(marks, readOnly)) << "a0003 changed";
+                data.SetKindAndSubFolder(0, fos::wpath_class(u"B"));
+                marks = {{0, 0}};
+                // Unmarked, B's pair is as asked already: nothing to leave.
+                EXPECT_EQ(data.SetCheckedForSelection(marks, readOnly), !readOnly);
+                data.SetKindAndSubFolder(0, fos::wpath_class(u"A"));
+            }
+            const std::vector<QString> left = boxesOf(boxes, IDS_CUT_MARK_LEFT);
+            ASSERT_EQ(left.size(), all || !readOnly ? 1u : 2u) << allTexts(boxes).toStdString();
+            QString named;
+            for (const QString& text : left)
+                named += text;
+            QStringList kept{line1, line2, paint4};
+            if (readOnly)
+                kept << cut + QStringLiteral("/_Paint/B/b0001.png");
+            for (const QString& file : kept)
+                EXPECT_TRUE(named.contains(file)) << file.toStdString() << " unnamed in " << named.toStdString();
+            EXPECT_FALSE(named.contains(QStringLiteral("a0003"))) << named.toStdString();
+            boxes.texts.clear();
+            // The disk: the cut's own pair alone took the mark.
+            for (const char* own : {"_Paint/A/a0002.png", "_Line/A/a0004.png", "_Line/B/b0001.png"})
+                EXPECT_EQ(modeOf(cut + u'/' + QLatin1String(own)) & S_IWUSR, mode_t(S_IWUSR)) << own << " was marked";
+            for (const char* own : {"_Line/A/a0003.png", "_Paint/A/a0003.png"})
+                EXPECT_EQ(modeOf(cut + u'/' + QLatin1String(own)) & S_IWUSR, readOnly ? mode_t(0) : mode_t(S_IWUSR))
+                    << own;
+            // The rows show it.
+            for (std::int32_t i = 0; i < data.ImageCount(); ++i)
+                EXPECT_EQ(data.IsChecked(i), readOnly && data.GetImage(i).fileName == fos::wpath_class(u"a0003.png"))
+                    << data.GetImage(i).fileName.toQString().toStdString();
+        }
+        data.Close();
+        EXPECT_EQ(contentsOf(outside), before) << "a file outside the cut changed";
+    }
+}
+
+// A cut folder named through a symbolic link to its real place, a set-up
+// of the user's own: everything the cut does through that name lands in
+// the cut. Its palette's edit is written into the cut's palette with no
+// journal left beside it; the build makes its cel image, the export its
+// output, the sheet its movie; the delete takes the cel image to the trash.
+// No box refuses anything and nothing is left out.
+TEST(CutLinks, ACutNamedThroughALinkKeepsWorking)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString real = temp.filePath(QStringLiteral("real/cut")), cut = temp.filePath(QStringLiteral("cut"));
+    writeDrawing(real + "/_Line/A/a0001.png", 0, 64, 36, 0xFF000000);
+    writeDrawing(real + "/_Paint/A/a0001.png", 1, 64, 36, 0xFFFF0000);
+    const QString realPalette = real + QStringLiteral("/_Palette/p.kpl");
+    writeBytes(realPalette, paletteBytes(QStringLiteral("the cut's"), temp.filePath(QStringLiteral("s.kpl"))));
+    ASSERT_TRUE(QFile::link(real, cut));
+
+    Kestrova::Test::AnsweredBoxes boxes;
+    const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+    const QString trash = temp.filePath(QStringLiteral("data"));
+    qputenv("XDG_DATA_HOME", trash.toUtf8());
+    const OS::OpenUrlHook savedOpen = OS::setOpenUrlHook([](const QUrl&) { return true; });
+    {
+        CutPath cutPath;
+        BuildOptions options(cutPath);
+        BuildPanelData build(&options);
+        CutData data(nullptr, &cutPath, &build);
+        ASSERT_TRUE(data.OpenCut(fos::wpath_class(cut)));
+        EXPECT_EQ(cutPath.dir(), fos::wpath_class(cut)) << "the cut keeps the name it was opened by";
+        EXPECT_TRUE(data.linksLeftOut.empty());
+
+        // The palette's edit, bound to the cut by its linked name.
+        ColorData palette;
+        palette.within = fos::wpath_class(cut);
+        palette.path = fos::wpath_class(cut + QStringLiteral("/_Palette/p.kpl"));
+        bool locked = false;
+        ASSERT_TRUE(palette.Reload());
+        ASSERT_TRUE(palette.BeginEdit(locked));
+        palette.GetGroup(0).AddEntry(0x654321, QStringLiteral("added"));
+        palette.modified = true;
+        palette.EndEdit(locked);
+        EXPECT_FALSE(palette.modified) << "the edit was not written";
+        ColorData back;
+        ASSERT_TRUE(back.LoadFrom(fos::wpath_class(realPalette)));
+        ASSERT_EQ(back.groups.size(), 1u);
+        EXPECT_EQ(back.GetGroup(0).count(), 2) << "the cut's palette was not written";
+        EXPECT_EQ(QDir(real + QStringLiteral("/_Palette"))
+                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("p.kpl")})
+            << "a journal or a scratch file was left beside the palette";
+
+        const auto closeWhenDone = [](BaseMsgDlg& job) {
+            return [&job](unsigned long long) {
+                if (job.isDone())
+                    job.OnOK();
+            };
+        };
+        CellData cels{fos::wpath_class(cut)};
+        ASSERT_TRUE(cels.addAll());
+        {
+            BuildMsgDlg job(cels, options, false, nullHwnd);
+            JobTest::runOnClock(job, closeWhenDone(job), 100);
+        }
+        EXPECT_TRUE(QFileInfo(real + QStringLiteral("/_Cell/A/a0001.tif")).isFile()) << "the build made no cel image";
+        {
+            Export::Settings exportSettings(fos::wpath_class(cut + QStringLiteral("/Export.ini")));
+            exportSettings.readSettings();
+            ExportMsgDlg job(exportSettings, true, nullHwnd);
+            JobTest::runOnClock(job, {}, 100);
+        }
+        EXPECT_FALSE(QDir(real + QStringLiteral("/_Export/A")).isEmpty()) << "the export wrote nothing";
+        {
+            const fos::wpath_class sheetFile(cut + QStringLiteral("/s.tolmi_ts"));
+            TimeSheetData sheet(nullptr);
+            fillSheet(sheet, cut, QStringLiteral("A"), false);
+            unsigned refusal = 0;
+            const fos::wpath_class movie = WholeSheetMoviePath(sheetFile, sheet, refusal);
+            ASSERT_EQ(refusal, 0u);
+            EXPECT_TRUE(sheet.SaveMovie(movie, sheetFile.parent_path(), 0));
+            const QFileInfo made(real + u'/' + movie.filename().toQString());
+            EXPECT_TRUE(made.isFile() && made.size() > 0) << "no movie in the cut";
+        }
+        data.section->imageKind.set(2);
+        data.Refresh(true);
+        data.DeleteKind(2);
+        EXPECT_FALSE(QFileInfo::exists(real + QStringLiteral("/_Cell/A/a0001.tif"))) << "the delete left the cel image";
+        EXPECT_FALSE(QDir(trash + QStringLiteral("/Trash/files")).isEmpty()) << "nothing reached the trash";
+        data.Close();
+    }
+    OS::setOpenUrlHook(savedOpen);
+    if (savedData.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", savedData);
+    EXPECT_TRUE(QFileInfo(cut).isSymLink());
+    for (const unsigned refused : {24673u, 24671u, 6004u, 6014u, unsigned(IDS_CUT_MARK_LEFT)})
+        EXPECT_TRUE(boxesOf(boxes, refused).empty()) << refused << ": " << allTexts(boxes).toStdString();
 }

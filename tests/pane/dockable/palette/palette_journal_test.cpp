@@ -370,6 +370,42 @@ TEST_F(PaletteJournalTest, ACutsPaletteIsWrittenOnlyWithinTheCut)
     EXPECT_EQ(QDir(outside.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 1);
 }
 
+// A cut folder named through a symbolic link to its real place (the user's
+// own set-up): the cut's palette, named through it and bound to it, takes
+// its edit, the journal written and removed under the name the cut was
+// opened by; nothing is left beside the palette, and a later edit takes
+// the earlier one's content.
+TEST_F(PaletteJournalTest, ACutNamedThroughALinkHasItsPaletteEdited)
+{
+    const QString real = file(QStringLiteral("real/cut")), linked = file(QStringLiteral("cut"));
+    ASSERT_TRUE(QDir().mkpath(real + QStringLiteral("/_Palette")));
+    writeBytes(real + QStringLiteral("/_Palette/p.kpl"), smallPalette(QStringLiteral("the cut's")));
+    ASSERT_TRUE(QFile::link(real, linked));
+    for (const std::uint32_t colour : {0x654321u, 0x00AA55u}) {
+        SCOPED_TRACE(colour);
+        boxes.clear();
+        ColorData list;
+        list.within = fos::wpath_class(linked);
+        list.path = fos::wpath_class(linked + QStringLiteral("/_Palette/p.kpl"));
+        bool locked = false;
+        ASSERT_TRUE(list.Reload());
+        ASSERT_TRUE(list.BeginEdit(locked));
+        list.GetGroup(0).AddEntry(colour, QStringLiteral("added %1").arg(colour));
+        list.modified = true;
+        list.EndEdit(locked);
+        EXPECT_FALSE(list.modified) << "the edit was not written";
+        EXPECT_TRUE(boxes.empty()) << boxes.front().toStdString();
+        ColorData back;
+        ASSERT_TRUE(back.LoadFrom(real + QStringLiteral("/_Palette/p.kpl")));
+        ASSERT_EQ(back.groups.size(), 1u);
+        EXPECT_EQ(back.GetGroup(0).count(), colour == 0x654321u ? 2 : 3);
+        EXPECT_EQ(QDir(real + QStringLiteral("/_Palette"))
+                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("p.kpl")})
+            << "something was left beside the palette";
+    }
+}
+
 // A cut's palette that is a second name of a file elsewhere (a hard link):
 // an edit would change the other name's bytes too, so it is refused with
 // why, with or without a journal planted beside it; so is a save over it.

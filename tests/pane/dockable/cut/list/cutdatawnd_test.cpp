@@ -19,6 +19,7 @@
 #include "dialog/cut/cut_remove_files_dlg.h"
 #include "dialog/cut/cut_rename_cells_dlg.h"
 #include "frame_window/support/icon_bundles.h"
+#include "resource_ids.h"
 #include "support/answered_boxes.h"
 #include "support/child_rects.h"
 
@@ -565,6 +566,37 @@ TEST(CutDataWnd, OlderTakesRefuseAndSingleImageSendsNothing)
     f.wnd->OnCommandId(33062);
     EXPECT_TRUE(sent.empty()) << "one image is not sent";
     CutDataWnd::handOverToChecker = nullptr;
+}
+
+// Marking every drawing of a cut where one is a link: the others take the
+// mark, the rows show the disk though not every drawing could be marked,
+// and the one left is named; unmarking goes the same way.
+TEST(CutDataWnd, MarkingEveryDrawingShowsTheDiskAndNamesTheDrawingLeft)
+{
+    AnsweredBoxes boxes;
+    CutFolder cut;
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    cut.image(QStringLiteral("_Line/A/a0002.png"), Qt::red);
+    const QString theirs = outside.filePath(QStringLiteral("theirs.png"));
+    ASSERT_TRUE(QFile::copy(cut.path(QStringLiteral("_Line/A/a0002.png")).toQString(), theirs));
+    const QString link = cut.path(QStringLiteral("_Line/A/a0001.png")).toQString();
+    ASSERT_TRUE(QFile::link(theirs, link));
+    ListFixture f(cut.path(QStringLiteral("_Line/A")));
+    ListCtrl& l = f.wnd->list();
+    ASSERT_EQ(f.fileNames(), (std::vector<QString>{"a0001.png", "a0002.png"}));
+    for (const bool mark : {true, false}) {
+        SCOPED_TRACE(mark ? "marked" : "unmarked");
+        boxes.texts.clear();
+        f.wnd->OnCommandId(mark ? ID_CUT_MARK_ALL_CHECKED : ID_CUT_UNMARK_ALL_CHECKED);
+        EXPECT_EQ(File::isReadOnly(cut.path(QStringLiteral("_Line/A/a0002.png"))), mark);
+        EXPECT_FALSE(l.GetItemText(0, 0).endsWith(checkedWord)) << l.GetItemText(0, 0).toStdString();
+        EXPECT_EQ(l.GetItemText(1, 0).endsWith(checkedWord), mark) << l.GetItemText(1, 0).toStdString();
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_TRUE(boxes.saw(IDS_CUT_MARK_LEFT));
+        EXPECT_TRUE(boxes.texts[0].contains(link)) << boxes.texts[0].toStdString();
+        EXPECT_FALSE(File::isReadOnly(fos::wpath_class(theirs))) << "the file outside was marked";
+    }
 }
 
 TEST(CutDataWnd, ArrangementsTakeComboAndFolderCombo)
