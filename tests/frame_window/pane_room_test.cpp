@@ -480,6 +480,11 @@ protected:
         }
         for (ColorListCtrl* list : {&build.layerList, &build.colorList}) {
             const QAbstractItemView* view = list->view();
+            // A list shown without a table (the line layer's colours) still
+            // shows whole tiles' room.
+            if (view && view->isVisible() && !view->viewport()->geometry().isEmpty()) {
+                EXPECT_GT(list->tileHeight, 0) << when << ": a list shown without its tiles' height";
+            }
             if (view && view->isVisible() && list->tileHeight > 0) {
                 EXPECT_EQ(view->viewport()->height() % list->tileHeight, 0)
                     << when << (list == &build.layerList ? ": the layer list" : ": the colour list")
