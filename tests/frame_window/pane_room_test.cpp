@@ -5,10 +5,12 @@
 // the panes that show pictures taking the rest.
 #include "frame_fixture.h"
 
+#include "common/os/font.h"
 #include "d2d/d2dnaviwnd.h"
 #include "pane/dockable/build/build_panel.h"
 #include "pane/dockable/build/build_panel_private.h"
 #include "pane/dockable/checker/CheckerPanel.h"
+#include "pane/dockable/color/colorpanel.h"
 #include "pane/dockable/navigator/NavigatorPanel.h"
 #include "pane/dockable/palette/palettepanel.h"
 #include "pane/toolbar/d2dspoitcolorwnd.h"
@@ -19,6 +21,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QEventLoop>
 #include <QLabel>
@@ -29,6 +32,8 @@
 #include <QTreeWidgetItemIterator>
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -145,6 +150,14 @@ protected:
         Kestrova::Test::settleEvents(20);
         theApp.AddImageTemplates();
         Kestrova::Test::writeImage(cut.paint(QStringLiteral("a0001.png")), 1, 640, 480, 0xFFFFFFFFu);
+        // A cut as the new cut wizard leaves it: three drawings with line
+        // and paint images, so its build settings start with the line layer.
+        if (wizardCut) {
+            for (const char* name : {"a0001.png", "a0002.png", "a0003.png"}) {
+                Kestrova::Test::writeImage(cut.line(QString::fromLatin1(name)), 0, 640, 480, 0xFFFFFFFFu);
+                Kestrova::Test::writeImage(cut.paint(QString::fromLatin1(name)), 1, 640, 480, 0xFFFFFFFFu);
+            }
+        }
         frame->GetCutPanel()->OpenCut(fos::wpath_class(cut.dir().filePath(QStringLiteral("cut"))));
         Kestrova::Test::settleEvents(50);
     }
@@ -182,6 +195,7 @@ protected:
     }
 
     Kestrova::Test::CutFixture cut;
+    bool wizardCut = false;
 };
 
 TEST_F(RightSide, PanesKeepWhatTheirRowsNeedAndPicturesTakeTheRest)
@@ -250,22 +264,73 @@ struct SideSize {
     QSize window;
     bool cutOnTheRight;
     int listRows;
+    // The colour picker shown and docked under the build pane.
+    bool pickerUnderBuild = false;
+    // The checker and a palette shown beside the panes of a first start.
+    bool checkerAndPalette = true;
+};
+
+// The fonts the program gives its panes at start-up (the face with
+// Japanese glyphs for their contents, the bars and captions), put back
+// afterwards for the tests that follow.
+class ProgramFonts {
+public:
+    ProgramFonts() : panel_(OS::Font::g_panel)
+    {
+        QFont face(OS::Font::faceWithJapanese(QString()));
+        face.setPointSize(OS::Font::g_panelPoint);
+        for (const char* cls : classes_) {
+            kept_.push_back(QApplication::font(cls));
+            QApplication::setFont(face, cls);
+        }
+        OS::Font::g_panel = face;
+    }
+    ~ProgramFonts()
+    {
+        OS::Font::g_panel = panel_;
+        for (std::size_t i = 0; i < std::size(classes_); ++i)
+            QApplication::setFont(kept_[i], classes_[i]);
+    }
+    ProgramFonts(const ProgramFonts&) = delete;
+    ProgramFonts& operator=(const ProgramFonts&) = delete;
+
+private:
+    static constexpr const char* classes_[] = {"QMenu", "QMenuBar", "QToolBar", "QStatusBar", "QTabBar", "QDockWidget"};
+    QFont panel_;
+    std::vector<QFont> kept_;
 };
 
 class PanesAtSizes : public RightSide, public testing::WithParamInterface<SideSize> {
 protected:
+    void SetUp() override
+    {
+        fonts_.emplace();
+        wizardCut = true;
+        RightSide::SetUp();
+    }
+    void TearDown() override
+    {
+        RightSide::TearDown();
+        fonts_.reset();
+    }
     // The rows of tiles a list shows whole.
     static int wholeRows(ColorListCtrl& list)
     {
         const QAbstractItemView* view = list.view();
         return view && list.tileHeight > 0 ? view->viewport()->height() / list.tileHeight : 0;
     }
+    // A row lies within the viewport from its top to its bottom (a value
+    // wider than the grid is cut at its side by design).
+    static bool rowWithin(const QRect& item, const QRect& seen)
+    {
+        return item.top() >= seen.top() && item.bottom() <= seen.bottom();
+    }
     // The grid's first row shows whole.
     static bool firstRowWhole(PropertyGridCtrl& grid)
     {
         const QTreeWidget* tree = grid.widget()->findChild<QTreeWidget*>();
         return tree && tree->topLevelItem(0) && tree->isVisible() &&
-               tree->viewport()->rect().contains(tree->visualItemRect(tree->topLevelItem(0)));
+               rowWithin(tree->visualItemRect(tree->topLevelItem(0)), tree->viewport()->rect());
     }
     // The height of a picture pane's picture: the navigator's window, the
     // checker's tabs below its bars.
@@ -302,8 +367,8 @@ protected:
         for (PanelBase* pane : frame->d().livePanels())
             if (pane->dockWidget()->isVisible() && !pane->dockWidget()->isFloating())
                 shown.push_back(pane);
-        ASSERT_GE(shown.size(), 5u) << when;
-        if (GetParam().cutOnTheRight) {
+        ASSERT_GE(shown.size(), GetParam().checkerAndPalette ? 5u : 3u) << when;
+        if (GetParam().cutOnTheRight || GetParam().pickerUnderBuild) {
             ASSERT_EQ(rightPanes().size(), 5u) << when;
         }
         bool starved = false;
@@ -338,6 +403,8 @@ protected:
         CheckerPanel* checker = frame->GetCheckerPanel();
         ASSERT_TRUE(checker->IsPictureEmpty()) << when << ": the checker has no images";
         for (PanelBase* picture : {static_cast<PanelBase*>(navigator), static_cast<PanelBase*>(checker)}) {
+            if (!picture->dockWidget()->isVisible())
+                continue;
             EXPECT_GE(picture->clientWidget()->height(), picture->GetNeededHeight())
                 << when << ": " << picture->GetWindowText().toStdString() << " keeps what it needs";
             if (starved && picture->IsPictureEmpty()) {
@@ -347,7 +414,7 @@ protected:
         }
         // An empty checker keeps no more than its first bar row, with its
         // menu button, while another pane lacks its rows.
-        if (starved) {
+        if (starved && checker->dockWidget()->isVisible()) {
             EXPECT_LE(checker->clientWidget()->height(), checker->toolBar().widget()->height())
                 << when << ": the empty checker keeps its further bars";
             EXPECT_TRUE(checker->toolBar().widget()->isVisible()) << when;
@@ -358,6 +425,26 @@ protected:
             EXPECT_TRUE(firstRowWhole(build.effectGrid)) << when << ": the effect grid";
         }
         checkBuildRows(when);
+        checkLinesWhole(when);
+    }
+    // The colour picker shows each of its lines whole or not at all, and
+    // the cut pane's combos their texts whole.
+    void checkLinesWhole(const char* when)
+    {
+        PanelBase* picker = frame->GetColorPanel();
+        if (picker && picker->dockWidget()->isVisible()) {
+            const QRect client = picker->clientWidget()->rect();
+            for (QWidget* child : picker->clientWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (child->isVisible() && !child->isWindow() && !child->geometry().isEmpty()) {
+                    EXPECT_TRUE(client.contains(child->geometry()))
+                        << when << ": the picker's " << nameOf(child) << " is cut by its pane";
+                }
+        }
+        for (QComboBox* combo : frame->GetCutPanel()->clientWidget()->findChildren<QComboBox*>())
+            if (combo->isVisible() && !combo->geometry().isEmpty()) {
+                EXPECT_GE(combo->height(), combo->sizeHint().height())
+                    << when << ": the cut pane's combo " << combo->currentText().toStdString() << " is cut";
+            }
     }
     // The build pane draws each row whole or not at all: the grids' rows
     // and notes, the lists' tiles, the swatch's caption line; and while a
@@ -387,12 +474,17 @@ protected:
             const QRect seen = tree->viewport()->rect();
             for (QTreeWidgetItemIterator it(tree); *it; ++it) {
                 const QRect item = tree->visualItemRect(*it);
-                EXPECT_TRUE(!item.intersects(seen) || seen.contains(item))
+                EXPECT_TRUE(!item.intersects(seen) || rowWithin(item, seen))
                     << what << ": the row " << (*it)->text(0).toStdString() << " is cut";
             }
         }
         for (ColorListCtrl* list : {&build.layerList, &build.colorList}) {
             const QAbstractItemView* view = list->view();
+            // A list shown without a table (the line layer's colours) still
+            // shows whole tiles' room.
+            if (view && view->isVisible() && !view->viewport()->geometry().isEmpty()) {
+                EXPECT_GT(list->tileHeight, 0) << when << ": a list shown without its tiles' height";
+            }
             if (view && view->isVisible() && list->tileHeight > 0) {
                 EXPECT_EQ(view->viewport()->height() % list->tileHeight, 0)
                     << when << (list == &build.layerList ? ": the layer list" : ": the colour list")
@@ -435,6 +527,9 @@ protected:
                 << when << ": the colour list shows no row beside " << empty << " empty px";
         }
     }
+
+private:
+    std::optional<ProgramFonts> fonts_;
 };
 
 TEST_P(PanesAtSizes, NeverCoverEachOther)
@@ -447,14 +542,25 @@ TEST_P(PanesAtSizes, NeverCoverEachOther)
         ASSERT_TRUE(frame->GetCutPanel()->DockToWindow(buildPane, CBRS_ALIGN_TOP));
         Kestrova::Test::settleEvents(20);
     }
+    if (size.pickerUnderBuild) {
+        // A first start shows it as a tab beside the cut pane.
+        ASSERT_TRUE(frame->GetColorPanel()->DockToWindow(buildPane, CBRS_ALIGN_BOTTOM));
+        frame->GetColorPanel()->ShowPane(true, false, true);
+        Kestrova::Test::settleEvents(20);
+    }
     // Shown as the user shows them, from the view menu's pane list.
-    frame->OnCmdMsg(ID_VIEW_CHECKER_PANE, CN_COMMAND, nullptr, nullptr);
-    frame->OnCmdMsg(ID_VIEW_PALETTE_PANE_5, CN_COMMAND, nullptr, nullptr);
+    if (size.checkerAndPalette) {
+        frame->OnCmdMsg(ID_VIEW_CHECKER_PANE, CN_COMMAND, nullptr, nullptr);
+        frame->OnCmdMsg(ID_VIEW_PALETTE_PANE_5, CN_COMMAND, nullptr, nullptr);
+    }
     Kestrova::Test::settleEvents(50);
     const QString name = QStringLiteral("panes-%1x%2%3")
                              .arg(size.window.width())
                              .arg(size.window.height())
-                             .arg(size.cutOnTheRight ? QStringLiteral("-cut-right") : QString());
+                             .arg(size.cutOnTheRight       ? QStringLiteral("-cut-right")
+                                  : size.pickerUnderBuild  ? QStringLiteral("-picker")
+                                  : size.checkerAndPalette ? QString()
+                                                           : QStringLiteral("-first-panes"));
     grab(name);
     checkPanes("a cut open");
     std::vector<std::pair<PanelBase*, int>> before;
@@ -500,11 +606,15 @@ TEST_P(PanesAtSizes, NeverCoverEachOther)
 INSTANTIATE_TEST_SUITE_P(Sizes, PanesAtSizes,
                          testing::Values(SideSize{{960, 600}, false, 0}, SideSize{{960, 600}, true, 0},
                                          SideSize{{1440, 900}, false, 2}, SideSize{{1440, 900}, true, 2},
-                                         SideSize{{640, 480}, false, 0}),
+                                         SideSize{{640, 480}, false, 0}, SideSize{{960, 600}, false, 0, true},
+                                         SideSize{{1280, 800}, false, 0},
+                                         SideSize{{1280, 800}, false, 2, false, false}),
                          [](const testing::TestParamInfo<SideSize>& info) {
                              return std::to_string(info.param.window.width()) + "x" +
                                     std::to_string(info.param.window.height()) +
-                                    (info.param.cutOnTheRight ? "CutOnTheRight" : "");
+                                    (info.param.cutOnTheRight ? "CutOnTheRight" : "") +
+                                    (info.param.pickerUnderBuild ? "PickerUnderBuild" : "") +
+                                    (info.param.checkerAndPalette ? "" : "FirstPanesOnly");
                          });
 
 } // namespace

@@ -18,11 +18,13 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <initializer_list>
 #include <limits>
 #include <utility>
 
@@ -241,6 +243,70 @@ void CMFCPropertyGridFileProperty::browse()
 
 // ---- grid ----
 
+namespace {
+
+// Every row of a grid is as high as its tallest possible row: a line of
+// text (plain, bold, Japanese through its fallback face) or any editor a
+// property makes, in the tree's font and style. Rows of one height let a
+// grid sized by HeightForRows show whole rows whatever its properties.
+class UniformRowDelegate : public QStyledItemDelegate {
+public:
+    explicit UniformRowDelegate(QTreeWidget* tree) : QStyledItemDelegate(tree), tree_(tree) {}
+
+    int rowHeight() const
+    {
+        const QFont font = tree_->font();
+        QStyle* style = tree_->style();
+        if (height_ > 0 && font == font_ && style == style_)
+            return height_;
+        font_ = font;
+        style_ = style;
+        int height = 0;
+        QFont bold = font;
+        bold.setBold(true);
+        for (const QFont& f : {font, bold})
+            for (const QString& text : {QStringLiteral("Ag"), QStringLiteral("\u4E0D\u900F\u660E\u5EA6 Ag")}) {
+                QStyleOptionViewItem option;
+                option.initFrom(tree_->viewport());
+                option.font = f;
+                option.fontMetrics = QFontMetrics(f);
+                option.features = QStyleOptionViewItem::HasDisplay;
+                option.text = text;
+                height = std::max(height,
+                                  style->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), tree_).height());
+            }
+        QComboBox editable;
+        editable.setEditable(true);
+        QComboBox list;
+        QLineEdit line;
+        QSpinBox spin;
+        QDoubleSpinBox real;
+        QCheckBox check;
+        QToolButton browse;
+        browse.setText(QStringLiteral("..."));
+        for (QWidget* editor :
+             std::initializer_list<QWidget*>{&editable, &list, &line, &spin, &real, &check, &browse}) {
+            editor->setStyle(style);
+            editor->setFont(font);
+            height = std::max(height, editor->sizeHint().height());
+        }
+        height_ = height;
+        return height_;
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), rowHeight());
+    }
+
+private:
+    QTreeWidget* tree_;
+    mutable QFont font_;
+    mutable QStyle* style_ = nullptr;
+    mutable int height_ = 0;
+};
+
+} // namespace
+
 std::unique_ptr<CMFCPropertyGridCtrl> CMFCPropertyGridCtrl::make(CWnd* parent, UINT id)
 {
     auto grid = std::make_unique<CMFCPropertyGridCtrl>();
@@ -265,6 +331,8 @@ bool CMFCPropertyGridCtrl::Create(CWnd* parent, UINT id, QWidget* host)
     // Nor does the tree's own least size (a scroll area's) keep it taller
     // than the rows HeightForRows counted, below them the description.
     tree->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    tree->setItemDelegate(new UniformRowDelegate(tree));
+    tree->setUniformRowHeights(true);
     auto* description = new QLabel(box);
     description->setObjectName(QStringLiteral("description"));
     description->setWordWrap(true);
@@ -431,15 +499,10 @@ int CMFCPropertyGridCtrl::HeightForRows(int rows) const
     const QTreeWidget* tree = widget() ? widget()->findChild<QTreeWidget*>() : nullptr;
     if (!tree)
         return 0;
-    // A row of one line as the view's style sizes an item of text; a row
-    // already laid out (an editor in it) counts where it is taller.
-    QStyleOptionViewItem option;
-    option.initFrom(tree->viewport());
-    option.font = tree->font();
-    option.fontMetrics = QFontMetrics(tree->font());
-    option.features = QStyleOptionViewItem::HasDisplay;
-    option.text = QStringLiteral("Ag");
-    int row = tree->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), tree).height();
+    // Every row is one height, that of the tallest text or editor; a row
+    // already laid out counts where it is taller.
+    const auto* uniform = dynamic_cast<const UniformRowDelegate*>(tree->itemDelegate());
+    int row = uniform ? uniform->rowHeight() : 0;
     if (const QTreeWidgetItem* first = tree->topLevelItem(0))
         row = std::max(row, tree->visualItemRect(first).height());
     // The box's margins (an owner's frame around the grid) as well.

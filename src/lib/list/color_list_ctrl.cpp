@@ -246,7 +246,7 @@ bool ColorListCtrl::Create(CWnd* parent, int id, unsigned /*style*/)
 
 void ColorListCtrl::FitTileSize()
 {
-    if (!dataInterface || !widget())
+    if (!widget())
         return;
     const int h = QFontMetrics(widget()->font()).boundingRect(QStringLiteral("\u3042")).height();
     bool changed = false;
@@ -260,6 +260,13 @@ void ColorListCtrl::FitTileSize()
     if (height != tileHeight) {
         tileHeight = height;
         changed = true;
+    }
+    // Without a table the tiles' height is known all the same (a pane lays
+    // out whole tiles by it); their width and the items wait for a table.
+    if (!dataInterface) {
+        if (changed)
+            tileWidth = -1;
+        return;
     }
     // The client's right edge, the room of the scroll bar included; Qt's
     // tile layout keeps the last pixel free, so a row of tiles that ends on

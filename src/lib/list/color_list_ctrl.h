@@ -92,6 +92,8 @@ public:
 
     // The list window in tile view; false on failure.
     bool Create(CWnd* parent, int id, unsigned style);
+    // The tiles' height from the font (known without a table), then their
+    // width from the client; a new size reloads the items.
     void FitTileSize();
     void Reload(const ColorListSelection& selection);
     void RefreshRow(int row);

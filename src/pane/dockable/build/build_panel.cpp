@@ -508,7 +508,11 @@ void BuildPanelPrivate::PlaceBlocks(const CRect& area, int columnCount, int colu
     // Each block shows its lines whole: the lists' fixed rows and frames
     // and their tiles, the grids' frames and notes and their rows.
     const BlockHeights fixedRows = owner->LayoutNeeds(0, 1).blocks;
+    // A grid without properties (no effect or colour chosen) shows no
+    // empty box: its room goes to the others.
     const auto gridRows = [](const PropertyGridCtrl& grid) {
+        if (grid.GetPropertyCount() == 0)
+            return WholeRows{0, 0, true};
         const int base = grid.HeightForRows(0);
         return base > 0 ? WholeRows{base, grid.HeightForRows(1) - base} : WholeRows{};
     };
@@ -527,10 +531,16 @@ void BuildPanelPrivate::PlaceBlocks(const CRect& area, int columnCount, int colu
         ListsBeforeGrids(heights, first, lists, least);
         // Rows are drawn whole or not at all; what no block can take stays
         // empty below the last one.
-        WholeRowBlocks(heights, first, wholeRows);
-        int blockTop = top;
+        WholeRowBlocks(heights, first, wholeRows, dividerThickness);
+        // A divider stands below a block that shows rows where another
+        // such block follows; it moves that block's ratio.
+        int blockTop = top, shownAbove = -1;
         for (int block = first; block < 4; ++block) {
             const int blockHeight = heights[block];
+            if (blockHeight > 0 && shownAbove >= 0) {
+                dividers[std::size_t(shownAbove)] = CRect(stripLeft, blockTop, stripRight, blockTop + dividerThickness);
+                blockTop += dividerThickness;
+            }
             const CRect rect(stripLeft, blockTop, stripRight, blockTop + blockHeight);
             switch (block) {
             case 0: placeLayer(rect); break;
@@ -538,11 +548,9 @@ void BuildPanelPrivate::PlaceBlocks(const CRect& area, int columnCount, int colu
             case 2: placeColor(rect); break;
             default: colorGridRows.SetRect(rect); break;
             }
-            if (block < 3) {
-                dividers[std::size_t(block)] =
-                    CRect(stripLeft, blockTop + blockHeight, stripRight, blockTop + blockHeight + dividerThickness);
-                blockTop += blockHeight + dividerThickness;
-            }
+            blockTop += blockHeight;
+            if (blockHeight > 0)
+                shownAbove = block;
         }
     };
     // The right edges of the first three columns, 2 pixels apart. A block

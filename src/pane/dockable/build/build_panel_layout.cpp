@@ -118,6 +118,8 @@ void ListsBeforeGrids(int (&heights)[4], int first, const BlockHeights& lists, c
 
 int WholeHeight(int height, const WholeRows& rows)
 {
+    if (rows.nothing)
+        return 0;
     if (rows.step <= 0)
         return std::max(0, height);
     if (height < rows.base + rows.step)
@@ -125,24 +127,30 @@ int WholeHeight(int height, const WholeRows& rows)
     return rows.base + (height - rows.base) / rows.step * rows.step;
 }
 
-int WholeRowBlocks(int (&heights)[4], int first, const std::array<WholeRows, 4>& rows)
+int WholeRowBlocks(int (&heights)[4], int first, const std::array<WholeRows, 4>& rows, int divider)
 {
-    int spare = 0;
+    int spare = 0, shown = 0;
     for (int k = first; k < 4; ++k) {
         const int whole = WholeHeight(heights[k], rows[std::size_t(k)]);
         spare += heights[k] - whole;
         heights[k] = whole;
+        shown += whole > 0;
     }
+    // The dividers beside blocks that show nothing.
+    spare += divider * ((3 - std::max(first, 0)) - std::max(0, shown - 1));
     for (bool grew = true; grew;) {
         grew = false;
         for (const int k : {0, 2, 1, 3}) {
             const WholeRows& r = rows[std::size_t(k)];
-            if (k < first || r.step <= 0)
+            if (k < first || r.step <= 0 || r.nothing)
                 continue;
-            const int next = heights[k] == 0 ? r.base + r.step : heights[k] + r.step;
-            if (next - heights[k] <= spare) {
-                spare -= next - heights[k];
+            const bool empty = heights[k] == 0;
+            const int next = empty ? r.base + r.step : heights[k] + r.step;
+            const int cost = next - heights[k] + (empty && shown > 0 ? divider : 0);
+            if (cost <= spare) {
+                spare -= cost;
                 heights[k] = next;
+                shown += empty;
                 grew = true;
             }
         }

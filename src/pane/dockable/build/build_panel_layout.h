@@ -65,18 +65,23 @@ BlockHeights StackBlocks(int height, float r1, float r2, float r3, int divider);
 void ListsBeforeGrids(int (&heights)[4], int first, const BlockHeights& lists, const BlockHeights& least);
 // The heights at which a block shows its rows whole: 0, or its fixed rows
 // and frames (base) with n >= 1 lines step high; a step of 0 takes any
-// height as it is.
+// height as it is; a block with nothing to show (a grid without
+// properties) takes none.
 struct WholeRows {
     int base = 0, step = 0;
+    bool nothing = false;
 };
 // The greatest whole height of rows up to height.
 int WholeHeight(int height, const WholeRows& rows);
 // Each of heights from block first on taken down to its whole height;
 // what they gave up goes a line at a time, round after round, to the
 // blocks that can show one more whole line (the lists before the grids:
-// layer, colour, effect grid, colour grid). Returns the height no block
-// could take.
-int WholeRowBlocks(int (&heights)[4], int first, const std::array<WholeRows, 4>& rows);
+// layer, colour, effect grid, colour grid). The heights were shared with a
+// divider divider high after each block but the last; a divider stands
+// only between two blocks that show rows, so the one beside a block that
+// shows none is given up as well, and a block that comes to show rows
+// takes one again. Returns the height no block could take.
+int WholeRowBlocks(int (&heights)[4], int first, const std::array<WholeRows, 4>& rows, int divider = 0);
 // The least height at which StackBlocks gives every block at least its
 // need (layer, effect grid, colour, colour grid); limit when none up to it
 // does.

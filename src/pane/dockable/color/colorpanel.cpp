@@ -474,12 +474,14 @@ void ColorPanel::RecalcPanelLayout()
     d.laidOutBarPosition = position;
     ClearLayout();
     const int toolHeight = d.toolBar.toolBar() ? d.toolBar.toolBar()->sizeHint().height() : 0;
-    AddLayoutRow(singleRow(&d.toolBar, LayoutRow::Top, toolHeight));
+    // Each line shows whole or not at all: a pane shorter than its rows
+    // hides the lines that do not fit instead of cutting one at its edge.
+    AddLayoutRow(wholeOnly(singleRow(&d.toolBar, LayoutRow::Top, toolHeight)));
     AddLayoutRow(overlaid(singleRow(&d.grayPicker, LayoutRow::Fill, 0)));
     if (barShown)
-        AddLayoutRow(singleRow(&d.colorSpaceBar, LayoutRow::Top, d.colorSpaceBar.fixedHeight()));
-    AddLayoutRow(overlaid(singleRow(&d.editWnd, LayoutRow::Top, d.rowHeight)));
-    AddLayoutRow(singleRow(&d.swatch, LayoutRow::Top, d.rowHeight));
+        AddLayoutRow(wholeOnly(singleRow(&d.colorSpaceBar, LayoutRow::Top, d.colorSpaceBar.fixedHeight())));
+    AddLayoutRow(wholeOnly(overlaid(singleRow(&d.editWnd, LayoutRow::Top, d.rowHeight))));
+    AddLayoutRow(wholeOnly(singleRow(&d.swatch, LayoutRow::Top, d.rowHeight)));
     // The stored value is the command's place in the menu: 1 is
     // "バーを左に表示", 2 "バーを右に表示".
     const std::uint32_t barEdge = position == 1   ? LayoutRow::Left

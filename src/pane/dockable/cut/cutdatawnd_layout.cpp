@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace Kestrova {
 
 using namespace CutList;
@@ -78,6 +80,9 @@ void CutDataWnd::BuildRows(CutBarsArrangement arrangement, QSize upper, QSize lo
     const LayoutRow lowerAtBottom = singleRow(&lowerBar_, LayoutRow::Bottom, lower.height());
     const LayoutRow barsRow =
         severalRow({&upperBar_, &lowerBar_}, LayoutRow::FixedThenRest, upper.height(), {upper.width()});
+    // A combo beside the bars shows its text whole: the row is as high as
+    // the taller of the bars and the combo.
+    const int besideBars = std::max(upper.height(), comboHeight);
     const LayoutRow folderRow = singleRow(&combo(), LayoutRow::Top, comboHeight);
     const LayoutRow combosRow =
         severalRow({&takeCombo_, &combo()}, LayoutRow::FixedThenRest, comboHeight, {takeComboWidth});
@@ -92,7 +97,7 @@ void CutDataWnd::BuildRows(CutBarsArrangement arrangement, QSize upper, QSize lo
         layout_.AddRow(folderRow);
         break;
     case AllInOneRow:
-        layout_.AddRow(severalRow({&upperBar_, &lowerBar_, &combo()}, LayoutRow::FixedFromLeft, upper.height(),
+        layout_.AddRow(severalRow({&upperBar_, &lowerBar_, &combo()}, LayoutRow::FixedFromLeft, besideBars,
                                   {upper.width(), lower.width()}));
         break;
     case BarsApartCombosInOneRow:
@@ -105,13 +110,13 @@ void CutDataWnd::BuildRows(CutBarsArrangement arrangement, QSize upper, QSize lo
         layout_.AddRow(combosRow);
         break;
     case TakeBesideTheBars:
-        layout_.AddRow(severalRow({&upperBar_, &lowerBar_, &takeCombo_}, LayoutRow::FixedFromLeft, upper.height(),
+        layout_.AddRow(severalRow({&upperBar_, &lowerBar_, &takeCombo_}, LayoutRow::FixedFromLeft, besideBars,
                                   {upper.width(), lower.width()}));
         layout_.AddRow(folderRow);
         break;
     case AllWithTakeInOneRow:
-        layout_.AddRow(severalRow({&upperBar_, &lowerBar_, &takeCombo_, &combo()}, LayoutRow::FixedFromLeft,
-                                  upper.height(), {upper.width(), lower.width(), takeComboWidth}));
+        layout_.AddRow(severalRow({&upperBar_, &lowerBar_, &takeCombo_, &combo()}, LayoutRow::FixedFromLeft, besideBars,
+                                  {upper.width(), lower.width(), takeComboWidth}));
         break;
     }
     layout_.AddRow(singleRow(&list(), LayoutRow::Fill, 0));

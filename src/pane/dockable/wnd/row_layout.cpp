@@ -43,14 +43,14 @@ int windowCount(const LayoutRow& row)
 
 // A top or bottom strip h high that r has no room for: its windows are
 // hidden whole (no room left for the rows after it either), unless a top
-// strip starts inside r at the owner's edge, which cuts it. True when the
+// strip that may be cut starts inside r at the owner's edge, which cuts it. True when the
 // strip was given way.
 bool givesWay(const LayoutRow& row, int n, int h, CRect& r, bool atEdge)
 {
     if (h <= r.Height())
         return false;
     const bool top = row.edge == LayoutRow::Top;
-    if (top && atEdge && r.Height() > 0)
+    if (top && atEdge && row.cutAtEdge && r.Height() > 0)
         return false;
     for (int k = 0; k < n; ++k)
         place(row.windows[std::size_t(k)], 0, 0, 0, 0);
@@ -196,6 +196,12 @@ LayoutRow severalRow(std::initializer_list<CWnd*> windows, LayoutRow::Stretch st
 LayoutRow overlaid(LayoutRow row)
 {
     row.consume = false;
+    return row;
+}
+
+LayoutRow wholeOnly(LayoutRow row)
+{
+    row.cutAtEdge = false;
     return row;
 }
 

@@ -55,6 +55,10 @@ struct LayoutRow {
     // largest height; a longer window is given this length, centred. 0: no
     // limit.
     std::uint32_t maxLength = 0;
+    // A top strip that starts inside a rectangle reaching the owner's
+    // bottom edge is placed whole and cut by that edge; false: it gives
+    // way whole as anywhere else (a line of text shown whole or not at all).
+    bool cutAtEdge = true;
 };
 
 // A row of one window at edge, its strip height high (its width for a
@@ -68,6 +72,9 @@ LayoutRow severalRow(std::initializer_list<CWnd*> windows, LayoutRow::Stretch st
 // The same row, placed without cutting its strip off the rectangle: the
 // next row lies over it.
 LayoutRow overlaid(LayoutRow row);
+// The same row, never cut by the owner's edge: it shows whole or not at
+// all.
+LayoutRow wholeOnly(LayoutRow row);
 
 class RowLayout {
 public:
@@ -118,7 +125,7 @@ private:
 // gives way: its windows are hidden whole (placed empty) and r keeps no
 // room for the rows after it, so no row lies over the ones before it;
 // with atEdge (r ends at the owner's edge) a top strip that starts inside
-// r is placed whole and cut by that edge.
+// r is placed whole and cut by that edge, unless the row is wholeOnly.
 void PlaceRow(const LayoutRow& row, CRect& r, bool atEdge = false);
 
 } // namespace Kestrova

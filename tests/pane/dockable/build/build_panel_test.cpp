@@ -180,7 +180,9 @@ TEST_F(BuildPaneTest, ColumnsFollowTheWidth)
     EXPECT_EQ(geometryOf(d().layerList).width(), (2 * cw - 2) / 2);
     grab(QStringLiteral("two-columns"));
 
-    // Four and more: four columns of (W - 6) / 4, the last takes the rest.
+    // Four and more: four columns of (W - 6) / 4, the last takes the rest;
+    // the colour grid stands there once it has a property to show.
+    d().colorGrid.AddProperty(new CMFCPropertyGridProperty(QStringLiteral("色"), QVariant(1)));
     resize(5 * cw + 9, 500);
     const int W = 5 * cw + 9 - 4, w = (W - 6) / 4;
     EXPECT_EQ(geometryOf(d().layerList).left(), 2);
@@ -193,6 +195,10 @@ TEST_F(BuildPaneTest, ColumnsFollowTheWidth)
     for (const CRect& divider : d().dividers)
         EXPECT_TRUE(divider.IsRectEmpty());
     grab(QStringLiteral("four-columns"));
+    // Without properties it shows no empty box.
+    d().colorGrid.RemoveAll();
+    pane->AdjustLayout();
+    EXPECT_TRUE(geometryOf(d().colorGrid).isEmpty());
     (void)p;
 }
 
@@ -223,28 +229,37 @@ TEST(BuildPaneLayout, ListsGrowBeforeTheGrids)
 
 // Rows are whole or not shown: each block goes down to its whole height
 // (its base and whole lines, or nothing), and what the blocks gave up goes
-// a line a round to those that can show one more, the lists first.
+// a line a round to those that can show one more, the lists first; the
+// dividers beside blocks that show nothing give their room as well.
 TEST(BuildPaneLayout, BlocksShowWholeRows)
 {
     // Lists of 60 px fixed rows and 30 px tiles, grids of 46 px notes and
-    // frames and rows gridStep high (0: not known yet).
+    // frames and rows gridStep high (0: not known yet), the heights shared
+    // with dividers divider high between them.
     const struct {
         int first, gridStep;
         std::array<int, 4> heights, expected;
-        int spare;
+        int spare, divider = 0;
+        bool colourGridEmpty = false; // a grid without properties shows nothing
     } cases[] = {
-        {0, 18, {90, 64, 90, 64}, {90, 64, 90, 64}, 0},       // whole already
-        {0, 18, {100, 70, 95, 90}, {90, 82, 90, 82}, 11},     // the parts given up make a grid row
-        {0, 18, {80, 80, 80, 80}, {90, 64, 90, 64}, 12},      // the lists' first tiles before a grid's row
-        {0, 18, {90, 53, 40, 20}, {120, 82, 0, 0}, 1},        // bands of no whole row go to the others
-        {2, 18, {0, 0, 100, 100}, {0, 0, 90, 100}, 10},       // two columns: the colour blocks only
-        {0, 0, {100, 100, 100, 100}, {90, 100, 90, 100}, 20}, // grids of no known row height as they are
+        {0, 18, {90, 64, 90, 64}, {90, 64, 90, 64}, 0},             // whole already
+        {0, 18, {100, 70, 95, 90}, {90, 82, 90, 82}, 11},           // the parts given up make a grid row
+        {0, 18, {80, 80, 80, 80}, {90, 64, 90, 64}, 12},            // the lists' first tiles before a grid's row
+        {0, 18, {90, 53, 40, 20}, {120, 82, 0, 0}, 1},              // bands of no whole row go to the others
+        {0, 18, {90, 70, 90, 76}, {90, 82, 90, 64}, 0},             // a spare of exactly one grid row gives it
+        {0, 18, {100, 64, 110, 64}, {120, 64, 90, 64}, 0},          // a spare of exactly one tile gives it
+        {2, 18, {0, 0, 100, 100}, {0, 0, 90, 100}, 10},             // two columns: the colour blocks only
+        {0, 0, {100, 100, 100, 100}, {90, 100, 90, 100}, 20},       // grids of no known row height as they are
+        {0, 18, {40, 30, 30, 0}, {120, 0, 0, 0}, 10, 10},           // no block shows a row: the dividers' room too
+        {0, 18, {100, 64, 90, 20}, {120, 64, 90, 0}, 10, 10},       // the colour grid's divider goes to the layer
+        {1, 18, {0, 40, 40, 40}, {0, 0, 120, 0}, 20, 10},           // two columns: every band to the colour list
+        {0, 18, {90, 64, 90, 100}, {150, 82, 120, 0}, 2, 10, true}, // an empty grid gives its box to the others
     };
     for (const auto& c : cases) {
         const std::array<WholeRows, 4> rows = {WholeRows{60, 30}, WholeRows{46, c.gridStep}, WholeRows{60, 30},
-                                               WholeRows{46, c.gridStep}};
+                                               WholeRows{46, c.gridStep, c.colourGridEmpty}};
         int heights[4] = {c.heights[0], c.heights[1], c.heights[2], c.heights[3]};
-        const int spare = WholeRowBlocks(heights, c.first, rows);
+        const int spare = WholeRowBlocks(heights, c.first, rows, c.divider);
         EXPECT_EQ((std::array<int, 4>{heights[0], heights[1], heights[2], heights[3]}), c.expected)
             << c.heights[0] << " " << c.heights[1] << " " << c.heights[2] << " " << c.heights[3];
         EXPECT_EQ(spare, c.spare) << c.heights[0] << " " << c.heights[1] << " " << c.heights[2] << " " << c.heights[3];
@@ -254,6 +269,9 @@ TEST(BuildPaneLayout, BlocksShowWholeRows)
 TEST_F(BuildPaneTest, StackedBlocksTakeTheirRatios)
 {
     open(300, 700);
+    // Every block with rows to show.
+    d().colorGrid.AddProperty(new CMFCPropertyGridProperty(QStringLiteral("色"), QVariant(1)));
+    pane->AdjustLayout();
     const int h = d().contentHeight;
     ASSERT_GT(h, 100);
     // The ratios' shares, then the lists' lines before the grids.
@@ -264,12 +282,15 @@ TEST_F(BuildPaneTest, StackedBlocksTakeTheirRatios)
     EXPECT_GT(heights[2], s.color) << "the colour list took its lines from the grid below";
     // Then each block's rows whole.
     const BlockHeights fixedRows = pane->LayoutNeeds(0, 1).blocks;
+    // A grid without properties shows nothing.
     const auto gridRows = [](const PropertyGridCtrl& grid) {
-        return WholeRows{grid.HeightForRows(0), grid.HeightForRows(1) - grid.HeightForRows(0)};
+        return WholeRows{grid.HeightForRows(0), grid.HeightForRows(1) - grid.HeightForRows(0),
+                         grid.GetPropertyCount() == 0};
     };
     WholeRowBlocks(heights, 0,
                    {WholeRows{fixedRows.layer, d().layerList.tileHeight}, gridRows(d().effectGrid),
-                    WholeRows{fixedRows.color, d().colorList.tileHeight}, gridRows(d().colorGrid)});
+                    WholeRows{fixedRows.color, d().colorList.tileHeight}, gridRows(d().colorGrid)},
+                   10);
     const BlockHeights b{heights[0], heights[1], heights[2], heights[3]};
     EXPECT_EQ(d().layerRows.rect().Height(), b.layer);
     EXPECT_EQ(d().effectGridRows.rect().Height(), b.effectGrid);

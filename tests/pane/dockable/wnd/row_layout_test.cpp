@@ -148,7 +148,7 @@ TEST(RowLayout, SingleWindowsCutTheirStripsInOrder)
 // A rectangle too short for its rows: the rows that fit keep their places,
 // the first that does not and every row after it are hidden whole, so none
 // lies over another; a rectangle down to the owner's edge cuts its last
-// top row there instead.
+// top row there instead, unless that row shows whole or not at all.
 TEST(RowLayout, RowsWithoutRoomGiveWayWhole)
 {
     Owner o;
@@ -180,6 +180,15 @@ TEST(RowLayout, RowsWithoutRoomGiveWayWhole)
     atEdge.SetRect(CRect(0, 270, 400, 300));
     EXPECT_EQ(o.geometry(0), QRect(0, 270, 400, 20));
     EXPECT_EQ(o.geometry(1), QRect(0, 290, 400, 20)) << "cut by the owner's edge";
+    EXPECT_TRUE(o.geometry(2).isEmpty());
+    // A row that shows whole or not at all gives way at the edge as well.
+    atEdge.Clear();
+    atEdge.AddRow(rowOf({o.at(0)}, LayoutRow::Top, LayoutRow::FixedFromRight, 20));
+    atEdge.AddRow(wholeOnly(rowOf({o.at(1)}, LayoutRow::Top, LayoutRow::FixedFromRight, 20)));
+    atEdge.AddRow(rowOf({o.at(2)}, LayoutRow::Top, LayoutRow::FixedFromRight, 20));
+    atEdge.SetRect(CRect(0, 270, 400, 300));
+    EXPECT_EQ(o.geometry(0), QRect(0, 270, 400, 20));
+    EXPECT_TRUE(o.geometry(1).isEmpty()) << "a whole-only row is not cut";
     EXPECT_TRUE(o.geometry(2).isEmpty());
 }
 

@@ -13,8 +13,11 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -237,4 +240,63 @@ TEST(PropertyGrid, AGridSizedForRowsShowsThemWholeAtAnyWidth)
         EXPECT_EQ(last.bottom(), tree->viewport()->height() - 1) << "the last row whole, no part of the next";
         EXPECT_LE(notes->geometry().bottom(), grid->widget()->height() - 1) << "the description whole";
     }
+}
+
+// Rows of every kind a property makes (a read-only text, a group, a list of
+// options, a bool, a typed number, a spin box, a file with its button) in
+// the panel's Japanese face and in the default face: a grid as tall as
+// HeightForRows(n) shows n rows whole and no part of the next, wherever the
+// taller rows stand.
+TEST(PropertyGrid, RowsOfEveryKindShowWholeAtHeightForRows)
+{
+    AfxTest::ThreadScope scope;
+    Owner owner;
+    ASSERT_TRUE(owner.CreateEx(new QWidget));
+    owner.widget()->resize(400, 600);
+    owner.widget()->show();
+    QFont japanese(QStringLiteral("Noto Sans CJK JP"));
+    japanese.setPointSize(9);
+    for (const QFont& font : {QApplication::font(), japanese}) {
+        SCOPED_TRACE(font.family().toStdString());
+        auto grid = CMFCPropertyGridCtrl::make(&owner, 4003);
+        grid->widget()->setFont(font);
+        auto* text = new CMFCPropertyGridProperty(QStringLiteral("名前"), QVariant(QStringLiteral("A")));
+        text->AllowEdit(false);
+        grid->AddProperty(text);
+        auto* group = new CMFCPropertyGridProperty(QStringLiteral("ノイズ追加"));
+        auto* options = new CMFCPropertyGridProperty(QStringLiteral("種類"), QVariant(QStringLiteral("あ")));
+        options->AddOption(QStringLiteral("あ"));
+        options->AddOption(QStringLiteral("い"));
+        options->AllowEdit(false);
+        group->AddSubItem(options);
+        group->AddSubItem(new CMFCPropertyGridProperty(QStringLiteral("有効"), QVariant(true)));
+        grid->AddProperty(group);
+        auto* opacity = new CMFCPropertyGridProperty(QStringLiteral("不透明度"), QVariant(255));
+        opacity->SetValidChars(QStringLiteral("0123456789"));
+        grid->AddProperty(opacity);
+        grid->AddProperty(new CMFCPropertyGridProperty(QStringLiteral("幅"), QVariant(3)));
+        grid->AddProperty(
+            new CMFCPropertyGridFileProperty(QStringLiteral("テクスチャ"), true, QStringLiteral("a.png")));
+        auto* tree = grid->widget()->findChild<QTreeWidget*>();
+        ASSERT_NE(tree, nullptr);
+        grid->widget()->show();
+        QApplication::processEvents();
+        std::vector<QTreeWidgetItem*> rows;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            rows.push_back(*it);
+        ASSERT_EQ(rows.size(), 7u);
+        for (int n = 1; n <= int(rows.size()); ++n) {
+            grid->widget()->setGeometry(0, 0, 300, grid->HeightForRows(n));
+            QApplication::processEvents();
+            const QRect seen = tree->viewport()->rect();
+            EXPECT_EQ(tree->visualItemRect(rows[std::size_t(n - 1)]).bottom(), seen.bottom())
+                << n << " rows: the last one ends at the grid's edge";
+            for (QTreeWidgetItem* row : rows) {
+                const QRect item = tree->visualItemRect(row);
+                EXPECT_TRUE(!item.intersects(seen) || seen.contains(item))
+                    << n << " rows: " << row->text(0).toStdString() << " is cut";
+            }
+        }
+    }
+    owner.DestroyWindow();
 }

@@ -10,6 +10,7 @@
 #include "common/cut/cell_data.h"
 #include "common/file/file.h"
 #include "common/fos/wpath.h"
+#include "common/os/font.h"
 #include "common/property/frame_settings.h"
 #include "common/property/main.h"
 #include "common/strings/string_table.h"
@@ -655,6 +656,27 @@ TEST(CutDataWnd, ArrangementsTakeComboAndFolderCombo)
     const QWidget* lower = narrow.wnd->lowerBar().toolBar();
     const QWidget* listWidget = narrow.wnd->list().widget();
     EXPECT_GE(lower->geometry().top(), listWidget->geometry().bottom()) << "the lower toolbar at the bottom";
+}
+
+// A folder combo taller than the bars beside it (a large face with
+// Japanese glyphs on the combo, the bars at the smallest icons) shows its
+// text whole: the row is as high as the combo, the list below it.
+TEST(CutDataWnd, AComboBesideTheBarsShowsItsTextWhole)
+{
+    CutFolder cut;
+    cut.image(QStringLiteral("_Line/A/a0001.png"), Qt::red);
+    ListFixture wide(cut.path(QStringLiteral("_Line/A")), QSize(1200, 300));
+    QFont tall(OS::Font::faceWithJapanese(QString()));
+    tall.setPointSize(20);
+    wide.wnd->combo().widget()->setFont(tall);
+    TestIcons::listBundles({IconDLL(0).iconSize});
+    ASSERT_TRUE(wide.wnd->ReloadToolbars(IconDLL(0)));
+    wide.wnd->UpdateLayout();
+    ASSERT_EQ(wide.wnd->lastArrangement(), AllInOneRow);
+    const QComboBox* combo = wide.wnd->combo().combo();
+    ASSERT_GT(combo->sizeHint().height(), wide.wnd->upperBar().toolBar()->sizeHint().height());
+    EXPECT_GE(combo->height(), combo->sizeHint().height()) << "the combo's text is cut";
+    EXPECT_GT(wide.wnd->list().widget()->geometry().top(), combo->geometry().bottom());
 }
 
 // Every window's place over a sweep of widths and heights that crosses
