@@ -194,6 +194,8 @@ CRecentFileList** CCelvaneApp::recentListSlot(int index)
 
 void CCelvaneApp::CreateRecentFileLists()
 {
+    // The ten lists' entries come from one parse of the settings file.
+    const AfxProfileReadScope reads;
     for (int i = 0; i < recentListCount; ++i) {
         delete std::exchange(*recentListSlot(i), nullptr);
         *recentListSlot(i) = CreateRecentFileList(*recentListSections()[i], recentListSize(i));
