@@ -1,6 +1,7 @@
 // The executable celvane: chooses, checks and loads the module build for
 // this processor, then runs the application object the module registered.
 #include "launcher.h"
+#include "sha256.h"
 #include "signing_key.h"
 #include "worker_wait.h"
 
@@ -90,6 +91,7 @@ void StartLauncher()
                          QByteArray::fromHex(QByteArray::fromStdString(entry.sha256Hex))});
     AfxSetCheckedFiles(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath(), std::move(files),
                        theLauncher->manifest().signTime);
+    AfxSetCheckedFileDigest(&Kestrova::Launcher::Sha256);
 }
 
 } // namespace
