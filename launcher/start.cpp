@@ -35,7 +35,9 @@ int main(int argc, char** argv, char** envp)
     }
     path[length] = '\0';
     std::strcpy(std::strrchr(path, '/') + 1, name);
-    void* launcher = ::dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    // Bound lazily, as the libraries of an executable are: binding every
+    // symbol of Qt up front would cost more than the start uses.
+    void* launcher = ::dlopen(path, RTLD_LAZY | RTLD_LOCAL);
     const auto run = launcher ? reinterpret_cast<LauncherMain>(::dlsym(launcher, "CelvaneLauncherMain")) : nullptr;
     if (!run) {
         std::fprintf(stderr, "celvane: %s\n", ::dlerror());
