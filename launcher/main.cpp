@@ -1,8 +1,9 @@
-// The executable celvane: chooses, checks and loads the module build for
-// this processor, then runs the application object the module registered.
+// The launcher library, loaded and run by the executable celvane
+// (start.cpp): chooses, checks and loads the module build for this
+// processor, then runs the application object the module registered.
 #include "launcher.h"
+#include "sha256.h"
 #include "signing_key.h"
-#include "worker_wait.h"
 
 #include "afx/app/winapp.h"
 #include "afx/res/resources.h"
@@ -23,17 +24,6 @@ namespace {
 
 Kestrova::Launcher::Launcher* theLauncher = nullptr;
 Kestrova::Launcher::DisplayProbe* theDisplayProbe = nullptr;
-
-void restartWithWorkerWaitPolicy(int, char** argv, char** envp)
-{
-    Kestrova::Launcher::RestartWithWorkerWaitPolicy(argv, envp);
-}
-
-// Runs before the initialiser of every library, the OpenMP run time's
-// among them.
-[[gnu::used,
-  gnu::section(".preinit_array")]] void (*restartWithWorkerWaitPolicyFirst)(int, char**,
-                                                                            char**) = restartWithWorkerWaitPolicy;
 
 void FreeMainModule()
 {
@@ -90,11 +80,13 @@ void StartLauncher()
                          QByteArray::fromHex(QByteArray::fromStdString(entry.sha256Hex))});
     AfxSetCheckedFiles(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath(), std::move(files),
                        theLauncher->manifest().signTime);
+    AfxSetCheckedFileDigest(&Kestrova::Launcher::Sha256);
 }
 
 } // namespace
 
-int main(int argc, char** argv)
+// The entry start.cpp calls: the process's arguments.
+extern "C" [[gnu::visibility("default")]] int CelvaneLauncherMain(int argc, char** argv)
 {
     StartLauncher();
     return AfxWinMain(argc, argv);

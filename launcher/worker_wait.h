@@ -9,17 +9,10 @@ namespace Kestrova::Launcher {
 // setting wins. A spinning worker holds its processor: on a busy machine (a
 // batch job's own workers, or anything else) the team's late threads wait
 // for the spinners' time slices, and an empty 15-thread loop took 4-8 ms
-// against 0.1 ms asleep; a woken sleeper runs at once.
+// against 0.1 ms asleep; a woken sleeper runs at once. The executable
+// (start.cpp) puts it in its environment before it loads the launcher
+// library, which brings the run time in with Qt's core library: the run
+// time reads its policy once, as it loads.
 const char* WorkerWaitEntry(char* const* envp);
-
-// The OpenMP run time comes in with Qt's core library, ahead of main, and
-// reads its wait policy once, in its own initialiser, from the environment
-// the process started with (the C library takes that environment as its
-// own after any earlier setenv). So when WorkerWaitEntry gives an entry,
-// this starts /proc/self/exe again with argv and envp plus the entry, and
-// returns only when that fails (the start goes on with the run time's own
-// policy). Meant for the executable's pre-initialiser, before any library's
-// initialiser has run.
-void RestartWithWorkerWaitPolicy(char** argv, char** envp);
 
 } // namespace Kestrova::Launcher

@@ -69,6 +69,7 @@ void BM_RebuildToolbarImagesAtSizeIndex4(benchmark::State& state)
         const IconDLL icons(4);
         const bool loaded =
             LoadSharedToolBarImages(bars.bars, icons, &CMFCToolBar::GetImages(), &CMFCToolBar::GetDisabledImages());
+        LayOutToolBars(bars.bars);
         benchmark::DoNotOptimize(loaded);
     }
     state.counters["bars"] = double(bars.bars.size());

@@ -331,10 +331,13 @@ public:
     void RefreshTitle();
 
     // ---- menus and toolbar images ---------------------------------------
+    // The two loaders of the shared lists leave the bars as they are laid
+    // out; LayOutProgramToolBars fits them once after both.
     bool ApplyToolbarIconSize();
     bool ApplyToolIconSize();
     bool ApplyPanelIconSize();
     bool LoadMenuImages();
+    void LayOutProgramToolBars();
     void ClearToolBarImages();
     void ClearToolBoxImages();
     void ClearPanelToolBarImages();

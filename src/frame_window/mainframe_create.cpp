@@ -609,6 +609,7 @@ bool MainFrame::CreateBars(QString& cause)
         ApplyToolIconSize();
         ApplyPanelIconSize();
         LoadMenuImages();
+        LayOutProgramToolBars();
         UpdateBarsForNoTool();
         SetSplashText(QStringLiteral("Docking Bars"));
         DockFirstStartLayout();

@@ -139,6 +139,8 @@ bool MainFrame::LoadMenuImages()
     });
 }
 
+void MainFrame::LayOutProgramToolBars() { LayOutToolBars(programToolBars(d().allToolBars)); }
+
 void MainFrame::ClearToolBarImages()
 {
     clearList(CMFCToolBar::GetImages());
@@ -187,6 +189,7 @@ void MainFrame::OnToolbarIconSize(UINT id)
         RedrawOff off(*this);
         guarded(toolbarSource, [&] {
             ApplyToolbarIconSize();
+            LayOutProgramToolBars();
             RecalcLayout(true);
             return true;
         });

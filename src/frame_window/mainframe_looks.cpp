@@ -99,6 +99,7 @@ void rebuildImages(MainFrame& frame, bool dark)
     frame.ApplyToolIconSize();
     frame.ApplyPanelIconSize();
     frame.LoadMenuImages();
+    frame.LayOutProgramToolBars();
     frame.UpdateBarsForNoTool();
     if (auto* view = DynamicDowncast<TolmiView>(frame.GetActiveImageView()))
         view->BindBars();

@@ -108,16 +108,22 @@ bool LoadSharedToolBarImages(const std::vector<ToolBarBase*>& bars, const IconDL
     if (normal == &CMFCToolBar::GetImages())
         for (const auto& [command, index] : firstImages)
             CMFCToolBar::SetDefaultImage(command, index);
+    return true;
+}
+
+void LayOutToolBars(const std::vector<ToolBarBase*>& bars)
+{
     // The frames lay their bars out once, after the last bar.
     std::vector<CFrameWnd*> frames;
     for (ToolBarBase* bar : bars) {
+        if (!bar)
+            continue;
         relayout(*bar, false);
         if (CFrameWnd* frame = bar->frame(); frame && std::find(frames.begin(), frames.end(), frame) == frames.end())
             frames.push_back(frame);
     }
     for (CFrameWnd* frame : frames)
         frame->RecalcLayout();
-    return true;
 }
 
 std::vector<ToolBarBase*> programToolBars(const std::vector<CMFCToolBar*>& bars)

@@ -23,9 +23,14 @@ bool LoadToolBarImages(ToolBarBase* bar, const IconDLL& icons, bool append, CMFC
 // command takes the image of its first button in that order; loading into
 // the shared toolbar lists makes those the commands' default images (the
 // menu lists, loaded the same way, share their indexes). False at once for
-// a missing bar or strip.
+// a missing bar or strip. The bars are not laid out again: LayOutToolBars
+// does that once after the toolbar and the menu images are both loaded.
 bool LoadSharedToolBarImages(const std::vector<ToolBarBase*>& bars, const IconDLL& icons, CMFCToolBarImages* normal,
                              CMFCToolBarImages* disabled);
+
+// Fits every bar of the list to its buttons' size, then lays out each frame
+// that holds one of them once.
+void LayOutToolBars(const std::vector<ToolBarBase*>& bars);
 
 // The bars of a list that are program toolbars (null for any other).
 std::vector<ToolBarBase*> programToolBars(const std::vector<CMFCToolBar*>& bars);

@@ -84,7 +84,9 @@ CCelvaneApp::SystemCheck& systemCheck()
 }
 
 // Every file under the program's "icons" folder must be listed in the
-// checked manifest with its digest.
+// checked manifest with its digest. The checked bytes are kept: the frame
+// registers the bundles it shows from them (the rest are let go when it
+// stands).
 bool checkIconBundles(const QString& folder, QString& message)
 {
     QDirIterator files(folder + QStringLiteral("/icons"), QDir::Files | QDir::System | QDir::Hidden,
@@ -93,7 +95,7 @@ bool checkIconBundles(const QString& folder, QString& message)
     while (files.hasNext()) {
         const QString path = files.next();
         const QString name = program.relativeFilePath(path);
-        if (!AfxVerifyCheckedFile(name)) {
+        if (!AfxVerifyCheckedFile(name, true)) {
             message = QStringLiteral("%1\nこのファイルは検査済みのマニフェストに含まれないか、内容が異なります。")
                           .arg(QDir::toNativeSeparators(path));
             return false;
@@ -194,6 +196,8 @@ CRecentFileList** CCelvaneApp::recentListSlot(int index)
 
 void CCelvaneApp::CreateRecentFileLists()
 {
+    // The ten lists' entries come from one parse of the settings file.
+    const AfxProfileReadScope reads;
     for (int i = 0; i < recentListCount; ++i) {
         delete std::exchange(*recentListSlot(i), nullptr);
         *recentListSlot(i) = CreateRecentFileList(*recentListSections()[i], recentListSize(i));
@@ -217,6 +221,7 @@ void CCelvaneApp::CreateRecentFileLists()
 
 bool CCelvaneApp::stop()
 {
+    AfxReleaseKeptCheckedFiles();
     Property::theProp.skipSettingsSave = true;
     return false;
 }
@@ -382,7 +387,10 @@ bool CCelvaneApp::runStartup()
     SetRegistryKey(QStringLiteral("Kestrova"));
 
     auto* frame = new MainFrame;
-    if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE | FWS_PREFIXTITLE)) {
+    const bool frameLoaded = frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE | FWS_PREFIXTITLE);
+    // The bundles the frame shows are registered: the other checked ones go.
+    AfxReleaseKeptCheckedFiles();
+    if (!frameLoaded) {
         delete frame;
         return stop();
     }

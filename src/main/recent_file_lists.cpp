@@ -1,5 +1,6 @@
 #include "main/recent_file_lists.h"
 
+#include "afx/app/settings_store.h"
 #include "common/error/ladder.h"
 #include "common/file/file.h"
 #include "common/property/main.h"
@@ -79,6 +80,7 @@ void ReadRecentFileList(CRecentFileList& list)
 {
     const fos::wpath_class base = baseFolder();
     ClearRecentFileList(&list);
+    const AfxProfileReadScope reads; // one parse for the list's entries
     list.ReadList();
     for (int i = 0; i < list.GetSize(); ++i)
         if (!list[i].isEmpty())

@@ -85,6 +85,7 @@ TEST_F(ToolBarImages, SharedListsHoldEveryBarsStripsAndEachCommandTakesItsFirstI
     ASSERT_TRUE(icons.IsLoaded());
     ASSERT_TRUE(
         LoadSharedToolBarImages(barList(), icons, &CMFCToolBar::GetImages(), &CMFCToolBar::GetDisabledImages()));
+    LayOutToolBars(barList());
 
     const std::vector<UINT> first = commandsOf(382), second = commandsOf(128);
     EXPECT_EQ(CMFCToolBar::GetImages().GetCount(), int(first.size() + second.size()));
@@ -95,8 +96,8 @@ TEST_F(ToolBarImages, SharedListsHoldEveryBarsStripsAndEachCommandTakesItsFirstI
         const int expected = inFirst != first.end() ? int(inFirst - first.begin()) : int(first.size() + i);
         EXPECT_EQ(CMFCToolBar::GetDefaultImage(second[i]), expected) << second[i];
     }
-    // Both bars show the images: a button's icon has a disabled look of its
-    // own.
+    // Laid out, both bars show the images: a button's icon has a disabled
+    // look of its own.
     for (ToolBarBase* bar : {&tools, &main})
         for (int i = 0; i < bar->GetCount(); ++i) {
             const CMFCToolBarButton* button = bar->GetButton(i);
@@ -191,6 +192,7 @@ TEST_F(ToolBarImages, AFrameShowsItsBarsAndMenusWithTheBundlesImages)
     ASSERT_TRUE(LoadSharedToolBarImages(list, icons, &CMFCToolBar::GetImages(), &CMFCToolBar::GetDisabledImages()));
     ASSERT_TRUE(
         LoadSharedToolBarImages(list, menuIcons, &CMFCToolBar::GetMenuImages(), &CMFCToolBar::GetDisabledMenuImages()));
+    LayOutToolBars(list);
     menuBar.UpdateMenuImages();
     shown->widget()->resize(900, 260);
     shown->widget()->show();

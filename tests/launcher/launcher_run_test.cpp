@@ -222,9 +222,8 @@ protected:
 
 QString qemu() { return QStandardPaths::findExecutable(QStringLiteral("qemu-x86_64")); }
 
-// A user-mode emulator does not follow an exec: the launcher's restart with
-// the worker wait policy would run natively. The emulated runs give the
-// policy themselves, so the launcher starts once, inside the emulator.
+// The emulated runs give the worker wait policy themselves, as a user's
+// setting: the launcher leaves it as it is.
 const QStringList underEmulator{QStringLiteral("OMP_WAIT_POLICY=passive"), QStringLiteral("GOMP_SPINCOUNT=")};
 
 } // namespace

@@ -188,3 +188,15 @@ bool AfxProfileWriteBatch::finish()
     ProfileFile* file = std::exchange(file_, nullptr);
     return !file || file->endBatch();
 }
+
+AfxProfileReadScope::AfxProfileReadScope() : file_(profileFile)
+{
+    if (file_)
+        file_->beginReads();
+}
+
+AfxProfileReadScope::~AfxProfileReadScope()
+{
+    if (file_)
+        file_->endReads();
+}

@@ -77,6 +77,13 @@ public:
     // answers false when a file could not be written.
     virtual void beginBatch() {}
     virtual bool endBatch() { return true; }
+    // A read scope (scopes nest): the first read of a file parses it, the
+    // later reads of the scope answer from that parse; a write of the file
+    // drops it, so reads after the write see the write. The end of the
+    // outermost scope drops every parse: a read outside a scope reads the
+    // file as it is then.
+    virtual void beginReads() {}
+    virtual void endReads() {}
 };
 
 void AfxSetProfileFile(ProfileFile* file);
@@ -94,6 +101,20 @@ public:
     // Ends the batch now; false when the gathered writes did not reach the
     // disk.
     bool finish();
+
+private:
+    ProfileFile* file_;
+};
+
+// The profile reads of its life as one read scope of the registered profile
+// file: many entries read cost one parse of the file instead of one each.
+// Writes still reach the disk when their call returns.
+class AfxProfileReadScope {
+public:
+    AfxProfileReadScope();
+    AfxProfileReadScope(const AfxProfileReadScope&) = delete;
+    AfxProfileReadScope& operator=(const AfxProfileReadScope&) = delete;
+    ~AfxProfileReadScope();
 
 private:
     ProfileFile* file_;

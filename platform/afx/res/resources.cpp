@@ -10,6 +10,7 @@
 #include <QResource>
 
 #include <cstdio>
+#include <map>
 #include <mutex>
 
 namespace {
@@ -74,6 +75,10 @@ struct Checked {
     QString folder;
     std::vector<CheckedFile> files;
     std::time_t signTime = 0;
+    CheckedFileDigest digest = nullptr; // null: Qt's SHA-256
+    // The contents of files checked with their bytes kept, by name, until
+    // they are registered or let go.
+    std::map<QString, std::unique_ptr<QByteArray>> kept;
     std::vector<std::unique_ptr<QByteArray>> registered; // kept while registered
 };
 
@@ -156,6 +161,13 @@ void AfxSetCheckedFiles(const QString& programFolder, std::vector<CheckedFile> f
     checked().folder = programFolder;
     checked().files = std::move(files);
     checked().signTime = signTime;
+    checked().kept.clear();
+}
+
+void AfxSetCheckedFileDigest(CheckedFileDigest digest)
+{
+    std::lock_guard guard(checked().lock);
+    checked().digest = digest;
 }
 
 bool AfxHasCheckedFiles()
@@ -203,24 +215,52 @@ std::unique_ptr<QByteArray> readCheckedFile(const Checked& state, const QString&
     }
     if (data->size() != listed->size)
         return nullptr;
-    if (QCryptographicHash::hash(*data, QCryptographicHash::Sha256) != listed->sha256)
+    QByteArray digest;
+    if (state.digest) {
+        digest.resize(32);
+        state.digest(reinterpret_cast<const unsigned char*>(data->constData()), std::size_t(data->size()),
+                     reinterpret_cast<unsigned char*>(digest.data()));
+    } else {
+        digest = QCryptographicHash::hash(*data, QCryptographicHash::Sha256);
+    }
+    if (digest != listed->sha256)
         return nullptr;
     return data;
 }
 
 } // namespace
 
-bool AfxVerifyCheckedFile(const QString& name)
+bool AfxVerifyCheckedFile(const QString& name, bool keep)
+{
+    Checked& state = checked();
+    std::lock_guard guard(state.lock);
+    std::unique_ptr<QByteArray> data = readCheckedFile(state, name);
+    if (!data)
+        return false;
+    if (keep)
+        state.kept[name] = std::move(data);
+    return true;
+}
+
+void AfxReleaseKeptCheckedFiles()
 {
     std::lock_guard guard(checked().lock);
-    return readCheckedFile(checked(), name) != nullptr;
+    checked().kept.clear();
 }
 
 bool AfxRegisterResourceBundle(const QString& name, const QString& mapRoot)
 {
     Checked& state = checked();
     std::lock_guard guard(state.lock);
-    std::unique_ptr<QByteArray> data = readCheckedFile(state, name);
+    // The bytes a check kept are the ones it passed: registered as they
+    // were checked, without reading or hashing the file again.
+    std::unique_ptr<QByteArray> data;
+    if (const auto kept = state.kept.find(name); kept != state.kept.end()) {
+        data = std::move(kept->second);
+        state.kept.erase(kept);
+    } else {
+        data = readCheckedFile(state, name);
+    }
     if (!data)
         return false;
     if (!QResource::registerResource(reinterpret_cast<const uchar*>(data->constData()), mapRoot))

@@ -19,6 +19,7 @@
 #include <QCursor>
 #include <QImage>
 
+#include <cstddef>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -52,10 +53,18 @@ void AfxSetCheckedFiles(const QString& programFolder, std::vector<CheckedFile> f
 bool AfxHasCheckedFiles();
 QString AfxCheckedProgramFolder();
 std::time_t AfxCheckedSignTime();
+// The SHA-256 the checks below use (the launcher hands its own, which uses
+// the processor's SHA instructions); null: Qt's.
+using CheckedFileDigest = void (*)(const unsigned char* data, std::size_t size, unsigned char* digest);
+void AfxSetCheckedFileDigest(CheckedFileDigest digest);
 // True when the manifest lists the file (relative to the program folder)
-// and its size and SHA-256 digest match.
-bool AfxVerifyCheckedFile(const QString& name);
+// and its size and SHA-256 digest match. With keep, the bytes checked are
+// kept for AfxRegisterResourceBundle until AfxReleaseKeptCheckedFiles or
+// the next AfxSetCheckedFiles.
+bool AfxVerifyCheckedFile(const QString& name, bool keep = false);
+void AfxReleaseKeptCheckedFiles();
 // Registers the bundle (a name relative to the program folder) under
-// mapRoot; false when the manifest does not list it, its size or digest
-// differ, or Qt refuses it.
+// mapRoot: the bytes kept by its check when there are, else the file read
+// and checked now; false when the manifest does not list it, its size or
+// digest differ, or Qt refuses it.
 bool AfxRegisterResourceBundle(const QString& name, const QString& mapRoot = QString());

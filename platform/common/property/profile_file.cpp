@@ -2,7 +2,8 @@
 // settings store of common; registered with the layer when the library
 // loads. Outside a batch each write rewrites the file; inside one, each file
 // is opened once for writing, takes every write, and is written when the
-// batch ends.
+// batch ends. Outside a read scope each read parses the file; inside one,
+// each file is parsed once, until a write of it.
 #include "afx/app/settings_store.h"
 #include "common/property/settings_store_ini.h"
 
@@ -21,9 +22,17 @@ public:
         if (const auto open = batch_.find(file); open != batch_.end())
             return open->second->value(section, entry);
         try {
+            if (readDepth_ > 0) {
+                auto& parsed = reads_[file];
+                if (!parsed)
+                    parsed =
+                        std::make_unique<SettingsStoreINI>(fos::wpath_class(file), SettingsStoreINI::Read, QString());
+                return parsed->value(section, entry);
+            }
             SettingsStoreINI store(fos::wpath_class(file), SettingsStoreINI::Read, QString());
             return store.value(section, entry);
         } catch (const std::exception&) {
+            reads_.erase(file);
             return std::nullopt;
         }
     }
@@ -31,6 +40,7 @@ public:
     bool write(const QString& file, const QString& section, const QString& entry,
                const std::optional<QString>& value) override
     {
+        reads_.erase(file);
         if (depth_ > 0) {
             SettingsStoreINI* open = openForBatch(file);
             if (!open)
@@ -53,6 +63,14 @@ public:
     }
 
     void beginBatch() override { ++depth_; }
+
+    void beginReads() override { ++readDepth_; }
+
+    void endReads() override
+    {
+        if (readDepth_ > 0 && --readDepth_ == 0)
+            reads_.clear();
+    }
 
     bool endBatch() override
     {
@@ -98,6 +116,9 @@ private:
     int depth_ = 0;
     // The stores open for the running batch, by file.
     std::map<QString, std::unique_ptr<SettingsStoreINI>> batch_;
+    int readDepth_ = 0;
+    // The parses of the running read scope, by file.
+    std::map<QString, std::unique_ptr<SettingsStoreINI>> reads_;
 };
 
 IniProfileFile theProfileFile;

@@ -171,9 +171,9 @@ bool Thread::MakeOutputFolders(std::vector<QString>& errors, const Job& job)
     const auto make = [&](const fos::wpath_class& folder) { return File::makeFolder(folder, job.within); };
     const auto refuse = [&](const fos::wpath_class& folder) {
         const int error = errno;
-        // A file where a folder goes; any other refusal (a link on the way)
-        // gives its reason on its line.
-        if (error == ENOTDIR || error == EEXIST)
+        // Something else in the folder's own place; a folder that could not
+        // be made (a file or a link on the way) gives its reason on its line.
+        if (fos::exists(folder) && !fos::is_directory(folder))
             errors.push_back(to_wstring1(4848, folder.toQString()));
         else
             errors.push_back(to_wstring1(4853, folder.toQString()) + QStringLiteral("   ") +

@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+
 using namespace ExportTest;
 using Export::Settings;
 
@@ -202,22 +205,32 @@ QByteArray fileBytes(const fos::wpath_class& path)
 // no up-to-date output), and a refused folder or file is said in the job's errors with
 // its reason, as any failed output is. A folder the user chose elsewhere is
 // the user's: reached through a link it is written, but below it no link is
-// followed.
+// followed. A file on the way to the output folder is a folder that could
+// not be made, with its reason; only a file in the folder's own place is the
+// file of the same name.
 TEST(ExportJobs, OutputsAreWrittenWithinTheirFolderAndARefusalIsSaid)
 {
-    enum Plant { OutputFileLinks, OutputFolderLink, CelFolderLink, ChosenFolderThroughALink, ChosenCelFolderLink };
+    enum Plant {
+        OutputFileLinks,
+        OutputFolderLink,
+        CelFolderLink,
+        ChosenFolderThroughALink,
+        ChosenCelFolderLink,
+        OutputFolderIsAFile
+    };
     const struct {
         const char* what;
         Plant plant;
-        bool refused;
+        int refusal;           // the reason's errno; 0: written
         bool updateAll = true; // else the outside files are newer than the cel
     } cases[] = {
-        {"_Export/A/a001.png links to a file outside", OutputFileLinks, false},
-        {"_Export/A/a001.png links to a newer file outside, update all off", OutputFileLinks, false, false},
-        {"_Export links to a folder outside", OutputFolderLink, true},
-        {"_Export/A links to a folder outside", CelFolderLink, true},
-        {"the chosen folder elsewhere is reached through a link", ChosenFolderThroughALink, false},
-        {"the chosen folder's A links to a folder outside it", ChosenCelFolderLink, true},
+        {"_Export/A/a001.png links to a file outside", OutputFileLinks, 0},
+        {"_Export/A/a001.png links to a newer file outside, update all off", OutputFileLinks, 0, false},
+        {"_Export links to a folder outside", OutputFolderLink, ELOOP},
+        {"_Export/A links to a folder outside", CelFolderLink, ELOOP},
+        {"the chosen folder elsewhere is reached through a link", ChosenFolderThroughALink, 0},
+        {"the chosen folder's A links to a folder outside it", ChosenCelFolderLink, ELOOP},
+        {"_Export is a file: _Export/A cannot be made", OutputFolderIsAFile, ENOTDIR},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -262,6 +275,7 @@ TEST(ExportJobs, OutputsAreWrittenWithinTheirFolderAndARefusalIsSaid)
             s.setExportPath(chosen.toQString());
             folder = chosen / "A";
             break;
+        case OutputFolderIsAFile: writeBytesTo(cut.output().toQString(), "the user's"); break;
         }
         const QByteArray before = fileBytes(fos::wpath_class(outside + QStringLiteral("/A/a001.png"))) +
                                   fileBytes(fos::wpath_class(outside + QStringLiteral("/a001.png")));
@@ -272,7 +286,7 @@ TEST(ExportJobs, OutputsAreWrittenWithinTheirFolderAndARefusalIsSaid)
                   before);
         EXPECT_EQ(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), 2);
         EXPECT_EQ(QDir(outside + QStringLiteral("/A")).entryList(QDir::Files | QDir::Hidden).size(), 1);
-        if (!c.refused) {
+        if (!c.refusal) {
             EXPECT_TRUE(r.errors.empty()) << (r.errors.empty() ? "" : r.errors[0].toStdString());
             const QFileInfo output((folder / "a001.png").toQString());
             EXPECT_TRUE(output.isFile() && !output.isSymLink());
@@ -284,7 +298,22 @@ TEST(ExportJobs, OutputsAreWrittenWithinTheirFolderAndARefusalIsSaid)
         for (const QString& line : r.errors)
             errors += line + u'\n';
         ASSERT_EQ(r.errors.size(), 1u) << errors.toStdString();
-        EXPECT_TRUE(r.errors[0].startsWith(to_wstring1(4853, folder.toQString()))) << r.errors[0].toStdString();
-        EXPECT_TRUE(r.errors[0].contains(QStringLiteral("symbolic link"))) << r.errors[0].toStdString();
+        const QString& entry = r.errors[0];
+        const QString message = to_wstring1(4853, folder.toQString());
+        EXPECT_TRUE(entry.startsWith(message)) << entry.toStdString();
+        if (c.refusal == ELOOP) {
+            EXPECT_TRUE(entry.contains(QStringLiteral("symbolic link"))) << entry.toStdString();
+        }
+        // The message's lines, then the reason as one more line, indented as
+        // the message's second line; no empty line.
+        const QStringList lines = entry.split(u'\n');
+        const QStringList own = message.split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(own.size(), 2) << message.toStdString();
+        const QString indent = own[1].left(own[1].size() - own[1].trimmed().size());
+        ASSERT_FALSE(indent.isEmpty());
+        EXPECT_FALSE(lines.contains(QString())) << entry.toStdString();
+        ASSERT_EQ(lines.size(), own.size() + 1) << entry.toStdString();
+        EXPECT_EQ(lines.last().toStdString(),
+                  (indent + QString::fromLocal8Bit(std::strerror(c.refusal))).toStdString());
     }
 }

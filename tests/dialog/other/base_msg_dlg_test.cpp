@@ -143,11 +143,22 @@ TEST_F(BaseMsgDlgTest, WorkersAreBoundAndRenicedWhileTheInterfaceThreadIsLeftAlo
     if (four.size() < 4)
         GTEST_SKIP() << "needs four processors";
     allowWorkers(8, 4);
-    Property::theProp.mainSection.batchProcessPriority.set(1);
-    Property::theProp.mainSection.batchThreadPriority.set(3);
-    const std::vector<int> uiBefore = CallingThreadProcessors();
+    // The program may have been started niced (nice tools/test): the
+    // workers' niceness is measured against the one it started with. A
+    // lower priority than that is always granted, so the job asks for
+    // niceness 10 where that is lower and 19 otherwise (at 19 nothing can
+    // be lowered: the workers then keep 19 as well).
     const int uiNice = ownNice();
-    ASSERT_EQ(threadsAtNice(10), 0);
+    const int workerNice = uiNice < 10 ? 10 : 19;
+    Property::theProp.mainSection.batchProcessPriority.set(uiNice < 10 ? 1 : 0);
+    Property::theProp.mainSection.batchThreadPriority.set(3);
+    ASSERT_EQ(Property::MainSection::jobThreadNice(Property::theProp.mainSection.batchProcessPriority.get(), 3),
+              workerNice);
+    const std::vector<int> uiBefore = CallingThreadProcessors();
+    const int atWorkerNiceBefore = threadsAtNice(workerNice);
+    if (workerNice != uiNice) {
+        ASSERT_EQ(atWorkerNiceBefore, 0);
+    }
     int busyAtNice = 0;
 
     std::mutex m;
@@ -162,7 +173,7 @@ TEST_F(BaseMsgDlgTest, WorkersAreBoundAndRenicedWhileTheInterfaceThreadIsLeftAlo
             }
             itemsOf(3)(j, w, slot);
             std::lock_guard<std::mutex> hold(m);
-            busyAtNice = std::max(busyAtNice, threadsAtNice(10));
+            busyAtNice = std::max(busyAtNice, threadsAtNice(workerNice));
         });
         job.setTotal(9);
         EXPECT_EQ(job.workerCount(), 3);
@@ -178,13 +189,15 @@ TEST_F(BaseMsgDlgTest, WorkersAreBoundAndRenicedWhileTheInterfaceThreadIsLeftAlo
     std::vector<int> all = four;
     for (const auto& [w, s] : seen) {
         EXPECT_EQ(s.first, all) << "worker " << w;
-        EXPECT_EQ(s.second, 10) << "worker " << w;
+        EXPECT_EQ(s.second, workerNice) << "worker " << w;
     }
     EXPECT_EQ(CallingThreadProcessors(), uiBefore);
     EXPECT_EQ(ownNice(), uiNice);
     // The job thread and its team end with the dialog.
-    EXPECT_GE(busyAtNice, 3);
-    EXPECT_EQ(threadsAtNice(10), 0);
+    EXPECT_GE(busyAtNice - atWorkerNiceBefore, 3);
+    if (workerNice != uiNice) {
+        EXPECT_EQ(threadsAtNice(workerNice), 0);
+    }
 }
 
 TEST_F(BaseMsgDlgTest, AHigherPriorityThanNormalKeepsTheJobRunning)

@@ -229,10 +229,15 @@ protected:
         list->lastWriteTime = fos::last_write_time(list->path);
         return list;
     }
+    // The list as its file holds it now; null, a failure, when the file
+    // does not load: the caller's ASSERT stops the test there.
     std::unique_ptr<ColorData> onDisk(const char* name = "e.kpl")
     {
         auto list = std::make_unique<ColorData>();
-        EXPECT_TRUE(list->LoadFrom(file(name)));
+        if (!list->LoadFrom(file(name))) {
+            ADD_FAILURE() << name << " does not load";
+            return nullptr;
+        }
         return list;
     }
     PaletteColor previousColor;
@@ -267,7 +272,8 @@ TEST_F(EditingTest, AddColour)
         EXPECT_EQ(g, c.groupIndex) << c.name;
         EXPECT_EQ(e, c.entryIndex) << c.name;
     }
-    auto disk = onDisk();
+    const auto disk = onDisk();
+    ASSERT_TRUE(disk);
     ASSERT_EQ(disk->groups.size(), 3u);
     EXPECT_EQ(disk->groups[0].entries.size(), 4u);
     EXPECT_EQ(disk->groups[2].name, "new");
@@ -295,7 +301,9 @@ TEST_F(EditingTest, EditColour)
     answer(0x303030, "renamed");
     EXPECT_TRUE(list->EditColorDialog(changed, 0, 0, nullptr));
     EXPECT_TRUE(changed);
-    EXPECT_EQ(onDisk()->groups[0].entries[0].name, "renamed");
+    const auto disk = onDisk();
+    ASSERT_TRUE(disk && !disk->groups.empty() && !disk->groups[0].entries.empty());
+    EXPECT_EQ(disk->groups[0].entries[0].name, "renamed");
     EXPECT_EQ(list->groups[0].entries[0].nameKey, MakeNameKey("renamed"));
     EXPECT_FALSE(list->EditColorDialog(changed, 0, 9, nullptr));
 }
@@ -314,7 +322,10 @@ TEST_F(EditingTest, MoveColours)
         EXPECT_EQ(indices, (std::vector<std::int32_t>{2, 3}));
         ASSERT_EQ(list->groups[0].entries.size(), 1u);
         EXPECT_EQ(list->groups[0].entries[0].name, "a1");
-        EXPECT_EQ(onDisk()->groups[1].entries.size(), 4u);
+        const auto disk = onDisk();
+        ASSERT_TRUE(disk);
+        ASSERT_EQ(disk->groups.size(), 2u);
+        EXPECT_EQ(disk->groups[1].entries.size(), 4u);
     }
     {
         // All of a group before the target: the group goes, the index
@@ -406,7 +417,9 @@ TEST_F(EditingTest, SetEntryColourWritesUnderTheLockOrChangesNothing)
     EXPECT_FALSE(list->SetEntryColor(0, 0, 0x101010));   // its colour
     EXPECT_FALSE(list->SetEntryColor(0, 5, 0x123456));
     EXPECT_TRUE(list->SetEntryColor(0, 0, 0x123456));
-    EXPECT_EQ(onDisk()->groups[0].entries[0].color, 0x123456u);
+    const auto disk = onDisk();
+    ASSERT_TRUE(disk && !disk->groups.empty() && !disk->groups[0].entries.empty());
+    EXPECT_EQ(disk->groups[0].entries[0].color, 0x123456u);
 
     // Another instance wrote the file: refused, nothing changes.
     fos::last_write_time(list->path, fos::last_write_time(list->path) + 10'000'000);
@@ -434,7 +447,9 @@ TEST_F(EditingTest, InsertFromFileMergesAnotherFileOnly)
     EXPECT_TRUE(list->InsertFromFile(nullptr));
     EXPECT_EQ(list->groups[0].entries.size(), 4u);
     EXPECT_FALSE(list->modified);
-    EXPECT_EQ(onDisk()->groups[0].entries.size(), 4u);
+    const auto disk = onDisk();
+    ASSERT_TRUE(disk && !disk->groups.empty());
+    EXPECT_EQ(disk->groups[0].entries.size(), 4u);
     EXPECT_EQ(bytesOf(file("other.csv")), otherBytes);
 
     fos::last_write_time(list->path, fos::last_write_time(list->path) + 10'000'000);

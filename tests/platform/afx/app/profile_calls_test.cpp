@@ -151,3 +151,48 @@ TEST(ProfileCalls, ABatchWritesTheFileOnceWithWhatSeparateWritesStore)
     EXPECT_FALSE(app.WriteProfileString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v")))
         << "outside a batch the write itself fails";
 }
+
+// Inside a read scope the file is parsed once: a change made beside the
+// profile calls is not seen until the scope ends, while the scope's own
+// write is on disk when its call returns and seen by the reads after it.
+// Scopes nest; outside them every read reads the file as it is.
+TEST(ProfileCalls, AReadScopeParsesTheFileOnceUntilAWriteOfIt)
+{
+    TestApp app;
+    QTemporaryDir dir;
+    app.m_pszProfileName = dir.filePath(QStringLiteral("Celvane.ini"));
+    writeBytes(app.m_pszProfileName, "[Recent File List]\r\nFile1=a.png\r\nFile2=b.png\r\n");
+    const auto read = [&](const char* entry) {
+        return app.GetProfileString(QStringLiteral("Recent File List"), QString::fromLatin1(entry));
+    };
+    {
+        AfxProfileReadScope scope;
+        EXPECT_EQ(read("File1"), QStringLiteral("a.png"));
+        writeBytes(app.m_pszProfileName, "[Recent File List]\r\nFile1=changed.png\r\n");
+        {
+            AfxProfileReadScope inner;
+            EXPECT_EQ(read("File2"), QStringLiteral("b.png")) << "the scope's parse answers";
+        }
+        EXPECT_EQ(read("File1"), QStringLiteral("a.png")) << "an inner scope's end keeps the outer parse";
+
+        EXPECT_TRUE(app.WriteProfileString(QStringLiteral("Recent File List"), QStringLiteral("File3"),
+                                           QStringLiteral("c.png")));
+        EXPECT_TRUE(fileText(app.m_pszProfileName).contains(QStringLiteral("File3=c.png")))
+            << "on disk when the call returns";
+        EXPECT_EQ(read("File3"), QStringLiteral("c.png")) << "the write drops the parse";
+        EXPECT_EQ(read("File1"), QStringLiteral("changed.png"));
+        EXPECT_EQ(read("File2"), QString());
+        writeBytes(app.m_pszProfileName, "[Recent File List]\r\nFile1=again.png\r\n");
+        EXPECT_EQ(read("File1"), QStringLiteral("changed.png"));
+    }
+    EXPECT_EQ(read("File1"), QStringLiteral("again.png")) << "outside a scope the file is read again";
+    writeBytes(app.m_pszProfileName, "[Recent File List]\r\nFile1=last.png\r\n");
+    EXPECT_EQ(read("File1"), QStringLiteral("last.png"));
+
+    // A missing file answers nothing; in a scope that answer holds as well.
+    app.m_pszProfileName = dir.filePath(QStringLiteral("late.ini"));
+    AfxProfileReadScope scope;
+    EXPECT_EQ(read("File1"), QString());
+    writeBytes(app.m_pszProfileName, "[Recent File List]\r\nFile1=late.png\r\n");
+    EXPECT_EQ(read("File1"), QString()) << "a missing file is a parse as well";
+}

@@ -16,11 +16,13 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -329,6 +331,49 @@ TEST(Resources, BundlesRegisterOnlyWhenTheManifestListsThem)
     QFile registered(inside);
     ASSERT_TRUE(registered.open(QIODevice::ReadOnly));
     EXPECT_EQ(registered.readAll(), QByteArray("bundled"));
+
+    // A check that keeps the bytes hands them to the registration: the
+    // bundle is registered as it was checked, without reading or hashing
+    // the file again, also when the file changed since. Kept bytes that are
+    // let go leave the registration to check the file as it is.
+    static int digests = 0;
+    digests = 0;
+    AfxSetCheckedFileDigest([](const unsigned char* data, std::size_t size, unsigned char* digest) {
+        ++digests;
+        const QByteArray d = QCryptographicHash::hash(
+            QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)), QCryptographicHash::Sha256);
+        std::memcpy(digest, d.constData(), 32);
+    });
+    const auto unhook = qScopeGuard([] { AfxSetCheckedFileDigest(nullptr); });
+    AfxSetCheckedFiles(dir.path(), {{name, bundle.size(), digest}});
+    ASSERT_TRUE(AfxVerifyCheckedFile(name, true));
+    EXPECT_EQ(digests, 1) << "the check takes the digest it was handed";
+    QByteArray changed = bundle;
+    changed[changed.size() - 1] = char(changed[changed.size() - 1] ^ 0x01);
+    QFile rewrite(dir.filePath(name));
+    ASSERT_TRUE(rewrite.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    rewrite.write(changed);
+    rewrite.close();
+    const QString keptRoot = QStringLiteral("/resources-test-%1").arg(++run);
+    EXPECT_TRUE(AfxRegisterResourceBundle(name, keptRoot));
+    EXPECT_EQ(digests, 1) << "registered from the checked bytes";
+    QFile fromKept(u':' + keptRoot + QStringLiteral("/bundle/x.txt"));
+    ASSERT_TRUE(fromKept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(fromKept.readAll(), QByteArray("bundled"));
+    // Taken once: a second registration checks the changed file and refuses.
+    EXPECT_FALSE(AfxRegisterResourceBundle(name, QStringLiteral("/resources-test-%1").arg(++run)));
+    EXPECT_EQ(digests, 2);
+    ASSERT_FALSE(AfxVerifyCheckedFile(name, true)) << "the changed file fails its check";
+    ASSERT_TRUE(rewrite.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    rewrite.write(bundle);
+    rewrite.close();
+    ASSERT_TRUE(AfxVerifyCheckedFile(name, true));
+    AfxReleaseKeptCheckedFiles();
+    ASSERT_TRUE(rewrite.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    rewrite.write(changed);
+    rewrite.close();
+    EXPECT_FALSE(AfxRegisterResourceBundle(name, QStringLiteral("/resources-test-%1").arg(++run)))
+        << "let go: the file is checked again";
     AfxSetCheckedFiles(QString(), {});
 }
 
