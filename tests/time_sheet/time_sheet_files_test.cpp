@@ -39,13 +39,13 @@ constexpr std::int32_t U = kTimeSheetUnset;
 // of chosen labels and sizes.
 class SheetCut {
 public:
-    SheetCut() { File::makeFolder(cut()); }
+    SheetCut() { File::makeFolder(cut(), File::Bound::usersOwnFile()); }
     fos::wpath_class cut() const { return fos::wpath_class(dir_.path()) / fos::wpath_class("cut"); }
     fos::wpath_class file(const char* name) const { return fos::wpath_class(dir_.path()) / fos::wpath_class(name); }
     fos::wpath_class image(const char* tree, const char* cel, const QString& stem, int w = 4, int h = 3) const
     {
         const fos::wpath_class folder = cut() / fos::wpath_class(tree) / fos::wpath_class(cel);
-        File::makeFolder(folder);
+        File::makeFolder(folder, File::Bound::usersOwnFile());
         const bool tif = QLatin1String(tree) == QLatin1String("_Cell");
         const fos::wpath_class path =
             folder / fos::wpath_class(stem + (tif ? QStringLiteral(".tif") : QStringLiteral(".png")));
@@ -274,7 +274,7 @@ TEST(TimeSheetFile, RoundTripKeepsCellsHoldsAndFlags)
     ASSERT_TRUE(sheet.SaveFile(file));
     ASSERT_TRUE(back.LoadFile(file));
     EXPECT_EQ(back.imageKind(), 1);
-    File::makeFolder(cut.cut() / fos::wpath_class("_Cell/A"));
+    File::makeFolder(cut.cut() / fos::wpath_class("_Cell/A"), File::Bound::usersOwnFile());
     QFile cel((cut.cut() / fos::wpath_class("_Cell/A/a001.tif")).toQString());
     ASSERT_TRUE(cel.open(QIODevice::WriteOnly));
     cel.close();

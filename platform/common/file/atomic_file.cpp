@@ -43,7 +43,10 @@ bool lockedElsewhere(const std::filesystem::path& path)
 
 AtomicFile::AtomicFile(std::filesystem::path target, const std::filesystem::path& within) : target_(std::move(target))
 {
-    asWriteError([&] { replace_.emplace(target_.string(), OS::AtomicReplace::Links::FollowLink, within.string()); });
+    asWriteError([&] {
+        replace_.emplace(target_.string(), OS::AtomicReplace::Links::FollowLink,
+                         within.empty() ? OS::Bound::usersOwnFile() : OS::Bound(within.string()));
+    });
 }
 
 void AtomicFile::write(const void* data, std::size_t size)

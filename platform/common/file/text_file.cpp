@@ -133,7 +133,8 @@ bool BinFileOpen(CFile& file, const fos::wpath_class& path)
     try {
         PendingBinary state;
         state.target = path.native();
-        state.replace = std::make_unique<fileio::AtomicReplace>(state.target);
+        state.replace = std::make_unique<fileio::AtomicReplace>(state.target, fileio::AtomicReplace::Links::FollowLink,
+                                                                fileio::Bound::usersOwnFile());
         try {
             fileio::ReadFile old(state.target);
             state.existed = true;

@@ -69,7 +69,8 @@ fos::wpath_class setAsideSettingsFile(const fos::wpath_class& file, const fos::w
         target +=
             (QStringLiteral(".damaged-") + stamp + (n ? QStringLiteral("-%1").arg(n) : QString())).toStdU16String();
         // A name taken meanwhile is refused (EEXIST), never replaced.
-        if (File::moveFile(file, fos::wpath_class(target), within))
+        if (File::moveFile(file, fos::wpath_class(target),
+                           within.empty() ? File::Bound::usersOwnFile() : File::Bound(within)))
             return fos::wpath_class(target);
         if (errno != EEXIST)
             return fos::wpath_class();

@@ -294,6 +294,7 @@ bool D2DViewBitmap::SaveAs(const fos::wpath_class& target)
         // A target in a cut's trees is written within that cut alone; any
         // other is the user's own.
         const fos::wpath_class within = CutPath::treeFileCutDir(target);
+        const File::Bound bound = within.empty() ? File::Bound::usersOwnFile() : File::Bound(within);
         if (!readOnly || inMemory_ || previewRuns) {
             SaveBitmap(previewRuns ? &workImage : &image, target, 0, nullptr, nullptr, nullptr, within);
             written = true;
@@ -302,13 +303,13 @@ bool D2DViewBitmap::SaveAs(const fos::wpath_class& target)
         // A read-only set works from its own file where it can.
         if (target == path)
             return;
-        if (fos::exists(target) && !File::goTrash(target, within)) {
+        if (fos::exists(target) && !File::goTrash(target, bound)) {
             // The old file stays where it is, and nothing is written over it.
             errorText += errnoText(target, errno) + QLatin1Char('\n');
             return;
         }
         if (target.extension().upper_compare(path.extension()) == 0) {
-            written = File::copyFile(path, target, within);
+            written = File::copyFile(path, target, bound);
             if (!written)
                 errorText += errnoText(target, errno) + QLatin1Char('\n');
         } else if (format == SaveFormat::Tif || format == SaveFormat::Psd) {

@@ -364,7 +364,7 @@ void ExportDirsDlg::OnOK()
             if (!cut)
                 continue;
             const fos::wpath_class target = folder / cut->dir().leaf();
-            if (!File::chkFolder(target, 0) && !File::makeFolder(target)) {
+            if (!File::chkFolder(target, 0) && !File::makeFolder(target, folder)) {
                 ShowMessageBox(LoadStringToWstr(IDS_DESTINATION_FOLDER_ERROR) + target.toQString(),
                                MB_OK | MB_ICONERROR);
                 return;

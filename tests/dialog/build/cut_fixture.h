@@ -23,7 +23,7 @@ public:
     CutFixture() : oldDataHome_(qgetenv("XDG_DATA_HOME"))
     {
         qputenv("XDG_DATA_HOME", (root() / "data").toQString().toUtf8());
-        File::makeFolder(cut());
+        File::makeFolder(cut(), File::Bound::usersOwnFile());
     }
     ~CutFixture()
     {
@@ -80,7 +80,7 @@ public:
 private:
     static void touch(const fos::wpath_class& path)
     {
-        File::makeFolder(path.parent_path());
+        File::makeFolder(path.parent_path(), File::Bound::usersOwnFile());
         QFile f(path.toQString());
         f.open(QIODevice::WriteOnly);
     }

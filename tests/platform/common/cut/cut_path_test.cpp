@@ -23,7 +23,7 @@ struct CutFixture : ::testing::Test {
     void touch(const char* rel)
     {
         const wpath_class p = at(rel);
-        File::makeFolder(p.parent_path());
+        File::makeFolder(p.parent_path(), File::Bound::usersOwnFile());
         std::ofstream(p.native()) << "x";
     }
     void SetUp() override
@@ -33,7 +33,7 @@ struct CutFixture : ::testing::Test {
               "_Paint/A.R1/a001.png", "_Line/B.R2/b001.png", "_Paint/B.R2/b001.png", "_Paint/B.R2/b002.png",
               "_Cell/A/a001.tif", "_Cell/B.R2/b001.tif"})
             touch(f);
-        File::makeFolder(at("_Line/notes.bak"));
+        File::makeFolder(at("_Line/notes.bak"), File::Bound::usersOwnFile());
     }
     std::vector<std::string> names(const CutPath::NameSet& s) const
     {
@@ -127,7 +127,7 @@ TEST_F(CutFixture, CutDirAndLayouts)
     EXPECT_EQ(CutPath::toCutDir(at("_Line/A")), cut);
     EXPECT_EQ(CutPath::toCutDir(cut), cut);
     const wpath_class plain = wpath_class(tmp.path()) / wpath_class("plain");
-    File::makeFolder(plain);
+    File::makeFolder(plain, File::Bound::usersOwnFile());
     EXPECT_EQ(CutPath::toCutDir(plain), plain) << "a folder in no cut is a new cut";
     EXPECT_TRUE(CutPath::toCutDir(plain / wpath_class("missing.png")).empty());
 
@@ -139,15 +139,15 @@ TEST_F(CutFixture, CutDirAndLayouts)
 
     // Version 3 kept its trees inside "_Cell".
     const wpath_class old3 = wpath_class(tmp.path()) / wpath_class("old3");
-    File::makeFolder(old3 / wpath_class("_Cell/_Paint/A"));
-    File::makeFolder(old3 / wpath_class("_Line"));
+    File::makeFolder(old3 / wpath_class("_Cell/_Paint/A"), File::Bound::usersOwnFile());
+    File::makeFolder(old3 / wpath_class("_Line"), File::Bound::usersOwnFile());
     EXPECT_TRUE(CutPath::isOld3CutRoot(old3));
     EXPECT_FALSE(CutPath::isCutRoot(old3));
     EXPECT_EQ(CutPath::toCutDir(old3 / wpath_class("_Cell/_Paint/A")), old3);
 
     // The oldest layouts: their cut files.
     const wpath_class older = wpath_class(tmp.path()) / wpath_class("older");
-    File::makeFolder(older / wpath_class("A"));
+    File::makeFolder(older / wpath_class("A"), File::Bound::usersOwnFile());
     std::ofstream((older / wpath_class("TolmiProject.dat")).native()) << "x";
     EXPECT_FALSE(CutPath::isCutRoot(older));
     EXPECT_TRUE(CutPath::isOldCutRoot(older));
@@ -237,7 +237,7 @@ TEST(CellDataCopy, EveryCelReachesExactlyOneWorker)
 {
     QTemporaryDir tmp;
     const wpath_class cut = wpath_class(tmp.path());
-    File::makeFolder(cut / wpath_class("_Line/A"));
+    File::makeFolder(cut / wpath_class("_Line/A"), File::Bound::usersOwnFile());
     for (int cels = 0; cels <= 30; ++cels) {
         if (cels > 0) {
             char name[16];

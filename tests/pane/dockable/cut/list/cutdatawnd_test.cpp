@@ -278,7 +278,7 @@ TEST(CutDataWnd, RowsStatesOrderAndSelection)
     ASSERT_TRUE(fos::last_write_time(cut.path(QStringLiteral("_Line/A/a0002.png")), now - 10 * second));
     ASSERT_TRUE(fos::last_write_time(cut.path(QStringLiteral("_Line/A/a0001.png")), now - 30 * second));
     ASSERT_TRUE(fos::last_write_time(cut.path(QStringLiteral("_Line/A/a0003.png")), now - 20 * second));
-    ASSERT_TRUE(File::setReadOnly(cut.path(QStringLiteral("_Line/A/a0003.png")), true, {}));
+    ASSERT_TRUE(File::setReadOnly(cut.path(QStringLiteral("_Line/A/a0003.png")), true, File::Bound::usersOwnFile()));
     ListFixture f(cut.path(QStringLiteral("_Line/A")));
     ListCtrl& l = f.wnd->list();
     ASSERT_EQ(l.GetItemCount(), 3);
@@ -311,7 +311,7 @@ TEST(CutDataWnd, RowsStatesOrderAndSelection)
 
     // The checked state follows the disk in place; a vanished entry's row
     // is removed and the others stay.
-    ASSERT_TRUE(File::setReadOnly(cut.path(QStringLiteral("_Line/A/a0003.png")), false, {}));
+    ASSERT_TRUE(File::setReadOnly(cut.path(QStringLiteral("_Line/A/a0003.png")), false, File::Bound::usersOwnFile()));
     f.wnd->RefreshRowStates();
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(l.GetItemText(i, 0).contains(checkedWord));
