@@ -16,6 +16,7 @@
 #pragma once
 
 #include "common/cut/cut_path.h"
+#include "common/file/file.h"
 #include "common/fos/wpath.h"
 #include "lib/simd/coordinate/coordinate_i32x4.h"
 #include "time_sheet/movie_settings.h"
@@ -309,10 +310,10 @@ public:
     // The whole-sheet movie at path, written within that folder alone
     // (MovieEncoder::Open); cancelled tells a cancel in progress (the old
     // file then stays).
-    QString EncodeMovie(const fos::wpath_class& path, const fos::wpath_class& within, std::uint8_t imageOption,
+    QString EncodeMovie(const fos::wpath_class& path, const File::Bound& within, std::uint8_t imageOption,
                         bool& cancelled);
     // The entry: true when the movie was written; errors go to theErrDlg.
-    bool SaveMovie(const fos::wpath_class& path, const fos::wpath_class& within, std::uint8_t imageOption);
+    bool SaveMovie(const fos::wpath_class& path, const File::Bound& within, std::uint8_t imageOption);
     // True when every cel of every layer has a cel image; otherwise false,
     // listing the missing ones in a box when show is set.
     bool CheckLayerCelImages(bool show);
