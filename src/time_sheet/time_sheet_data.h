@@ -79,6 +79,11 @@ public:
     virtual bool GetOpenImageSize(const fos::wpath_class& path, SIMD::Size& size) const = 0;
 };
 
+// The bound a sheet file or an export of it is written within: cutDir when
+// file lies in it, else File::Bound::usersOwnFile() (a file saved through a
+// dialog outside any cut).
+File::Bound SheetFileBound(const fos::wpath_class& file, const fos::wpath_class& cutDir);
+
 // Where copied cells go as text, and the clear of the system clipboard.
 class TimeSheetClipboardSink {
 public:
@@ -336,14 +341,15 @@ public:
     void SetMovieHooks(MovieFrameRenderer* renderer, std::function<void(ProgressDlg&)> onPass);
 
     // ---- file and exports
-    bool SaveFile(const fos::wpath_class& path) const;
+    bool SaveFile(const fos::wpath_class& path, const File::Bound& within) const;
     // False, with loadRefusal() saying why, for no name, a missing file or
     // one without a time sheet's header (empty, or another kind of text)
     // or with a layer whose cells cannot be read (see TsLayerSection);
     // throws the store's errors for a file that cannot be read as text.
     bool LoadFile(const fos::wpath_class& path);
     const std::string& loadRefusal() const { return loadRefusal_; }
-    bool Export(const fos::wpath_class& path, const std::int64_t& changeTime, std::int32_t format);
+    bool Export(const fos::wpath_class& path, const std::int64_t& changeTime, std::int32_t format,
+                const File::Bound& within);
 
 private:
     std::string loadRefusal_;

@@ -41,6 +41,7 @@ using PathSet = std::set<fos::wpath_class>;
 class Bound : public OS::Bound {
 public:
     Bound(const fos::wpath_class& folder) : OS::Bound(folder.native()) {}
+    Bound(const std::filesystem::path& folder) : OS::Bound(folder.native()) {}
     Bound(const OS::Bound& bound) : OS::Bound(bound) {}
     // The folder opened now and held for a job; throws OS::FileError.
     static Bound held(const fos::wpath_class& folder) { return OS::Bound::held(folder.native()); }

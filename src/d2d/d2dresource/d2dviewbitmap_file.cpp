@@ -21,6 +21,12 @@
 
 namespace Kestrova {
 
+File::Bound DrawingFileBound(const fos::wpath_class& path)
+{
+    const fos::wpath_class cut = CutPath::treeFileCutDir(path);
+    return cut.empty() ? File::Bound::usersOwnFile() : File::Bound(cut);
+}
+
 namespace {
 
 // Line, paint and cel images are read with the platform's own codecs; any
@@ -218,7 +224,7 @@ bool D2DViewBitmap::Save()
         ReleaseFileLock();
         // A drawing of a cut's trees is written within that cut alone.
         written = RunInErrorLadder(errorText, site(__LINE__), [&] {
-            SaveBitmap(&image, path, 0, nullptr, nullptr, nullptr, CutPath::treeFileCutDir(path));
+            SaveBitmap(&image, path, 0, nullptr, nullptr, nullptr, DrawingFileBound(path));
         });
         LockFile();
     });
@@ -293,10 +299,9 @@ bool D2DViewBitmap::SaveAs(const fos::wpath_class& target)
         const bool previewRuns = replacePreview || extractPreview;
         // A target in a cut's trees is written within that cut alone; any
         // other is the user's own.
-        const fos::wpath_class within = CutPath::treeFileCutDir(target);
-        const File::Bound bound = within.empty() ? File::Bound::usersOwnFile() : File::Bound(within);
+        const File::Bound bound = DrawingFileBound(target);
         if (!readOnly || inMemory_ || previewRuns) {
-            SaveBitmap(previewRuns ? &workImage : &image, target, 0, nullptr, nullptr, nullptr, within);
+            SaveBitmap(previewRuns ? &workImage : &image, target, 0, nullptr, nullptr, nullptr, bound);
             written = true;
             return;
         }
@@ -314,12 +319,12 @@ bool D2DViewBitmap::SaveAs(const fos::wpath_class& target)
                 errorText += errnoText(target, errno) + QLatin1Char('\n');
         } else if (format == SaveFormat::Tif || format == SaveFormat::Psd) {
             Image::FileConvert converter;
-            converter.within = within;
+            converter.within = bound;
             written = converter.ConvertLayers(path, target);
             if (!written)
                 errorText += converter.errorText;
         } else {
-            SaveBitmap(&image, target, 0, nullptr, nullptr, nullptr, within);
+            SaveBitmap(&image, target, 0, nullptr, nullptr, nullptr, bound);
             written = true;
         }
     });

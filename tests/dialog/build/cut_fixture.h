@@ -63,7 +63,8 @@ public:
         s.setTargets(set);
         s.save(true);
         if (version >= 0) {
-            Property::SettingsStoreINI store(file(name), Property::SettingsStoreINI::Write, QString());
+            Property::SettingsStoreINI store(file(name), Property::SettingsStoreINI::Write, QString(),
+                                             Kestrova::File::Bound::usersOwnFile());
             store.setValue(QStringLiteral("Celvane/1.6/Build"), QStringLiteral("codeVersion"),
                            QString::number(version));
             store.flush();

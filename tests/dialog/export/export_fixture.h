@@ -45,7 +45,7 @@ public:
             pages.push_back({width * 4, std::uint32_t(words.size() * 4),
                              reinterpret_cast<const std::uint8_t*>(words.data()), QString::fromLatin1(page)});
         WIC::EncodeBitmapToFile(path, width, height, pages, GUID_WICPixelFormat32bppBGRA, GUID_WICPixelFormatDontCare,
-                                nullptr, false, {});
+                                nullptr, false, File::Bound::usersOwnFile());
     }
     // A cel file that is no image.
     void brokenCel(const char* folder, const char* name) const

@@ -1,6 +1,7 @@
 // The jobs of an export: output paths, the up-to-date test, folders that
 // differ only in case, the background key and folders that cannot be made.
 #include "export_fixture.h"
+#include "support/file_time.h"
 
 #include "lib/image/img_base.h"
 
@@ -30,7 +31,7 @@ void touchAt(const fos::wpath_class& path, std::int64_t fileTime)
     QFile f(path.toQString());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    ASSERT_TRUE(fos::last_write_time(path, fileTime));
+    ASSERT_TRUE(Kestrova::Test::setLastWriteTime(path, fileTime));
 }
 
 } // namespace
@@ -80,7 +81,7 @@ TEST(ExportJobs, UpToDateOnlyWhenEveryOutputIsNewer)
         SCOPED_TRACE(c.what);
         ExportCut cut;
         cut.cel("A", "a001.tif");
-        ASSERT_TRUE(fos::last_write_time(cut.celFile("A", "a001.tif"), t));
+        ASSERT_TRUE(Kestrova::Test::setLastWriteTime(cut.celFile("A", "a001.tif"), t));
         const bool multi = c.mode == Settings::MultiAlpha32;
         Settings s = cut.settings(c.mode, multi ? psd : 0);
         s.setUpdateAll(c.updateAll);

@@ -45,9 +45,9 @@ TEST(FileConvert, LayersKeepFramesAndTheirNames)
     ViewBitmap a, b;
     page(a, 0xFFFF0000u, QStringLiteral("first"));
     page(b, 0xFF00FF00u, QStringLiteral("second"));
-    SaveBitmaps(named, {&a, &b}, 0, nullptr, nullptr, nullptr, {});
+    SaveBitmaps(named, {&a, &b}, 0, nullptr, nullptr, nullptr, File::Bound::usersOwnFile());
     const fos::wpath_class single(dir.filePath(QStringLiteral("single.png")));
-    SaveBitmap(&a, single, 0, nullptr, nullptr, nullptr, {});
+    SaveBitmap(&a, single, 0, nullptr, nullptr, nullptr, File::Bound::usersOwnFile());
 
     struct Case {
         fos::wpath_class source;
@@ -88,7 +88,7 @@ TEST(FileConvert, FailuresKeepTheFileAndTheStep)
     ViewBitmap a;
     page(a, 0xFFFF0000u, QStringLiteral("p"));
     const fos::wpath_class source(dir.filePath(QStringLiteral("s.png")));
-    SaveBitmap(&a, source, 0, nullptr, nullptr, nullptr, {});
+    SaveBitmap(&a, source, 0, nullptr, nullptr, nullptr, File::Bound::usersOwnFile());
     const fos::wpath_class unwritable(dir.filePath(QStringLiteral("no/such/folder/out.tif")));
     EXPECT_FALSE(converter.ConvertLayers(source, unwritable));
     EXPECT_EQ(converter.phase, 4);
@@ -114,7 +114,7 @@ void writeWords(const fos::wpath_class& path, std::uint32_t width, std::uint32_t
                                                                    reinterpret_cast<const std::uint8_t*>(words.data()),
                                                                    QString()});
     WIC::EncodeBitmapToFile(path, width, height, data, GUID_WICPixelFormat32bppBGRA, GUID_WICPixelFormatDontCare,
-                            nullptr, false, {});
+                            nullptr, false, Kestrova::File::Bound::usersOwnFile());
 }
 
 template <class Word>

@@ -1,6 +1,7 @@
 #include "common/cut/cell_data.h"
 #include "common/cut/cut_path.h"
 #include "common/file/file.h"
+#include "support/file_time.h"
 
 #include <QTemporaryDir>
 
@@ -212,19 +213,19 @@ TEST_F(CutFixture, CellDataAllCopyAndTimes)
     // Up to date: the cel image newer than both sources and the settings.
     const std::int64_t t0 = 132223104000000000LL, second = 10'000'000;
     for (const char* f : {"_Line/A/a001.png", "_Paint/A/a001.png", "_Line/B.R2/b001.png", "_Paint/B.R2/b001.png"})
-        fos::last_write_time(at(f), t0);
+        Kestrova::Test::setLastWriteTime(at(f), t0);
     touch("Build.ini");
     touch("Build_x.R2.ini");
-    fos::last_write_time(at("Build.ini"), t0);
-    fos::last_write_time(at("Build_x.R2.ini"), t0 + 5 * second);
-    fos::last_write_time(at("_Cell/A/a001.tif"), t0 + second);
-    fos::last_write_time(at("_Cell/B.R2/b001.tif"), t0 + second);
+    Kestrova::Test::setLastWriteTime(at("Build.ini"), t0);
+    Kestrova::Test::setLastWriteTime(at("Build_x.R2.ini"), t0 + 5 * second);
+    Kestrova::Test::setLastWriteTime(at("_Cell/A/a001.tif"), t0 + second);
+    Kestrova::Test::setLastWriteTime(at("_Cell/B.R2/b001.tif"), t0 + second);
     CellData update = cells;
     update.removeByTime({{wpath_class("B.R2"), at("Build_x.R2.ini")}});
     ASSERT_EQ(update.size(), 4) << "A a001 is up to date; B.R2 b001's settings are newer";
     EXPECT_EQ(update.name(0).str(), QStringLiteral("A a002"));
 
-    fos::last_write_time(at("_Cell/A/a001.tif"), t0);
+    Kestrova::Test::setLastWriteTime(at("_Cell/A/a001.tif"), t0);
     update = cells;
     update.removeByTime({});
     ASSERT_EQ(update.size(), 4) << "an equal time is out of date";

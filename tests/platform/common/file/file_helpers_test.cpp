@@ -1,6 +1,7 @@
 #include "afx/app/winapp.h"
 #include "common/error/error_msg_dlg.h"
 #include "common/file/file.h"
+#include "support/file_time.h"
 
 #include <QCryptographicHash>
 #include <QStandardPaths>
@@ -239,7 +240,7 @@ TEST(FileCopyMove, NeverReplaceADestination)
 
     // An old time, so a copy that stamps the present cannot match by chance.
     const std::int64_t oldTime = 130000000000000000; // 2012-12-15
-    ASSERT_TRUE(fos::last_write_time(f / "src", oldTime));
+    ASSERT_TRUE(Kestrova::Test::setLastWriteTime(f / "src", oldTime));
     ASSERT_TRUE(File::copyFile(f / "src", f / "copy", File::Bound::usersOwnFile()));
     EXPECT_EQ(readAll(f / "copy"), "source");
     struct stat st {};
