@@ -33,6 +33,7 @@ protected:
     {
         ConvertFixture::SetUp();
         options = MakeConvertRunOptions(nullptr);
+        options.within = File::Bound::usersOwnFile();
     }
     // A paint image: X on the left three columns, Y on the rest; its line
     // image a grey ramp and a cel image.
