@@ -120,7 +120,7 @@ void Launcher::ShowStartupError(const StartupReport& report)
     if (!folder.empty()) {
         const std::string reportPath = folder + "/StartupError.txt";
         try {
-            OS::AtomicReplace file(reportPath, OS::AtomicReplace::Links::ReplaceLink);
+            OS::AtomicReplace file(reportPath, OS::AtomicReplace::Links::ReplaceLink, OS::Bound::usersOwnFile());
             const QByteArray bytes = clipboardText.toUtf8();
             file.write(bytes.constData(), std::size_t(bytes.size()));
             file.commit();

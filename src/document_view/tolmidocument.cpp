@@ -152,7 +152,10 @@ bool TolmiDocument::DoFileSave()
     // A file that is gone counts as read-only: its attribute cannot be read.
     if (fos::exists(own) && !File::isReadOnly(own))
         return DoSave(GetPathName(), true);
-    if (File::setReadOnly(currentSet().path, false, CutPath::treeFileCutDir(currentSet().path)))
+    // A drawing of a cut's trees is changed within that cut; any other is
+    // the user's own.
+    const fos::wpath_class cut = CutPath::treeFileCutDir(currentSet().path);
+    if (File::setReadOnly(currentSet().path, false, cut.empty() ? File::Bound::usersOwnFile() : File::Bound(cut)))
         return DoSave(GetPathName(), true);
     return DoSave(QString(), true);
 }

@@ -1,10 +1,14 @@
 // The whole-sheet movie beside the sheet file, played when written.
+#include "common/error/error_msg_dlg.h"
 #include "common/error/message_box.h"
 #include "common/property/main.h"
 #include "common/strings/string_table.h"
 #include "resource_ids.h"
 #include "time_sheet/movie_encoder.h"
 #include "time_sheet/time_sheet_document.h"
+
+#include <filesystem>
+#include <optional>
 
 namespace Kestrova {
 
@@ -49,6 +53,14 @@ fos::wpath_class WholeSheetMoviePath(const fos::wpath_class& sheetFile, const Ti
     return fos::wpath_class(path.toQString() + suffix);
 }
 
+File::Bound WholeSheetMovieBound(const fos::wpath_class& sheetFile, const fos::wpath_class& cutDir)
+{
+    const std::filesystem::path folder = sheetFile.path().lexically_normal().parent_path();
+    const std::filesystem::path relative = folder.lexically_relative(cutDir.path().lexically_normal());
+    const bool inCut = !cutDir.empty() && !relative.empty() && *relative.begin() != "..";
+    return File::Bound::held(inCut ? cutDir : fos::wpath_class(folder));
+}
+
 void TimeSheetDocument::EncodeAndPlay(std::uint8_t imageKind)
 {
     unsigned refusal = 0;
@@ -63,8 +75,15 @@ void TimeSheetDocument::EncodeAndPlay(std::uint8_t imageKind)
         ShowMessageBox(refusal, MB_OK, boxIconForType, MessageBoxPos_CenterActive, QPoint(0, 0));
         return;
     }
-    // Beside the sheet file and nowhere else.
-    if (sheet_->SaveMovie(path, filePath_.parent_path(), imageKind))
+    // Beside the sheet file, within the bound held from here on.
+    std::optional<File::Bound> bound;
+    try {
+        bound.emplace(WholeSheetMovieBound(filePath_, cutPath_.dir()));
+    } catch (const OS::FileError& e) {
+        theErrDlg.Append(IDS_MOVIE_RENDER_ERRORS, QString::fromStdString(e.what()));
+        return;
+    }
+    if (sheet_->SaveMovie(path, *bound, imageKind))
         Property::play(Property::theProp.playback.aviPlayerApp, path);
 }
 

@@ -64,15 +64,14 @@ void MovieEncoder::Close()
     file_.reset();
 }
 
-QString MovieEncoder::Open(const fos::wpath_class& path, const fos::wpath_class& within, std::int32_t frameCount,
+QString MovieEncoder::Open(const fos::wpath_class& path, const File::Bound& within, std::int32_t frameCount,
                            const MovieSettings& settings)
 {
     Close();
     QString text;
     RunInErrorLadder(text, {sourceName, __LINE__, {}, path.toQString()}, [&] {
         try {
-            file_ = std::make_unique<OS::AtomicReplace>(path.native(), OS::AtomicReplace::Links::ReplaceLink,
-                                                        within.native());
+            file_ = std::make_unique<OS::AtomicReplace>(path.native(), OS::AtomicReplace::Links::ReplaceLink, within);
         } catch (const OS::FileError& e) {
             text = MakeReasonText(IDS_AVI_FILE_CREATE_FAILED, reasonOf(e));
             return;

@@ -11,6 +11,7 @@
 // Every operation answers an error text, empty on success.
 #pragma once
 
+#include "common/file/file.h"
 #include "common/fos/wpath.h"
 #include "time_sheet/movie_settings.h"
 
@@ -78,7 +79,7 @@ public:
     // through, and with within (the folder the caller writes into: the
     // sheet's, or the one the user chose) its folder is reached from within
     // without following a link, so nothing lands outside it (18497).
-    QString Open(const fos::wpath_class& path, const fos::wpath_class& within, std::int32_t frameCount,
+    QString Open(const fos::wpath_class& path, const File::Bound& within, std::int32_t frameCount,
                  const MovieSettings& settings);
     // One sample at position lasting count frames (18496, 6608).
     QString WriteBitmap(std::int32_t position, std::int32_t count, const MovieFrame* frame);

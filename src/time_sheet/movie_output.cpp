@@ -124,8 +124,8 @@ QString TimeSheetData::EncodeFrames(ProgressDlg* progress, MovieEncoder& encoder
     return text;
 }
 
-QString TimeSheetData::EncodeMovie(const fos::wpath_class& path, const fos::wpath_class& within,
-                                   std::uint8_t imageOption, bool& cancelled)
+QString TimeSheetData::EncodeMovie(const fos::wpath_class& path, const File::Bound& within, std::uint8_t imageOption,
+                                   bool& cancelled)
 {
     cancelled = false;
     if (path.empty())
@@ -165,7 +165,7 @@ QString TimeSheetData::EncodeMovie(const fos::wpath_class& path, const fos::wpat
     return text;
 }
 
-bool TimeSheetData::SaveMovie(const fos::wpath_class& path, const fos::wpath_class& within, std::uint8_t imageOption)
+bool TimeSheetData::SaveMovie(const fos::wpath_class& path, const File::Bound& within, std::uint8_t imageOption)
 {
     QString text;
     bool cancelled = false;

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "common/cut/cut_path.h"
+#include "common/file/file.h"
 #include "common/fos/wpath.h"
 #include "lib/simd/coordinate/coordinate_i32x4.h"
 #include "time_sheet/movie_settings.h"
@@ -77,6 +78,11 @@ public:
     // The size of an image loaded in the program.
     virtual bool GetOpenImageSize(const fos::wpath_class& path, SIMD::Size& size) const = 0;
 };
+
+// The bound a sheet file or an export of it is written within: cutDir when
+// file lies in it, else File::Bound::usersOwnFile() (a file saved through a
+// dialog outside any cut).
+File::Bound SheetFileBound(const fos::wpath_class& file, const fos::wpath_class& cutDir);
 
 // Where copied cells go as text, and the clear of the system clipboard.
 class TimeSheetClipboardSink {
@@ -309,10 +315,10 @@ public:
     // The whole-sheet movie at path, written within that folder alone
     // (MovieEncoder::Open); cancelled tells a cancel in progress (the old
     // file then stays).
-    QString EncodeMovie(const fos::wpath_class& path, const fos::wpath_class& within, std::uint8_t imageOption,
+    QString EncodeMovie(const fos::wpath_class& path, const File::Bound& within, std::uint8_t imageOption,
                         bool& cancelled);
     // The entry: true when the movie was written; errors go to theErrDlg.
-    bool SaveMovie(const fos::wpath_class& path, const fos::wpath_class& within, std::uint8_t imageOption);
+    bool SaveMovie(const fos::wpath_class& path, const File::Bound& within, std::uint8_t imageOption);
     // True when every cel of every layer has a cel image; otherwise false,
     // listing the missing ones in a box when show is set.
     bool CheckLayerCelImages(bool show);
@@ -335,14 +341,15 @@ public:
     void SetMovieHooks(MovieFrameRenderer* renderer, std::function<void(ProgressDlg&)> onPass);
 
     // ---- file and exports
-    bool SaveFile(const fos::wpath_class& path) const;
+    bool SaveFile(const fos::wpath_class& path, const File::Bound& within) const;
     // False, with loadRefusal() saying why, for no name, a missing file or
     // one without a time sheet's header (empty, or another kind of text)
     // or with a layer whose cells cannot be read (see TsLayerSection);
     // throws the store's errors for a file that cannot be read as text.
     bool LoadFile(const fos::wpath_class& path);
     const std::string& loadRefusal() const { return loadRefusal_; }
-    bool Export(const fos::wpath_class& path, const std::int64_t& changeTime, std::int32_t format);
+    bool Export(const fos::wpath_class& path, const std::int64_t& changeTime, std::int32_t format,
+                const File::Bound& within);
 
 private:
     std::string loadRefusal_;

@@ -156,13 +156,13 @@ bool TimeSheetDocument::OnSaveDocument(const QString& path)
         bool known = false;
         if (File::hasExt(target, u".tolmi_ts")) {
             known = true;
-            saved = sheet_->SaveFile(target);
+            saved = sheet_->SaveFile(target, SheetFileBound(target, cutPath_.dir()));
         } else {
             for (const Kind k :
                  {Kind{u".xps", 2}, Kind{u".ard", 0}, Kind{u".ardj", 1}, Kind{u".tsh", 3}, Kind{u".csv", 4}}) {
                 if (File::hasExt(target, k.ext)) {
                     known = true;
-                    saved = sheet_->Export(target, changeTime_, k.format);
+                    saved = sheet_->Export(target, changeTime_, k.format, SheetFileBound(target, cutPath_.dir()));
                     break;
                 }
             }
@@ -183,7 +183,10 @@ bool TimeSheetDocument::OnSaveDocument(const QString& path)
 bool TimeSheetDocument::SaveRecoveryCopy(const fos::wpath_class& path)
 {
     bool saved = false;
-    RunInErrorLadderBox({sourceName, __LINE__, {}, path.toQString()}, [&] { saved = sheet_->SaveFile(path); });
+    RunInErrorLadderBox({sourceName, __LINE__, {}, path.toQString()}, [&] {
+        // The autosave, in the recovery folder of the user's profile.
+        saved = sheet_->SaveFile(path, File::Bound::usersOwnFile());
+    });
     return saved;
 }
 

@@ -12,6 +12,7 @@
 // edits in one second would be one time.)
 #pragma once
 
+#include "common/file/file.h"
 #include "document_view/tolmidocument.h"
 #include "time_sheet/time_sheet_data.h"
 #include "time_sheet/view_data_image_host.h"
@@ -246,5 +247,11 @@ private:
 // that name in refusedName).
 fos::wpath_class WholeSheetMoviePath(const fos::wpath_class& sheetFile, const TimeSheetData& sheet, unsigned& refusal,
                                      QString* refusedName = nullptr);
+// The folder the whole-sheet movie is written within, opened and held at
+// the job's start: the cut folder when the sheet file lies in it (cutDir),
+// else the sheet's own folder, which the user chose when saving it. A
+// folder below the bound (a "ts" sub-folder of the cut) swapped for a link
+// later is never followed. Throws OS::FileError when it cannot be opened.
+File::Bound WholeSheetMovieBound(const fos::wpath_class& sheetFile, const fos::wpath_class& cutDir);
 
 } // namespace Kestrova

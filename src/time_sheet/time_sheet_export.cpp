@@ -102,8 +102,8 @@ QString FormatExportStamp(std::int64_t seconds)
 }
 
 TimeSheetExport::TimeSheetExport(const fos::wpath_class& path, std::int64_t changeTime, const TimeSheetData& sheet,
-                                 const QString& emptyCel)
-    : path(path), changeTime(changeTime), sheet(sheet), layerCount(std::uint64_t(sheet.layerCount())),
+                                 const QString& emptyCel, const File::Bound& within)
+    : path(path), within(within), changeTime(changeTime), sheet(sheet), layerCount(std::uint64_t(sheet.layerCount())),
       frameCount(std::uint64_t(sheet.frameCount())), frameRate(std::uint64_t(std::max(sheet.movie().frameRate, 0))),
       pageSeconds(std::uint64_t(std::max(sheet.pageSeconds(), 0))), title(sheet.title()), cutName(sheet.cutName()),
       memo(sheet.memo()), sheetSize(sheet.sheetSize()), layerSizes(sheet.layerSizes())
@@ -144,7 +144,7 @@ TimeSheetExport::TimeSheetExport(const fos::wpath_class& path, std::int64_t chan
 
 void TimeSheetExport::write(const QByteArray& bytes) const
 {
-    File::writeFileAtomically(path.path(), bytes.constData(), std::size_t(bytes.size()));
+    File::writeFileAtomically(path.path(), bytes.constData(), std::size_t(bytes.size()), within);
 }
 
 QByteArray TimeSheetExport::ArdBytes() const
@@ -343,7 +343,8 @@ void AskOpenInFileManager(QString message, const fos::wpath_class& path)
         OS::openFiler(path.toQString());
 }
 
-bool TimeSheetData::Export(const fos::wpath_class& path, const std::int64_t& changeTime, std::int32_t format)
+bool TimeSheetData::Export(const fos::wpath_class& path, const std::int64_t& changeTime, std::int32_t format,
+                           const File::Bound& within)
 {
     const std::int32_t kind = imageKind_;
     if (format < 0 || format > 4 || path.empty())
@@ -357,7 +358,8 @@ bool TimeSheetData::Export(const fos::wpath_class& path, const std::int64_t& cha
         for (TimeSheetLayer& layer : layers_)
             layer.RefreshImages();
         UpdateSheetSize();
-        const TimeSheetExport table(path, changeTime, *this, format == 2 ? QStringLiteral("X") : QStringLiteral("0"));
+        const TimeSheetExport table(path, changeTime, *this, format == 2 ? QStringLiteral("X") : QStringLiteral("0"),
+                                    within);
         if (table.rows.empty() || table.exportedLayers.empty()) {
             ShowMessageBox(IDS_SHEET_NO_VALID_CELS, MB_OK, boxIconForType, MessageBoxPos_CenterActive, QPoint(0, 0));
             return;

@@ -5,6 +5,7 @@
 // target through a temporary file, so a failure leaves the old file.
 #pragma once
 
+#include "common/file/file.h"
 #include "common/fos/wpath.h"
 #include "lib/simd/coordinate/coordinate_i32x4.h"
 
@@ -22,8 +23,9 @@ class TimeSheetData;
 class TimeSheetExport {
 public:
     // emptyCel: the text of an empty cel ("X" in ".xps", else "0").
+    // within: the bound the file is written in (File::AtomicFile).
     TimeSheetExport(const fos::wpath_class& path, std::int64_t changeTime, const TimeSheetData& sheet,
-                    const QString& emptyCel);
+                    const QString& emptyCel, const File::Bound& within);
 
     // The file's bytes in each format.
     QByteArray ArdBytes() const;
@@ -40,6 +42,7 @@ public:
     void WriteCsv() const;
 
     fos::wpath_class path;
+    File::Bound within;
     std::int64_t changeTime = 0;
     const TimeSheetData& sheet;
     std::uint64_t layerCount = 0;

@@ -43,12 +43,22 @@ void TimeSheetLayer::LoadSection(const Property::TsLayerSection& section, std::i
     Lengthen(length);
 }
 
-bool TimeSheetData::SaveFile(const fos::wpath_class& path) const
+File::Bound SheetFileBound(const fos::wpath_class& file, const fos::wpath_class& cutDir)
+{
+    const std::filesystem::path relative =
+        file.path().lexically_normal().lexically_relative(cutDir.path().lexically_normal());
+    if (!cutDir.empty() && !relative.empty() && *relative.begin() != "..")
+        return File::Bound(cutDir);
+    // A sheet saved through a dialog outside any cut.
+    return File::Bound::usersOwnFile();
+}
+
+bool TimeSheetData::SaveFile(const fos::wpath_class& path, const File::Bound& within) const
 {
     if (path.empty())
         return false;
     Property::TsDataSection header;
-    Property::SettingsStoreINI store(path, Property::SettingsStoreINI::Write, QString());
+    Property::SettingsStoreINI store(path, Property::SettingsStoreINI::Write, QString(), within);
     header.imageKind.set(imageKind_);
     header.title.set(title_);
     header.cutName.set(cutName_);

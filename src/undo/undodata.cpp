@@ -165,7 +165,7 @@ HRESULT UndoData::SaveShared(const bool& usePageFile, ViewBitmap* source)
                 AddLog(__LINE__, QStringLiteral("tempFolder.empty()"));
                 return E_FAIL;
             }
-            if (!File::makeFolder(tempFolder)) {
+            if (!File::makeFolder(tempFolder, File::Bound::usersOwnFile())) {
                 AddLog(__LINE__, QStringLiteral("!File::makeFolder(") + tempFolder.toQString() + QLatin1Char(')'));
                 return E_FAIL;
             }

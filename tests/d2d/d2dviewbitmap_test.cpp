@@ -42,7 +42,7 @@ struct UndoSwitchGuard {
 bool canReplace(const fos::wpath_class& path)
 {
     try {
-        File::writeFileAtomically(path.path(), "x", 1);
+        File::writeFileAtomically(path.path(), "x", 1, File::Bound::usersOwnFile());
         return true;
     } catch (const File::WriteError&) {
         return false;

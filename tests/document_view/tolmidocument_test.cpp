@@ -174,7 +174,7 @@ TEST_F(Documents, ReadOnlyFileIsMadeWritableAndThenSaved)
     set.image.FillRects({SIMD::Rect(1, 1, 3, 3)}, red);
     set.AddUndo(SIMD::Rect(1, 1, 3, 3));
     doc->SetModifiedFlag(set.IsModified());
-    ASSERT_TRUE(File::setReadOnly(path, true, {}));
+    ASSERT_TRUE(File::setReadOnly(path, true, File::Bound::usersOwnFile()));
     const QByteArray before = fileBytes(path);
     EXPECT_TRUE(doc->DoFileSave());
     EXPECT_FALSE(File::isReadOnly(path));

@@ -94,7 +94,7 @@ protected:
 
 void touch(const fos::wpath_class& path)
 {
-    File::makeFolder(path.parent_path());
+    File::makeFolder(path.parent_path(), File::Bound::usersOwnFile());
     QFile(path.toQString()).open(QIODevice::WriteOnly);
 }
 
@@ -277,7 +277,7 @@ TEST_F(BatchRuns, TheNewCutCommandQueuesTheImportTheWizardSetUpAndNothingWhenCan
 {
     QTemporaryDir scratch;
     const fos::wpath_class cutDir = fos::wpath_class(scratch.path()) / "NewCut";
-    File::makeFolder(cutDir);
+    File::makeFolder(cutDir, File::Bound::usersOwnFile());
     const fos::wpath_class settings = cutDir / "Import_std.ini";
     // Cancelled on its first page: nothing is queued.
     int wizards = 0;
@@ -325,7 +325,7 @@ TEST_F(BatchRuns, TheBatchImportCommandRunsTheListedImportsInOrder)
     std::vector<fos::wpath_class> cuts;
     for (const char* name : {"CutA", "CutB"}) {
         cuts.push_back(fos::wpath_class(scratch.path()) / name);
-        File::makeFolder(cuts.back());
+        File::makeFolder(cuts.back(), File::Bound::usersOwnFile());
     }
     BuildTest::whenShown<ImportDirsDlg>([&](ImportDirsDlg& d) {
         for (const fos::wpath_class& cut : cuts) {
@@ -516,7 +516,7 @@ TEST_F(FileMessages, BuildingOneCelToOpenRunsWithoutTheTargetDialogAndOpensTheCe
 TEST_F(BatchRuns, SeveralCutsWithNothingToUpdateStartNoJob)
 {
     ExportCut cut;
-    File::makeFolder(cut.cut() / "_Paint" / "A");
+    File::makeFolder(cut.cut() / "_Paint" / "A", File::Bound::usersOwnFile());
     Kestrova::Test::writeImage(cut.cut() / "_Paint" / "A" / "a001.png", 1, 8, 8, 0xFF0000FFu);
     // The default settings file is written once; the cel image is newer
     // than it and than the paint image.

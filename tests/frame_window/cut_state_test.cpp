@@ -30,7 +30,7 @@ TEST_F(CutStateTest, BuildSettingsAreBoundToTheCurrentCut)
 
     QTemporaryDir dir;
     const fos::wpath_class cut(dir.path());
-    File::makeFolder(cut / "_Paint/A");
+    File::makeFolder(cut / "_Paint/A", File::Bound::usersOwnFile());
     QFile((cut / "_Paint/A/a001.png").toQString()).open(QIODevice::WriteOnly);
     ASSERT_TRUE(frame->d().currentCut.setDir(cut));
     state.Reload({});

@@ -289,7 +289,8 @@ TEST_F(Drops, ACheckerSetOpensInTheCheckerPaneOrTellsWhyNot)
         Property::CheckerImagesSection section(Property::CheckerImagesSection::setSectionName(), {});
         for (const QString& image : images(2))
             section.imagePaths.push_back(fos::wpath_class(image));
-        Property::SettingsStoreINI store(fos::wpath_class(set), Property::SettingsStoreINI::Write, QString());
+        Property::SettingsStoreINI store(fos::wpath_class(set), Property::SettingsStoreINI::Write, QString(),
+                                         Kestrova::File::Bound::usersOwnFile());
         ASSERT_TRUE(section.save(store));
         store.close();
         QFile f(empty);
@@ -347,7 +348,8 @@ TEST_F(Drops, ACheckerSetsImagesThatDoNotOpenAreNamedOnce)
             Property::CheckerImagesSection section(Property::CheckerImagesSection::setSectionName(), {});
             for (const QString& image : c.images)
                 section.imagePaths.push_back(fos::wpath_class(image));
-            Property::SettingsStoreINI store(fos::wpath_class(set), Property::SettingsStoreINI::Write, QString());
+            Property::SettingsStoreINI store(fos::wpath_class(set), Property::SettingsStoreINI::Write, QString(),
+                                             Kestrova::File::Bound::usersOwnFile());
             ASSERT_TRUE(section.save(store));
             store.close();
         }

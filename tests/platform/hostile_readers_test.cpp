@@ -182,7 +182,8 @@ TEST(HostileReaders, SavingThroughALinkReplacesItsTargetAndKeepsTheLink)
     ASSERT_EQ(::symlink("real/settings.ini", (folder + "/settings.ini").c_str()), 0);
     {
         Property::SettingsStoreINI store(fos::wpath_class(std::filesystem::path(folder + "/settings.ini")),
-                                         Property::SettingsStoreINI::Write, QString());
+                                         Property::SettingsStoreINI::Write, QString(),
+                                         Kestrova::File::Bound::usersOwnFile());
         store.setValue(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("new"));
     }
     EXPECT_TRUE(std::filesystem::is_symlink(folder + "/settings.ini"));
@@ -199,13 +200,14 @@ TEST(HostileReaders, SavingThroughALinkReplacesItsTargetAndKeepsTheLink)
     page.stride = 4;
     page.size = 4;
     WIC::EncodeBitmapToFile(fos::wpath_class(std::filesystem::path(folder + "/picture.png")), 1, 1, {page},
-                            GUID_WICPixelFormat32bppBGRA, GUID_WICPixelFormatDontCare, nullptr, false, {});
+                            GUID_WICPixelFormat32bppBGRA, GUID_WICPixelFormatDontCare, nullptr, false,
+                            File::Bound::usersOwnFile());
     EXPECT_TRUE(std::filesystem::is_symlink(folder + "/picture.png"));
     EXPECT_EQ(imageRefusal(folder + "/real/picture.png"), "");
     // A dangling link is an error that names the path.
     ASSERT_EQ(::symlink("real/none.ini", (folder + "/dangling.ini").c_str()), 0);
     try {
-        File::writeFileAtomically(folder + "/dangling.ini", "x", 1);
+        File::writeFileAtomically(folder + "/dangling.ini", "x", 1, File::Bound::usersOwnFile());
         ADD_FAILURE() << "written through a dangling link";
     } catch (const File::WriteError& e) {
         EXPECT_NE(std::string(e.what()).find(folder + "/dangling.ini"), std::string::npos) << e.what();

@@ -65,7 +65,9 @@ void writeImage(const fos::wpath_class& path, std::int32_t viewMode, std::uint32
 {
     ViewBitmap bitmap;
     makeImage(bitmap, width, height, value, viewMode);
-    SaveBitmap(&bitmap, path, 0, nullptr, nullptr, nullptr, CutPath::treeFileCutDir(path));
+    const fos::wpath_class cut = CutPath::treeFileCutDir(path);
+    SaveBitmap(&bitmap, path, 0, nullptr, nullptr, nullptr,
+               cut.empty() ? File::Bound::usersOwnFile() : File::Bound(cut));
 }
 
 QByteArray fileBytes(const fos::wpath_class& path)

@@ -146,7 +146,7 @@ TEST(LayerMovies, MoviesAndMaterialsReadBackWithTheirFrameCounts)
 TEST(LayerMovies, ChooserCancelOrRunCancelAndFailureLeaveTheOldFiles)
 {
     LayerSheet s;
-    File::makeFolder(s.folder);
+    File::makeFolder(s.folder, File::Bound::usersOwnFile());
     const fos::wpath_class first = s.folder / fos::wpath_class("00_A.avi");
     const fos::wpath_class second = s.folder / fos::wpath_class("01_B.avi");
     writeBytes(first, "old movie");

@@ -41,7 +41,7 @@ public:
     MovieCut() : oldDataHome_(qgetenv("XDG_DATA_HOME"))
     {
         qputenv("XDG_DATA_HOME", (root() / fos::wpath_class("data")).toQString().toUtf8());
-        File::makeFolder(cut());
+        File::makeFolder(cut(), File::Bound::usersOwnFile());
     }
     ~MovieCut()
     {
@@ -58,7 +58,7 @@ public:
                            int splitRow = -1, const char* cutName = "C001") const
     {
         const fos::wpath_class folder = cut(cutName) / fos::wpath_class(tree) / fos::wpath_class(cel);
-        File::makeFolder(folder);
+        File::makeFolder(folder, File::Bound::usersOwnFile());
         const bool tif = QLatin1String(tree) == QLatin1String("_Cell");
         const fos::wpath_class path =
             folder /

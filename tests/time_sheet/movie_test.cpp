@@ -286,6 +286,82 @@ TEST(WholeSheetMovie, CompressedRunsReadBackWithinAPsnrBound)
     }
 }
 
+// A sheet in a sub-folder "ts" of its cut: the movie's bound is the cut,
+// opened and held at the job's start. "ts" swapped for a link to a folder
+// holding a same-named movie outside, before the movie is opened or
+// between its check and its rename, replaces nothing outside; the cut
+// folder itself swapped after the start is not followed either.
+TEST(WholeSheetMovie, ASwappedSheetFolderNeverLeadsOutside)
+{
+    enum class Swap { SheetFolderFirst, SheetFolderAtTheRename, CutFolder };
+    for (const Swap swap : {Swap::SheetFolderFirst, Swap::SheetFolderAtTheRename, Swap::CutFolder}) {
+        SCOPED_TRACE(int(swap));
+        WholeSheet w;
+        w.sheet.movie().frameSize = SIMD::Size(192, 108);
+        w.sheet.UpdateSheetSize();
+        const fos::wpath_class cutDir = w.cut.cut();
+        const fos::wpath_class ts = cutDir / fos::wpath_class("ts");
+        ASSERT_TRUE(File::makeFolder(ts, cutDir));
+        const fos::wpath_class sheetFile = ts / fos::wpath_class("C001.tolmi_ts");
+        unsigned refusal = 0;
+        const fos::wpath_class movie = WholeSheetMoviePath(sheetFile, w.sheet, refusal);
+        ASSERT_EQ(refusal, 0u);
+        // The outside folder looks like the one swapped: a cut with "ts".
+        const fos::wpath_class outsideCut = w.cut.root() / fos::wpath_class("outside");
+        const fos::wpath_class outsideTs = outsideCut / fos::wpath_class("ts");
+        ASSERT_TRUE(File::makeFolder(outsideTs, File::Bound::usersOwnFile()));
+        const fos::wpath_class outsideMovie = outsideTs / movie.filename();
+        writeBytes(outsideMovie, "outside movie");
+        const File::Bound bound = WholeSheetMovieBound(sheetFile, cutDir);
+        const auto exchange = [](const fos::wpath_class& folder, const fos::wpath_class& link) {
+            ASSERT_EQ(::rename(folder.c_str(), (folder.toQString() + QStringLiteral(".moved")).toUtf8().constData()),
+                      0);
+            ASSERT_EQ(::symlink(link.c_str(), folder.c_str()), 0);
+        };
+        bool swapped = false;
+        if (swap == Swap::SheetFolderFirst)
+            exchange(ts, outsideTs);
+        if (swap == Swap::CutFolder)
+            exchange(cutDir, outsideCut);
+        if (swap == Swap::SheetFolderAtTheRename)
+            OS::testHooks::beforeChange = [&](const std::string&) {
+                if (!std::exchange(swapped, true))
+                    exchange(ts, outsideTs);
+            };
+        const bool written = w.sheet.SaveMovie(movie, bound, 0);
+        OS::testHooks::beforeChange = nullptr;
+        const QString errors = theErrDlg.TakeAllMessages();
+        EXPECT_EQ(fileBytes(outsideMovie), QByteArray("outside movie")) << "nothing outside is replaced";
+        if (swap == Swap::CutFolder) {
+            // The held cut is the one the job began in, wherever it went.
+            EXPECT_TRUE(written) << errors.toStdString();
+            EXPECT_TRUE(fos::exists(fos::status(
+                fos::wpath_class(cutDir.toQString() + QStringLiteral(".moved/ts/") + movie.filename().toQString()))));
+        } else {
+            EXPECT_FALSE(written);
+            EXPECT_TRUE(errors.contains(QString::fromLocal8Bit(std::strerror(ELOOP))) ||
+                        errors.contains(QStringLiteral("symbolic link")) || errors.contains(QStringLiteral("replaced")))
+                << errors.toStdString();
+        }
+    }
+}
+
+// A sheet the user saved outside any cut: the movie goes beside it.
+TEST(WholeSheetMovie, ASheetOutsideTheCutGetsItsMovieBesideIt)
+{
+    WholeSheet w;
+    w.sheet.movie().frameSize = SIMD::Size(192, 108);
+    w.sheet.UpdateSheetSize();
+    const fos::wpath_class mine = w.cut.root() / fos::wpath_class("mine");
+    ASSERT_TRUE(File::makeFolder(mine, File::Bound::usersOwnFile()));
+    const fos::wpath_class sheetFile = mine / fos::wpath_class("C001.tolmi_ts");
+    unsigned refusal = 0;
+    const fos::wpath_class movie = WholeSheetMoviePath(sheetFile, w.sheet, refusal);
+    ASSERT_TRUE(w.sheet.SaveMovie(movie, WholeSheetMovieBound(sheetFile, w.cut.cut()), 0))
+        << theErrDlg.TakeAllMessages().toStdString();
+    EXPECT_TRUE(fos::exists(fos::status(movie)));
+}
+
 TEST(WholeSheetMovie, ChecksComeBeforeAnyFile)
 {
     MovieCut cut;

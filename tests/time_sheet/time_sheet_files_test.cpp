@@ -39,13 +39,13 @@ constexpr std::int32_t U = kTimeSheetUnset;
 // of chosen labels and sizes.
 class SheetCut {
 public:
-    SheetCut() { File::makeFolder(cut()); }
+    SheetCut() { File::makeFolder(cut(), File::Bound::usersOwnFile()); }
     fos::wpath_class cut() const { return fos::wpath_class(dir_.path()) / fos::wpath_class("cut"); }
     fos::wpath_class file(const char* name) const { return fos::wpath_class(dir_.path()) / fos::wpath_class(name); }
     fos::wpath_class image(const char* tree, const char* cel, const QString& stem, int w = 4, int h = 3) const
     {
         const fos::wpath_class folder = cut() / fos::wpath_class(tree) / fos::wpath_class(cel);
-        File::makeFolder(folder);
+        File::makeFolder(folder, File::Bound::usersOwnFile());
         const bool tif = QLatin1String(tree) == QLatin1String("_Cell");
         const fos::wpath_class path =
             folder / fos::wpath_class(stem + (tif ? QStringLiteral(".tif") : QStringLiteral(".png")));
@@ -253,7 +253,7 @@ TEST(TimeSheetFile, RoundTripKeepsCellsHoldsAndFlags)
     sheet.SetFrameRate(30);
     sheet.UpdateSheetSize();
     const fos::wpath_class file = cut.file("s.tolmi_ts");
-    ASSERT_TRUE(sheet.SaveFile(file));
+    ASSERT_TRUE(sheet.SaveFile(file, File::Bound::usersOwnFile()));
     TimeSheetData back(nullptr);
     ASSERT_TRUE(back.LoadFile(file));
     EXPECT_TRUE(back == sheet);
@@ -271,10 +271,10 @@ TEST(TimeSheetFile, RoundTripKeepsCellsHoldsAndFlags)
 
     // Kind 2 without cel images reopens as paint.
     ASSERT_TRUE(sheet.SetImageKind(2));
-    ASSERT_TRUE(sheet.SaveFile(file));
+    ASSERT_TRUE(sheet.SaveFile(file, File::Bound::usersOwnFile()));
     ASSERT_TRUE(back.LoadFile(file));
     EXPECT_EQ(back.imageKind(), 1);
-    File::makeFolder(cut.cut() / fos::wpath_class("_Cell/A"));
+    File::makeFolder(cut.cut() / fos::wpath_class("_Cell/A"), File::Bound::usersOwnFile());
     QFile cel((cut.cut() / fos::wpath_class("_Cell/A/a001.tif")).toQString());
     ASSERT_TRUE(cel.open(QIODevice::WriteOnly));
     cel.close();
@@ -409,7 +409,8 @@ struct ExportFixture {
     }
     TimeSheetExport table(const char* name, const char* emptyCel = "0")
     {
-        return TimeSheetExport(cut.file(name), changeTime, sheet, QString::fromLatin1(emptyCel));
+        return TimeSheetExport(cut.file(name), changeTime, sheet, QString::fromLatin1(emptyCel),
+                               File::Bound::usersOwnFile());
     }
 };
 
@@ -528,9 +529,10 @@ TEST(TimeSheetExports, DispatchWritesReportsAndKeepsTheOldFileOnFailure)
         return true;
     });
     const fos::wpath_class csv = fx.cut.file("s.csv");
-    EXPECT_FALSE(fx.sheet.Export(csv, fx.changeTime, 5));
-    EXPECT_FALSE(fx.sheet.Export(fos::wpath_class("s.csv"), fx.changeTime, 4)) << "no folder";
-    ASSERT_TRUE(fx.sheet.Export(csv, fx.changeTime, 4));
+    EXPECT_FALSE(fx.sheet.Export(csv, fx.changeTime, 5, File::Bound::usersOwnFile()));
+    EXPECT_FALSE(fx.sheet.Export(fos::wpath_class("s.csv"), fx.changeTime, 4, File::Bound::usersOwnFile()))
+        << "no folder";
+    ASSERT_TRUE(fx.sheet.Export(csv, fx.changeTime, 4, File::Bound::usersOwnFile()));
     EXPECT_EQ(fx.sheet.imageKind(), 2) << "the kind shown before";
     ASSERT_EQ(boxes.texts.size(), 1);
     EXPECT_TRUE(boxes.texts[0].contains(csv.toQString()));
@@ -545,7 +547,7 @@ TEST(TimeSheetExports, DispatchWritesReportsAndKeepsTheOldFileOnFailure)
     ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
     const QByteArray old = fileBytes(csv);
     fx.sheet.SetCutName(QStringLiteral("changed"));
-    EXPECT_FALSE(fx.sheet.Export(csv, fx.changeTime, 4));
+    EXPECT_FALSE(fx.sheet.Export(csv, fx.changeTime, 4, File::Bound::usersOwnFile()));
     ::close(fd);
     EXPECT_EQ(errors.takeIds(), std::vector<unsigned>{18673});
     EXPECT_EQ(boxes.texts.size(), 1) << "no completion box";
@@ -553,7 +555,7 @@ TEST(TimeSheetExports, DispatchWritesReportsAndKeepsTheOldFileOnFailure)
     EXPECT_EQ(fx.sheet.imageKind(), 2);
 
     TimeSheetData empty(nullptr);
-    EXPECT_FALSE(empty.Export(csv, fx.changeTime, 0));
+    EXPECT_FALSE(empty.Export(csv, fx.changeTime, 0, File::Bound::usersOwnFile()));
     EXPECT_EQ(boxes.texts.size(), 2) << "nothing to export";
     OS::setOpenUrlHook(previous);
 }

@@ -203,7 +203,8 @@ bool CDataRecoveryHandler::WritePrivateFile(const QString& path, const QByteArra
     if (const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600); fd >= 0)
         ::close(fd);
     try {
-        Kestrova::OS::AtomicReplace file(name.toStdString(), Kestrova::OS::AtomicReplace::Links::ReplaceLink);
+        Kestrova::OS::AtomicReplace file(name.toStdString(), Kestrova::OS::AtomicReplace::Links::ReplaceLink,
+                                         Kestrova::OS::Bound::usersOwnFile());
         file.write(text.constData(), std::size_t(text.size()));
         file.commit();
         return true;

@@ -41,9 +41,9 @@ bool lockedElsewhere(const std::filesystem::path& path)
 
 } // namespace
 
-AtomicFile::AtomicFile(std::filesystem::path target, const std::filesystem::path& within) : target_(std::move(target))
+AtomicFile::AtomicFile(std::filesystem::path target, const Bound& within) : target_(std::move(target))
 {
-    asWriteError([&] { replace_.emplace(target_.string(), OS::AtomicReplace::Links::FollowLink, within.string()); });
+    asWriteError([&] { replace_.emplace(target_.string(), OS::AtomicReplace::Links::FollowLink, within); });
 }
 
 void AtomicFile::write(const void* data, std::size_t size)
@@ -60,8 +60,7 @@ void AtomicFile::commit()
     asWriteError([&] { replace_->commit(); });
 }
 
-void writeFileAtomically(const std::filesystem::path& target, const void* data, std::size_t size,
-                         const std::filesystem::path& within)
+void writeFileAtomically(const std::filesystem::path& target, const void* data, std::size_t size, const Bound& within)
 {
     AtomicFile file(target, within);
     file.write(data, size);

@@ -1,13 +1,16 @@
 // Writing a file so that a failure never destroys the previous one: the
 // bytes go to a temporary file in the target's folder (unnamed where the
 // file system allows it), which is flushed to disk and renamed over the
-// target only on commit(). A target that is a symbolic link is replaced
-// where the link points, and the link stays; a file the program keeps in a
-// folder of its own (a cut's files) is written within that folder instead:
-// the link itself is replaced, and a path through a linked folder or out of
-// the folder is refused. Built on OS::AtomicReplace.
+// target only on commit(). The bound is required (File::Bound): a file the
+// program keeps in a folder (a cut's files, an output folder the user
+// chose) is written within that folder: a link in its place is replaced,
+// and a path through a linked folder or out of the folder is refused, an
+// empty bound too. With Bound::usersOwnFile() (the user's own file outside
+// any cut) a target that is a symbolic link is replaced where the link
+// points, and the link stays. Built on OS::AtomicReplace.
 #pragma once
 
+#include "common/file/file.h"
 #include "os/file/file_access.h"
 
 #include <cstddef>
@@ -28,9 +31,9 @@ class AtomicFile {
 public:
     // Creates the temporary file beside target (or beside the file a link
     // names); throws WriteError, also for a dangling link or a target that
-    // is not a regular file. With within, target must lie below that folder
-    // and is never written through a link (OS::openFolderWithin).
-    explicit AtomicFile(std::filesystem::path target, const std::filesystem::path& within = {});
+    // is not a regular file. With a folder as within, target must lie below
+    // it and is never written through a link (OS::openFolderWithin).
+    AtomicFile(std::filesystem::path target, const Bound& within);
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
     // Without commit() the temporary file is removed and the target is
@@ -60,7 +63,6 @@ private:
 };
 
 // Writes the whole of data to target through an AtomicFile.
-void writeFileAtomically(const std::filesystem::path& target, const void* data, std::size_t size,
-                         const std::filesystem::path& within = {});
+void writeFileAtomically(const std::filesystem::path& target, const void* data, std::size_t size, const Bound& within);
 
 } // namespace Kestrova::File

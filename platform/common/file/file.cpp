@@ -8,9 +8,9 @@
 
 #include "os/file/file_access.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <QDateTime>
 #include <QStandardPaths>
+#include <QUrl>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -218,9 +219,9 @@ wpath_class numberedNeighbour(const wpath_class& file, const wpath_class& patter
     return at != row.begin() ? *(at - 1) : wpath_class();
 }
 
-int renameNoReplace(const char* from, const char* to)
+int renameNoReplace(int fromFolder, const char* from, int toFolder, const char* to)
 {
-    return int(::syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE));
+    return int(::syscall(SYS_renameat2, fromFolder, from, toFolder, to, RENAME_NOREPLACE));
 }
 
 class Descriptor {
@@ -239,33 +240,28 @@ private:
     int fd_;
 };
 
-// A path's entry in its folder: the folder opened (from within down without
-// following a link, or as named without within) and the entry's own name,
-// so that what is done to the entry is done in that folder and no other.
+// A path's entry in its folder: the folder opened from the bound down
+// without following a link (OS::openFolderWithin; with usersOwnFile, as
+// named) and held, and the entry's own name, so that what is done to the
+// entry is done in that folder and no other.
 class Entry {
 public:
-    Entry(const wpath_class& path, const wpath_class& within)
+    Entry(const wpath_class& path, const Bound& within) : within_(within)
     {
         std::filesystem::path p = path.path().lexically_normal();
         if (p.filename().empty())
             p = p.parent_path(); // "cut/A/" names A
+        path_ = p.native();
         name_ = p.filename().native();
         if (path.empty() || name_.empty() || name_ == "." || name_ == "..") {
             error_ = path.empty() ? ENOENT : EINVAL;
             return;
         }
-        if (!within.empty()) {
-            try {
-                folder_ = OS::openFolderWithin(p.native(), within.native());
-            } catch (const OS::FileError& e) {
-                error_ = e.error();
-            }
-            return;
+        try {
+            folder_ = OS::openFolderWithin(path_, within);
+        } catch (const OS::FileError& e) {
+            error_ = e.error();
         }
-        const std::string parent = p.parent_path().native();
-        folder_ = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folder_ < 0)
-            error_ = errno;
     }
     ~Entry()
     {
@@ -287,14 +283,41 @@ public:
             errno = error_;
         return error_ == 0;
     }
+    // Between the check and the change: the held folder is still the one
+    // the path names (OS::confirmHeldFolder); false with errno set.
+    bool confirmed() const
+    {
+        if (!opened())
+            return false;
+        try {
+            OS::confirmHeldFolder(folder_, path_, within_);
+        } catch (const OS::FileError& e) {
+            errno = e.error();
+            return false;
+        }
+        return true;
+    }
     int folder() const { return folder_; }
     const char* name() const { return name_.c_str(); }
+    const std::string& path() const { return path_; }
 
 private:
+    const Bound within_;
+    std::string path_;
     std::string name_;
     int folder_ = -1;
     int error_ = 0;
 };
+
+// Whether path lies lexically at or below the folder bound names.
+bool liesWithin(const wpath_class& path, const Bound& bound)
+{
+    if (bound.isUsersOwnFile() || bound.folder().empty())
+        return false;
+    const std::filesystem::path relative =
+        path.path().lexically_normal().lexically_relative(std::filesystem::path(bound.folder()).lexically_normal());
+    return !relative.empty() && *relative.begin() != "..";
+}
 
 // Copies every byte of in to out; false with errno set.
 bool copyBytes(int in, int out, std::uint64_t size)
@@ -413,33 +436,30 @@ bool chkFolder(const wpath_class& folder, int mode)
     return false;
 }
 
-bool makeFolder(const wpath_class& folder, const wpath_class& within)
+bool makeFolder(const wpath_class& folder, const Bound& within)
 {
     if (folder.empty()) {
         errno = ENOENT;
         return false;
     }
-    if (!within.empty()) {
+    if (!within.isUsersOwnFile() && !within.folder().empty() && !fos::is_directory(wpath_class(within.folder()))) {
         // The bound is the user's choice, made as named when missing.
-        if (!fos::is_directory(within) && !makeFolder(within))
-            return false;
-        try {
-            OS::makeFolderWithin(folder.native(), within.native());
-        } catch (const OS::FileError& e) {
-            errno = e.error();
-            return false;
-        }
-        return true;
+        std::error_code ec;
+        std::filesystem::create_directories(within.folder(), ec);
     }
-    std::error_code ec;
-    std::filesystem::create_directories(folder.path(), ec);
+    try {
+        OS::makeFolderWithin(folder.native(), within);
+    } catch (const OS::FileError& e) {
+        errno = e.error();
+        return false;
+    }
     if (fos::is_directory(folder))
         return true;
-    errno = ec ? ec.value() : EEXIST;
+    errno = EEXIST;
     return false;
 }
 
-bool removeFolder(const wpath_class& folder, const wpath_class& within)
+bool removeFolder(const wpath_class& folder, const Bound& within)
 {
     const Entry entry(folder, within);
     struct stat st {};
@@ -449,132 +469,127 @@ bool removeFolder(const wpath_class& folder, const wpath_class& within)
         errno = ENOTDIR;
         return false;
     }
-    return ::unlinkat(entry.folder(), entry.name(), AT_REMOVEDIR) == 0;
+    return entry.confirmed() && ::unlinkat(entry.folder(), entry.name(), AT_REMOVEDIR) == 0;
 }
 
 namespace {
 
-// Where a copy or move puts to. With a bound, the path is reached through
-// its folder opened from the bound without following a link (held open and
-// named through /proc/self/fd), so nothing lands outside it; without one
-// the path is itself.
-class Destination {
-public:
-    Destination(const wpath_class& to, const wpath_class& within) : path_(to.native())
-    {
-        if (within.empty())
-            return;
-        try {
-            folder_ = OS::openFolderWithin(to.native(), within.native());
-        } catch (const OS::FileError& e) {
-            error_ = e.error();
-            return;
-        }
-        path_ = "/proc/self/fd/" + std::to_string(folder_) + "/" + to.filename().native();
-    }
-    ~Destination()
-    {
-        if (folder_ >= 0)
-            ::close(folder_);
-    }
-    Destination(const Destination&) = delete;
-    Destination& operator=(const Destination&) = delete;
-    // False with errno set when the folder was refused.
-    bool usable() const
-    {
-        if (error_ != 0)
-            errno = error_;
-        return error_ == 0;
-    }
-    const std::string& path() const { return path_; }
-    std::string folder() const
-    {
-        const auto slash = path_.rfind('/');
-        return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path_.substr(0, slash);
-    }
-
-private:
-    std::string path_;
-    int folder_ = -1;
-    int error_ = 0;
-};
-
-} // namespace
-
-bool copyFile(const wpath_class& from, const wpath_class& to, const wpath_class& within)
+// The bound a source is taken from: the destination's when it lies there
+// (no link on the way is followed), else its own folder as the caller
+// named it, a place of the user's own that is only read.
+Bound sourceBound(const wpath_class& from, const Bound& within)
 {
-    if (from.empty() || to.empty()) {
-        errno = ENOENT;
-        return false;
-    }
-    const Destination target(to, within);
-    if (!target.usable())
-        return false;
-    Descriptor in(::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (in.get() < 0)
-        return false;
-    struct stat st {};
-    if (::fstat(in.get(), &st) != 0)
-        return false;
-    if (!S_ISREG(st.st_mode)) {
-        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-        return false;
-    }
-    ::fcntl(in.get(), F_SETFL, ::fcntl(in.get(), F_GETFL) & ~O_NONBLOCK);
+    return liesWithin(from, within) ? within : Bound::usersOwnFile();
+}
+
+// Copies the regular file open on in (status st) to a new name in the held
+// folder of to, which must not exist: written to a temporary file there and
+// linked into place only when complete, so a failure leaves no partial
+// file. Confirms the held folders just before the link.
+bool copyInto(int in, const struct stat& st, const Entry& to, const Entry* from)
+{
     struct stat probe {};
-    if (::lstat(target.path().c_str(), &probe) == 0) {
+    if (::fstatat(to.folder(), to.name(), &probe, AT_SYMLINK_NOFOLLOW) == 0) {
         errno = EEXIST;
         return false;
     }
-    const std::string folder = target.folder();
     const mode_t mode = st.st_mode & 07777;
     std::string named;
-    int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    int fd = ::openat(to.folder(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     if (fd < 0) {
-        named = folder + "/" + OS::temporaryPrefix(to.filename().native()) + "XXXXXX";
-        fd = ::mkostemp(named.data(), O_CLOEXEC);
+        named = OS::temporaryPrefix(to.name()) + "XXXXXX";
+        std::string full = "/proc/self/fd/" + std::to_string(to.folder()) + "/" + named;
+        fd = ::mkostemp(full.data(), O_CLOEXEC);
         if (fd < 0)
             return false;
+        named = full.substr(full.rfind('/') + 1);
     }
     Descriptor out(fd);
     auto discard = [&] {
         const int error = errno;
         if (!named.empty())
-            ::unlink(named.c_str());
+            ::unlinkat(to.folder(), named.c_str(), 0);
         errno = error;
         return false;
     };
-    if (!copyBytes(in.get(), out.get(), std::uint64_t(st.st_size)))
+    if (!copyBytes(in, out.get(), std::uint64_t(st.st_size)))
         return discard();
     ::fchmod(out.get(), mode);
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     ::futimens(out.get(), times);
     if (::fsync(out.get()) != 0)
         return discard();
+    if ((from && !from->confirmed()) || !to.confirmed())
+        return discard();
     // link never replaces: an existing destination answers EEXIST.
     int linked;
     if (named.empty()) {
         const std::string self = "/proc/self/fd/" + std::to_string(out.get());
-        linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.path().c_str(), AT_SYMLINK_FOLLOW);
+        linked = ::linkat(AT_FDCWD, self.c_str(), to.folder(), to.name(), AT_SYMLINK_FOLLOW);
     } else {
-        linked = ::link(named.c_str(), target.path().c_str());
+        linked = ::linkat(to.folder(), named.c_str(), to.folder(), to.name(), 0);
     }
     if (linked != 0)
         return discard();
     if (!named.empty())
-        ::unlink(named.c_str());
+        ::unlinkat(to.folder(), named.c_str(), 0);
     return true;
 }
 
-bool replaceFile(const wpath_class& from, const wpath_class& to, const wpath_class& within)
+// Opens the regular file name in folder for reading (a link followed only
+// when follow); false with errno set.
+int openSource(const Entry& from, bool follow, struct stat& st)
 {
+    const int fd =
+        ::openat(from.folder(), from.name(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW));
+    if (fd < 0)
+        return -1;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+} // namespace
+
+bool copyFile(const wpath_class& from, const wpath_class& to, const Bound& within)
+{
+    if (from.empty() || to.empty()) {
+        errno = ENOENT;
+        return false;
+    }
     const Entry target(to, within);
     if (!target.opened())
         return false;
-    return ::renameat(AT_FDCWD, from.c_str(), target.folder(), target.name()) == 0;
+    const Bound fromBound = sourceBound(from, within);
+    const Entry source(from, fromBound);
+    if (!source.opened())
+        return false;
+    struct stat st {};
+    // A source of the user's own may be a link; one inside the bound never.
+    const Descriptor in(openSource(source, fromBound.isUsersOwnFile(), st));
+    if (in.get() < 0)
+        return false;
+    return copyInto(in.get(), st, target, fromBound.isUsersOwnFile() ? nullptr : &source);
 }
 
-bool moveFile(const wpath_class& from, const wpath_class& to, const wpath_class& within)
+bool replaceFile(const wpath_class& from, const wpath_class& to, const Bound& within)
+{
+    const Entry source(from, within);
+    const Entry target(to, within);
+    struct stat st {};
+    if (!source.status(st) || !target.opened())
+        return false;
+    if (!source.confirmed() || !target.confirmed())
+        return false;
+    return ::renameat(source.folder(), source.name(), target.folder(), target.name()) == 0;
+}
+
+bool moveFile(const wpath_class& from, const wpath_class& to, const Bound& within)
 {
     if (testHooks::failMoveCalls.count(++testHooks::moveCalls) > 0) {
         errno = EIO;
@@ -584,98 +599,220 @@ bool moveFile(const wpath_class& from, const wpath_class& to, const wpath_class&
         errno = ENOENT;
         return false;
     }
+    const Entry source(from, sourceBound(from, within));
     struct stat st {};
-    if (::lstat(from.c_str(), &st) != 0)
+    if (!source.status(st))
         return false;
-    const Destination target(to, within);
-    if (!target.usable())
+    const Entry target(to, within);
+    if (!target.opened())
         return false;
     int moved = -1;
     if (testHooks::forceCrossDevice) {
         errno = EXDEV;
     } else {
-        moved = renameNoReplace(from.c_str(), target.path().c_str());
+        if (!source.confirmed() || !target.confirmed())
+            return false;
+        moved = renameNoReplace(source.folder(), source.name(), target.folder(), target.name());
         if (moved != 0 && (errno == EINVAL || errno == ENOSYS) && !S_ISDIR(st.st_mode)) {
             // A file system without the no-replace rename: link, then unlink.
-            moved = ::link(from.c_str(), target.path().c_str());
+            moved = ::linkat(source.folder(), source.name(), target.folder(), target.name(), 0);
             if (moved == 0)
-                ::unlink(from.c_str());
+                ::unlinkat(source.folder(), source.name(), 0);
         }
     }
     if (moved == 0)
         return true;
     if (errno != EXDEV || !S_ISREG(st.st_mode))
         return false;
-    if (!copyFile(from, to, within))
+    struct stat opened {};
+    const Descriptor in(openSource(source, false, opened));
+    if (in.get() < 0 || !copyInto(in.get(), opened, target, &source))
         return false;
-    if (::unlink(from.c_str()) != 0) {
+    if (::unlinkat(source.folder(), source.name(), 0) != 0) {
         const int error = errno;
-        ::unlink(target.path().c_str());
+        ::unlinkat(target.folder(), target.name(), 0);
         errno = error;
         return false;
     }
     return true;
 }
 
-bool goTrash(const wpath_class& path, const wpath_class& within, CWnd* owner)
+bool goTrash(const wpath_class& path, const Bound& within, CWnd* owner)
 {
     wpath_class inTrash;
     return goTrash(path, within, inTrash, owner);
 }
 
-bool goTrash(const wpath_class& path, const wpath_class& within, wpath_class& inTrash, CWnd*)
-{
-    inTrash.clear();
-    struct stat st {};
-    if (!within.empty() && !Entry(path, within).status(st))
-        return false;
-    if (path.empty() || ::lstat(path.c_str(), &st) != 0) {
-        if (path.empty())
+namespace {
+
+// The user's trash (the freedesktop rules: $XDG_DATA_HOME/Trash with
+// files/ and info/), made when missing; false with errno set.
+struct Trash {
+    wpath_class folder;
+    int files = -1, info = -1;
+    ~Trash()
+    {
+        for (int fd : {files, info})
+            if (fd >= 0)
+                ::close(fd);
+    }
+    bool open()
+    {
+        const wpath_class dataHome(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+        if (dataHome.empty()) {
             errno = ENOENT;
-        return false;
-    }
-    // The user's trash on the file's own file system is made here when
-    // missing: where Qt cannot establish one it falls back to a trash in
-    // the working folder, which is no trash at all.
-    const wpath_class dataHome(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-    if (dataHome.empty() || !makeFolder(dataHome))
-        return false;
-    struct stat home {};
-    if (::stat(dataHome.c_str(), &home) != 0)
-        return false;
-    if (home.st_dev == st.st_dev) {
-        const wpath_class trash = dataHome / wpath_class("Trash");
-        for (const char* part : {"", "files", "info"}) {
-            const wpath_class d = *part ? trash / wpath_class(part) : trash;
-            if (::mkdir(d.c_str(), 0700) != 0 && errno != EEXIST)
-                return false;
-            if (!fos::is_directory(d)) {
-                errno = ENOTDIR;
-                return false;
-            }
-        }
-    }
-    errno = 0;
-    QString trashed;
-    if (QFile::moveToTrash(path.toQString(), &trashed)) {
-        if (!trashed.isEmpty() && !QFileInfo(trashed).isAbsolute()) {
-            // A trash relative to the working folder: put the file back.
-            ::rename(QFile::encodeName(trashed).constData(), path.c_str());
-            errno = EIO;
             return false;
         }
-        inTrash = wpath_class(trashed);
-        return true;
+        std::error_code ec;
+        std::filesystem::create_directories(dataHome.path(), ec);
+        folder = dataHome / wpath_class("Trash");
+        const Descriptor trash(openMade(AT_FDCWD, folder.c_str()));
+        if (trash.get() < 0)
+            return false;
+        files = openMade(trash.get(), "files");
+        info = files < 0 ? -1 : openMade(trash.get(), "info");
+        return info >= 0;
     }
-    if (errno == 0)
-        errno = EIO;
-    return false;
+    static int openMade(int at, const char* name)
+    {
+        if (::mkdirat(at, name, 0700) != 0 && errno != EEXIST)
+            return -1;
+        return ::openat(at, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
+};
+
+// "a.png", then "a.2.png", "a.3.png", ...
+std::string trashName(const std::string& name, int n)
+{
+    if (n == 1)
+        return name;
+    const auto dot = name.rfind('.');
+    const std::string number = "." + std::to_string(n);
+    return dot == std::string::npos || dot == 0 ? name + number : name.substr(0, dot) + number + name.substr(dot);
+}
+
+// The record of a file in the trash, written first and only under a name
+// no other record has (O_EXCL), so that no two trashed files share a name.
+// Answers the name in files/, empty with errno set on failure.
+std::string writeTrashInfo(const Trash& trash, const std::string& name, const std::string& original)
+{
+    const QByteArray text =
+        "[Trash Info]\nPath=" + QUrl::toPercentEncoding(QString::fromStdString(original), "/") +
+        "\nDeletionDate=" + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")).toUtf8() +
+        "\n";
+    for (int n = 1; n < 10000; ++n) {
+        const std::string candidate = trashName(name, n);
+        const std::string infoName = candidate + ".trashinfo";
+        const int fd =
+            ::openat(trash.info, infoName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return {};
+        }
+        struct stat taken {};
+        const bool free = ::fstatat(trash.files, candidate.c_str(), &taken, AT_SYMLINK_NOFOLLOW) != 0;
+        const bool written =
+            free && ::write(fd, text.constData(), std::size_t(text.size())) == text.size() && ::fsync(fd) == 0;
+        const int error = errno;
+        ::close(fd);
+        if (written)
+            return candidate;
+        ::unlinkat(trash.info, infoName.c_str(), 0);
+        if (!free)
+            continue;
+        errno = error;
+        return {};
+    }
+    errno = EEXIST;
+    return {};
+}
+
+// Copies the entry into files/ as name, for a trash on another file
+// system: a regular file by its bytes, a link as a link. false with errno.
+bool copyToTrash(const Entry& from, const struct stat& st, const Trash& trash, const std::string& name)
+{
+    if (S_ISLNK(st.st_mode)) {
+        std::string target(std::size_t(st.st_size > 0 ? st.st_size : PATH_MAX) + 1, '\0');
+        const ssize_t n = ::readlinkat(from.folder(), from.name(), target.data(), target.size());
+        if (n < 0)
+            return false;
+        target.resize(std::size_t(n));
+        return ::symlinkat(target.c_str(), trash.files, name.c_str()) == 0;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EXDEV : EINVAL;
+        return false;
+    }
+    struct stat opened {};
+    const Descriptor in(openSource(from, false, opened));
+    if (in.get() < 0)
+        return false;
+    const Descriptor out(::openat(trash.files, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                  opened.st_mode & 07777));
+    if (out.get() < 0)
+        return false;
+    if (!copyBytes(in.get(), out.get(), std::uint64_t(opened.st_size)) || ::fsync(out.get()) != 0) {
+        const int error = errno;
+        ::unlinkat(trash.files, name.c_str(), 0);
+        errno = error;
+        return false;
+    }
+    const struct timespec times[2] = {opened.st_atim, opened.st_mtim};
+    ::futimens(out.get(), times);
+    return true;
+}
+
+} // namespace
+
+bool goTrash(const wpath_class& path, const Bound& within, wpath_class& inTrash, CWnd*)
+{
+    inTrash.clear();
+    if (path.empty()) {
+        errno = ENOENT;
+        return false;
+    }
+    const Entry entry(path, within);
+    struct stat st {};
+    if (!entry.status(st))
+        return false;
+    Trash trash;
+    if (!trash.open())
+        return false;
+    std::string original = entry.path();
+    if (!original.empty() && original.front() != '/')
+        original = (std::filesystem::current_path() / original).lexically_normal().native();
+    const std::string name = writeTrashInfo(trash, entry.name(), original);
+    if (name.empty())
+        return false;
+    const auto dropInfo = [&] {
+        const int error = errno;
+        ::unlinkat(trash.info, (name + ".trashinfo").c_str(), 0);
+        errno = error;
+        return false;
+    };
+    if (!entry.confirmed())
+        return dropInfo();
+    // The move from the held folder; across file systems a copy, and the
+    // entry removed from the held folder once the copy is whole.
+    if (renameNoReplace(entry.folder(), entry.name(), trash.files, name.c_str()) != 0) {
+        if (errno != EXDEV || !copyToTrash(entry, st, trash, name))
+            return dropInfo();
+        if (::unlinkat(entry.folder(), entry.name(), 0) != 0) {
+            const int error = errno;
+            ::unlinkat(trash.files, name.c_str(), 0);
+            errno = error;
+            return dropInfo();
+        }
+    }
+    inTrash = trash.folder / wpath_class("files") / wpath_class(QString::fromStdString(name));
+    return true;
 }
 
 bool restoreFromTrash(const wpath_class& inTrash, const wpath_class& path)
 {
     // Back where the file was, a place of the caller's own in no cut.
-    if (inTrash.empty() || !moveFile(inTrash, path, {}))
+    if (inTrash.empty() || !moveFile(inTrash, path, Bound::usersOwnFile()))
         return false;
     // The trash's record of the file: info/<name>.trashinfo beside files/.
     const wpath_class info = inTrash.parent_path().parent_path() / wpath_class("info") /
@@ -684,7 +821,7 @@ bool restoreFromTrash(const wpath_class& inTrash, const wpath_class& path)
     return true;
 }
 
-bool goTrash(const PathSet& paths, const wpath_class& within, CWnd* owner)
+bool goTrash(const PathSet& paths, const Bound& within, CWnd* owner)
 {
     bool all = true;
     int error = 0;
@@ -699,17 +836,14 @@ bool goTrash(const PathSet& paths, const wpath_class& within, CWnd* owner)
     return all;
 }
 
-bool deleteFile(const wpath_class& path, const wpath_class& within)
+bool deleteFile(const wpath_class& path, const Bound& within)
 {
     if (path.empty()) {
         errno = ENOENT;
         return false;
     }
-    // Without a bound the path's own folder is the bound, as the user named it.
-    const std::filesystem::path folder = path.path().parent_path();
-    const std::string bound = !within.empty() ? within.native() : folder.empty() ? std::string(".") : folder.native();
     try {
-        if (OS::removeFileWithin(path.native(), bound))
+        if (OS::removeFileWithin(path.native(), within))
             return true;
         errno = ENOENT;
     } catch (const OS::FileError& e) {
@@ -733,7 +867,7 @@ bool isReadOnly(const wpath_class& path)
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && !(st.st_mode & S_IWUSR);
 }
 
-bool setReadOnly(const wpath_class& path, bool readOnly, const wpath_class& within)
+bool setReadOnly(const wpath_class& path, bool readOnly, const Bound& within)
 {
     const Entry entry(path, within);
     struct stat st {};
@@ -754,6 +888,8 @@ bool setReadOnly(const wpath_class& path, bool readOnly, const wpath_class& with
     const mode_t mode = readOnly ? (st.st_mode & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH)) : (st.st_mode | S_IWUSR);
     if ((mode & 07777) == (st.st_mode & 07777))
         return true;
+    if (!entry.confirmed())
+        return false;
     // A descriptor opened with O_PATH takes no fchmod; its /proc name is
     // the held file itself, not a path looked up again.
     const std::string self = "/proc/self/fd/" + std::to_string(file.get());

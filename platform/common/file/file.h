@@ -4,7 +4,18 @@
 // keep names usable on every system the files are exchanged with.
 //
 // Failures answer false with errno set (EEXIST for an existing
-// destination); nothing here throws for a file system error. Searches put
+// destination); nothing here throws for a file system error.
+//
+// Every change takes a Bound, never by default (OS::Bound): a cut folder or
+// a folder the user chose, that the changed paths lie below, or
+// Bound::usersOwnFile() for the user's own file outside any cut. With a
+// folder, the folders from the bound down are opened without following a
+// link and held, the checks are made in the held folder, and the change is
+// made relative to it (renameat, unlinkat, linkat, mkdirat, a chmod of the
+// held file): a path reached through a linked folder is refused (ELOOP),
+// one outside the bound too (EXDEV), an empty bound as well (EINVAL), and
+// a folder swapped for a link between the check and the change is refused
+// too (ELOOP, OS::confirmHeldFolder), its change never made outside. Searches put
 // "*" and "?" in the last component only, ignore ASCII case, take "*.*" as
 // everything, never list "." or "..", and never follow a link to a folder,
 // so a link loop cannot make them run forever. A name on disk that is no
@@ -12,6 +23,8 @@
 #pragma once
 
 #include "common/fos/wpath.h"
+
+#include "os/file/file_access.h"
 
 #include <QString>
 
@@ -23,6 +36,17 @@ class CWnd;
 namespace Kestrova::File {
 
 using PathSet = std::set<fos::wpath_class>;
+
+// OS::Bound named by the program's paths.
+class Bound : public OS::Bound {
+public:
+    Bound(const fos::wpath_class& folder) : OS::Bound(folder.native()) {}
+    Bound(const std::filesystem::path& folder) : OS::Bound(folder.native()) {}
+    Bound(const OS::Bound& bound) : OS::Bound(bound) {}
+    // The folder opened now and held for a job; throws OS::FileError.
+    static Bound held(const fos::wpath_class& folder) { return OS::Bound::held(folder.native()); }
+    static Bound usersOwnFile() { return OS::Bound::usersOwnFile(); }
+};
 
 // Anything (file or folder) matches the pattern.
 bool existsFile(const fos::wpath_class& pattern);
@@ -44,67 +68,59 @@ bool hasExt(const fos::wpath_class& path, const fos::wpath_string& ext);
 // into, else a box names the folder and the reason.
 bool chkFolder(const fos::wpath_class& folder, int mode);
 // Creates the folder with its parents; true when it exists afterwards.
-// With within (a cut folder, or an output folder the user chose, made as
-// named when missing), folder must lie at or below it and every folder
-// from within down is made and opened without following a link
-// (OS::makeFolderWithin): nothing is made outside within (ELOOP for a link
-// on the way, EXDEV outside, ENOTDIR for a file in a folder's place).
-bool makeFolder(const fos::wpath_class& folder, const fos::wpath_class& within = {});
+// folder lies at or below within (a cut folder, or an output folder the
+// user chose, made as named when missing), and every folder from within
+// down is made and opened without following a link (OS::makeFolderWithin):
+// nothing is made outside within (ELOOP for a link on the way, EXDEV
+// outside, ENOTDIR for a file in a folder's place).
+bool makeFolder(const fos::wpath_class& folder, const Bound& within);
 // Removes an empty folder; a folder with content stays (false, ENOTEMPTY),
-// a link in its place too (ENOTDIR). With within, as deleteFile's.
-bool removeFolder(const fos::wpath_class& folder, const fos::wpath_class& within);
+// a link in its place too (ENOTDIR).
+bool removeFolder(const fos::wpath_class& folder, const Bound& within);
 
 // Copies a regular file to a path that does not exist (else EEXIST): the
-// copy is written to a temporary file in the destination's folder and
+// copy is written to a temporary file in the destination's held folder and
 // linked into place only when complete, so a failure leaves no partial
-// file. Keeps the source's permission bits and last write time. With
-// within (the cut folder the destination lies in), the destination's
-// folder is opened from within down without following a link, so nothing
-// lands outside it: a linked folder on the way is refused (ELOOP), a
-// destination outside within too (EXDEV). Empty within is for a
-// destination of the user's own, in no cut.
-bool copyFile(const fos::wpath_class& from, const fos::wpath_class& to, const fos::wpath_class& within);
-// Moves a file or folder to a path that does not exist (else EEXIST);
+// file. Keeps the source's permission bits and last write time. A source
+// inside within is taken from its held folder and is never a link; one
+// outside is the user's own, read from its folder as named.
+bool copyFile(const fos::wpath_class& from, const fos::wpath_class& to, const Bound& within);
+// Moves a file or folder to a path that does not exist (else EEXIST),
+// from the held folder to the held folder, the source taken as copyFile's;
 // across file systems a file is copied and the source removed only after
-// the copy is complete. The destination is kept within as copyFile's.
-bool moveFile(const fos::wpath_class& from, const fos::wpath_class& to, const fos::wpath_class& within);
+// the copy is complete.
+bool moveFile(const fos::wpath_class& from, const fos::wpath_class& to, const Bound& within);
 // Moves a file over an existing target, the one move that replaces (a
-// file's converted name inside its cut): the target's folder is opened from
-// within down without following a link, and a link in the target's place
-// is replaced, never followed. false with errno set.
-bool replaceFile(const fos::wpath_class& from, const fos::wpath_class& to, const fos::wpath_class& within);
-// Moves to the user's trash; false with errno set when the trash refuses.
-// Never deletes instead: deleting for good is for the caller to ask. A
-// link goes as itself, never what it points to. With within (the cut the
-// path lies in), the path's folders are opened from within down without
-// following a link just before the move: a path reached through a linked
-// folder is refused (ELOOP), one outside within too (EXDEV). Empty within
-// is for a file of the user's own, in no cut.
-bool goTrash(const fos::wpath_class& path, const fos::wpath_class& within, CWnd* owner = nullptr);
-bool goTrash(const PathSet& paths, const fos::wpath_class& within, CWnd* owner = nullptr);
+// file's converted name inside its cut), from the held folder to the held
+// folder: a link in the target's place is replaced, never followed.
+bool replaceFile(const fos::wpath_class& from, const fos::wpath_class& to, const Bound& within);
+// Moves to the user's trash (the freedesktop rules: $XDG_DATA_HOME/Trash,
+// its record info/<name>.trashinfo written first under a name no other has,
+// the file renamed from its held folder into files/ under the same name; a
+// trash on another file system gets a copy and the file is removed from
+// the held folder once the copy is whole). false with errno set when the
+// trash refuses. Never deletes instead: deleting for good is for the
+// caller to ask. A link goes as itself, never what it points to.
+bool goTrash(const fos::wpath_class& path, const Bound& within, CWnd* owner = nullptr);
+bool goTrash(const PathSet& paths, const Bound& within, CWnd* owner = nullptr);
 // The same for one file, telling where in the trash it went.
-bool goTrash(const fos::wpath_class& path, const fos::wpath_class& within, fos::wpath_class& inTrash,
-             CWnd* owner = nullptr);
+bool goTrash(const fos::wpath_class& path, const Bound& within, fos::wpath_class& inTrash, CWnd* owner = nullptr);
 // Puts a file that goTrash moved to inTrash back at path (which must not
 // exist) and drops the trash's record of it; false with errno set. For a
 // place in no cut (the time sheet's movies in the folder the user chose).
 bool restoreFromTrash(const fos::wpath_class& inTrash, const fos::wpath_class& path);
 // Deletes a regular file for good (OS::removeFileWithin: never a link or
 // what it points to); false with errno set (ENOENT when missing, EISDIR
-// for a folder, EINVAL or ENODEV for anything else). With within, the
-// file's folder is opened from within down without following a link and
-// the file removed from it: nothing outside within goes (ELOOP for a
-// linked folder on the way, EXDEV outside); without, its own folder.
-bool deleteFile(const fos::wpath_class& path, const fos::wpath_class& within);
+// for a folder, EINVAL or ENODEV for anything else).
+bool deleteFile(const fos::wpath_class& path, const Bound& within);
 
 // The write bits: read-only has no owner write bit; a missing file is not
 // read-only. Setting clears every write bit; clearing gives the owner one.
 // Only a regular file of one name is marked: a link in its place (ELOOP)
 // and a file with other names (EMLINK; another name may be a file outside
-// the cut) are left as they are. With within, the file's folder is opened
-// from within down without following a link, as deleteFile's.
+// the cut) are left as they are.
 bool isReadOnly(const fos::wpath_class& path);
-bool setReadOnly(const fos::wpath_class& path, bool readOnly, const fos::wpath_class& within);
+bool setReadOnly(const fos::wpath_class& path, bool readOnly, const Bound& within);
 
 // Whether a part of the path (its file name or a folder's) is longer than
 // the file system's 255 bytes, so that no file can have it.

@@ -119,7 +119,7 @@ void TxtFileClose(CStdioFile& file)
         theErrDlg.Append(ErrorText::textLacksCodePage, path);
 }
 
-bool BinFileOpen(CFile& file, const fos::wpath_class& path)
+bool BinFileOpen(CFile& file, const fos::wpath_class& path, const File::Bound& within)
 {
     if (path.empty())
         return false;
@@ -133,7 +133,8 @@ bool BinFileOpen(CFile& file, const fos::wpath_class& path)
     try {
         PendingBinary state;
         state.target = path.native();
-        state.replace = std::make_unique<fileio::AtomicReplace>(state.target);
+        state.replace =
+            std::make_unique<fileio::AtomicReplace>(state.target, fileio::AtomicReplace::Links::FollowLink, within);
         try {
             fileio::ReadFile old(state.target);
             state.existed = true;

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "afx/file/stdio_file.h"
+#include "common/file/file.h"
 #include "common/fos/wpath.h"
 
 namespace Kestrova {
@@ -22,7 +23,10 @@ bool TxtFileOpen(CStdioFile& file, const fos::wpath_class& path,
                  CStdioFile::Encoding encoding = CStdioFile::Encoding::SystemCodePage);
 void TxtFileClose(CStdioFile& file);
 
-bool BinFileOpen(CFile& file, const fos::wpath_class& path);
+// within: the cut the file lies in, or File::Bound::usersOwnFile() for the
+// user's own file outside any cut (a link in its place is then replaced
+// where it points); the copy is put in the file's place within it alone.
+bool BinFileOpen(CFile& file, const fos::wpath_class& path, const File::Bound& within);
 // False when the new content could not replace the old (the old stays).
 bool BinFileClose(CFile& file);
 

@@ -161,21 +161,6 @@ std::int64_t last_write_time(const wpath_class& p)
     return (std::int64_t(st.st_mtim.tv_sec) + kEpochDifference) * 10'000'000 + st.st_mtim.tv_nsec / 100;
 }
 
-bool last_write_time(const wpath_class& p, std::int64_t fileTime)
-{
-    const std::int64_t unix100ns = fileTime - kEpochDifference * 10'000'000;
-    struct timespec times[2];
-    times[0].tv_sec = 0;
-    times[0].tv_nsec = UTIME_OMIT;
-    times[1].tv_sec = time_t(unix100ns / 10'000'000);
-    times[1].tv_nsec = long(unix100ns % 10'000'000) * 100;
-    if (times[1].tv_nsec < 0) {
-        times[1].tv_nsec += 1'000'000'000;
-        --times[1].tv_sec;
-    }
-    return !p.empty() && ::utimensat(AT_FDCWD, p.c_str(), times, 0) == 0;
-}
-
 const wpath_class& initial_path()
 {
     static const wpath_class initial = [] {

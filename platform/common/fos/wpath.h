@@ -122,8 +122,6 @@ bool is_directory(const wpath_class& p);
 // The last write time as 100 ns steps since 1601-01-01 UTC (0 when the
 // path cannot be read); it changes whenever the file is written.
 std::int64_t last_write_time(const wpath_class& p);
-// Sets it (tests, copies that keep the time); false on failure.
-bool last_write_time(const wpath_class& p, std::int64_t fileTime);
 
 // The working folder when the program started.
 const wpath_class& initial_path();

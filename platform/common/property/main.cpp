@@ -244,7 +244,7 @@ bool Main::load(const fos::wpath_class& settingsFile)
         return true;
     } catch (const FormatError& e) {
         reset();
-        const fos::wpath_class aside = setAsideSettingsFile(settingsFile);
+        const fos::wpath_class aside = setAsideSettingsFile(settingsFile, File::Bound::usersOwnFile());
         if (aside.empty()) {
             // Saving would replace the only copy of the damaged file.
             skipSettingsSave = true;
@@ -268,7 +268,8 @@ bool Main::load(const fos::wpath_class& settingsFile)
 
 void Main::save(const fos::wpath_class& settingsFile)
 {
-    SettingsStoreINI store(settingsFile, SettingsStoreINI::Write, QString());
+    // The program's settings file, the user's own outside any cut.
+    SettingsStoreINI store(settingsFile, SettingsStoreINI::Write, QString(), File::Bound::usersOwnFile());
     if (!store.setAsidePath().empty())
         addMessage(QStringLiteral("設定ファイル %1 が壊れていたため、%2 として残し、新しく保存しました。")
                        .arg(settingsFile.toQString(), store.setAsidePath().toQString()));

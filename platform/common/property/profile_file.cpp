@@ -53,7 +53,9 @@ public:
             }
         }
         try {
-            SettingsStoreINI store(fos::wpath_class(file), SettingsStoreINI::Write, QString());
+            // The program's profile, the user's own file outside any cut.
+            SettingsStoreINI store(fos::wpath_class(file), SettingsStoreINI::Write, QString(),
+                                   File::Bound::usersOwnFile());
             change(store, section, entry, value);
             store.close(); // on disk before the call returns
             return true;
@@ -95,7 +97,8 @@ private:
         auto& open = batch_[file];
         if (!open) {
             try {
-                open = std::make_unique<SettingsStoreINI>(fos::wpath_class(file), SettingsStoreINI::Write, QString());
+                open = std::make_unique<SettingsStoreINI>(fos::wpath_class(file), SettingsStoreINI::Write, QString(),
+                                                          File::Bound::usersOwnFile());
             } catch (const std::exception&) {
                 batch_.erase(file);
                 return nullptr;

@@ -61,7 +61,7 @@ IniDocument readSettingsFile(const std::filesystem::path& path, bool& existed)
     }
 }
 
-fos::wpath_class setAsideSettingsFile(const fos::wpath_class& file, const fos::wpath_class& within)
+fos::wpath_class setAsideSettingsFile(const fos::wpath_class& file, const File::Bound& within)
 {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
     for (int n = 0; n < 100; ++n) {
@@ -77,7 +77,7 @@ fos::wpath_class setAsideSettingsFile(const fos::wpath_class& file, const fos::w
     return fos::wpath_class();
 }
 
-void writeSettingsFile(const std::filesystem::path& path, const IniDocument& doc, const std::filesystem::path& within)
+void writeSettingsFile(const std::filesystem::path& path, const IniDocument& doc, const File::Bound& within)
 {
     QByteArray bytes;
     try {
@@ -93,8 +93,17 @@ void writeSettingsFile(const std::filesystem::path& path, const IniDocument& doc
     file.commit();
 }
 
+SettingsStoreINI::SettingsStoreINI(const fos::wpath_class& path, Mode mode, const QString&)
+    : path_(path), mode_(mode), uncaughtAtOpen_(std::uncaught_exceptions())
+{
+    if (mode != Read)
+        throw std::invalid_argument("a settings store that writes needs the folder it writes within");
+    doc_ = readSettingsFile(path.path(), existed_);
+    written_ = true;
+}
+
 SettingsStoreINI::SettingsStoreINI(const fos::wpath_class& path, Mode mode, const QString& sectionName,
-                                   const fos::wpath_class& within)
+                                   const File::Bound& within)
     : path_(path), within_(within), mode_(mode), uncaughtAtOpen_(std::uncaught_exceptions())
 {
     if (mode != Read && mode != Write)
@@ -105,12 +114,12 @@ SettingsStoreINI::SettingsStoreINI(const fos::wpath_class& path, Mode mode, cons
         written_ = true;
         return;
     }
-    if (!within_.empty()) {
+    if (!within.isUsersOwnFile()) {
         // Refused before anything is read when the file lies out of the
         // folder or through a linked one; a link in the file's place is not
         // the folder's file: what it names is neither read nor written.
         try {
-            ::close(OS::openFolderWithin(path_.native(), within_.native()));
+            ::close(OS::openFolderWithin(path_.native(), within));
         } catch (const OS::FileError& e) {
             throw File::WriteError(e.what());
         }
@@ -130,7 +139,7 @@ SettingsStoreINI::SettingsStoreINI(const fos::wpath_class& path, Mode mode, cons
     } catch (const FormatError& e) {
         // Unreadable as settings: kept under another name, and what is
         // written now takes its place.
-        setAsidePath_ = setAsideSettingsFile(path, within_);
+        setAsidePath_ = setAsideSettingsFile(path, within);
         if (setAsidePath_.empty())
             throw File::WriteError(std::string(e.what()) + "; it cannot be moved aside, so it is not replaced");
         doc_.clear();
@@ -143,17 +152,17 @@ SettingsStoreINI::SettingsStoreINI(const fos::wpath_class& path, Mode mode, cons
 
 SettingsStoreINI::~SettingsStoreINI() noexcept(false)
 {
-    if (written_)
+    if (written_ || !within_)
         return;
     written_ = true;
     if (std::uncaught_exceptions() > uncaughtAtOpen_) {
         try {
-            writeSettingsFile(path_.path(), doc_, within_.path());
+            writeSettingsFile(path_.path(), doc_, *within_);
         } catch (...) {
         }
         return;
     }
-    writeSettingsFile(path_.path(), doc_, within_.path());
+    writeSettingsFile(path_.path(), doc_, *within_);
 }
 
 void SettingsStoreINI::flush()
@@ -175,8 +184,10 @@ void SettingsStoreINI::writeNow()
     // Marked before writing: a failure is reported once, to this caller,
     // and the destructor does not try the same write again.
     written_ = true;
+    if (!within_)
+        return;
     writeFailed_ = true;
-    writeSettingsFile(path_.path(), doc_, within_.path());
+    writeSettingsFile(path_.path(), doc_, *within_);
     writeFailed_ = false;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/file/atomic_file.h"
+#include "common/file/file.h"
 #include "common/fos/wpath.h"
 #include "common/property/ini_document.h"
 
@@ -30,12 +31,16 @@ public:
     // moved, File::WriteError is thrown. sectionName, when not empty in Write
     // mode, is created so that the file holds it even when nothing is
     // written into it. Throws std::invalid_argument for another mode.
-    // within names the folder of a file the program keeps there (a cut's
-    // settings): the file is then written only inside it (File::AtomicFile),
-    // a link in its place is neither read nor followed but replaced, and a
-    // path through a linked folder throws File::WriteError at once.
-    SettingsStoreINI(const fos::wpath_class& path, Mode mode, const QString& sectionName,
-                     const fos::wpath_class& within = {});
+    // A store that writes takes its bound (File::Bound), required: the
+    // folder of a file the program keeps there (a cut's settings), where the
+    // file is then written only inside it (File::AtomicFile), a link in its
+    // place neither read nor followed but replaced, and a path through a
+    // linked folder throws File::WriteError at once; or
+    // File::Bound::usersOwnFile() for the user's own file outside any cut
+    // (the profile, a file saved through a dialog). Without one the store
+    // reads only: Write mode throws std::invalid_argument.
+    SettingsStoreINI(const fos::wpath_class& path, Mode mode, const QString& sectionName);
+    SettingsStoreINI(const fos::wpath_class& path, Mode mode, const QString& sectionName, const File::Bound& within);
     SettingsStoreINI(const SettingsStoreINI&) = delete;
     SettingsStoreINI& operator=(const SettingsStoreINI&) = delete;
     // In Write mode writes the file unless flush() or close() already did.
@@ -85,7 +90,7 @@ private:
     void writeNow();
 
     fos::wpath_class path_;
-    fos::wpath_class within_;
+    std::optional<File::Bound> within_;
     Mode mode_;
     IniDocument doc_;
     bool existed_ = false;
@@ -101,7 +106,7 @@ private:
 // never replacing a file (File::moveFile); with within (a cut's folder)
 // the new name is made only inside it. Answers the new path, or an empty
 // path when the rename failed.
-fos::wpath_class setAsideSettingsFile(const fos::wpath_class& file, const fos::wpath_class& within = {});
+fos::wpath_class setAsideSettingsFile(const fos::wpath_class& file, const File::Bound& within);
 
 // Reads a whole settings file into a document; throws FormatError naming
 // the file. A missing file gives an empty document and existed false.
@@ -110,8 +115,7 @@ IniDocument readSettingsFile(const std::filesystem::path& path, bool& existed);
 // Writes a document through File::AtomicFile (within as it takes it);
 // throws File::WriteError, also, before writing anything, for a document the
 // reader would refuse (a line or the whole file too long).
-void writeSettingsFile(const std::filesystem::path& path, const IniDocument& doc,
-                       const std::filesystem::path& within = {});
+void writeSettingsFile(const std::filesystem::path& path, const IniDocument& doc, const File::Bound& within);
 
 namespace detail {
 // Called by writeSettingsFile after the data went to the temporary file and

@@ -48,7 +48,8 @@ bool loadInto(IniDocument& doc, const fos::wpath_class& file)
         return !doc.empty();
     } catch (const FormatError& e) {
         doc.clear();
-        const fos::wpath_class aside = setAsideSettingsFile(file);
+        // The window layout files, the user's own under the XDG config folder.
+        const fos::wpath_class aside = setAsideSettingsFile(file, File::Bound::usersOwnFile());
         theProp.addMessage(
             QStringLiteral("画面配置のファイル %1 が壊れていたため、既定の配置を使います。%2\n(%3)")
                 .arg(file.toQString(),
@@ -240,7 +241,7 @@ void SettingsStoreUI::SaveLocations()
     const fos::wpath_class f = LocationsFile();
     QMutexLocker lock(&state().mutex);
     if (!f.empty())
-        writeSettingsFile(f.path(), state().locations);
+        writeSettingsFile(f.path(), state().locations, File::Bound::usersOwnFile());
 }
 
 void SettingsStoreUI::SaveCustomize()
@@ -248,7 +249,7 @@ void SettingsStoreUI::SaveCustomize()
     const fos::wpath_class f = CustomizeFile();
     QMutexLocker lock(&state().mutex);
     if (!f.empty())
-        writeSettingsFile(f.path(), state().customize);
+        writeSettingsFile(f.path(), state().customize, File::Bound::usersOwnFile());
 }
 
 bool SettingsStoreUI::IsEmpty()

@@ -344,7 +344,7 @@ bool ReadComment(const Data& data, QString& comment)
 
 void EncodeBitmapToFile(const fos::wpath_class& path, std::uint32_t width, std::uint32_t height,
                         const std::vector<BitmapData>& pages, const GUID& sourceFormat, const GUID& outputFormat,
-                        const EncodeBitmapOption* option, bool, const fos::wpath_class& within)
+                        const EncodeBitmapOption* option, bool, const File::Bound& within)
 {
     const QString name = path.toQString();
     if (path.empty())
@@ -401,7 +401,7 @@ void EncodeBitmapToFile(const fos::wpath_class& path, std::uint32_t width, std::
     }
     try {
         // The caller's folder bounds the write.
-        File::AtomicFile file(path.path(), within.path());
+        File::AtomicFile file(path.path(), within);
         OS::Image::ByteSink sink(file.descriptor(), path.native());
         OS::Image::encodeImage(format, sink, width, height, encodePages, settings);
         file.commit();

@@ -10,6 +10,7 @@
 // opaque values for stored settings; on this platform they select nothing.
 #pragma once
 
+#include "common/file/file.h"
 #include "common/fos/wpath.h"
 #include "os/types/hresult.h"
 
@@ -197,11 +198,12 @@ bool ReadComment(const Data& data, QString& comment);
 // arguments and ImageFileError (or File::WriteError) for failures.
 // within is the folder the caller keeps the file in (a cut folder, or an
 // output folder the user chose): the file is written below it alone, never
-// through a link (File::AtomicFile). Empty is for a file that is the user's
-// own, in no cut: it is written through a link as usual.
+// through a link (File::AtomicFile). File::Bound::usersOwnFile() is for a
+// file that is the user's own, in no cut: it is written through a link as
+// usual.
 void EncodeBitmapToFile(const fos::wpath_class& path, std::uint32_t width, std::uint32_t height,
                         const std::vector<BitmapData>& pages, const GUID& sourceFormat, const GUID& outputFormat,
-                        const EncodeBitmapOption* option, bool parallel, const fos::wpath_class& within);
+                        const EncodeBitmapOption* option, bool parallel, const File::Bound& within);
 
 } // namespace WIC
 } // namespace Kestrova

@@ -13,7 +13,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <linux/openat2.h>
 #include <random>
+#include <sys/syscall.h>
 #include <tuple>
 #include <unistd.h>
 #include <utility>
@@ -22,6 +24,7 @@ namespace Kestrova::OS {
 
 namespace testHooks {
 bool failCommit = false;
+std::function<void(const std::string& path)> beforeChange;
 } // namespace testHooks
 
 namespace {
@@ -277,28 +280,96 @@ int openLockFile(const std::string& path, bool& created)
 
 // ------------------------------------------------------- within a folder
 
+Bound::Bound(std::string folder) : folder_(std::move(folder)) {}
+
+Bound Bound::held(const std::string& folder)
+{
+    Bound bound(folder);
+    const int fd = ::open(folder.empty() ? "" : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        const int e = errno;
+        throw FileError(folder, withErrno("cannot open the folder", e), e);
+    }
+    bound.held_ = std::shared_ptr<const int>(new int(fd), [](const int* held) {
+        ::close(*held);
+        delete held;
+    });
+    return bound;
+}
+
+Bound Bound::usersOwnFile()
+{
+    Bound bound;
+    bound.usersOwn_ = true;
+    return bound;
+}
+
+int Bound::open(const std::string& path) const
+{
+    if (usersOwn_ || (folder_.empty() && !held_))
+        throw FileError(path, "has no folder it must lie in", EINVAL);
+    const int fd =
+        held_ ? ::fcntl(*held_, F_DUPFD_CLOEXEC, 0) : ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        const int e = errno;
+        throw FileError(path, withErrno("cannot open its folder", e), e);
+    }
+    return fd;
+}
+
 namespace {
+
+// The folder as named, for the user's own files; with create, made first
+// with its parents.
+int openOwnFolder(const std::filesystem::path& folder, const std::string& path, bool create)
+{
+    const std::string named = folder.empty() ? std::string(".") : folder.native();
+    if (create) {
+        std::error_code ec;
+        std::filesystem::create_directories(named, ec);
+    }
+    const int fd = ::open(named.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        const int e = errno;
+        throw FileError(path, reasonOf(create ? "cannot make the folder" : "cannot open its folder", e), e);
+    }
+    return fd;
+}
 
 // Opens folder (lexically below within, or within itself) by descending
 // from within without following a link; with create, a missing folder on
 // the way is made by mkdirat on the folder above, so nothing is made
 // outside within. Errors name path.
-int openTreeWithin(const std::filesystem::path& folder, const std::string& within, const std::string& path, bool create)
+int openTreeWithin(const std::filesystem::path& folder, const Bound& within, const std::string& path, bool create)
 {
     namespace fs = std::filesystem;
-    fs::path root = fs::path(within).lexically_normal();
+    if (within.isUsersOwnFile())
+        return openOwnFolder(folder.lexically_normal(), path, create);
+    if (within.folder().empty())
+        throw FileError(path, "has no folder it must lie in", EINVAL);
+    fs::path root = fs::path(within.folder()).lexically_normal();
     if (root.has_parent_path() && root.filename().empty())
         root = root.parent_path(); // "cut/" is "cut"
     fs::path normal = folder.lexically_normal();
     if (normal.has_parent_path() && normal.filename().empty())
         normal = normal.parent_path();
     const fs::path relative = normal.lexically_relative(root);
-    if (within.empty() || relative.empty() || *relative.begin() == "..")
-        throw FileError(path, "lies outside the folder " + within, EXDEV);
-    int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        const int e = errno;
-        throw FileError(path, withErrno("cannot open its folder", e), e);
+    if (relative.empty() || *relative.begin() == "..")
+        throw FileError(path, "lies outside the folder " + within.folder(), EXDEV);
+    int fd = within.open(path);
+    if (relative == ".")
+        return fd;
+    if (!create) {
+        // The whole way at once where the kernel can: no link, nothing
+        // above the bound. Any refusal is told by the walk below.
+        struct open_how how {};
+        how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+        how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+        const int reached = int(::syscall(SYS_openat2, fd, relative.c_str(), &how, sizeof how));
+        if (reached >= 0) {
+            ::close(fd);
+            return reached;
+        }
     }
     fs::path reached = root;
     for (const fs::path& part : relative) {
@@ -332,17 +403,73 @@ int openTreeWithin(const std::filesystem::path& folder, const std::string& withi
 
 } // namespace
 
-int openFolderWithin(const std::string& path, const std::string& within)
+int openFolderWithin(const std::string& path, const Bound& within)
 {
     return openTreeWithin(std::filesystem::path(path).lexically_normal().parent_path(), within, path, false);
 }
 
-void makeFolderWithin(const std::string& folder, const std::string& within)
+void confirmHeldFolder(int folder, const std::string& path, const Bound& within)
 {
-    ::close(openTreeWithin(folder, within, folder, true));
+    if (testHooks::beforeChange)
+        testHooks::beforeChange(path);
+    if (within.isUsersOwnFile())
+        return;
+    const int again = openFolderWithin(path, within);
+    struct stat held {
+    }, now{};
+    const bool same = ::fstat(folder, &held) == 0 && ::fstat(again, &now) == 0 && held.st_dev == now.st_dev &&
+                      held.st_ino == now.st_ino;
+    ::close(again);
+    if (!same)
+        throw FileError(path, "its folder was replaced while it was worked on", ELOOP);
 }
 
-int openWithin(const std::string& path, const std::string& within, int flags, mode_t mode)
+void makeFolderWithin(const std::string& folder, const Bound& within)
+{
+    namespace fs = std::filesystem;
+    fs::path normal = fs::path(folder).lexically_normal();
+    if (normal.has_parent_path() && normal.filename().empty())
+        normal = normal.parent_path();
+    if (within.isUsersOwnFile()) {
+        ::close(openOwnFolder(normal, folder, true));
+        return;
+    }
+    const fs::path root = fs::path(within.folder()).lexically_normal();
+    if (normal == root || normal.lexically_relative(root) == ".") {
+        ::close(openTreeWithin(normal, within, folder, true));
+        return;
+    }
+    // The folders above made and held; the last one made in the held one.
+    const int above = openTreeWithin(normal.parent_path(), within, folder, true);
+    const std::string name = normal.filename().native();
+    try {
+        confirmHeldFolder(above, folder, within);
+    } catch (...) {
+        ::close(above);
+        throw;
+    }
+    if (::mkdirat(above, name.c_str(), 0777) != 0 && errno != EEXIST) {
+        const int e = errno;
+        ::close(above);
+        throw FileError(folder, reasonOf("cannot make the folder", e), e);
+    }
+    const int made = ::openat(above, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    int e = errno;
+    struct stat st {};
+    if (made < 0 && (e == ENOTDIR || e == ELOOP) && ::fstatat(above, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISLNK(st.st_mode))
+        e = ELOOP;
+    ::close(above);
+    if (made < 0)
+        throw FileError(folder,
+                        e == ELOOP     ? std::string("is a symbolic link")
+                        : e == ENOTDIR ? std::string("is not a folder")
+                                       : withErrno("cannot open the folder", e),
+                        e);
+    ::close(made);
+}
+
+int openWithin(const std::string& path, const Bound& within, int flags, mode_t mode)
 {
     // Cut only once the file is known to be this folder's alone.
     const bool truncate = (flags & O_TRUNC) != 0;
@@ -389,10 +516,10 @@ int removeStaleTemporaries(const std::string& target)
     return removed;
 }
 
-AtomicReplace::AtomicReplace(const std::string& target, Links links, const std::string& within)
-    : target_(target), replaced_(target)
+AtomicReplace::AtomicReplace(const std::string& target, Links links, const Bound& within)
+    : target_(target), replaced_(target), within_(within)
 {
-    if (!within.empty()) {
+    if (!within.isUsersOwnFile()) {
         // The held folder is named through the process's descriptor table:
         // every later step reaches that very folder.
         folderFd_ = openFolderWithin(target, within);
@@ -491,6 +618,13 @@ void AtomicReplace::commit()
 {
     if (testHooks::failCommit)
         fail(withErrno("cannot replace", EIO), EIO);
+    if (folderFd_ >= 0) {
+        try {
+            confirmHeldFolder(folderFd_, target_, within_);
+        } catch (const FileError& e) {
+            fail(e.reason(), e.error());
+        }
+    }
     struct stat st {};
     // A new file gets the usual permissions (the temporary is 0600).
     mode_t mode = 0666 & ~processUmask();
@@ -539,14 +673,18 @@ void AtomicReplace::fail(const std::string& reason, int error) const { throw Fil
 
 // ------------------------------------------------------ renames, removals
 
-void renameWithin(const std::string& from, const std::string& to, const std::string& within)
+void renameWithin(const std::string& from, const std::string& to, const Bound& within)
 {
     const int source = openFolderWithin(from, within);
     int target = -1;
     try {
         target = openFolderWithin(to, within);
+        confirmHeldFolder(source, from, within);
+        confirmHeldFolder(target, to, within);
     } catch (...) {
         ::close(source);
+        if (target >= 0)
+            ::close(target);
         throw;
     }
     const std::string fromName = nameOf(from), toName = nameOf(to);
@@ -569,7 +707,7 @@ void renameWithin(const std::string& from, const std::string& to, const std::str
         throw FileError(from, reasonOf(("cannot rename to " + to).c_str(), e), e);
 }
 
-bool removeFileWithin(const std::string& path, const std::string& within)
+bool removeFileWithin(const std::string& path, const Bound& within)
 {
     const int folder = openFolderWithin(path, within);
     const std::string name = nameOf(path);
@@ -586,6 +724,12 @@ bool removeFileWithin(const std::string& path, const std::string& within)
         const auto [reason, e] =
             S_ISLNK(st.st_mode) ? std::pair<std::string, int>{"is a symbolic link", EINVAL} : refusalOf(st.st_mode);
         throw FileError(path, reason, e);
+    }
+    try {
+        confirmHeldFolder(folder, path, within);
+    } catch (...) {
+        ::close(folder);
+        throw;
     }
     const int removed = ::unlinkat(folder, name.c_str(), 0);
     const int e = errno;

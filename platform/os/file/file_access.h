@@ -13,6 +13,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -75,15 +77,55 @@ std::string readFileBounded(const std::string& path, std::size_t maxBytes);
 // so that only then may its content be replaced. Throws FileError.
 int openLockFile(const std::string& path, bool& created);
 
-// Files the program keeps inside a folder of the user's (a cut folder) are
-// written there and nowhere else. path must lie lexically below within;
-// each folder from within down to path's own is opened without following a
-// link (within itself is the user's choice and may be reached through one).
-// Answers a descriptor (O_RDONLY | O_DIRECTORY) of path's folder, which the
-// caller closes; throws FileError naming path: EXDEV when it lies outside
-// within, ELOOP when a folder on the way is a link, ENOENT when one is
-// missing.
-int openFolderWithin(const std::string& path, const std::string& within);
+// Where a change may land. Every changing function below takes one, and
+// none has a default:
+// - a folder of the user's (a cut folder, or an output folder the user
+//   chose) that the changed path lies lexically below. Each folder from the
+//   bound down to the path's own is opened without following a link
+//   (openat2 with RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS where the kernel
+//   has it, else one openat with O_NOFOLLOW per name), held, and the change
+//   is made relative to the held folder. The bound itself is the user's
+//   choice and may be reached through a link. Named by its path, it is
+//   opened at each change; held(), it is opened once, at the start of a
+//   job, and every later change descends from that very folder. An empty
+//   bound is refused (EINVAL), never taken as "anywhere".
+// - usersOwnFile(): the user's own file outside any cut (a document saved
+//   through a save dialog, the profile, the autosave), in its own folder as
+//   named. Each such call is listed in tools/fs-change-allowlist.
+class Bound {
+public:
+    Bound(std::string folder);
+    Bound(const char* folder) : Bound(std::string(folder)) {}
+    // Opens folder now and holds it; throws FileError naming it.
+    static Bound held(const std::string& folder);
+    static Bound usersOwnFile();
+
+    bool isUsersOwnFile() const { return usersOwn_; }
+    const std::string& folder() const { return folder_; }
+    // A new descriptor (O_RDONLY | O_DIRECTORY) of the bound folder, which
+    // the caller closes; throws FileError naming path.
+    int open(const std::string& path) const;
+
+private:
+    Bound() = default;
+    std::string folder_;
+    std::shared_ptr<const int> held_;
+    bool usersOwn_ = false;
+};
+
+// Answers a descriptor (O_RDONLY | O_DIRECTORY) of path's folder, opened
+// from within down as Bound says (with usersOwnFile, the folder as named),
+// which the caller closes; throws FileError naming path: EXDEV when it
+// lies outside within, ELOOP when a folder on the way is a link, ENOENT
+// when one is missing, EINVAL for an empty bound.
+int openFolderWithin(const std::string& path, const Bound& within);
+
+// Between the check and the change: runs testHooks::beforeChange, then
+// opens path's folder from within once more and throws FileError (ELOOP)
+// unless it is the folder held on folder, so that a folder swapped for a
+// link meanwhile is refused and said. The change itself is made relative
+// to the held folder, which no later swap can redirect.
+void confirmHeldFolder(int folder, const std::string& path, const Bound& within);
 
 // Makes folder and every missing folder between within and it, each by
 // mkdirat on the folder above, opened from within down without following a
@@ -91,8 +133,8 @@ int openFolderWithin(const std::string& path, const std::string& within);
 // folder swapped for a link meanwhile is not followed. folder lies
 // lexically at or below within, which must exist. Throws FileError naming
 // folder: EXDEV outside within, ELOOP for a link on the way, ENOTDIR for a
-// file in a folder's place.
-void makeFolderWithin(const std::string& folder, const std::string& within);
+// file in a folder's place. With usersOwnFile, the folders as named.
+void makeFolderWithin(const std::string& folder, const Bound& within);
 
 // Opens a file below within (openFolderWithin) to be written in place;
 // flags as open(2) takes them (O_RDWR or O_WRONLY, O_CREAT, O_APPEND, ...).
@@ -100,7 +142,7 @@ void makeFolderWithin(const std::string& folder, const std::string& within);
 // another hard link may be a file outside within, which an in-place write
 // would change (EMLINK). O_TRUNC cuts the file only after these checks.
 // Throws FileError.
-int openWithin(const std::string& path, const std::string& within, int flags, mode_t mode = 0644);
+int openWithin(const std::string& path, const Bound& within, int flags, mode_t mode = 0644);
 
 // Writes a file so that a failure never destroys the previous one.
 class AtomicReplace {
@@ -113,11 +155,12 @@ public:
     enum class Links { FollowLink, ReplaceLink };
 
     // Resolves the target and creates the temporary file; throws FileError.
-    // With within, the target must lie below it (openFolderWithin) and a
-    // link in its place is replaced, never followed (links is then
-    // ReplaceLink); the folder is held open until the rename, so a folder
-    // swapped for a link meanwhile is not followed either.
-    explicit AtomicReplace(const std::string& target, Links links = Links::FollowLink, const std::string& within = {});
+    // With a folder as within, the target must lie below it
+    // (openFolderWithin) and a link in its place is replaced, never followed
+    // (links is then ReplaceLink); the folder is held open until the rename,
+    // which is made in it, and refused (ELOOP) when the folder was swapped
+    // meanwhile (confirmHeldFolder). links counts only with usersOwnFile.
+    AtomicReplace(const std::string& target, Links links, const Bound& within);
     AtomicReplace(const AtomicReplace&) = delete;
     AtomicReplace& operator=(const AtomicReplace&) = delete;
     // Without commit() the temporary file goes and the target stays.
@@ -152,6 +195,7 @@ private:
     std::string named_; // the temporary's name, once it has one
     int fd_ = -1;
     int folderFd_ = -1; // the held folder, with within
+    Bound within_;
     bool committed_ = false;
 };
 
@@ -182,18 +226,21 @@ int removeStaleTemporaries(const std::string& target);
 namespace testHooks {
 // AtomicReplace::commit fails with EIO, replacing nothing, while set.
 extern bool failCommit;
+// Called with the changed path by confirmHeldFolder, between the check and
+// the change, so that a test can swap a folder for a link there.
+extern std::function<void(const std::string& path)> beforeChange;
 } // namespace testHooks
 
 // Gives the file at from the name to, both lying below within (each folder
 // opened by openFolderWithin, so no link on the way is followed), never
 // replacing what to names (EEXIST) and never moving a link's target: the
 // name itself moves. Throws FileError naming from.
-void renameWithin(const std::string& from, const std::string& to, const std::string& within);
+void renameWithin(const std::string& from, const std::string& to, const Bound& within);
 
 // Removes the regular file at path below within (openFolderWithin), never
 // through a link: a link or anything else but a regular file in its place
 // stays (EINVAL, EISDIR for a folder). A missing file is no error: answers
 // whether a file went. Throws FileError.
-bool removeFileWithin(const std::string& path, const std::string& within);
+bool removeFileWithin(const std::string& path, const Bound& within);
 
 } // namespace Kestrova::OS

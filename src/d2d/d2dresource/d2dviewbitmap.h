@@ -26,6 +26,7 @@
 #include "afx/file/file.h"
 #include "common/cut/cut_path.h"
 #include "common/error/ladder.h"
+#include "common/file/file.h"
 #include "common/fos/wpath.h"
 #include "lib/image/view_bitmap.h"
 #include "lib/simd/coordinate/coordinate_i32x4.h"
@@ -45,6 +46,11 @@
 namespace Kestrova {
 
 class D2DView;
+
+// The bound a drawing's file is written within: its cut when the path lies
+// in a cut's trees (CutPath::treeFileCutDir), else the user's own file
+// outside any cut.
+File::Bound DrawingFileBound(const fos::wpath_class& path);
 
 class D2DViewBitmap {
 public:

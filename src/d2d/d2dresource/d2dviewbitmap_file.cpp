@@ -21,6 +21,12 @@
 
 namespace Kestrova {
 
+File::Bound DrawingFileBound(const fos::wpath_class& path)
+{
+    const fos::wpath_class cut = CutPath::treeFileCutDir(path);
+    return cut.empty() ? File::Bound::usersOwnFile() : File::Bound(cut);
+}
+
 namespace {
 
 // Line, paint and cel images are read with the platform's own codecs; any
@@ -218,7 +224,7 @@ bool D2DViewBitmap::Save()
         ReleaseFileLock();
         // A drawing of a cut's trees is written within that cut alone.
         written = RunInErrorLadder(errorText, site(__LINE__), [&] {
-            SaveBitmap(&image, path, 0, nullptr, nullptr, nullptr, CutPath::treeFileCutDir(path));
+            SaveBitmap(&image, path, 0, nullptr, nullptr, nullptr, DrawingFileBound(path));
         });
         LockFile();
     });
@@ -293,32 +299,32 @@ bool D2DViewBitmap::SaveAs(const fos::wpath_class& target)
         const bool previewRuns = replacePreview || extractPreview;
         // A target in a cut's trees is written within that cut alone; any
         // other is the user's own.
-        const fos::wpath_class within = CutPath::treeFileCutDir(target);
+        const File::Bound bound = DrawingFileBound(target);
         if (!readOnly || inMemory_ || previewRuns) {
-            SaveBitmap(previewRuns ? &workImage : &image, target, 0, nullptr, nullptr, nullptr, within);
+            SaveBitmap(previewRuns ? &workImage : &image, target, 0, nullptr, nullptr, nullptr, bound);
             written = true;
             return;
         }
         // A read-only set works from its own file where it can.
         if (target == path)
             return;
-        if (fos::exists(target) && !File::goTrash(target, within)) {
+        if (fos::exists(target) && !File::goTrash(target, bound)) {
             // The old file stays where it is, and nothing is written over it.
             errorText += errnoText(target, errno) + QLatin1Char('\n');
             return;
         }
         if (target.extension().upper_compare(path.extension()) == 0) {
-            written = File::copyFile(path, target, within);
+            written = File::copyFile(path, target, bound);
             if (!written)
                 errorText += errnoText(target, errno) + QLatin1Char('\n');
         } else if (format == SaveFormat::Tif || format == SaveFormat::Psd) {
             Image::FileConvert converter;
-            converter.within = within;
+            converter.within = bound;
             written = converter.ConvertLayers(path, target);
             if (!written)
                 errorText += converter.errorText;
         } else {
-            SaveBitmap(&image, target, 0, nullptr, nullptr, nullptr, within);
+            SaveBitmap(&image, target, 0, nullptr, nullptr, nullptr, bound);
             written = true;
         }
     });

@@ -1,5 +1,7 @@
 #include "d2d/d2dresource/d2dviewdata.h"
 
+#include "d2d/d2dresource/d2dviewbitmap.h"
+
 #include "common/cut/cut_path.h"
 #include "common/error/error_msg_dlg.h"
 #include "common/error/ladder.h"
@@ -196,7 +198,7 @@ bool D2DViewData::ExportCurrentImage(const fos::wpath_class& filePath)
     D2DViewBitmap& set = currentSet();
     if (!set.HasImage() || !(set.isLine || set.isPaint))
         return false;
-    SaveBitmap(&set.image, filePath, 0, nullptr, nullptr, nullptr, CutPath::treeFileCutDir(filePath));
+    SaveBitmap(&set.image, filePath, 0, nullptr, nullptr, nullptr, DrawingFileBound(filePath));
     return true;
 }
 

@@ -60,8 +60,8 @@ ConvertRunOptions MakeConvertRunOptions(IWICImagingFactory* factory)
     return o;
 }
 
-bool CopyConvertFile(const fos::wpath_class& source, const fos::wpath_class& destination,
-                     const fos::wpath_class& within, QString& error)
+bool CopyConvertFile(const fos::wpath_class& source, const fos::wpath_class& destination, const File::Bound& within,
+                     QString& error)
 {
     if (File::copyFile(source, destination, within))
         return true;
@@ -69,7 +69,7 @@ bool CopyConvertFile(const fos::wpath_class& source, const fos::wpath_class& des
     return false;
 }
 
-void AddTrashCandidate(File::PathSet& paths, const fos::wpath_class& path, const fos::wpath_class& within)
+void AddTrashCandidate(File::PathSet& paths, const fos::wpath_class& path, const File::Bound& within)
 {
     if (path.empty() || !fos::is_regular(path))
         return;
@@ -82,7 +82,7 @@ void AddTrashCandidate(File::PathSet& paths, const fos::wpath_class& path, const
     paths.insert(path);
 }
 
-bool MakeOutputFolder(const fos::wpath_class& path, const fos::wpath_class& within, QString& error)
+bool MakeOutputFolder(const fos::wpath_class& path, const File::Bound& within, QString& error)
 {
     if (path.empty())
         return true;
@@ -173,7 +173,7 @@ bool ProcessConvertItem(ConvertItem& item, JobWorkerSlot& slot, const ConvertCol
         const bool copyCel = colorMap.empty() && colorSet.empty() && withCel;
         const bool keepCel = copyCel && item.sourceCel == item.outputCel;
 
-        const fos::wpath_class& within = options.within;
+        const File::Bound& within = options.within;
         File::PathSet replaced;
         AddTrashCandidate(replaced, item.outputPaint, within);
         if (withLine && !keepLine)
@@ -266,7 +266,8 @@ void ConvertMsgDlg::ProcessItems(const std::int32_t& worker, JobWorkerSlot& slot
 {
     const std::size_t w = std::size_t(worker);
     ConvertRunOptions options = MakeConvertRunOptions(factory);
-    options.within = cutDir_;
+    // A run on no cut writes the user's own files where they lie.
+    options.within = cutDir_.empty() ? File::Bound::usersOwnFile() : File::Bound(cutDir_);
     for (ConvertItem& item : items_.at(w)) {
         if (!isRunning())
             return;

@@ -54,7 +54,7 @@ struct ConvertRunOptions {
     ImgOption load32;
     ImgOption load8;
     WIC::EncodeBitmapOption save;
-    fos::wpath_class within;
+    File::Bound within{fos::wpath_class()};
 };
 ConvertRunOptions MakeConvertRunOptions(IWICImagingFactory* factory);
 
@@ -64,13 +64,13 @@ bool ProcessConvertItem(ConvertItem& item, JobWorkerSlot& slot, const ConvertCol
                         const ConvertColorSet& colorSet, const std::int32_t& extractWidth,
                         const bool& outputWhenNoMatch, const std::atomic<std::uint8_t>& running, QString& error,
                         ConvertRunOptions& options);
-bool CopyConvertFile(const fos::wpath_class& source, const fos::wpath_class& destination,
-                     const fos::wpath_class& within, QString& error);
+bool CopyConvertFile(const fos::wpath_class& source, const fos::wpath_class& destination, const File::Bound& within,
+                     QString& error);
 // Lists a regular file to go to the trash, clearing its read-only flag.
-void AddTrashCandidate(File::PathSet& paths, const fos::wpath_class& path, const fos::wpath_class& within);
+void AddTrashCandidate(File::PathSet& paths, const fos::wpath_class& path, const File::Bound& within);
 // The parent folder of path exists afterwards, made or opened from within
 // down without following a link; an empty path is fine.
-bool MakeOutputFolder(const fos::wpath_class& path, const fos::wpath_class& within, QString& error);
+bool MakeOutputFolder(const fos::wpath_class& path, const File::Bound& within, QString& error);
 
 class ConvertMsgDlg : public BaseMsgDlg {
 public:

@@ -14,6 +14,7 @@
 // 7 inverting). One thread at a time.
 #pragma once
 
+#include "common/file/file.h"
 #include "common/fos/wpath.h"
 #include "common/property/save_format.h"
 #include "common/wic/wic.h"
@@ -73,9 +74,9 @@ public:
     ImgOption loadOption;
     WIC::EncodeBitmapOption encodeOption;
     // The folder every written file is kept in (WIC::EncodeBitmapToFile):
-    // a write below it never goes through a link. Empty: a file of the
-    // user's own, in no cut.
-    fos::wpath_class within;
+    // a write below it never goes through a link; File::Bound::usersOwnFile()
+    // for a file of the user's own, in no cut. Unset, every write is refused.
+    File::Bound within{fos::wpath_class()};
     std::vector<std::unique_ptr<ViewBitmap>> pages;
     std::vector<fos::wpath_class> leftOutPages;
 

@@ -64,7 +64,7 @@ const GUID& ChooseSavePixelFormat(SIMD::Raster::ImageARGB32& image, const bool& 
 
 void SaveBitmaps(const fos::wpath_class& savePath, const std::vector<ImgBase32*>& bitmaps, const std::int32_t& bits,
                  const WIC::EncodeBitmapOption* option, const GUID* sourceFormat, const GUID* outputFormat,
-                 const fos::wpath_class& within)
+                 const File::Bound& within)
 {
     ImageError::inErrorFrame(frameName, [&] {
         ImgBase32* first = firstWithImage(bitmaps);
@@ -133,7 +133,7 @@ void SaveBitmaps(const fos::wpath_class& savePath, const std::vector<ImgBase32*>
 
 void SaveBitmaps8(const fos::wpath_class& savePath, const std::vector<ImgBase8*>& bitmaps, const std::int32_t& bits,
                   const WIC::EncodeBitmapOption* option, const GUID* sourceFormat, const GUID* outputFormat,
-                  const fos::wpath_class& within)
+                  const File::Bound& within)
 {
     ImageError::inErrorFrame(frameName, [&] {
         const ImgBase8* first = firstWithImage(bitmaps);
@@ -169,14 +169,14 @@ void SaveBitmaps8(const fos::wpath_class& savePath, const std::vector<ImgBase8*>
 
 void SaveBitmap(ImgBase32* bitmap, const fos::wpath_class& savePath, const std::int32_t& bits,
                 const WIC::EncodeBitmapOption* option, const GUID* sourceFormat, const GUID* outputFormat,
-                const fos::wpath_class& within)
+                const File::Bound& within)
 {
     SaveBitmaps(savePath, std::vector<ImgBase32*>{bitmap}, bits, option, sourceFormat, outputFormat, within);
 }
 
 void SaveBitmap8(ImgBase8* bitmap, const fos::wpath_class& savePath, const std::int32_t& bits,
                  const WIC::EncodeBitmapOption* option, const GUID* sourceFormat, const GUID* outputFormat,
-                 const fos::wpath_class& within)
+                 const File::Bound& within)
 {
     SaveBitmaps8(savePath, std::vector<ImgBase8*>{bitmap}, bits, option, sourceFormat, outputFormat, within);
 }

@@ -19,6 +19,7 @@
 #pragma once
 
 #include "afx/draw/rgn.h"
+#include "common/file/file.h"
 #include "common/fos/wpath.h"
 #include "common/wic/wic.h"
 #include "lib/image/rgn_base.h"
@@ -351,19 +352,19 @@ const GUID& ChooseSavePixelFormat(SIMD::Raster::ImageARGB32& image, const bool& 
 // One file whose pages are the wrappers of the first qualifying entry's
 // size and view mode, each named with its path (image_save.cpp). within is
 // the folder the file is kept in (WIC::EncodeBitmapToFile): the cut of a
-// job's outputs or of a drawing, the output folder the user chose, or empty
-// for a file of the user's own in no cut.
+// job's outputs or of a drawing, the output folder the user chose, or
+// File::Bound::usersOwnFile() for a file of the user's own in no cut.
 void SaveBitmaps(const fos::wpath_class& savePath, const std::vector<ImgBase32*>& bitmaps, const std::int32_t& bits,
                  const WIC::EncodeBitmapOption* option, const GUID* sourceFormat, const GUID* outputFormat,
-                 const fos::wpath_class& within);
+                 const File::Bound& within);
 void SaveBitmaps8(const fos::wpath_class& savePath, const std::vector<ImgBase8*>& bitmaps, const std::int32_t& bits,
                   const WIC::EncodeBitmapOption* option, const GUID* sourceFormat, const GUID* outputFormat,
-                  const fos::wpath_class& within);
+                  const File::Bound& within);
 void SaveBitmap(ImgBase32* bitmap, const fos::wpath_class& savePath, const std::int32_t& bits,
                 const WIC::EncodeBitmapOption* option, const GUID* sourceFormat, const GUID* outputFormat,
-                const fos::wpath_class& within);
+                const File::Bound& within);
 void SaveBitmap8(ImgBase8* bitmap, const fos::wpath_class& savePath, const std::int32_t& bits,
                  const WIC::EncodeBitmapOption* option, const GUID* sourceFormat, const GUID* outputFormat,
-                 const fos::wpath_class& within);
+                 const File::Bound& within);
 
 } // namespace Kestrova

@@ -57,7 +57,7 @@ TEST(BuildDirsDlg, AddSelectRemoveAndClear)
     one.folders({"A"});
     two.folders({"B"});
     const fos::wpath_class plain = one.root() / "plain";
-    File::makeFolder(plain);
+    File::makeFolder(plain, File::Bound::usersOwnFile());
     BuildDirsDlg d(false, one.cut(), nullptr);
     ASSERT_EQ(d.cuts.size(), 1u);
     Answer yes(IDYES);

@@ -185,7 +185,7 @@ TEST(BuildOptions, AddDuplicateRenameAndDelete)
 
     // A read-only file is trashed after its flag is cleared, and its
     // targets go back to the take's default.
-    ASSERT_TRUE(File::setReadOnly(ef, true, {}));
+    ASSERT_TRUE(File::setReadOnly(ef, true, File::Bound::usersOwnFile()));
     ASSERT_TRUE(o.DeleteSettings(ef));
     EXPECT_FALSE(fos::exists(ef));
     EXPECT_EQ(o.FindSectionByName(o.defaultPath(1))->targets(), claimed);
@@ -200,10 +200,10 @@ TEST(BuildOptions, ARefusingTrashOrAFailedWriteChangesNothing)
     BuildOptions o(f.cut());
     fos::wpath_class ab;
     ASSERT_TRUE(o.AddSettings(ab, QStringLiteral("Ab")));
-    ASSERT_TRUE(File::setReadOnly(ab, true, {}));
+    ASSERT_TRUE(File::setReadOnly(ab, true, File::Bound::usersOwnFile()));
 
     // The trash is a file: nothing can be moved into it.
-    File::makeFolder(f.root() / "data");
+    File::makeFolder(f.root() / "data", File::Bound::usersOwnFile());
     {
         QFile blocker((f.root() / "data/Trash").toQString());
         ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
@@ -218,7 +218,7 @@ TEST(BuildOptions, ARefusingTrashOrAFailedWriteChangesNothing)
     EXPECT_FALSE(f.exists(QStringLiteral("Build_Cd.ini"))) << "the new file is removed again";
     EXPECT_EQ(o.FindSectionByName(ab)->path(), ab);
     std::filesystem::remove((f.root() / "data/Trash").path());
-    File::setReadOnly(ab, false, {});
+    File::setReadOnly(ab, false, File::Bound::usersOwnFile());
 
     // A rename whose write fails keeps the old file and reports once.
     BoxRecorder boxes;

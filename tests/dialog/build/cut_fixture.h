@@ -23,7 +23,7 @@ public:
     CutFixture() : oldDataHome_(qgetenv("XDG_DATA_HOME"))
     {
         qputenv("XDG_DATA_HOME", (root() / "data").toQString().toUtf8());
-        File::makeFolder(cut());
+        File::makeFolder(cut(), File::Bound::usersOwnFile());
     }
     ~CutFixture()
     {
@@ -63,7 +63,8 @@ public:
         s.setTargets(set);
         s.save(true);
         if (version >= 0) {
-            Property::SettingsStoreINI store(file(name), Property::SettingsStoreINI::Write, QString());
+            Property::SettingsStoreINI store(file(name), Property::SettingsStoreINI::Write, QString(),
+                                             Kestrova::File::Bound::usersOwnFile());
             store.setValue(QStringLiteral("Celvane/1.6/Build"), QStringLiteral("codeVersion"),
                            QString::number(version));
             store.flush();
@@ -80,7 +81,7 @@ public:
 private:
     static void touch(const fos::wpath_class& path)
     {
-        File::makeFolder(path.parent_path());
+        File::makeFolder(path.parent_path(), File::Bound::usersOwnFile());
         QFile f(path.toQString());
         f.open(QIODevice::WriteOnly);
     }

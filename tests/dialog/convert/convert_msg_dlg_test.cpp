@@ -33,12 +33,13 @@ protected:
     {
         ConvertFixture::SetUp();
         options = MakeConvertRunOptions(nullptr);
+        options.within = File::Bound::usersOwnFile();
     }
     // A paint image: X on the left three columns, Y on the rest; its line
     // image a grey ramp and a cel image.
     void drawing(const char* cel, const char* name, bool withLine = true, bool withCel = true)
     {
-        File::makeFolder(paint(cel, name).parent_path());
+        File::makeFolder(paint(cel, name).parent_path(), File::Bound::usersOwnFile());
         QImage image(7, 5, QImage::Format_RGB32);
         for (int y = 0; y < 5; ++y)
             for (int x = 0; x < 7; ++x)
@@ -49,7 +50,7 @@ protected:
             for (int y = 0; y < 5; ++y)
                 for (int x = 0; x < 7; ++x)
                     lineImage.setPixel(x, y, qRgb(x * 20, x * 20, x * 20));
-            File::makeFolder(line(cel, name).parent_path());
+            File::makeFolder(line(cel, name).parent_path(), File::Bound::usersOwnFile());
             ASSERT_TRUE(lineImage.save(line(cel, name).toQString(), "PNG"));
         }
         if (withCel) {
@@ -209,7 +210,7 @@ TEST_F(ConvertJob, ReplacedOutputsGoToTheTrashAndARefusedTrashWritesNothing)
     ConvertItem it = item("A", "a001.png", "B", "B001.png");
     writeImage(it.outputPaint, argbY);
     writeImage(it.outputLine, 0xFF000000);
-    File::setReadOnly(it.outputPaint, true, {});
+    File::setReadOnly(it.outputPaint, true, File::Bound::usersOwnFile());
     QString error;
     ASSERT_TRUE(run(it, replaceXZ, {}, false, error)) << error.toStdString();
     EXPECT_EQ(trashed(), 2u);
@@ -394,25 +395,25 @@ TEST_F(ConvertJob, OutputsAreWrittenWithinTheCutAndARefusalIsLogged)
         QDir((root() / "home").toQString()).removeRecursively();
         QDir((root() / "data").toQString()).removeRecursively();
         const fos::wpath_class home = root() / "home", outsideFile = home / "user.png";
-        File::makeFolder(home / "folder");
+        File::makeFolder(home / "folder", File::Bound::usersOwnFile());
         writeBytes(home / "folder" / "kept.txt", "the user's");
         writeBytes(outsideFile, "the user's image");
-        ASSERT_TRUE(File::setReadOnly(outsideFile, true, {}));
+        ASSERT_TRUE(File::setReadOnly(outsideFile, true, File::Bound::usersOwnFile()));
         drawing("A", "a001.png");
         const fos::wpath_class planted = cutDir() / c.planted;
         if (c.kind == Case::FolderLink) {
             if (fos::exists(planted))
                 ASSERT_TRUE(QDir().rename(planted.toQString(), (home / "folder" / "tree").toQString()));
             else
-                File::makeFolder(home / "folder" / "tree");
-            File::makeFolder(planted.parent_path());
+                File::makeFolder(home / "folder" / "tree", File::Bound::usersOwnFile());
+            File::makeFolder(planted.parent_path(), File::Bound::usersOwnFile());
             ASSERT_EQ(::symlink((home / "folder" / "tree").c_str(), planted.c_str()), 0);
             if (c.held != 0) {
                 writeBytes(home / "folder" / "tree" / "B001.png", "the user's image");
                 ASSERT_EQ(::chmod((home / "folder" / "tree" / "B001.png").c_str(), mode_t(c.held)), 0);
             }
         } else {
-            File::makeFolder(planted.parent_path());
+            File::makeFolder(planted.parent_path(), File::Bound::usersOwnFile());
             if (c.kind == Case::FileLink)
                 ASSERT_EQ(::symlink(outsideFile.c_str(), planted.c_str()), 0);
             else

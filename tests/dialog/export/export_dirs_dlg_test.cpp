@@ -35,7 +35,7 @@ namespace {
 
 void touch(const fos::wpath_class& path)
 {
-    File::makeFolder(path.parent_path());
+    File::makeFolder(path.parent_path(), File::Bound::usersOwnFile());
     QFile f(path.toQString());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
 }
@@ -113,7 +113,7 @@ TEST_F(DirsFixture, AddChangeRemoveAndRefusedFolders)
     const fos::wpath_class one = cut("one"), two = cut("two"), bare = cut("bare", {});
     const fos::wpath_class old = root() / "old", plain = root() / "plain";
     touch(old / "TolmiProjectU.dat");
-    File::makeFolder(plain);
+    File::makeFolder(plain, File::Bound::usersOwnFile());
     ExportDirsDlg d(one, nullptr);
     ASSERT_EQ(d.cuts.size(), 1u);
     Answer boxes(IDYES);
@@ -195,7 +195,7 @@ TEST_F(DirsFixture, CommonFolderGivesEachCutItsSubFolder)
 {
     const fos::wpath_class one = cut("one"), two = cut("two");
     const fos::wpath_class out = root() / "out";
-    File::makeFolder(out);
+    File::makeFolder(out, File::Bound::usersOwnFile());
     main.exportOneFolder.set(true);
     ExportDirsDlg d(one, nullptr);
     ASSERT_EQ(d.rowFlags, std::vector<int>{1});

@@ -26,7 +26,7 @@ using Kestrova::to_wstring;
 
 class ExportCut {
 public:
-    ExportCut() { File::makeFolder(cut()); }
+    ExportCut() { File::makeFolder(cut(), File::Bound::usersOwnFile()); }
 
     fos::wpath_class cut() const { return fos::wpath_class(dir_.path()) / "cut"; }
     fos::wpath_class output() const { return cut() / "_Export"; }
@@ -35,7 +35,7 @@ public:
     void cel(const char* folder, const char* name, std::uint32_t width = 8, std::uint32_t height = 6) const
     {
         const fos::wpath_class path = celFile(folder, name);
-        File::makeFolder(path.parent_path());
+        File::makeFolder(path.parent_path(), File::Bound::usersOwnFile());
         std::vector<std::uint32_t> words(std::size_t(width) * height);
         for (std::uint32_t y = 0; y < height; ++y)
             for (std::uint32_t x = 0; x < width; ++x)
@@ -45,13 +45,13 @@ public:
             pages.push_back({width * 4, std::uint32_t(words.size() * 4),
                              reinterpret_cast<const std::uint8_t*>(words.data()), QString::fromLatin1(page)});
         WIC::EncodeBitmapToFile(path, width, height, pages, GUID_WICPixelFormat32bppBGRA, GUID_WICPixelFormatDontCare,
-                                nullptr, false, {});
+                                nullptr, false, File::Bound::usersOwnFile());
     }
     // A cel file that is no image.
     void brokenCel(const char* folder, const char* name) const
     {
         const fos::wpath_class path = celFile(folder, name);
-        File::makeFolder(path.parent_path());
+        File::makeFolder(path.parent_path(), File::Bound::usersOwnFile());
         QFile f(path.toQString());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("not an image");

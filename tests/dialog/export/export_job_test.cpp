@@ -1,6 +1,7 @@
 // The jobs of an export: output paths, the up-to-date test, folders that
 // differ only in case, the background key and folders that cannot be made.
 #include "export_fixture.h"
+#include "support/file_time.h"
 
 #include "lib/image/img_base.h"
 
@@ -29,11 +30,11 @@ Export::CelFiles collect(const Settings& settings)
 
 void touchAt(const fos::wpath_class& path, std::int64_t fileTime)
 {
-    File::makeFolder(path.parent_path());
+    File::makeFolder(path.parent_path(), File::Bound::usersOwnFile());
     QFile f(path.toQString());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    ASSERT_TRUE(fos::last_write_time(path, fileTime));
+    ASSERT_TRUE(Kestrova::Test::setLastWriteTime(path, fileTime));
 }
 
 } // namespace
@@ -83,7 +84,7 @@ TEST(ExportJobs, UpToDateOnlyWhenEveryOutputIsNewer)
         SCOPED_TRACE(c.what);
         ExportCut cut;
         cut.cel("A", "a001.tif");
-        ASSERT_TRUE(fos::last_write_time(cut.celFile("A", "a001.tif"), t));
+        ASSERT_TRUE(Kestrova::Test::setLastWriteTime(cut.celFile("A", "a001.tif"), t));
         const bool multi = c.mode == Settings::MultiAlpha32;
         Settings s = cut.settings(c.mode, multi ? psd : 0);
         s.setUpdateAll(c.updateAll);
@@ -116,7 +117,7 @@ TEST(ExportJobs, FoldersThatDifferOnlyInCaseExportIntoOneFolder)
     // An output folder already there under another case is used as it is.
     ExportCut lower;
     lower.cel("a", "a001.tif");
-    File::makeFolder(lower.output() / "a");
+    File::makeFolder(lower.output() / "a", File::Bound::usersOwnFile());
     const Export::CelFiles again = collect(lower.settings(Settings::Alpha32));
     EXPECT_EQ(again.at(QStringLiteral("A")).front().target, lower.output() / "a" / "a001.png");
 
@@ -156,7 +157,7 @@ TEST(ExportJobs, AFileInPlaceOfAnOutputFolderDropsThatJobOnly)
     cut.cel("A", "a001.tif");
     cut.cel("B", "b001.tif");
     cut.cel("B", "b002.tif");
-    File::makeFolder(cut.output());
+    File::makeFolder(cut.output(), File::Bound::usersOwnFile());
     QFile blocker((cut.output() / "A").toQString());
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
@@ -172,7 +173,7 @@ TEST(ExportJobs, AFileInPlaceOfAnOutputFolderDropsThatJobOnly)
 TEST(ExportJobs, NoCelFoldersGiveNoJobAndNoError)
 {
     ExportCut cut;
-    File::makeFolder(cut.cut() / "_Cell" / "A");
+    File::makeFolder(cut.cut() / "_Cell" / "A", File::Bound::usersOwnFile());
     Export::Thread worker(3);
     ASSERT_TRUE(worker.Start());
     EXPECT_EQ(worker.AddJobs(cut.settings(Settings::Alpha32)), 0u);
@@ -255,22 +256,22 @@ TEST(ExportJobs, OutputsAreWrittenWithinTheirFolderAndARefusalIsSaid)
         fos::wpath_class folder = cut.output() / "A";
         switch (c.plant) {
         case OutputFileLinks:
-            File::makeFolder(folder);
+            File::makeFolder(folder, File::Bound::usersOwnFile());
             ASSERT_TRUE(QFile::link(outside + QStringLiteral("/a001.png"), (folder / "a001.png").toQString()));
             break;
         case OutputFolderLink: ASSERT_TRUE(QFile::link(outside, cut.output().toQString())); break;
         case CelFolderLink:
-            File::makeFolder(cut.output());
+            File::makeFolder(cut.output(), File::Bound::usersOwnFile());
             ASSERT_TRUE(QFile::link(outside + QStringLiteral("/A"), folder.toQString()));
             break;
         case ChosenFolderThroughALink:
-            File::makeFolder(fos::wpath_class(temp.filePath(QStringLiteral("real"))));
+            File::makeFolder(fos::wpath_class(temp.filePath(QStringLiteral("real"))), File::Bound::usersOwnFile());
             ASSERT_TRUE(QFile::link(temp.filePath(QStringLiteral("real")), chosen.toQString()));
             s.setExportPath(chosen.toQString());
             folder = chosen / "A";
             break;
         case ChosenCelFolderLink:
-            File::makeFolder(chosen);
+            File::makeFolder(chosen, File::Bound::usersOwnFile());
             ASSERT_TRUE(QFile::link(outside + QStringLiteral("/A"), (chosen / "A").toQString()));
             s.setExportPath(chosen.toQString());
             folder = chosen / "A";

@@ -2,6 +2,7 @@
 // remaining count, up-to-date jobs, cancels inside a job, the closing line,
 // the lists handed over once, and a worker whose set-up failed.
 #include "export_fixture.h"
+#include "support/file_time.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -141,7 +142,7 @@ TEST(ExportThread, UpToDateJobsLogTheirFilesAndWriteNothing)
         // Times of a second's grain must not make the outputs look as old
         // as their sources.
         for (const char* cel : {"a001.tif", "a002.tif"})
-            ASSERT_TRUE(fos::last_write_time(cut.celFile("A", cel), 130'000'000'000'000'000));
+            ASSERT_TRUE(Kestrova::Test::setLastWriteTime(cut.celFile("A", cel), 130'000'000'000'000'000));
         const RunResult again = runExport(s);
         EXPECT_TRUE(again.written.empty());
         std::deque<QString> expected{again.log[0]};

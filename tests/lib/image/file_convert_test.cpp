@@ -45,9 +45,9 @@ TEST(FileConvert, LayersKeepFramesAndTheirNames)
     ViewBitmap a, b;
     page(a, 0xFFFF0000u, QStringLiteral("first"));
     page(b, 0xFF00FF00u, QStringLiteral("second"));
-    SaveBitmaps(named, {&a, &b}, 0, nullptr, nullptr, nullptr, {});
+    SaveBitmaps(named, {&a, &b}, 0, nullptr, nullptr, nullptr, File::Bound::usersOwnFile());
     const fos::wpath_class single(dir.filePath(QStringLiteral("single.png")));
-    SaveBitmap(&a, single, 0, nullptr, nullptr, nullptr, {});
+    SaveBitmap(&a, single, 0, nullptr, nullptr, nullptr, File::Bound::usersOwnFile());
 
     struct Case {
         fos::wpath_class source;
@@ -60,6 +60,7 @@ TEST(FileConvert, LayersKeepFramesAndTheirNames)
         {named, "layers.psd", {}},
     };
     Image::FileConvert converter;
+    converter.within = Kestrova::File::Bound::usersOwnFile();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
         const fos::wpath_class target(dir.filePath(QString::fromLatin1(c.target)));
@@ -79,6 +80,7 @@ TEST(FileConvert, FailuresKeepTheFileAndTheStep)
 {
     QTemporaryDir dir;
     Image::FileConvert converter;
+    converter.within = Kestrova::File::Bound::usersOwnFile();
     const fos::wpath_class missing(dir.filePath(QStringLiteral("missing.tif")));
     EXPECT_FALSE(converter.ConvertLayers(missing, fos::wpath_class(dir.filePath(QStringLiteral("out.tif")))));
     EXPECT_EQ(converter.phase, 3);
@@ -88,7 +90,7 @@ TEST(FileConvert, FailuresKeepTheFileAndTheStep)
     ViewBitmap a;
     page(a, 0xFFFF0000u, QStringLiteral("p"));
     const fos::wpath_class source(dir.filePath(QStringLiteral("s.png")));
-    SaveBitmap(&a, source, 0, nullptr, nullptr, nullptr, {});
+    SaveBitmap(&a, source, 0, nullptr, nullptr, nullptr, File::Bound::usersOwnFile());
     const fos::wpath_class unwritable(dir.filePath(QStringLiteral("no/such/folder/out.tif")));
     EXPECT_FALSE(converter.ConvertLayers(source, unwritable));
     EXPECT_EQ(converter.phase, 4);
@@ -114,7 +116,7 @@ void writeWords(const fos::wpath_class& path, std::uint32_t width, std::uint32_t
                                                                    reinterpret_cast<const std::uint8_t*>(words.data()),
                                                                    QString()});
     WIC::EncodeBitmapToFile(path, width, height, data, GUID_WICPixelFormat32bppBGRA, GUID_WICPixelFormatDontCare,
-                            nullptr, false, {});
+                            nullptr, false, Kestrova::File::Bound::usersOwnFile());
 }
 
 template <class Word>
@@ -149,6 +151,7 @@ TEST(FileConvert, SingleFileConversionsWriteTheirImages)
     writeWords(source, 4, 2, sourceWords);
     const Image::SaveStyle style{0, 0, 0}, maskStyle{8, 0, 0};
     Image::FileConvert converter;
+    converter.within = Kestrova::File::Bound::usersOwnFile();
 
     ASSERT_TRUE(converter.ConvertWithMask(source, file("colour.tif"), file("mask.png"), true, {24, 0, 0}, maskStyle));
     EXPECT_EQ(grays(file("mask.png")), (std::vector<std::uint8_t>{0, 0, 255, 127, 0, 0, 255, 127}))
@@ -198,6 +201,7 @@ TEST(FileConvert, FailedConversionsNameTheFileAndTheStep)
         {"ConvertOnColor", [&](auto& c, auto& s, auto& t) { return c.ConvertOnColor(s, t, 0xFF0000FFu, style); }},
     };
     Image::FileConvert converter;
+    converter.within = Kestrova::File::Bound::usersOwnFile();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_FALSE(c.run(converter, missing, file("out.png")));
@@ -228,6 +232,7 @@ TEST(FileConvert, PagesKeepTheirEncodeOptionAndTheFirstSize)
     writeWords(file("small.png"), 4, 2, sourceWords);
 
     Image::FileConvert converter;
+    converter.within = Kestrova::File::Bound::usersOwnFile();
     const auto write = [&](const char* target, std::int32_t compression) {
         converter.encodeOption.compressionType = compression;
         EXPECT_TRUE(converter.AddPage(file("a001.png")));

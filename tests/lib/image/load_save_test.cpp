@@ -30,7 +30,7 @@ void writeFile(const std::string& file, std::int32_t width, std::int32_t height,
     const std::vector<WIC::BitmapData> pages{
         {std::uint32_t(width * bytesPerPixel), std::uint32_t(rows.size()), rows.data(), QString()}};
     WIC::EncodeBitmapToFile(pathOf(file), std::uint32_t(width), std::uint32_t(height), pages, format,
-                            GUID_WICPixelFormatDontCare, nullptr, false, {});
+                            GUID_WICPixelFormatDontCare, nullptr, false, Kestrova::File::Bound::usersOwnFile());
 }
 
 // Sets and restores this thread's transparent colour.
@@ -132,7 +132,7 @@ TEST(LoadSave, ViewModeZeroBothWays)
     EXPECT_TRUE(w.image.premultiplied());
 
     const std::string saved = folder.file("saved.png");
-    SaveBitmap(&w, pathOf(saved), 0, nullptr, nullptr, nullptr, {});
+    SaveBitmap(&w, pathOf(saved), 0, nullptr, nullptr, nullptr, File::Bound::usersOwnFile());
     WIC::Data data;
     WIC::GetFileInfo(data, pathOf(saved));
     EXPECT_EQ(data.pixelFormat, GUID_WICPixelFormat8bppGray);
@@ -153,7 +153,7 @@ TEST(LoadSave, ViewModeOneBothWays)
         for (std::int32_t x = 0; x < 6; ++x)
             w.image.source().row(y)[x] = x < 3 ? 0u : 0xFFFF0000u;
     const std::string saved = folder.file("trace.png");
-    SaveBitmap(&w, pathOf(saved), 0, nullptr, nullptr, nullptr, {});
+    SaveBitmap(&w, pathOf(saved), 0, nullptr, nullptr, nullptr, File::Bound::usersOwnFile());
     ViewBitmap raw;
     ImgOption asIs;
     raw.Load(pathOf(saved), &asIs, &GUID_WICPixelFormat32bppBGRA);
@@ -183,7 +183,7 @@ TEST(Save, PagesNamesAndRefusals)
     for (auto& w : wrappers)
         list.push_back(w.get());
     const std::string file = folder.file("pages.tif");
-    SaveBitmaps(pathOf(file), list, 0, nullptr, nullptr, nullptr, {});
+    SaveBitmaps(pathOf(file), list, 0, nullptr, nullptr, nullptr, File::Bound::usersOwnFile());
     WIC::Data data;
     WIC::GetFileInfo(data, pathOf(file));
     EXPECT_EQ(data.frameCount, 3u);
@@ -195,19 +195,22 @@ TEST(Save, PagesNamesAndRefusals)
         EXPECT_EQ(name, names[int(frame)]);
     }
 
-    EXPECT_EQ(thrownBy([&] { SaveBitmaps(pathOf(file), list, 16, nullptr, nullptr, nullptr, {}); }).what,
+    EXPECT_EQ(thrownBy([&] {
+                  SaveBitmaps(pathOf(file), list, 16, nullptr, nullptr, nullptr, File::Bound::usersOwnFile());
+              }).what,
               "invalidate output bits");
     ViewBitmap withoutImage;
     for (const std::vector<ImgBase32*>& none :
          {std::vector<ImgBase32*>{}, std::vector<ImgBase32*>{nullptr}, std::vector<ImgBase32*>{&withoutImage}}) {
-        const Thrown thrown = thrownBy([&] { SaveBitmaps(pathOf(file), none, 16, nullptr, nullptr, nullptr, {}); });
+        const Thrown thrown = thrownBy(
+            [&] { SaveBitmaps(pathOf(file), none, 16, nullptr, nullptr, nullptr, File::Bound::usersOwnFile()); });
         EXPECT_EQ(thrown.what, "width == 0 || height == 0 || bits == 0");
         EXPECT_EQ(thrown.trace, QStringList{"ImgBase"});
     }
     // Opaque premultiplied pixels are saved without alpha.
     wrappers[0]->image.premultiplied() = true;
     const std::string opaque = folder.file("opaque.png");
-    SaveBitmap(wrappers[0].get(), pathOf(opaque), 0, nullptr, nullptr, nullptr, {});
+    SaveBitmap(wrappers[0].get(), pathOf(opaque), 0, nullptr, nullptr, nullptr, File::Bound::usersOwnFile());
     WIC::GetFileInfo(data, pathOf(opaque));
     EXPECT_FALSE(data.hasAlpha);
 }
@@ -222,7 +225,7 @@ TEST(Save, EightBitWrapperInViewModeOne)
     option.fillValue = 0x40;
     w.Create(7, 5, &option);
     const std::string file = folder.file("mode1.png");
-    SaveBitmap8(&w, pathOf(file), 0, nullptr, nullptr, nullptr, {});
+    SaveBitmap8(&w, pathOf(file), 0, nullptr, nullptr, nullptr, File::Bound::usersOwnFile());
     WIC::Data data;
     WIC::GetFileInfo(data, pathOf(file));
     EXPECT_EQ(data.pixelFormat, GUID_WICPixelFormat8bppGray);

@@ -264,7 +264,7 @@ TEST(PackedDib, FromABitmapSource)
                                         {0xFFA0B0C0u, 0xFFFFFFFFu, 0xFF000000u}};
     const std::vector<WIC::BitmapData> pages{{12, 24, reinterpret_cast<const std::uint8_t*>(pixels), QString()}};
     WIC::EncodeBitmapToFile(fos::wpath_class(std::filesystem::path(file)), 3, 2, pages, GUID_WICPixelFormat32bppBGRA,
-                            GUID_WICPixelFormat24bppBGR, nullptr, false, {});
+                            GUID_WICPixelFormat24bppBGR, nullptr, false, Kestrova::File::Bound::usersOwnFile());
     WIC::Data data;
     WIC::GetFileInfo(data, fos::wpath_class(std::filesystem::path(file)));
     for (const bool topDown : {true, false}) {

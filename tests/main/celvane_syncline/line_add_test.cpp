@@ -61,7 +61,7 @@ void writePicture(const fos::wpath_class& path, std::int32_t viewMode, std::uint
         for (int x = 0; x < w; ++x)
             reinterpret_cast<std::uint32_t*>(source.start() + std::ptrdiff_t(y) * source.strideBytes())[x] =
                 pixel(x, y);
-    SaveBitmap(&bitmap, path, 0, nullptr, nullptr, nullptr, {});
+    SaveBitmap(&bitmap, path, 0, nullptr, nullptr, nullptr, File::Bound::usersOwnFile());
 }
 
 std::uint32_t pixelOf(D2DViewBitmap& set, int x, int y)

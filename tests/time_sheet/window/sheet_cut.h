@@ -15,14 +15,14 @@ namespace Kestrova::Test {
 
 class SheetCut {
 public:
-    SheetCut() { File::makeFolder(cut() / fos::wpath_class("_Paint")); }
+    SheetCut() { File::makeFolder(cut() / fos::wpath_class("_Paint"), File::Bound::usersOwnFile()); }
     fos::wpath_class root() const { return fos::wpath_class(dir_.path()); }
     fos::wpath_class cut() const { return root() / fos::wpath_class("cut"); }
     // _Paint/<cel>/<stem>.png of w x h.
     fos::wpath_class paint(const char* cel, const char* stem, int w = 4, int h = 3) const
     {
         const fos::wpath_class folder = cut() / fos::wpath_class("_Paint") / fos::wpath_class(cel);
-        File::makeFolder(folder);
+        File::makeFolder(folder, File::Bound::usersOwnFile());
         const fos::wpath_class path = folder / fos::wpath_class(QString::fromLatin1(stem) + QStringLiteral(".png"));
         QImage(w, h, QImage::Format_RGB32).save(path.toQString());
         return path;

@@ -29,7 +29,7 @@ protected:
         prepare(sheet);
         cut.fill(sheet, {{"A", "1,h,h,2,h,3"}, {"B", "5,6"}});
         sheetPath = fos::wpath_class(folder.filePath(QStringLiteral("cut.tolmi_ts")));
-        ASSERT_TRUE(sheet.SaveFile(sheetPath));
+        ASSERT_TRUE(sheet.SaveFile(sheetPath, File::Bound::usersOwnFile()));
     }
     void TearDown() override
     {

@@ -329,7 +329,7 @@ TEST_F(SheetViewTest, TheKindLabelCyclesTheImageKind)
     // every kind has a picture.
     for (const char* kind : {"_Line", "_Cell"}) {
         const fos::wpath_class at = cut.cut() / fos::wpath_class(kind) / fos::wpath_class("A");
-        File::makeFolder(at);
+        File::makeFolder(at, File::Bound::usersOwnFile());
         const char* name = kind == std::string("_Cell") ? "a001.tif" : "a001.png";
         ASSERT_TRUE(QImage(4, 3, QImage::Format_RGB32).save((at / fos::wpath_class(name)).toQString(), "PNG"));
     }

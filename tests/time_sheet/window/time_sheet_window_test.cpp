@@ -292,7 +292,7 @@ TEST_F(TimeSheetWindows, BrokenLinksShowOneNoticeThenTheSettings)
     TimeSheetData sheet(nullptr);
     lost.fill(sheet, {{"A", "1"}, {"A", "2"}});
     const fos::wpath_class broken(folder.filePath(QStringLiteral("broken.tolmi_ts")));
-    ASSERT_TRUE(sheet.SaveFile(broken));
+    ASSERT_TRUE(sheet.SaveFile(broken, File::Bound::usersOwnFile()));
     ASSERT_TRUE(QDir(lost.cut().toQString()).removeRecursively());
 
     for (const int answer : {IDCANCEL, IDOK}) {
@@ -323,7 +323,7 @@ TEST_F(TimeSheetWindows, SeveralBrokenSheetsOpenTogetherWithOneNotice)
     QStringList dropped;
     for (int i = 0; i < 8; ++i) {
         const QString path = folder.filePath(QStringLiteral("broken%1.tolmi_ts").arg(i));
-        ASSERT_TRUE(sheet.SaveFile(fos::wpath_class(path)));
+        ASSERT_TRUE(sheet.SaveFile(fos::wpath_class(path), File::Bound::usersOwnFile()));
         dropped << path;
     }
     ASSERT_TRUE(QDir(lost.cut().toQString()).removeRecursively());

@@ -115,7 +115,8 @@ void ImportAllCellData::WriteSettingsFile(const fos::wpath_class& path)
     if (path.empty())
         return;
     const QString name = globalSection().key_section();
-    Property::SettingsStoreINI store(path, Property::SettingsStoreINI::Write, name);
+    // The cut's own file, written within the cut alone.
+    Property::SettingsStoreINI store(path, Property::SettingsStoreINI::Write, name, dir());
     Property::ImportCellSection section(name, globalSection().key_oldSections());
     StoreCellSection(section);
     section.save(store);
@@ -174,7 +175,7 @@ bool ImportAllCellData::Load(bool tidy)
             }
         } else {
             CFile file;
-            if (!BinFileOpen(file, settingsPath))
+            if (!BinFileOpen(file, settingsPath, dir()))
                 return;
             CArchive ar(&file, CArchive::load, 4096);
             bool known = false;

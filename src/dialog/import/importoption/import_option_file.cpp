@@ -407,7 +407,7 @@ bool ImportOption::Load(const fos::wpath_class& path)
         return ok;
     }
     CFile file;
-    if (!BinFileOpen(file, path))
+    if (!BinFileOpen(file, path, File::Bound::usersOwnFile()))
         return false;
     CArchive ar(&file, CArchive::load, 4096);
     const bool ok = RunInErrorLadderBox(site, [&] {
@@ -428,14 +428,15 @@ bool ImportOption::Save(const fos::wpath_class& path)
     if (IsTextFile(path)) {
         return RunInErrorLadderBox(site, [&] {
             Property::ImportOptionSection section = fileSection();
-            Property::SettingsStoreINI store(path, Property::SettingsStoreINI::Write, section.key_section());
+            Property::SettingsStoreINI store(path, Property::SettingsStoreINI::Write, section.key_section(),
+                                             File::Bound::usersOwnFile());
             ToSettings(section);
             section.save(store);
             store.close();
         });
     }
     CFile file;
-    if (!BinFileOpen(file, path))
+    if (!BinFileOpen(file, path, File::Bound::usersOwnFile()))
         return false;
     CArchive ar(&file, CArchive::store, 4096);
     bool ok = RunInErrorLadderBox(site, [&] {

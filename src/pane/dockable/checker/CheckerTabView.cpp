@@ -421,7 +421,9 @@ bool CheckerTabView::WriteSetFile()
     {
         // The store replaces the file whole; a failed write throws and
         // leaves the old file, the path and the modified flag as they were.
-        Property::SettingsStoreINI store(d.m_path, Property::SettingsStoreINI::Write, QString());
+        // A set file is the user's own, opened or saved through a dialog.
+        Property::SettingsStoreINI store(d.m_path, Property::SettingsStoreINI::Write, QString(),
+                                         File::Bound::usersOwnFile());
         d.m_section.pictureIndex.set(d.m_viewData.currentIndex);
         const SIMD::PointF c = center();
         d.m_section.centerX.set(c.x());

@@ -431,7 +431,7 @@ bool ConvertData::Save()
     bool saved = false;
     RunInErrorLadderBox(site(__LINE__), [&] {
         CFile file;
-        if (!BinFileOpen(file, path)) {
+        if (!BinFileOpen(file, path, File::Bound::usersOwnFile())) {
             showPathError(path, idSaveFailed);
             return;
         }

@@ -989,18 +989,19 @@ bool CutData::DeleteFiles(const PathSet& files)
         // Only what lies in the cut goes: a file reached through a linked
         // folder, or outside the cut, is refused and stays.
         const fos::wpath_class cut = cutPath->dir();
-        bool deleted = true;
-        if (forGood) {
-            for (const auto& file : remaining)
-                deleted = File::deleteFile(file, cut) && deleted;
-        } else {
-            deleted = File::goTrash(remaining, cut, nullptr);
+        // Each file refused is named with its reason.
+        QString refused;
+        for (const auto& file : remaining) {
+            if (forGood ? File::deleteFile(file, cut) : File::goTrash(file, cut, nullptr))
+                continue;
+            refused += file.toQString() + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)) + u'\n';
         }
-        if (!deleted) {
+        if (!refused.isEmpty()) {
             progress.step();
             theApp.NotifyCutFilesChanged();
             progress.step();
-            box(idsDeleteFailed, styleError);
+            ShowMessageBox(LoadStringToWstr(idsDeleteFailed) + QStringLiteral("\n\n") + refused, styleError,
+                           boxIconForType);
             return;
         }
         for (const auto& folder : folders) {

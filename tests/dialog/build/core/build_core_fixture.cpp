@@ -32,12 +32,12 @@ std::vector<Page> readPages(const fos::wpath_class& path)
 
 CelFixture::CelFixture(const QString& deeper) : deeper_(deeper.isEmpty() ? QString() : QLatin1Char('/') + deeper)
 {
-    File::makeFolder(cut());
+    File::makeFolder(cut(), File::Bound::usersOwnFile());
 }
 
 void CelFixture::writeFile(const fos::wpath_class& path, const QImage& image) const
 {
-    File::makeFolder(path.parent_path());
+    File::makeFolder(path.parent_path(), File::Bound::usersOwnFile());
     ASSERT_TRUE(image.save(path.toQString(), "PNG"));
 }
 

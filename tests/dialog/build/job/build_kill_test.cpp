@@ -45,7 +45,7 @@ TEST(BuildKill, AKilledRunLeavesWholeFilesOrNone)
         for (int i = 1; i <= 10; ++i) {
             const fos::wpath_class path =
                 cut / "_Paint" / folder / fos::wpath_class(QString::asprintf("%c%03d.png", folder[0] + 32, i));
-            File::makeFolder(path.parent_path());
+            File::makeFolder(path.parent_path(), File::Bound::usersOwnFile());
             QImage img(640, 480, QImage::Format_RGB888);
             img.fill(Qt::white);
             for (int y = 40; y < 440; ++y)

@@ -31,7 +31,7 @@ protected:
     {
         const fos::wpath_class path =
             cut() / fos::wpath_class(tree) / fos::wpath_class(folder) / fos::wpath_class(name);
-        File::makeFolder(path.parent_path());
+        File::makeFolder(path.parent_path(), File::Bound::usersOwnFile());
         QImage img(48, 32, line ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
         img.fill(Qt::white);
         for (int y = 8; y < 24; ++y)
@@ -180,7 +180,7 @@ TEST_F(BuildMsgDlgTest, ACelImageThatCannotBeWrittenIsSaidInTheDialog)
     CellData cels(cut());
     ASSERT_TRUE(cels.addAll());
     ASSERT_EQ(cels.size(), 2);
-    ASSERT_TRUE(File::makeFolder(cels.cellPath(0)));
+    ASSERT_TRUE(File::makeFolder(cels.cellPath(0), File::Bound::usersOwnFile()));
     const QString said = to_wstring1(4855, cels.cellPath(0).toQString());
     for (const bool autoClose : {false, true}) {
         boxes.clear();

@@ -77,7 +77,7 @@ TEST_F(ImportedCelBuild, TheBuiltCelShowsTheLinesOfTheImportedScan)
         p.end();
         ASSERT_TRUE(img.save(scan, "PNG"));
     }
-    File::makeFolder(cut());
+    File::makeFolder(cut(), File::Bound::usersOwnFile());
     ImportData data(cut());
     data.data.AddCell(QStringLiteral("A"));
     ImportCell& cell = data.data.cells[0];

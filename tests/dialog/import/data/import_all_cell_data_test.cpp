@@ -8,7 +8,10 @@
 #include "common/strings/string_table.h"
 #include "common/ui/file_dialogs.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <stdexcept>
 
@@ -52,6 +55,12 @@ protected:
     }
 
     Scratch scratch;
+    // A cut in the scratch folder, which the settings files are written in.
+    fos::wpath_class cut() const
+    {
+        scratch.image(QStringLiteral("cut/_Paint/A/a001.png"));
+        return scratch.path(QStringLiteral("cut"));
+    }
 };
 
 } // namespace
@@ -273,9 +282,12 @@ TEST_F(ImportDataTest, TakesOfTheCut)
 
 TEST_F(ImportDataTest, SettingsFileRoundTripAndShorterLists)
 {
-    const fos::wpath_class file = scratch.path(QStringLiteral("Import_std.ini"));
+    scratch.image(QStringLiteral("cut/_Paint/A/a001.png"));
+    const fos::wpath_class cut = scratch.path(QStringLiteral("cut"));
+    const fos::wpath_class file = scratch.path(QStringLiteral("cut/Import_std.ini"));
     ImportCodecVendors::Replace({QUuid::createUuid()});
     ImportAllCellData d = model({"A", "B", "C", "D", "E"});
+    ASSERT_TRUE(d.SetCutDir(cut));
     addEntries(d, 1, 2, QStringLiteral("b"));
     d.cells[1].entries[0].source.vendor = 0;
     d.cells[1].entries[0].AddCellLink(0, 0);
@@ -286,6 +298,7 @@ TEST_F(ImportDataTest, SettingsFileRoundTripAndShorterLists)
     ASSERT_TRUE(d.Save());
 
     ImportAllCellData three = model({"X", "Y", "Z"});
+    ASSERT_TRUE(three.SetCutDir(cut));
     three.settingsPath = file;
     ASSERT_TRUE(three.Save());
     Property::SettingsStoreINI store(file, Property::SettingsStoreINI::Read, QString());
@@ -296,6 +309,7 @@ TEST_F(ImportDataTest, SettingsFileRoundTripAndShorterLists)
 
     ASSERT_TRUE(d.Save());
     ImportAllCellData back = model({"Q"});
+    ASSERT_TRUE(back.SetCutDir(cut));
     back.settingsPath = file;
     ASSERT_TRUE(back.Load(true));
     ASSERT_EQ(back.cells.size(), 5u);
@@ -307,6 +321,32 @@ TEST_F(ImportDataTest, SettingsFileRoundTripAndShorterLists)
     EXPECT_TRUE(back.switches.useCompositing);
     EXPECT_EQ(back.switches.options.angle, 777);
     ImportCodecVendors::Replace({});
+}
+
+// A cut's settings file that is a link to another cut's settings outside:
+// the save writes the cut's own file in the link's place, and the file
+// outside stays byte for byte.
+TEST_F(ImportDataTest, ASettingsFileLinkedOutsideIsNeverWrittenThrough)
+{
+    scratch.image(QStringLiteral("cut/_Paint/A/a001.png"));
+    const QByteArray outsideBytes("[ImportOption]\nangle=1\n");
+    const fos::wpath_class outside = scratch.file(QStringLiteral("other/Import_std.ini"), outsideBytes);
+    const fos::wpath_class linked = scratch.path(QStringLiteral("cut/Import_scan.ini"));
+    ASSERT_EQ(::symlink(outside.c_str(), linked.c_str()), 0);
+    ImportAllCellData d = model({"A", "B"});
+    ASSERT_TRUE(d.SetCutDir(scratch.path(QStringLiteral("cut"))));
+    d.switches.options.angle = 777;
+    d.settingsPath = linked;
+    EXPECT_TRUE(d.Save());
+    QFile kept(outside.toQString());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), outsideBytes) << "the file outside is not written";
+    EXPECT_FALSE(QFileInfo(linked.toQString()).isSymLink());
+    ImportAllCellData back = model({});
+    ASSERT_TRUE(back.SetCutDir(scratch.path(QStringLiteral("cut"))));
+    back.settingsPath = linked;
+    ASSERT_TRUE(back.Load(true));
+    EXPECT_EQ(back.switches.options.angle, 777);
 }
 
 TEST_F(ImportDataTest, LoadSettlesTheTakeOfTheFile)
@@ -333,12 +373,13 @@ TEST_F(ImportDataTest, LoadSettlesTheTakeOfTheFile)
 TEST_F(ImportDataTest, SaveUnderAnotherExtensionWritesTheIniName)
 {
     qputenv("XDG_DATA_HOME", scratch.path(QStringLiteral("data")).toQString().toUtf8());
-    const fos::wpath_class old = scratch.file(QStringLiteral("Import_std.dat"), "old");
+    const fos::wpath_class old = scratch.file(QStringLiteral("cut/Import_std.dat"), "old");
     ImportAllCellData d = model({"A"});
+    ASSERT_TRUE(d.SetCutDir(cut()));
     EXPECT_FALSE(d.Save());
     d.settingsPath = old;
     ASSERT_TRUE(d.Save());
-    EXPECT_EQ(d.settingsPath, scratch.path(QStringLiteral("Import_std.ini")));
+    EXPECT_EQ(d.settingsPath, scratch.path(QStringLiteral("cut/Import_std.ini")));
     EXPECT_EQ(d.loadedPath, d.settingsPath);
     EXPECT_TRUE(fos::is_regular(d.settingsPath));
     EXPECT_FALSE(fos::exists(old));
@@ -351,22 +392,23 @@ namespace {
 
 TEST_F(ImportDataTest, FailedWriteKeepsTheOldFile)
 {
-    const fos::wpath_class file = scratch.file(QStringLiteral("Import_std.ini"), "[keep]\nx=1\n");
+    const fos::wpath_class file = scratch.file(QStringLiteral("cut/Import_std.ini"), "[keep]\nx=1\n");
     ImportAllCellData d = model({"A"});
+    ASSERT_TRUE(d.SetCutDir(cut()));
     d.settingsPath = file;
     Property::detail::setBeforeCommitHook(&failCommit);
     BoxRecorder boxes;
     EXPECT_FALSE(d.Save());
     Property::detail::setBeforeCommitHook(nullptr);
     EXPECT_EQ(boxes.texts.size(), 1);
-    EXPECT_EQ(scratch.read(QStringLiteral("Import_std.ini")), QByteArray("[keep]\nx=1\n"));
+    EXPECT_EQ(scratch.read(QStringLiteral("cut/Import_std.ini")), QByteArray("[keep]\nx=1\n"));
 }
 
 TEST_F(ImportDataTest, OldArchives)
 {
     BoxRecorder boxes(IDNO);
     // Form 1: a leading string, 26 letter sections, no options.
-    const fos::wpath_class form1 = scratch.archive(QStringLiteral("Import_a.dat"), [](CArchive& ar) {
+    const fos::wpath_class form1 = scratch.archive(QStringLiteral("cut/Import_a.dat"), [](CArchive& ar) {
         ar << std::uint16_t(1) << QStringLiteral("unused");
         for (int letter = 0; letter < 26; ++letter) {
             if (letter == 0) {
@@ -381,6 +423,7 @@ TEST_F(ImportDataTest, OldArchives)
         }
     });
     ImportAllCellData d = model({});
+    ASSERT_TRUE(d.SetCutDir(cut()));
     d.settingsPath = form1;
     ASSERT_TRUE(d.Load(false));
     ASSERT_EQ(d.cells.size(), 26u);
@@ -394,7 +437,7 @@ TEST_F(ImportDataTest, OldArchives)
     EXPECT_TRUE(d.switches.withLineImages);
 
     // Form 6: the three switches are set only by a 1.
-    const fos::wpath_class form6 = scratch.archive(QStringLiteral("Import_b.dat"), [](CArchive& ar) {
+    const fos::wpath_class form6 = scratch.archive(QStringLiteral("cut/Import_b.dat"), [](CArchive& ar) {
         ar << std::uint16_t(6) << std::int32_t(1);
         ar << std::int32_t(1) << QStringLiteral("/scan/a.png") << std::int32_t(2) << std::int32_t(0);
         ar << std::int32_t(0);
@@ -412,7 +455,7 @@ TEST_F(ImportDataTest, OldArchives)
 
     // Form 9 is no archive of this kind: the user is asked and says No.
     boxes.texts.clear();
-    d.settingsPath = scratch.archive(QStringLiteral("Import_c.dat"), [](CArchive& ar) { ar << std::uint16_t(9); });
+    d.settingsPath = scratch.archive(QStringLiteral("cut/Import_c.dat"), [](CArchive& ar) { ar << std::uint16_t(9); });
     EXPECT_FALSE(d.Load(false));
     ASSERT_EQ(boxes.texts.size(), 1);
     EXPECT_EQ(boxes.texts[0], LoadStringToWstr(8688));
@@ -420,7 +463,7 @@ TEST_F(ImportDataTest, OldArchives)
 
     // A count beyond the file fails without allocating for it.
     boxes.texts.clear();
-    d.settingsPath = scratch.archive(QStringLiteral("Import_d.dat"),
+    d.settingsPath = scratch.archive(QStringLiteral("cut/Import_d.dat"),
                                      [](CArchive& ar) { ar << std::uint16_t(5) << std::int32_t(0x7FFFFFFF); });
     EXPECT_FALSE(d.Load(false));
     EXPECT_EQ(boxes.texts.size(), 1);
@@ -600,7 +643,8 @@ TEST_F(ImportDataTest, RelinkingAMovedFolderThroughTheDialog)
     const QString oldRoot = scratch.root() + QStringLiteral("/old");
     d.cells[0].entries[0].source.path = fos::wpath_class(oldRoot + QStringLiteral("/cut/A/a0001.png"));
     d.cells[1].entries[0].source.path = fos::wpath_class(oldRoot + QStringLiteral("/cut/A/a0002.png"));
-    d.settingsPath = scratch.path(QStringLiteral("Import_std.ini"));
+    ASSERT_TRUE(d.SetCutDir(cut()));
+    d.settingsPath = scratch.path(QStringLiteral("cut/Import_std.ini"));
     ASSERT_TRUE(d.Save());
 
     int asked = 0;
@@ -613,6 +657,7 @@ TEST_F(ImportDataTest, RelinkingAMovedFolderThroughTheDialog)
         });
     BoxRecorder boxes(IDNO);
     ImportAllCellData back = model({});
+    ASSERT_TRUE(back.SetCutDir(cut()));
     back.settingsPath = d.settingsPath;
     EXPECT_TRUE(back.LoadAndRelink(nullptr));
     Dialog::setFileDialogHook(previous);

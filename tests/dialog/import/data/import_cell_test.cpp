@@ -182,7 +182,7 @@ TEST(ImportCell, KeysRoundTripAndSetTheCompositeFlag)
 {
     ImportTest::Scratch scratch;
     Property::SettingsStoreINI store(scratch.path(QStringLiteral("s.ini")), Property::SettingsStoreINI::Write,
-                                     QStringLiteral("S"));
+                                     QStringLiteral("S"), Kestrova::File::Bound::usersOwnFile());
     Property::IO io(QStringLiteral("S"));
     ASSERT_TRUE(io.create(store));
 
@@ -228,7 +228,7 @@ TEST(ImportCell, ReaderTrustsNoCount)
 {
     ImportTest::Scratch scratch;
     Property::SettingsStoreINI store(scratch.path(QStringLiteral("s.ini")), Property::SettingsStoreINI::Write,
-                                     QStringLiteral("S"));
+                                     QStringLiteral("S"), Kestrova::File::Bound::usersOwnFile());
     Property::IO io(QStringLiteral("S"));
     ASSERT_TRUE(io.create(store));
     io.write(store, QStringLiteral("p.cell"), std::uint32_t(4000000000u));

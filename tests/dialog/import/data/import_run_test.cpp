@@ -91,7 +91,7 @@ protected:
     std::unique_ptr<ImportData> makeCut(const QString& name, int count)
     {
         const fos::wpath_class cut = scratch.path(name);
-        File::makeFolder(cut);
+        File::makeFolder(cut, File::Bound::usersOwnFile());
         auto job = std::make_unique<ImportData>(cut);
         job->data.AddCell(QStringLiteral("A"));
         ImportCell& c = job->data.cells[0];
@@ -192,7 +192,7 @@ TEST_F(ImportRunTest, AFailedPaintSaveMakesNoLineImage)
     auto job = makeCut(QStringLiteral("cut"), 1);
     // A file where the paint folder should be: the folder cannot be made.
     const fos::wpath_class paintFolder = job->data.GetPaintPath(0, 0).parent_path();
-    File::makeFolder(paintFolder.parent_path());
+    File::makeFolder(paintFolder.parent_path(), File::Bound::usersOwnFile());
     scratch.file(paintFolder.toQString().mid(scratch.root().size() + 1), "x");
     QString errors;
     RunParams worker(errors);
@@ -393,12 +393,12 @@ TEST_F(ImportRunTest, OverwriteReleasesTrashesWritesAndReloads)
 {
     const QByteArray oldData = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", scratch.path(QStringLiteral("data")).toQString().toUtf8());
-    File::makeFolder(scratch.path(QStringLiteral("data")));
+    File::makeFolder(scratch.path(QStringLiteral("data")), File::Bound::usersOwnFile());
     auto job = makeCut(QStringLiteral("cut"), 1);
     job->data.switches.withLineImages = false;
     const fos::wpath_class target = job->data.GetPaintPath(0, 0);
     // The old image differs from the new only in letter case.
-    File::makeFolder(target.parent_path());
+    File::makeFolder(target.parent_path(), File::Bound::usersOwnFile());
     const QString upper = target.parent_path().toQString() + QStringLiteral("/A001.PNG");
     scratch.file(upper.mid(scratch.root().size() + 1), "old");
     RecordingFrame frame;
@@ -413,12 +413,12 @@ TEST_F(ImportRunTest, OverwriteReleasesTrashesWritesAndReloads)
     EXPECT_TRUE(fos::exists(scratch.path(QStringLiteral("data/Trash/files/A001.PNG"))));
 
     // A read-only image is kept, with the protection in the error text.
-    File::setReadOnly(target, true, {});
+    File::setReadOnly(target, true, File::Bound::usersOwnFile());
     const QByteArray kept = read(target);
     const QString errors = runJob(*job, 1);
     EXPECT_TRUE(errors.contains(to_wstring(9605))) << errors.toStdString();
     EXPECT_EQ(read(target), kept);
-    File::setReadOnly(target, false, {});
+    File::setReadOnly(target, false, File::Bound::usersOwnFile());
 
     // A trash that refuses fails the drawing and writes nothing.
     std::filesystem::remove_all(scratch.path(QStringLiteral("data/Trash")).path());

@@ -55,13 +55,13 @@ protected:
     void protectPaint(const ImportData& job, int n)
     {
         const fos::wpath_class paint = job.data.GetPaintPath(0, n);
-        File::makeFolder(paint.parent_path());
+        File::makeFolder(paint.parent_path(), File::Bound::usersOwnFile());
         {
             QFile f(paint.toQString());
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write("kept");
         }
-        ASSERT_TRUE(File::setReadOnly(paint, true, {}));
+        ASSERT_TRUE(File::setReadOnly(paint, true, File::Bound::usersOwnFile()));
     }
 
     // Cell A of count drawings, each from its own small scan; from drawing
@@ -69,7 +69,7 @@ protected:
     // on a loaded machine.
     std::unique_ptr<ImportData> makeJob(int count, int largeFrom = 1 << 30)
     {
-        File::makeFolder(cut());
+        File::makeFolder(cut(), File::Bound::usersOwnFile());
         auto job = std::make_unique<ImportData>(cut());
         job->data.AddCell(QStringLiteral("A"));
         ImportCell& cell = job->data.cells[0];

@@ -133,7 +133,7 @@ TEST(BuildPanelData, ASectionWithoutPaintLayerGainsOne)
     cut.settings(QStringLiteral("Build.ini"), {"A"});
     {
         Property::SettingsStoreINI store(cut.file(QStringLiteral("Build.ini")), Property::SettingsStoreINI::Write,
-                                         QString());
+                                         QString(), Kestrova::File::Bound::usersOwnFile());
         store.setValue(QStringLiteral("Celvane/1.6/Build"), QStringLiteral("effect.size"), QStringLiteral("0"));
         store.flush();
     }

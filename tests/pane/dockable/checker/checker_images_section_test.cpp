@@ -28,7 +28,7 @@ TEST(CheckerImagesSection, RoundTripWithPathsRelativeToTheSet)
         section.centerX.set(12.5f);
         section.centerY.set(-3.0f);
         section.zoomScale.set(1000.0f); // beyond the engine's zoom: clamped
-        SettingsStoreINI store(set, SettingsStoreINI::Write, QString());
+        SettingsStoreINI store(set, SettingsStoreINI::Write, QString(), Kestrova::File::Bound::usersOwnFile());
         ASSERT_TRUE(section.save(store));
         store.close();
     }

@@ -246,7 +246,8 @@ TEST_F(CheckerTabsTest, ASetWhoseIndexIsBeyondItsPicturesOpensAtTheFirst)
     section.imagePaths.push_back(cut.paint(QStringLiteral("gone.png")));
     section.pictureIndex.set(3);
     {
-        Property::SettingsStoreINI store(setPath("partly.tolmi_checker"), Property::SettingsStoreINI::Write, {});
+        Property::SettingsStoreINI store(setPath("partly.tolmi_checker"), Property::SettingsStoreINI::Write, {},
+                                         Kestrova::File::Bound::usersOwnFile());
         section.save(store);
     }
     ASSERT_TRUE(tabs->OpenImageSet(setPath("partly.tolmi_checker")));

@@ -37,7 +37,7 @@ protected:
     {
         oldDataHome_ = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", (root() / "data").toQString().toUtf8());
-        File::makeFolder(cutDir());
+        File::makeFolder(cutDir(), File::Bound::usersOwnFile());
         for (int k = 0; k < 3; ++k)
             Property::convertPanelSection(k).reset();
         Property::theProp.mainSection.fileNamePrefixCase.set(0);
@@ -72,7 +72,7 @@ protected:
 
     static void writeBytes(const fos::wpath_class& path, const QByteArray& bytes)
     {
-        File::makeFolder(path.parent_path());
+        File::makeFolder(path.parent_path(), File::Bound::usersOwnFile());
         QFile f(path.toQString());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
@@ -86,7 +86,7 @@ protected:
     static void writeImage(const fos::wpath_class& path, std::uint32_t argb, int w = 5, int h = 3,
                            QImage::Format format = QImage::Format_RGB32)
     {
-        File::makeFolder(path.parent_path());
+        File::makeFolder(path.parent_path(), File::Bound::usersOwnFile());
         QImage image(w, h, format);
         image.fill(argb);
         ASSERT_TRUE(image.save(path.toQString(), "PNG"));

@@ -43,7 +43,7 @@ TEST_F(ConvertTargets, ModesDecideTheChecks)
 {
     paintCels({"A", "B"}, 2);
     paintCels({"R"});
-    File::setReadOnly(paint("R", "a001.png"), true, {});
+    File::setReadOnly(paint("R", "a001.png"), true, File::Bound::usersOwnFile());
     ConvertData data(&cut, 1);
 
     data.SetTargetMode(2); // every cel and file checked; R has nothing usable
@@ -74,7 +74,7 @@ TEST_F(ConvertTargets, ModesDecideTheChecks)
     EXPECT_TRUE(data.CollectTargetFiles(targets));
     EXPECT_EQ(targets, std::vector<fos::wpath_class>{paint("A", "a002.png")});
     EXPECT_TRUE(data.HasTargets());
-    File::setReadOnly(paint("A", "a002.png"), true, {});
+    File::setReadOnly(paint("A", "a002.png"), true, File::Bound::usersOwnFile());
     EXPECT_FALSE(data.CollectTargetFiles(targets));
     EXPECT_TRUE(data.RefreshFiles()); // the read-only file drops out
     EXPECT_EQ(data.files.size(), 1u);

@@ -45,7 +45,7 @@ protected:
             Property::convertPanelSection(k).reset();
         Property::frameSettings().sdiMode.set(false);
         templates = std::make_unique<ImageViewTemplates>();
-        File::makeFolder(cutDir());
+        File::makeFolder(cutDir(), File::Bound::usersOwnFile());
     }
     void TearDown() override
     {
@@ -60,7 +60,7 @@ protected:
     fos::wpath_class paint(const char* cel, const char* name) const { return cutDir() / "_Paint" / cel / name; }
     static void writePaint(const fos::wpath_class& path, std::uint32_t argb)
     {
-        File::makeFolder(path.parent_path());
+        File::makeFolder(path.parent_path(), File::Bound::usersOwnFile());
         QImage image(6, 4, QImage::Format_RGB32);
         image.fill(argb);
         ASSERT_TRUE(image.save(path.toQString(), "PNG"));
@@ -237,7 +237,7 @@ TEST_F(ConvertRuns, ADamagedTargetFileStopsTheSearchAndTheRun)
     };
     for (const auto& c : cases) {
         const fos::wpath_class damaged = paint("A", "a001.png");
-        File::makeFolder(damaged.parent_path());
+        File::makeFolder(damaged.parent_path(), File::Bound::usersOwnFile());
         {
             QFile file(damaged.toQString());
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));

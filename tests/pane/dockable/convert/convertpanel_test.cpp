@@ -238,7 +238,7 @@ TEST_F(ConvertPanes, PreviewPickAndEnd)
 {
     Kestrova::Test::ImageViewTemplates templates;
     const fos::wpath_class file = fos::wpath_class(dir.path()) / "cut" / "_Paint" / "A" / "a001.png";
-    File::makeFolder(file.parent_path());
+    File::makeFolder(file.parent_path(), File::Bound::usersOwnFile());
     QImage image(6, 4, QImage::Format_RGB32);
     image.fill(0xFF0A0B0C);
     ASSERT_TRUE(image.save(file.toQString(), "PNG"));

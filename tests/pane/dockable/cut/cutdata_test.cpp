@@ -23,7 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <deque>
+#include <utility>
 
 using namespace Kestrova;
 
@@ -63,6 +65,7 @@ struct HooksReset {
     {
         File::testHooks::failMoveCalls.clear();
         File::testHooks::failCopyAfterBytes = -1;
+        OS::testHooks::beforeChange = nullptr;
         CutData::shiftHeld = [] { return false; };
     }
 };
@@ -433,7 +436,7 @@ TEST(CutData, FileListTextAndTheRestOfACel)
     const fos::wpath_class cel12 = cut.add(QStringLiteral("_Cell/A/a0012.tif"));
     const fos::wpath_class paint12 = cut.path(QStringLiteral("_Paint/A/a0012.png"));
     const fos::wpath_class line11 = cut.add(QStringLiteral("_Line/A/a0011.png"));
-    File::setReadOnly(paint12, true, {});
+    File::setReadOnly(paint12, true, File::Bound::usersOwnFile());
     Boxes boxes;
     boxes.answers = {IDNO, IDNO}; // 5908, then 5911 ends it
     Model model;
@@ -461,6 +464,56 @@ TEST(CutData, AFileHeldByAnotherProgramStopsAMove)
     }
     EXPECT_TRUE(boxes.saw(6005));
     EXPECT_TRUE(cut.exists(QStringLiteral("_Paint/A/a0001.png")));
+}
+
+// A cel folder swapped for a link to a folder of same-named files outside,
+// between the check and the move to the trash (or the delete for good):
+// nothing outside goes, and the box names each file refused.
+TEST(CutData, ADeleteRefusedByASwappedFolderNamesTheFile)
+{
+    for (const bool forGood : {false, true}) {
+        SCOPED_TRACE(forGood ? "for good" : "to the trash");
+        HooksReset reset;
+        CutFolder cut;
+        const fos::wpath_class file = cut.add(QStringLiteral("_Paint/A/a0001.png"));
+        const QString outside = cut.dir().filePath(QStringLiteral("outside"));
+        QDir().mkpath(outside);
+        QFile same(outside + QStringLiteral("/a0001.png"));
+        ASSERT_TRUE(same.open(QIODevice::WriteOnly));
+        same.write("outside");
+        same.close();
+        const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+        const QString data = cut.dir().filePath(QStringLiteral("data"));
+        qputenv("XDG_DATA_HOME", data.toUtf8());
+        Boxes boxes;
+        Model model;
+        ASSERT_TRUE(model.data.OpenCut(cut.path(QString())));
+        CutData::shiftHeld = [forGood] { return forGood; };
+        const QString folder = cut.path(QStringLiteral("_Paint/A")).toQString();
+        bool swapped = false;
+        OS::testHooks::beforeChange = [&](const std::string&) {
+            if (std::exchange(swapped, true))
+                return;
+            QDir().rename(folder, folder + QStringLiteral(".checked"));
+            QFile::link(outside, folder);
+        };
+        EXPECT_FALSE(model.data.DeleteFiles({file}));
+        OS::testHooks::beforeChange = nullptr;
+        EXPECT_TRUE(swapped);
+        EXPECT_TRUE(QFileInfo::exists(outside + QStringLiteral("/a0001.png"))) << "nothing outside went";
+        EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral(".checked/a0001.png")));
+        EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("/Trash/files/a0001.png")));
+        ASSERT_TRUE(boxes.saw(6004));
+        const auto box = std::find_if(boxes.texts.begin(), boxes.texts.end(),
+                                      [](const QString& t) { return t.startsWith(LoadStringToWstr(6004)); });
+        ASSERT_NE(box, boxes.texts.end());
+        EXPECT_TRUE(box->contains(file.toQString())) << box->toStdString();
+        EXPECT_TRUE(box->contains(QString::fromLocal8Bit(std::strerror(ELOOP)))) << box->toStdString();
+        if (savedData.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", savedData);
+    }
 }
 
 TEST(CutData, DeletingTrashesOrWithShiftDeletesForGood)

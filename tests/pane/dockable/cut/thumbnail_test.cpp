@@ -5,6 +5,7 @@
 // bucket count, the shown folder first, one completion message a job, a
 // stop between render and store, and the lookup's slots.
 #include "pane/dockable/cut/thumbnail.h"
+#include "support/file_time.h"
 
 #include "common/property/main.h"
 #include "support/held_lock.h"
@@ -143,7 +144,7 @@ TEST(ThumbnailStore, StoreReadPruneAndTheIndependentReader)
     EXPECT_EQ(shortText, QStringLiteral("ca != cb\n"));
     EXPECT_EQ(time, 0);
     // The file rewritten: stale again.
-    ASSERT_TRUE(fos::last_write_time(file, fos::last_write_time(file) + 10000000));
+    ASSERT_TRUE(Kestrova::Test::setLastWriteTime(file, fos::last_write_time(file) + 10000000));
     EXPECT_TRUE(NeedsThumbnail(store, file, timeStream, text));
 
     // Pruning keeps the streams of present files only.
@@ -236,7 +237,7 @@ TEST(Thumbnail, TheWorkerFillsTheCacheAndTheLookupReadsIt)
     EXPECT_FALSE(thumbnail.hasWorker());
     // Until its time changes.
     const fos::wpath_class bad = cut.fixture.line("a0002.png");
-    ASSERT_TRUE(fos::last_write_time(bad, fos::last_write_time(bad) + 10000000));
+    ASSERT_TRUE(Kestrova::Test::setLastWriteTime(bad, fos::last_write_time(bad) + 10000000));
     EXPECT_FALSE(thumbnail.HasFailed(bad));
     thumbnail.UpdateCache(0, u"A");
     EXPECT_TRUE(thumbnail.hasWorker());

@@ -1,6 +1,7 @@
 // The registry of colour lists and the editing rules of the palette
 // commands, with their dialogs answered by the test.
 #include "palette_fixture.h"
+#include "support/file_time.h"
 
 #include "pane/dockable/palette/colordatas.h"
 
@@ -422,7 +423,7 @@ TEST_F(EditingTest, SetEntryColourWritesUnderTheLockOrChangesNothing)
     EXPECT_EQ(disk->groups[0].entries[0].color, 0x123456u);
 
     // Another instance wrote the file: refused, nothing changes.
-    fos::last_write_time(list->path, fos::last_write_time(list->path) + 10'000'000);
+    Kestrova::Test::setLastWriteTime(list->path, fos::last_write_time(list->path) + 10'000'000);
     const QByteArray before = bytesOf(file("e.kpl"));
     EXPECT_FALSE(list->SetEntryColor(0, 1, 0x654321));
     EXPECT_EQ(boxesWith(idChanged), 1);
@@ -452,7 +453,7 @@ TEST_F(EditingTest, InsertFromFileMergesAnotherFileOnly)
     EXPECT_EQ(disk->groups[0].entries.size(), 4u);
     EXPECT_EQ(bytesOf(file("other.csv")), otherBytes);
 
-    fos::last_write_time(list->path, fos::last_write_time(list->path) + 10'000'000);
+    Kestrova::Test::setLastWriteTime(list->path, fos::last_write_time(list->path) + 10'000'000);
     EXPECT_FALSE(list->InsertFromFile(nullptr));
     EXPECT_EQ(boxesWith(idChanged), 1);
 }

@@ -2,6 +2,7 @@
 // another process, the time check before and under the lock, refreshes,
 // and writes that fail half way.
 #include "palette_fixture.h"
+#include "support/file_time.h"
 
 #include "support/child_job.h"
 #include "support/held_lock.h"
@@ -52,7 +53,7 @@ protected:
     // or file system time is coarse would leave it distinct.
     static void ageTime(const QString& path, std::int64_t steps = 10'000'000)
     {
-        fos::last_write_time(path, fos::last_write_time(path) + steps);
+        Kestrova::Test::setLastWriteTime(path, fos::last_write_time(path) + steps);
     }
 };
 

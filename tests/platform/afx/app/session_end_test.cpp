@@ -103,7 +103,8 @@ CELVANE_CHILD_JOB(SignalDuringTheExitWrites)
     readyDescriptor = std::stoi(args.at(1));
     Kestrova::Property::detail::setBeforeCommitHook(holdTheWrite);
     Kestrova::Property::SettingsStoreINI store(Kestrova::fos::wpath_class(QString::fromStdString(args.at(0))),
-                                               Kestrova::Property::SettingsStoreINI::Write, QString());
+                                               Kestrova::Property::SettingsStoreINI::Write, QString(),
+                                               Kestrova::File::Bound::usersOwnFile());
     store.setValue(QStringLiteral("Cut"), QStringLiteral("name"), QStringLiteral("new"));
     store.flush();
     return 2;

@@ -1,6 +1,7 @@
 #include "common/cut/cell_data.h"
 #include "common/cut/cut_path.h"
 #include "common/file/file.h"
+#include "support/file_time.h"
 
 #include <QTemporaryDir>
 
@@ -23,7 +24,7 @@ struct CutFixture : ::testing::Test {
     void touch(const char* rel)
     {
         const wpath_class p = at(rel);
-        File::makeFolder(p.parent_path());
+        File::makeFolder(p.parent_path(), File::Bound::usersOwnFile());
         std::ofstream(p.native()) << "x";
     }
     void SetUp() override
@@ -33,7 +34,7 @@ struct CutFixture : ::testing::Test {
               "_Paint/A.R1/a001.png", "_Line/B.R2/b001.png", "_Paint/B.R2/b001.png", "_Paint/B.R2/b002.png",
               "_Cell/A/a001.tif", "_Cell/B.R2/b001.tif"})
             touch(f);
-        File::makeFolder(at("_Line/notes.bak"));
+        File::makeFolder(at("_Line/notes.bak"), File::Bound::usersOwnFile());
     }
     std::vector<std::string> names(const CutPath::NameSet& s) const
     {
@@ -127,7 +128,7 @@ TEST_F(CutFixture, CutDirAndLayouts)
     EXPECT_EQ(CutPath::toCutDir(at("_Line/A")), cut);
     EXPECT_EQ(CutPath::toCutDir(cut), cut);
     const wpath_class plain = wpath_class(tmp.path()) / wpath_class("plain");
-    File::makeFolder(plain);
+    File::makeFolder(plain, File::Bound::usersOwnFile());
     EXPECT_EQ(CutPath::toCutDir(plain), plain) << "a folder in no cut is a new cut";
     EXPECT_TRUE(CutPath::toCutDir(plain / wpath_class("missing.png")).empty());
 
@@ -139,15 +140,15 @@ TEST_F(CutFixture, CutDirAndLayouts)
 
     // Version 3 kept its trees inside "_Cell".
     const wpath_class old3 = wpath_class(tmp.path()) / wpath_class("old3");
-    File::makeFolder(old3 / wpath_class("_Cell/_Paint/A"));
-    File::makeFolder(old3 / wpath_class("_Line"));
+    File::makeFolder(old3 / wpath_class("_Cell/_Paint/A"), File::Bound::usersOwnFile());
+    File::makeFolder(old3 / wpath_class("_Line"), File::Bound::usersOwnFile());
     EXPECT_TRUE(CutPath::isOld3CutRoot(old3));
     EXPECT_FALSE(CutPath::isCutRoot(old3));
     EXPECT_EQ(CutPath::toCutDir(old3 / wpath_class("_Cell/_Paint/A")), old3);
 
     // The oldest layouts: their cut files.
     const wpath_class older = wpath_class(tmp.path()) / wpath_class("older");
-    File::makeFolder(older / wpath_class("A"));
+    File::makeFolder(older / wpath_class("A"), File::Bound::usersOwnFile());
     std::ofstream((older / wpath_class("TolmiProject.dat")).native()) << "x";
     EXPECT_FALSE(CutPath::isCutRoot(older));
     EXPECT_TRUE(CutPath::isOldCutRoot(older));
@@ -212,19 +213,19 @@ TEST_F(CutFixture, CellDataAllCopyAndTimes)
     // Up to date: the cel image newer than both sources and the settings.
     const std::int64_t t0 = 132223104000000000LL, second = 10'000'000;
     for (const char* f : {"_Line/A/a001.png", "_Paint/A/a001.png", "_Line/B.R2/b001.png", "_Paint/B.R2/b001.png"})
-        fos::last_write_time(at(f), t0);
+        Kestrova::Test::setLastWriteTime(at(f), t0);
     touch("Build.ini");
     touch("Build_x.R2.ini");
-    fos::last_write_time(at("Build.ini"), t0);
-    fos::last_write_time(at("Build_x.R2.ini"), t0 + 5 * second);
-    fos::last_write_time(at("_Cell/A/a001.tif"), t0 + second);
-    fos::last_write_time(at("_Cell/B.R2/b001.tif"), t0 + second);
+    Kestrova::Test::setLastWriteTime(at("Build.ini"), t0);
+    Kestrova::Test::setLastWriteTime(at("Build_x.R2.ini"), t0 + 5 * second);
+    Kestrova::Test::setLastWriteTime(at("_Cell/A/a001.tif"), t0 + second);
+    Kestrova::Test::setLastWriteTime(at("_Cell/B.R2/b001.tif"), t0 + second);
     CellData update = cells;
     update.removeByTime({{wpath_class("B.R2"), at("Build_x.R2.ini")}});
     ASSERT_EQ(update.size(), 4) << "A a001 is up to date; B.R2 b001's settings are newer";
     EXPECT_EQ(update.name(0).str(), QStringLiteral("A a002"));
 
-    fos::last_write_time(at("_Cell/A/a001.tif"), t0);
+    Kestrova::Test::setLastWriteTime(at("_Cell/A/a001.tif"), t0);
     update = cells;
     update.removeByTime({});
     ASSERT_EQ(update.size(), 4) << "an equal time is out of date";
@@ -237,7 +238,7 @@ TEST(CellDataCopy, EveryCelReachesExactlyOneWorker)
 {
     QTemporaryDir tmp;
     const wpath_class cut = wpath_class(tmp.path());
-    File::makeFolder(cut / wpath_class("_Line/A"));
+    File::makeFolder(cut / wpath_class("_Line/A"), File::Bound::usersOwnFile());
     for (int cels = 0; cels <= 30; ++cels) {
         if (cels > 0) {
             char name[16];

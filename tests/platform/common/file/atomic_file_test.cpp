@@ -32,10 +32,10 @@ TEST(AtomicFile, ReplacesOnlyOnCommitAndKeepsPermissions)
 {
     QTemporaryDir dir;
     const std::filesystem::path target = dir.filePath(QStringLiteral("a.ini")).toStdString();
-    writeFileAtomically(target, "old", 3);
+    writeFileAtomically(target, "old", 3, Kestrova::File::Bound::usersOwnFile());
     ::chmod(target.c_str(), 0640);
     {
-        AtomicFile file(target);
+        AtomicFile file(target, Kestrova::File::Bound::usersOwnFile());
         file.write("new", 3);
         EXPECT_EQ(readAll(target), "old") << "nothing changes before commit";
     }
@@ -44,7 +44,7 @@ TEST(AtomicFile, ReplacesOnlyOnCommitAndKeepsPermissions)
                             std::filesystem::directory_iterator()),
               1)
         << "and no temporary file";
-    writeFileAtomically(target, "new", 3);
+    writeFileAtomically(target, "new", 3, Kestrova::File::Bound::usersOwnFile());
     EXPECT_EQ(readAll(target), "new");
     EXPECT_EQ(modeOf(target), mode_t(0640));
 }
@@ -54,7 +54,7 @@ TEST(AtomicFile, NewFileFollowsTheProcessMaskWithoutChangingIt)
     QTemporaryDir dir;
     const mode_t before = ::umask(027);
     const std::filesystem::path target = dir.filePath(QStringLiteral("b.ini")).toStdString();
-    writeFileAtomically(target, "x", 1);
+    writeFileAtomically(target, "x", 1, Kestrova::File::Bound::usersOwnFile());
     EXPECT_EQ(modeOf(target), mode_t(0640));
     EXPECT_EQ(::umask(before), mode_t(027)) << "the mask is read, never changed";
 }
@@ -62,7 +62,7 @@ TEST(AtomicFile, NewFileFollowsTheProcessMaskWithoutChangingIt)
 TEST(AtomicFile, FailuresNameTheFile)
 {
     try {
-        writeFileAtomically("/nonexistent-folder/x.ini", "x", 1);
+        writeFileAtomically("/nonexistent-folder/x.ini", "x", 1, Kestrova::File::Bound::usersOwnFile());
         FAIL() << "no error";
     } catch (const WriteError& e) {
         EXPECT_NE(std::string(e.what()).find("/nonexistent-folder/x.ini"), std::string::npos) << e.what();
@@ -73,7 +73,7 @@ TEST(AtomicFile, CommitRefusesATargetAnotherDescriptionHoldsLocked)
 {
     QTemporaryDir dir;
     const std::filesystem::path target = dir.filePath(QStringLiteral("held.png")).toStdString();
-    writeFileAtomically(target, "old", 3);
+    writeFileAtomically(target, "old", 3, Kestrova::File::Bound::usersOwnFile());
     for (short kind : {short(F_RDLCK), short(F_WRLCK)}) {
         const int holder = ::open(target.c_str(), kind == F_RDLCK ? O_RDONLY : O_RDWR);
         ASSERT_GE(holder, 0);
@@ -81,7 +81,7 @@ TEST(AtomicFile, CommitRefusesATargetAnotherDescriptionHoldsLocked)
         lock.l_type = kind;
         lock.l_whence = SEEK_SET;
         ASSERT_EQ(::fcntl(holder, F_OFD_SETLK, &lock), 0);
-        AtomicFile file(target);
+        AtomicFile file(target, Kestrova::File::Bound::usersOwnFile());
         file.write("new", 3);
         try {
             file.commit();
@@ -94,6 +94,6 @@ TEST(AtomicFile, CommitRefusesATargetAnotherDescriptionHoldsLocked)
     }
     // Unlocked (and a lock of a plain descriptor, which is no OFD lock
     // holder once closed) the write goes through.
-    writeFileAtomically(target, "new", 3);
+    writeFileAtomically(target, "new", 3, Kestrova::File::Bound::usersOwnFile());
     EXPECT_EQ(readAll(target), "new");
 }

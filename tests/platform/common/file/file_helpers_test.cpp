@@ -1,16 +1,21 @@
 #include "afx/app/winapp.h"
 #include "common/error/error_msg_dlg.h"
 #include "common/file/file.h"
+#include "support/file_time.h"
 
+#include <QCryptographicHash>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,8 +51,29 @@ struct HookReset {
     {
         File::testHooks::failCopyAfterBytes = -1;
         File::testHooks::forceCrossDevice = false;
+        OS::testHooks::beforeChange = nullptr;
     }
 };
+
+// Every name under root with its kind, mode and bytes (a link's target).
+std::map<std::string, std::string> treeState(const std::filesystem::path& root)
+{
+    std::map<std::string, std::string> state;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+        struct stat st {};
+        ::lstat(e.path().c_str(), &st);
+        std::string what = std::to_string(st.st_mode);
+        if (S_ISREG(st.st_mode))
+            what += " " + QCryptographicHash::hash(QByteArray::fromStdString(readAll(wpath_class(e.path()))),
+                                                   QCryptographicHash::Sha256)
+                              .toHex()
+                              .toStdString();
+        else if (S_ISLNK(st.st_mode))
+            what += " -> " + std::filesystem::read_symlink(e.path()).native();
+        state[e.path().lexically_relative(root).native()] = what;
+    }
+    return state;
+}
 
 } // namespace
 
@@ -140,7 +166,7 @@ TEST(FileFolder, MakeRemoveCheck)
 {
     Folder f;
     const wpath_class deep = f / "x/y/z";
-    EXPECT_TRUE(File::makeFolder(deep));
+    EXPECT_TRUE(File::makeFolder(deep, File::Bound::usersOwnFile()));
     EXPECT_TRUE(File::chkFolder(deep, 0));
     EXPECT_TRUE(File::chkFolder(deep, -1));
     EXPECT_FALSE(File::chkFolder(f / "missing", 0));
@@ -161,7 +187,7 @@ TEST(FileFolder, MakeRemoveCheck)
         // bind the super-user, so a root run checks as an unprivileged user
         // (the real user id is what access() asks about) and returns.
         const wpath_class locked = f / "locked";
-        ASSERT_TRUE(File::makeFolder(locked));
+        ASSERT_TRUE(File::makeFolder(locked, File::Bound::usersOwnFile()));
         ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
         ASSERT_EQ(::chmod(f.root.c_str(), 0755), 0);
         const bool root = ::geteuid() == 0;
@@ -186,12 +212,12 @@ TEST(FileFolder, MakeRemoveCheck)
         EXPECT_TRUE(asked[0].contains(QString::fromLocal8Bit(std::strerror(EACCES))));
         ::chmod(locked.c_str(), 0755);
     }
-    EXPECT_FALSE(File::removeFolder(f / "x", {})) << "a folder with content stays";
+    EXPECT_FALSE(File::removeFolder(f / "x", File::Bound::usersOwnFile())) << "a folder with content stays";
     EXPECT_TRUE(fos::is_directory(f / "x"));
-    EXPECT_TRUE(File::removeFolder(deep, {}));
+    EXPECT_TRUE(File::removeFolder(deep, File::Bound::usersOwnFile()));
     writeFile(f / "file", "x");
-    EXPECT_FALSE(File::makeFolder(f / "file"));
-    EXPECT_FALSE(File::removeFolder(f / "file", {}));
+    EXPECT_FALSE(File::makeFolder(f / "file", File::Bound::usersOwnFile()));
+    EXPECT_FALSE(File::removeFolder(f / "file", File::Bound::usersOwnFile()));
     EXPECT_TRUE(fos::is_regular(f / "file"));
 }
 
@@ -202,28 +228,29 @@ TEST(FileCopyMove, NeverReplaceADestination)
     writeFile(f / "dst", "keep");
     ::chmod((f / "src").c_str(), 0640);
     errno = 0;
-    EXPECT_FALSE(File::copyFile(f / "src", f / "dst", {}));
+    EXPECT_FALSE(File::copyFile(f / "src", f / "dst", File::Bound::usersOwnFile()));
     EXPECT_EQ(errno, EEXIST);
-    EXPECT_FALSE(File::moveFile(f / "src", f / "dst", {}));
+    EXPECT_FALSE(File::moveFile(f / "src", f / "dst", File::Bound::usersOwnFile()));
     EXPECT_EQ(errno, EEXIST);
     EXPECT_EQ(readAll(f / "dst"), "keep");
     EXPECT_EQ(readAll(f / "src"), "source");
     ::symlink("nowhere", (f / "dangling").c_str());
-    EXPECT_FALSE(File::copyFile(f / "src", f / "dangling", {})) << "a dangling link is an existing name";
+    EXPECT_FALSE(File::copyFile(f / "src", f / "dangling", File::Bound::usersOwnFile()))
+        << "a dangling link is an existing name";
 
     // An old time, so a copy that stamps the present cannot match by chance.
     const std::int64_t oldTime = 130000000000000000; // 2012-12-15
-    ASSERT_TRUE(fos::last_write_time(f / "src", oldTime));
-    ASSERT_TRUE(File::copyFile(f / "src", f / "copy", {}));
+    ASSERT_TRUE(Kestrova::Test::setLastWriteTime(f / "src", oldTime));
+    ASSERT_TRUE(File::copyFile(f / "src", f / "copy", File::Bound::usersOwnFile()));
     EXPECT_EQ(readAll(f / "copy"), "source");
     struct stat st {};
     ::stat((f / "copy").c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(fos::last_write_time(f / "copy"), oldTime);
-    ASSERT_TRUE(File::moveFile(f / "copy", f / "moved", {}));
+    ASSERT_TRUE(File::moveFile(f / "copy", f / "moved", File::Bound::usersOwnFile()));
     EXPECT_FALSE(fos::exists(f / "copy"));
     EXPECT_EQ(readAll(f / "moved"), "source");
-    EXPECT_FALSE(File::copyFile(f / "missing", f / "other", {}));
+    EXPECT_FALSE(File::copyFile(f / "missing", f / "other", File::Bound::usersOwnFile()));
     EXPECT_EQ(errno, ENOENT);
 }
 
@@ -235,7 +262,7 @@ TEST(FileCopyMove, CrossDeviceAndFailureMidway)
     writeFile(f / "src", big);
 
     File::testHooks::failCopyAfterBytes = 100000;
-    EXPECT_FALSE(File::copyFile(f / "src", f / "half", {}));
+    EXPECT_FALSE(File::copyFile(f / "src", f / "half", File::Bound::usersOwnFile()));
     EXPECT_EQ(errno, EIO);
     EXPECT_FALSE(fos::exists(f / "half")) << "no partial file";
     File::PathSet left;
@@ -243,12 +270,12 @@ TEST(FileCopyMove, CrossDeviceAndFailureMidway)
     EXPECT_EQ(names(left), std::vector<std::string>{"src"}) << "no temporary file stays";
 
     File::testHooks::forceCrossDevice = true;
-    EXPECT_FALSE(File::moveFile(f / "src", f / "moved", {}));
+    EXPECT_FALSE(File::moveFile(f / "src", f / "moved", File::Bound::usersOwnFile()));
     EXPECT_EQ(readAll(f / "src"), big) << "the source stays when the copy fails";
     EXPECT_FALSE(fos::exists(f / "moved"));
 
     File::testHooks::failCopyAfterBytes = -1;
-    ASSERT_TRUE(File::moveFile(f / "src", f / "moved", {}));
+    ASSERT_TRUE(File::moveFile(f / "src", f / "moved", File::Bound::usersOwnFile()));
     EXPECT_FALSE(fos::exists(f / "src"));
     EXPECT_EQ(readAll(f / "moved"), big);
 }
@@ -261,8 +288,8 @@ TEST(FileCopyMove, NothingLandsThroughALinkedCelFolder)
 {
     Folder f;
     HookReset reset;
-    ASSERT_TRUE(File::makeFolder(f / "outside"));
-    ASSERT_TRUE(File::makeFolder(f / "cut/_Line/B"));
+    ASSERT_TRUE(File::makeFolder(f / "outside", File::Bound::usersOwnFile()));
+    ASSERT_TRUE(File::makeFolder(f / "cut/_Line/B", File::Bound::usersOwnFile()));
     ASSERT_EQ(::symlink((f / "outside").c_str(), (f / "cut/_Line/A").c_str()), 0);
     ASSERT_EQ(::symlink((f / "cut").c_str(), (f / "cut-link").c_str()), 0);
     writeFile(f / "src", "image");
@@ -289,19 +316,33 @@ TEST(FileTrash, MovesToTheTrashOrKeepsTheFile)
     Folder f;
     const QByteArray oldData = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", (f / "data").toQString().toUtf8());
-    File::makeFolder(f / "data");
+    File::makeFolder(f / "data", File::Bound::usersOwnFile());
     writeFile(f / "a.png", "a");
     writeFile(f / "b.png", "b");
-    EXPECT_TRUE(File::goTrash(File::PathSet{f / "a.png", f / "b.png"}, {}));
+    EXPECT_TRUE(File::goTrash(File::PathSet{f / "a.png", f / "b.png"}, File::Bound::usersOwnFile()));
     EXPECT_FALSE(fos::exists(f / "a.png"));
     File::PathSet trashed;
     File::findFile(trashed, f / "data/Trash/files/*");
     EXPECT_EQ(names(trashed), (std::vector<std::string>{"a.png", "b.png"}));
+    // Its record, written first, names where it was; a second file of the
+    // same name gets a name of its own.
+    const std::string record = readAll(f / "data/Trash/info/a.png.trashinfo");
+    EXPECT_EQ(record.rfind("[Trash Info]\nPath=", 0), 0u) << record;
+    EXPECT_NE(record.find("Path=" + QUrl::toPercentEncoding((f / "a.png").toQString(), "/").toStdString() + "\n"),
+              std::string::npos)
+        << record;
+    EXPECT_NE(record.find("\nDeletionDate="), std::string::npos) << record;
+    ASSERT_TRUE(File::makeFolder(f / "sub folder", File::Bound::usersOwnFile()));
+    writeFile(f / "sub folder/a.png", "second");
+    ASSERT_TRUE(File::goTrash(f / "sub folder/a.png", f.root));
+    EXPECT_EQ(readAll(f / "data/Trash/files/a.2.png"), "second");
+    EXPECT_NE(readAll(f / "data/Trash/info/a.2.png.trashinfo").find("sub%20folder/a.png"), std::string::npos);
+    EXPECT_EQ(readAll(f / "data/Trash/files/a.png"), "a");
 
     // One file told where it went comes back, its trash record with it.
     writeFile(f / "d.png", "d");
     fos::wpath_class inTrash;
-    ASSERT_TRUE(File::goTrash(f / "d.png", {}, inTrash));
+    ASSERT_TRUE(File::goTrash(f / "d.png", File::Bound::usersOwnFile(), inTrash));
     EXPECT_EQ(readAll(inTrash), "d");
     ASSERT_TRUE(fos::exists(f / "data/Trash/info/d.png.trashinfo"));
     ASSERT_TRUE(File::restoreFromTrash(inTrash, f / "d.png"));
@@ -315,10 +356,10 @@ TEST(FileTrash, MovesToTheTrashOrKeepsTheFile)
     writeFile(f / "data/Trash", "not a folder");
     writeFile(f / "c.png", "c");
     errno = 0;
-    EXPECT_FALSE(File::goTrash(f / "c.png", {}));
+    EXPECT_FALSE(File::goTrash(f / "c.png", File::Bound::usersOwnFile()));
     EXPECT_NE(errno, 0);
     EXPECT_EQ(readAll(f / "c.png"), "c") << "never deleted instead";
-    EXPECT_FALSE(File::goTrash(f / "missing.png", {}));
+    EXPECT_FALSE(File::goTrash(f / "missing.png", File::Bound::usersOwnFile()));
     if (oldData.isNull())
         qunsetenv("XDG_DATA_HOME");
     else
@@ -330,15 +371,15 @@ TEST(FileReadOnly, WriteBits)
     Folder f;
     writeFile(f / "a", "x");
     EXPECT_FALSE(File::isReadOnly(f / "a"));
-    EXPECT_TRUE(File::setReadOnly(f / "a", true, {}));
+    EXPECT_TRUE(File::setReadOnly(f / "a", true, File::Bound::usersOwnFile()));
     EXPECT_TRUE(File::isReadOnly(f / "a"));
     struct stat st {};
     ::stat((f / "a").c_str(), &st);
     EXPECT_EQ(st.st_mode & 0222, 0u);
-    EXPECT_TRUE(File::setReadOnly(f / "a", false, {}));
+    EXPECT_TRUE(File::setReadOnly(f / "a", false, File::Bound::usersOwnFile()));
     EXPECT_FALSE(File::isReadOnly(f / "a"));
     EXPECT_FALSE(File::isReadOnly(f / "missing")) << "a missing file is not read-only";
-    EXPECT_FALSE(File::setReadOnly(f / "missing", true, {}));
+    EXPECT_FALSE(File::setReadOnly(f / "missing", true, File::Bound::usersOwnFile()));
 }
 
 // A mark, a delete, a removal or a trash in a cut: a link on the way or in
@@ -353,7 +394,8 @@ TEST(FileBounds, NothingOutsideTheCutIsMarkedOrRemoved)
     } cases[] = {
         {"a mark through a linked folder",
          [](const Folder& f) { return File::setReadOnly(f / "cut/linked/x.png", true, f / "cut"); }, ELOOP},
-        {"a mark on a link", [](const Folder& f) { return File::setReadOnly(f / "cut/own/link.png", true, {}); },
+        {"a mark on a link",
+         [](const Folder& f) { return File::setReadOnly(f / "cut/own/link.png", true, File::Bound::usersOwnFile()); },
          ELOOP},
         {"a mark on a second name",
          [](const Folder& f) { return File::setReadOnly(f / "cut/own/second.png", true, f / "cut"); }, EMLINK},
@@ -371,7 +413,8 @@ TEST(FileBounds, NothingOutsideTheCutIsMarkedOrRemoved)
         Folder f;
         const QByteArray oldData = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", (f / "data").toQString().toUtf8());
-        ASSERT_TRUE(File::makeFolder(f / "home/sub") && File::makeFolder(f / "cut/own"));
+        ASSERT_TRUE(File::makeFolder(f / "home/sub", File::Bound::usersOwnFile()) &&
+                    File::makeFolder(f / "cut/own", File::Bound::usersOwnFile()));
         writeFile(f / "home/x.png", "x");
         writeFile(f / "home/y.png", "y");
         ::chmod((f / "home/x.png").c_str(), 0644);
@@ -388,6 +431,78 @@ TEST(FileBounds, NothingOutsideTheCutIsMarkedOrRemoved)
             EXPECT_EQ(st.st_mode & 07777, 0644u) << file;
         }
         EXPECT_TRUE(fos::is_directory(f / "home/sub"));
+        if (oldData.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", oldData);
+    }
+}
+
+// Each change in a cut, with the cel folder swapped for a link to a folder
+// of same-named files outside between the check and the change: nothing
+// outside changes, the change is refused (ELOOP) and the cut's own files
+// stay in the folder that was checked.
+TEST(FileBounds, AFolderSwappedForALinkBeforeTheChangeIsNeverFollowed)
+{
+    struct Case {
+        const char* what;
+        std::function<bool(const Folder&)> act;
+        bool crossDevice = false;
+    } cases[] = {
+        {"trash", [](const Folder& f) { return File::goTrash(f / "cut/_Cell/A/x.png", f / "cut"); }},
+        {"move",
+         [](const Folder& f) { return File::moveFile(f / "cut/_Cell/A/x.png", f / "cut/_Cell/A/y.png", f / "cut"); }},
+        {"move across file systems",
+         [](const Folder& f) { return File::moveFile(f / "cut/_Cell/A/x.png", f / "cut/_Cell/A/y.png", f / "cut"); },
+         true},
+        {"move into the folder",
+         [](const Folder& f) { return File::moveFile(f / "cut/x.png", f / "cut/_Cell/A/y.png", f / "cut"); }},
+        {"replace",
+         [](const Folder& f) {
+             return File::replaceFile(f / "cut/_Cell/A/x.png", f / "cut/_Cell/A/z.png", f / "cut");
+         }},
+        {"copy", [](const Folder& f) { return File::copyFile(f / "cut/x.png", f / "cut/_Cell/A/y.png", f / "cut"); }},
+        {"delete", [](const Folder& f) { return File::deleteFile(f / "cut/_Cell/A/x.png", f / "cut"); }},
+        {"remove a folder", [](const Folder& f) { return File::removeFolder(f / "cut/_Cell/A/sub", f / "cut"); }},
+        {"make a folder", [](const Folder& f) { return File::makeFolder(f / "cut/_Cell/A/made", f / "cut"); }},
+        {"mark", [](const Folder& f) { return File::setReadOnly(f / "cut/_Cell/A/x.png", true, f / "cut"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folder f;
+        HookReset reset;
+        const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", (f / "data").toQString().toUtf8());
+        for (const char* folder : {"cut/_Cell/A/sub", "outside/sub", "data"})
+            ASSERT_TRUE(std::filesystem::create_directories((f / folder).path()));
+        for (const char* file :
+             {"cut/x.png", "cut/_Cell/A/x.png", "cut/_Cell/A/z.png", "outside/x.png", "outside/z.png"})
+            writeFile(f / file, file);
+        ::chmod((f / "outside/x.png").c_str(), 0644);
+        const auto outside = treeState((f / "outside").path());
+        const auto cel = treeState((f / "cut/_Cell/A").path());
+        File::testHooks::forceCrossDevice = c.crossDevice;
+        int swaps = 0;
+        OS::testHooks::beforeChange = [&](const std::string&) {
+            if (swaps++ > 0)
+                return;
+            ASSERT_EQ(::rename((f / "cut/_Cell/A").c_str(), (f / "cut/_Cell/A.checked").c_str()), 0);
+            ASSERT_EQ(::symlink((f / "outside").c_str(), (f / "cut/_Cell/A").c_str()), 0);
+        };
+        errno = 0;
+        const bool done = c.act(f);
+        const int error = errno;
+        OS::testHooks::beforeChange = nullptr;
+        EXPECT_GT(swaps, 0) << "the hook ran between the check and the change";
+        EXPECT_FALSE(done);
+        EXPECT_EQ(error, ELOOP) << std::strerror(error);
+        EXPECT_EQ(treeState((f / "outside").path()), outside) << "nothing outside changed";
+        EXPECT_EQ(treeState((f / "cut/_Cell/A.checked").path()), cel) << "the cut's own files stay";
+        EXPECT_TRUE(fos::is_regular(f / "cut/x.png"));
+        File::PathSet trashed;
+        File::findFile(trashed, f / "data/Trash/files/*");
+        File::findFile(trashed, f / "data/Trash/info/*");
+        EXPECT_TRUE(trashed.empty()) << "no file and no record in the trash";
         if (oldData.isNull())
             qunsetenv("XDG_DATA_HOME");
         else

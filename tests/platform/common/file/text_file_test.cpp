@@ -126,7 +126,7 @@ TEST(BinFile, ReadsSeeTheFileWritesReplaceItAtClose)
     writeFile(p, "old content, longer");
     {
         CFile file;
-        ASSERT_TRUE(BinFileOpen(file, p));
+        ASSERT_TRUE(BinFileOpen(file, p, File::Bound::usersOwnFile()));
         char buffer[3] = {};
         EXPECT_EQ(file.Read(buffer, 3), 3u);
         EXPECT_EQ(std::string(buffer, 3), "old");
@@ -136,7 +136,7 @@ TEST(BinFile, ReadsSeeTheFileWritesReplaceItAtClose)
     EXPECT_EQ(readAll(p), "old content, longer") << "reading changes nothing";
     {
         CFile file;
-        ASSERT_TRUE(BinFileOpen(file, p));
+        ASSERT_TRUE(BinFileOpen(file, p, File::Bound::usersOwnFile()));
         file.Write("new", 3);
         EXPECT_EQ(readAll(p), "old content, longer") << "nothing reaches the file before close";
         EXPECT_TRUE(BinFileClose(file));
@@ -145,7 +145,7 @@ TEST(BinFile, ReadsSeeTheFileWritesReplaceItAtClose)
     writeFile(p, "old content, longer");
     {
         CFile file;
-        ASSERT_TRUE(BinFileOpen(file, p));
+        ASSERT_TRUE(BinFileOpen(file, p, File::Bound::usersOwnFile()));
         file.Write("old", 3);
         EXPECT_TRUE(BinFileClose(file));
     }
@@ -159,7 +159,7 @@ TEST(BinFile, InterruptedWriteKeepsTheOldFile)
     writeFile(p, "old");
     {
         CFile file;
-        ASSERT_TRUE(BinFileOpen(file, p));
+        ASSERT_TRUE(BinFileOpen(file, p, File::Bound::usersOwnFile()));
         file.Write("half of a new", 13);
         // The writer fails here and never reaches BinFileClose.
     }
@@ -167,7 +167,7 @@ TEST(BinFile, InterruptedWriteKeepsTheOldFile)
     const wpath_class fresh = wpath_class(dir.path()) / wpath_class("fresh.dat");
     {
         CFile file;
-        ASSERT_TRUE(BinFileOpen(file, fresh));
+        ASSERT_TRUE(BinFileOpen(file, fresh, File::Bound::usersOwnFile()));
         file.Write("abc", 3);
         EXPECT_TRUE(BinFileClose(file));
     }

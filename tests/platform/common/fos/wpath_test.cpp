@@ -1,5 +1,6 @@
 #include "common/fos/wpath.h"
 #include "common/strings/text.h"
+#include "support/file_time.h"
 
 #include <QTemporaryDir>
 
@@ -140,7 +141,7 @@ TEST(WPath, StatusAndFileTime)
 
     // 2020-01-01 00:00:00 UTC in 100 ns steps since 1601.
     const std::int64_t t = 132223104000000000LL;
-    ASSERT_TRUE(fos::last_write_time(file, t));
+    ASSERT_TRUE(Kestrova::Test::setLastWriteTime(file, t));
     EXPECT_EQ(fos::last_write_time(file), t);
     EXPECT_EQ(fos::last_write_time(folder / wpath_class("missing")), 0);
     EXPECT_FALSE(fos::initial_path().empty());

@@ -27,7 +27,7 @@ struct Fixture {
     void write(const fos::wpath_class& path, const QString& section,
                std::initializer_list<std::pair<const char*, const char*>> keys) const
     {
-        SettingsStoreINI store(path, SettingsStoreINI::Write, section);
+        SettingsStoreINI store(path, SettingsStoreINI::Write, section, Kestrova::File::Bound::usersOwnFile());
         for (const auto& [k, v] : keys)
             store.setValue(section, QString::fromLatin1(k), QString::fromLatin1(v));
         store.flush();

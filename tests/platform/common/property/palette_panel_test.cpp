@@ -29,7 +29,7 @@ TEST(PalettePanelSection, TabsAndActiveIndexRoundTrip)
     out.setActiveTab(1);
     out.tabLabelMode.set(-3);
     {
-        SettingsStoreINI store(file, SettingsStoreINI::Write, s_name);
+        SettingsStoreINI store(file, SettingsStoreINI::Write, s_name, Kestrova::File::Bound::usersOwnFile());
         ASSERT_TRUE(out.save(store));
         store.flush();
     }
@@ -68,7 +68,7 @@ TEST(PalettePanelSection, DamagedStatesAndLimits)
     ASSERT_TRUE(dir.isValid());
     const fos::wpath_class file = fos::wpath_class(dir.path()) / fos::wpath_class("Palette.ini");
     {
-        SettingsStoreINI store(file, SettingsStoreINI::Write, s_name);
+        SettingsStoreINI store(file, SettingsStoreINI::Write, s_name, Kestrova::File::Bound::usersOwnFile());
         store.setValue(s_name, QStringLiteral("tabPath.size"), QStringLiteral("3"));
         store.setValue(s_name, QStringLiteral("tabPath.0"), QStringLiteral("/a.kpl"));
         store.setValue(s_name, QStringLiteral("tabPath.1"), QStringLiteral("/b.kpl"));
@@ -113,7 +113,7 @@ TEST(PalettePanelSection, PathsInsideTheFolderAreStoredRelativeToIt)
     for (const Case& c : cases)
         out.add(fos::wpath_class(QString::fromUtf8(c.added)), out.defaultValues());
     {
-        SettingsStoreINI store(file, SettingsStoreINI::Write, s_name);
+        SettingsStoreINI store(file, SettingsStoreINI::Write, s_name, Kestrova::File::Bound::usersOwnFile());
         ASSERT_TRUE(out.save(store));
         store.flush();
     }
@@ -159,7 +159,7 @@ TEST(PalettePanelSection, AStoredPathClimbingOutOfTheFolderStaysRelative)
         {"/c/x/../Abs.kpl", "/c/x/../Abs.kpl", "/c/x/../Abs.kpl"}, // absolute entries stay as given
     };
     {
-        SettingsStoreINI store(file, SettingsStoreINI::Write, s_name);
+        SettingsStoreINI store(file, SettingsStoreINI::Write, s_name, Kestrova::File::Bound::usersOwnFile());
         store.setValue(s_name, QStringLiteral("tabPath.size"), QString::number(std::size(cases)));
         for (std::size_t i = 0; i < std::size(cases); ++i)
             store.setValue(s_name, QStringLiteral("tabPath.%1").arg(i), QString::fromUtf8(cases[i].stored));
@@ -184,7 +184,7 @@ TEST(PalettePanelSection, AStoredPathClimbingOutOfTheFolderStaysRelative)
     for (const fos::wpath_class& path : read)
         section.add(path, section.defaultValues());
     {
-        SettingsStoreINI store(file, SettingsStoreINI::Write, s_name);
+        SettingsStoreINI store(file, SettingsStoreINI::Write, s_name, Kestrova::File::Bound::usersOwnFile());
         ASSERT_TRUE(section.save(store));
         store.flush();
     }
@@ -241,7 +241,8 @@ TEST(PalettePanelSection, ANameInBytesThatAreNoUtf8KeepsItsBytes)
             section.setFolder(fos::wpath_class(dir.path()));
             for (const std::string& path : paths)
                 section.add(fos::wpath_class(std::filesystem::path(path)), section.defaultValues());
-            SettingsStoreINI store(fos::wpath_class(file), SettingsStoreINI::Write, s_name);
+            SettingsStoreINI store(fos::wpath_class(file), SettingsStoreINI::Write, s_name,
+                                   Kestrova::File::Bound::usersOwnFile());
             ASSERT_TRUE(section.save(store));
             store.flush();
         }

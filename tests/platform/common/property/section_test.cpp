@@ -73,7 +73,7 @@ TEST(SettingItems, LimitsClampWhatIsSetAndLoaded)
     const fos::wpath_class file(dir.filePath(QStringLiteral("s.ini")));
     for (const auto& c : loads) {
         {
-            SettingsStoreINI store(file, SettingsStoreINI::Write, QString());
+            SettingsStoreINI store(file, SettingsStoreINI::Write, QString(), Kestrova::File::Bound::usersOwnFile());
             store.setValue(s.key_section(), QStringLiteral("count"), QString::fromUtf8(c.count));
             store.setValue(s.key_section(), QStringLiteral("picture.index"), QString::fromUtf8(c.index));
             store.setValue(s.key_section(), QStringLiteral("zoom.scale"), QString::fromUtf8(c.scale));
@@ -102,7 +102,7 @@ TEST(SettingItems, SectionRoundTripAndOlderName)
     out.images.push_back(fos::wpath_class(u"/cuts/c01/a.png"));
     out.runOnly.set(42);
     {
-        SettingsStoreINI store(file, SettingsStoreINI::Write, QString());
+        SettingsStoreINI store(file, SettingsStoreINI::Write, QString(), Kestrova::File::Bound::usersOwnFile());
         ASSERT_TRUE(out.save(store));
     }
     SampleSection in;
@@ -127,7 +127,7 @@ TEST(SettingItems, SectionRoundTripAndOlderName)
     // lacks take their defaults; a count larger than the keys is cut.
     const fos::wpath_class old(dir.filePath(QStringLiteral("old.ini")));
     {
-        SettingsStoreINI store(old, SettingsStoreINI::Write, QString());
+        SettingsStoreINI store(old, SettingsStoreINI::Write, QString(), Kestrova::File::Bound::usersOwnFile());
         store.setValue(QStringLiteral("Celvane/1.5/Sample"), QStringLiteral("count"), QStringLiteral("2"));
         store.setValue(QStringLiteral("Celvane/1.5/Sample"), QStringLiteral("names.size"),
                        QStringLiteral("4000000000"));
@@ -156,12 +156,12 @@ TEST(SettingItems, ShorterListLeavesNoOldElements)
     SampleSection s;
     s.names.set({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
     {
-        SettingsStoreINI store(file, SettingsStoreINI::Write, QString());
+        SettingsStoreINI store(file, SettingsStoreINI::Write, QString(), Kestrova::File::Bound::usersOwnFile());
         s.save(store);
     }
     s.names.set({QStringLiteral("only")});
     {
-        SettingsStoreINI store(file, SettingsStoreINI::Write, QString());
+        SettingsStoreINI store(file, SettingsStoreINI::Write, QString(), Kestrova::File::Bound::usersOwnFile());
         s.save(store);
     }
     SettingsStoreINI store(file, SettingsStoreINI::Read, QString());

@@ -67,7 +67,7 @@ TEST_F(SettingsFile, EveryValueFormReadsBackAsWritten)
     const float floats[] = {
         0.0f, -0.0f, 1.0f / 3.0f, std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min(), -1e-30f};
     {
-        SettingsStoreINI store(path(), SettingsStoreINI::Write, QString());
+        SettingsStoreINI store(path(), SettingsStoreINI::Write, QString(), Kestrova::File::Bound::usersOwnFile());
         IO io(QStringLiteral("Celvane/1.6/Build"));
         ASSERT_TRUE(io.create(store));
         io.write(store, QStringLiteral("u.max"), std::numeric_limits<std::uint32_t>::max());
@@ -251,7 +251,7 @@ TEST_F(SettingsFile, SameContentInEveryAcceptedEncoding)
     // U+FFFD, so the name survives being written back as UTF-8.
     writeBytes(path(), QByteArray::fromBase64("//5bAFMAANpdAAoAPQABAAB2CQ=="));
     {
-        SettingsStoreINI rewrite(path(), SettingsStoreINI::Write, QString());
+        SettingsStoreINI rewrite(path(), SettingsStoreINI::Write, QString(), Kestrova::File::Bound::usersOwnFile());
         EXPECT_TRUE(rewrite.hasSection(QStringLiteral("S\uFFFD")));
     }
     SettingsStoreINI again(path(), SettingsStoreINI::Read, QString());
@@ -281,7 +281,7 @@ TEST_F(SettingsFile, UnreadableFilesAreRefusedWithTheirCause)
         // Opened for writing, the file is moved aside, not overwritten.
         fos::wpath_class aside;
         {
-            SettingsStoreINI store(path(), SettingsStoreINI::Write, QString());
+            SettingsStoreINI store(path(), SettingsStoreINI::Write, QString(), Kestrova::File::Bound::usersOwnFile());
             EXPECT_TRUE(store.replacedUnreadable()) << c.name;
             aside = store.setAsidePath();
             store.setValue(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v"));
@@ -339,7 +339,7 @@ TEST_F(SettingsFile, WriteKeepsWhatItDidNotTouch)
                        "[Last]\t# note\r\n"
                        "k=v\r\n");
     {
-        SettingsStoreINI store(path(), SettingsStoreINI::Write, QString());
+        SettingsStoreINI store(path(), SettingsStoreINI::Write, QString(), Kestrova::File::Bound::usersOwnFile());
         EXPECT_EQ(store.document().skippedLineCount(), 1u);
         EXPECT_EQ(store.value(QStringLiteral("Last"), QStringLiteral("k")), QStringLiteral("v"));
         IO io(QStringLiteral("mine"));
@@ -366,7 +366,7 @@ TEST_F(SettingsFile, WriteKeepsWhatItDidNotTouch)
 
 TEST_F(SettingsFile, NamesCannotBeForgedAndValuesCannotAddLines)
 {
-    SettingsStoreINI store(path(), SettingsStoreINI::Write, QString());
+    SettingsStoreINI store(path(), SettingsStoreINI::Write, QString(), Kestrova::File::Bound::usersOwnFile());
     IO io(QStringLiteral("S"));
     ASSERT_TRUE(io.create(store));
     for (const char* key : {"", "a=b", " lead", "[x", "; c", "line\nbreak"})
@@ -394,7 +394,8 @@ TEST_F(SettingsFile, OlderSectionNamesAndDeleteKey)
         EXPECT_FALSE(IO(QStringLiteral("x")).create(store)) << "a read store creates nothing";
     }
     {
-        SettingsStoreINI store(path(), SettingsStoreINI::Write, QStringLiteral("Imp/1.6"));
+        SettingsStoreINI store(path(), SettingsStoreINI::Write, QStringLiteral("Imp/1.6"),
+                               Kestrova::File::Bound::usersOwnFile());
         EXPECT_TRUE(store.DeleteKey(QStringLiteral("CELLS"), 0));
         EXPECT_TRUE(store.DeleteKey(QStringLiteral("Imp/1.5/cells"), 0));
         EXPECT_FALSE(store.DeleteKey(QStringLiteral("Imp/1.5/cells"), 0));
@@ -426,7 +427,7 @@ TEST_F(SettingsFile, InterruptedWriteLeavesTheOldFile)
         ~Unhook() { detail::setBeforeCommitHook(nullptr); }
     } unhook;
     {
-        SettingsStoreINI store(path(), SettingsStoreINI::Write, QString());
+        SettingsStoreINI store(path(), SettingsStoreINI::Write, QString(), Kestrova::File::Bound::usersOwnFile());
         store.setValue(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("new"));
         EXPECT_THROW(store.flush(), File::WriteError);
         EXPECT_THROW(store.close(), File::WriteError);
@@ -434,14 +435,14 @@ TEST_F(SettingsFile, InterruptedWriteLeavesTheOldFile)
     // A failed flush that the caller handled is not retried, and thrown
     // again, by the destructor.
     EXPECT_NO_THROW({
-        SettingsStoreINI store(path(), SettingsStoreINI::Write, QString());
+        SettingsStoreINI store(path(), SettingsStoreINI::Write, QString(), Kestrova::File::Bound::usersOwnFile());
         store.setValue(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("new"));
         EXPECT_THROW(store.flush(), File::WriteError);
     });
     // The write at destruction reports its failure as well.
     EXPECT_THROW(
         {
-            SettingsStoreINI store(path(), SettingsStoreINI::Write, QString());
+            SettingsStoreINI store(path(), SettingsStoreINI::Write, QString(), Kestrova::File::Bound::usersOwnFile());
             store.setValue(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("new"));
         },
         File::WriteError);
@@ -450,7 +451,7 @@ TEST_F(SettingsFile, InterruptedWriteLeavesTheOldFile)
 
     detail::setBeforeCommitHook(nullptr);
     {
-        SettingsStoreINI store(path(), SettingsStoreINI::Write, QString());
+        SettingsStoreINI store(path(), SettingsStoreINI::Write, QString(), Kestrova::File::Bound::usersOwnFile());
         store.setValue(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("new"));
     }
     EXPECT_EQ(readBytes(path()), QByteArray("[S]\r\nk=new\r\n"));
@@ -471,7 +472,7 @@ TEST_F(SettingsFile, WritingCutIniLeavesTheUsersHiddenFilesBesideIt)
         ASSERT_TRUE(f.setFileTime(twoHoursAgo, QFileDevice::FileModificationTime));
     }
     {
-        SettingsStoreINI store(cutIni, SettingsStoreINI::Write, QString());
+        SettingsStoreINI store(cutIni, SettingsStoreINI::Write, QString(), Kestrova::File::Bound::usersOwnFile());
         store.setValue(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("new"));
     }
     EXPECT_EQ(readBytes(cutIni), QByteArray("[S]\r\nk=new\r\n"));
@@ -502,7 +503,7 @@ TEST_F(SettingsFile, WhatTheReaderWouldRefuseIsNeverWritten)
     };
     for (const auto& c : cases) {
         try {
-            SettingsStoreINI store(path(), SettingsStoreINI::Write, QString());
+            SettingsStoreINI store(path(), SettingsStoreINI::Write, QString(), Kestrova::File::Bound::usersOwnFile());
             fill(store, c.values, c.chars, c.c);
             store.close();
             ADD_FAILURE() << c.name << " was written";
@@ -513,7 +514,7 @@ TEST_F(SettingsFile, WhatTheReaderWouldRefuseIsNeverWritten)
     }
     // The longest line that may be written reads back.
     {
-        SettingsStoreINI store(path(), SettingsStoreINI::Write, QString());
+        SettingsStoreINI store(path(), SettingsStoreINI::Write, QString(), Kestrova::File::Bound::usersOwnFile());
         fill(store, 1, qsizetype(maxSettingsLineChars) - 3, u'x');
     }
     SettingsStoreINI store(path(), SettingsStoreINI::Read, QString());
@@ -525,7 +526,7 @@ TEST_F(SettingsFile, PathsAreRelativeToTheFolderWhenInsideIt)
 {
     const fos::wpath_class cut(QStringLiteral("/data/cut 01"));
     {
-        SettingsStoreINI store(path(), SettingsStoreINI::Write, QString());
+        SettingsStoreINI store(path(), SettingsStoreINI::Write, QString(), Kestrova::File::Bound::usersOwnFile());
         IO io(QStringLiteral("S"));
         ASSERT_TRUE(io.create(store));
         io.setFolder(cut);
@@ -568,7 +569,7 @@ TEST_F(SettingsFile, ARewriteThatWouldPassTheLimitLeavesAReadableFile)
     ASSERT_LT(std::size_t(cp932.size()), maxSettingsFileBytes);
     writeBytes(path(), cp932);
     try {
-        SettingsStoreINI store(path(), SettingsStoreINI::Write, QString());
+        SettingsStoreINI store(path(), SettingsStoreINI::Write, QString(), Kestrova::File::Bound::usersOwnFile());
         store.setValue(QStringLiteral("Small"), QStringLiteral("k"), QStringLiteral("v"));
         store.close();
         ADD_FAILURE() << "written past the limit";

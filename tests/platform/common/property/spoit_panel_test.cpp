@@ -28,7 +28,7 @@ TEST(SpoitPanelSection, TabsWithCentreAndZoomRoundTrip)
     out.tabLabelMode.set(2);
     out.transparentColorMode.set(true);
     {
-        SettingsStoreINI store(file, SettingsStoreINI::Write, s_name);
+        SettingsStoreINI store(file, SettingsStoreINI::Write, s_name, Kestrova::File::Bound::usersOwnFile());
         ASSERT_TRUE(out.save(store));
         store.flush();
     }
@@ -60,7 +60,7 @@ TEST(SpoitPanelSection, HandEditedValuesThatAreNotFiniteReadAsAFit)
     ASSERT_TRUE(dir.isValid());
     const fos::wpath_class file = fos::wpath_class(dir.path()) / fos::wpath_class("Spoit.ini");
     {
-        SettingsStoreINI store(file, SettingsStoreINI::Write, s_name);
+        SettingsStoreINI store(file, SettingsStoreINI::Write, s_name, Kestrova::File::Bound::usersOwnFile());
         store.setValue(s_name, QStringLiteral("tabPath.size"), QStringLiteral("4"));
         for (int i = 0; i < 4; ++i)
             store.setValue(s_name, QStringLiteral("tabPath.%1").arg(i), QStringLiteral("/r/%1.png").arg(i));

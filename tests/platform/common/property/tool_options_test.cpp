@@ -49,7 +49,7 @@ TEST(ToolOptions, SavedAndLoadedWithLimits)
     out.changeColorPixels.set(0);
     out.penStroke.set(true);
     {
-        SettingsStoreINI store(file, SettingsStoreINI::Write, QString());
+        SettingsStoreINI store(file, SettingsStoreINI::Write, QString(), Kestrova::File::Bound::usersOwnFile());
         ASSERT_TRUE(out.save(store));
         EXPECT_FALSE(store.value(out.key_section(), QStringLiteral("penStroke")).has_value()) << "run-time only";
     }
@@ -67,7 +67,7 @@ TEST(ToolOptions, SavedAndLoadedWithLimits)
     // A diameter that is not a number loads as the default, a blur beyond
     // its limits as the limit.
     {
-        SettingsStoreINI store(file, SettingsStoreINI::Write, QString());
+        SettingsStoreINI store(file, SettingsStoreINI::Write, QString(), Kestrova::File::Bound::usersOwnFile());
         store.setValue(out.key_section(), QStringLiteral("pencilDiameter"), QStringLiteral("nan"));
         store.setValue(out.key_section(), QStringLiteral("pencilBlur"), QStringLiteral("9999"));
         store.setValue(out.key_section(), QStringLiteral("changeColorPixels"), QStringLiteral("5"));

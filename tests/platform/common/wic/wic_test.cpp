@@ -118,7 +118,7 @@ TEST(Wic, LosslessRoundTripsAtEveryPixelFormat)
                                  : ImageFixtures::randomBytes(std::size_t(w) * h * c.bpp, seed++);
         const fos::wpath_class path = tempPath("round" + std::to_string(seed) + c.ext);
         WIC::EncodeBitmapToFile(path, w, h, {page(pixels, std::uint32_t(w * c.bpp))}, *c.format, *c.format, nullptr,
-                                false, {});
+                                false, File::Bound::usersOwnFile());
         WIC::Data data;
         WIC::GetFileInfo(data, path);
         EXPECT_EQ(data.width, w);
@@ -151,7 +151,7 @@ TEST(Wic, WritersConvertToTheOutputFormat)
     for (const auto& c : cases) {
         const fos::wpath_class path = tempPath(std::string("convert") + c.ext);
         WIC::EncodeBitmapToFile(path, 3, 1, {page(pbgra, 12)}, GUID_WICPixelFormat32bppPBGRA, *c.out, nullptr, false,
-                                {});
+                                File::Bound::usersOwnFile());
         WIC::Data data;
         WIC::GetFileInfo(data, path);
         EXPECT_EQ(copyAll(data, *c.readAs, c.expected.size() / 3), c.expected) << c.ext;
@@ -172,7 +172,7 @@ TEST(Wic, MultiPageTiffKeepsPageNamesForReadComment)
     WIC::EncodeBitmapOption option;
     option.compressionType = 4;
     WIC::EncodeBitmapToFile(path, w, h, pages, GUID_WICPixelFormat32bppPBGRA, GUID_WICPixelFormat32bppBGRA, &option,
-                            true, {});
+                            true, File::Bound::usersOwnFile());
     for (std::uint32_t i = 0; i < 3; ++i) {
         WIC::Data data;
         WIC::GetFileInfo(data, path, i);
@@ -195,7 +195,7 @@ TEST(Wic, EveryTiffCompressionReadsBackAndUnknownOnesAreRefused)
         option.compressionType = type;
         option.encodeType = 8;
         WIC::EncodeBitmapToFile(path, 16, 9, {page(pixels, 48)}, GUID_WICPixelFormat24bppBGR,
-                                GUID_WICPixelFormat24bppBGR, &option, false, {});
+                                GUID_WICPixelFormat24bppBGR, &option, false, File::Bound::usersOwnFile());
         WIC::Data data;
         WIC::GetFileInfo(data, path);
         EXPECT_EQ(copyAll(data, GUID_WICPixelFormat24bppBGR, 3), pixels) << type;
@@ -203,7 +203,7 @@ TEST(Wic, EveryTiffCompressionReadsBackAndUnknownOnesAreRefused)
     WIC::EncodeBitmapOption option;
     option.compressionType = 2;
     EXPECT_THROW(WIC::EncodeBitmapToFile(tempPath("fax.tif"), 16, 9, {page(pixels, 48)}, GUID_WICPixelFormat24bppBGR,
-                                         GUID_WICPixelFormat24bppBGR, &option, false, {}),
+                                         GUID_WICPixelFormat24bppBGR, &option, false, File::Bound::usersOwnFile()),
                  ImageFileError);
 }
 
@@ -230,7 +230,7 @@ TEST(Wic, PngRowFilterChoiceKeepsThePixels)
             encoder.encodeType = 8;
             encoder.pngFilter = option;
             WIC::EncodeBitmapToFile(path, w, h, {page(pixels, std::uint32_t(w * f.bpp))}, *f.format, *f.format,
-                                    &encoder, false, {});
+                                    &encoder, false, File::Bound::usersOwnFile());
             WIC::Data data;
             WIC::GetFileInfo(data, path);
             EXPECT_EQ(copyAll(data, *f.format, f.bpp), pixels);
@@ -248,7 +248,7 @@ TEST(Wic, TgaHeaderAndRows)
     const Bytes pixels{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}; // 2 x 2 BGRA
     const fos::wpath_class path = tempPath("paint.tga");
     WIC::EncodeBitmapToFile(path, 2, 2, {page(pixels, 8)}, GUID_WICPixelFormat32bppBGRA, GUID_WICPixelFormat32bppBGRA,
-                            nullptr, false, {});
+                            nullptr, false, File::Bound::usersOwnFile());
     const Bytes file = ImageFixtures::readFile(path.native());
     ASSERT_EQ(file.size(), 18u + 16u + 26u);
     EXPECT_EQ(file[2], 2);     // true colour, uncompressed
@@ -284,9 +284,9 @@ TEST(Wic, LayeredPsdReadByAnIndependentReader)
         blue.insert(blue.end(), {64, 0, 0, 128});
     }
     const fos::wpath_class path = tempPath("layers.psd");
-    WIC::EncodeBitmapToFile(path, w, h,
-                            {page(red, w * 4, QStringLiteral("Comp.")), page(blue, w * 4, QStringLiteral("Paint"))},
-                            GUID_WICPixelFormat32bppPBGRA, GUID_WICPixelFormat32bppBGRA, nullptr, false, {});
+    WIC::EncodeBitmapToFile(
+        path, w, h, {page(red, w * 4, QStringLiteral("Comp.")), page(blue, w * 4, QStringLiteral("Paint"))},
+        GUID_WICPixelFormat32bppPBGRA, GUID_WICPixelFormat32bppBGRA, nullptr, false, File::Bound::usersOwnFile());
     const char* script = R"(
 import sys
 from PIL import Image
@@ -329,7 +329,8 @@ TEST(Wic, PsdLayersHoldEachPageStraightWithItsUnicodeName)
     const QString names[] = {QStringLiteral("線画"), QStringLiteral("Paint")};
     const fos::wpath_class path = tempPath("own.psd");
     WIC::EncodeBitmapToFile(path, w, h, {page(top, w * 4, names[0]), page(bottom, w * 4, names[1])},
-                            GUID_WICPixelFormat32bppPBGRA, GUID_WICPixelFormat32bppBGRA, nullptr, false, {});
+                            GUID_WICPixelFormat32bppPBGRA, GUID_WICPixelFormat32bppBGRA, nullptr, false,
+                            File::Bound::usersOwnFile());
     const Bytes file = ImageFixtures::readFile(path.native());
     PsdReader r{file};
     r.at = 12;
@@ -392,7 +393,7 @@ TEST(Wic, CopyPixelsHonoursRectangleNegativeStrideAndBufferSize)
     const Bytes pixels = ImageFixtures::randomBytes(w * h * 3, 11);
     const fos::wpath_class path = tempPath("copy.png");
     WIC::EncodeBitmapToFile(path, w, h, {page(pixels, w * 3)}, GUID_WICPixelFormat24bppBGR, GUID_WICPixelFormat24bppBGR,
-                            nullptr, false, {});
+                            nullptr, false, File::Bound::usersOwnFile());
     WIC::Data data;
     WIC::GetFileInfo(data, path);
     IWICBitmapSource* src = data.source.get();
@@ -443,18 +444,18 @@ TEST(Wic, FailedSaveKeepsThePreviousFile)
     const fos::wpath_class path = tempPath("keep.png");
     const Bytes pixels(4 * 4, 0x40);
     WIC::EncodeBitmapToFile(path, 4, 4, {page(pixels, 4)}, GUID_WICPixelFormat8bppGray, GUID_WICPixelFormat8bppGray,
-                            nullptr, false, {});
+                            nullptr, false, File::Bound::usersOwnFile());
     const Bytes before = ImageFixtures::readFile(path.native());
     // Rows that do not cover the image: refused before anything is written.
     WIC::BitmapData shortPage = page(pixels, 4);
     shortPage.size = 15;
     EXPECT_THROW(WIC::EncodeBitmapToFile(path, 4, 4, {shortPage}, GUID_WICPixelFormat8bppGray,
-                                         GUID_WICPixelFormat8bppGray, nullptr, false, {}),
+                                         GUID_WICPixelFormat8bppGray, nullptr, false, File::Bound::usersOwnFile()),
                  ImageFileError);
     EXPECT_EQ(ImageFixtures::readFile(path.native()), before);
     // 8-bit rows declared as 32-bit: the rows are too short for what they claim.
     EXPECT_THROW(WIC::EncodeBitmapToFile(path, 4, 4, {page(pixels, 4)}, GUID_WICPixelFormat32bppBGR,
-                                         GUID_WICPixelFormat24bppBGR, nullptr, false, {}),
+                                         GUID_WICPixelFormat24bppBGR, nullptr, false, File::Bound::usersOwnFile()),
                  ImageFileError);
     EXPECT_EQ(ImageFixtures::readFile(path.native()), before);
     // No temporary file is left behind.
@@ -463,10 +464,11 @@ TEST(Wic, FailedSaveKeepsThePreviousFile)
         files += e.path().filename().string().rfind(".keep.png", 0) == 0;
     EXPECT_EQ(files, 0);
     EXPECT_THROW(WIC::EncodeBitmapToFile(tempPath("x.jpg"), 4, 4, {page(pixels, 4)}, GUID_WICPixelFormat8bppGray,
-                                         GUID_WICPixelFormat8bppGray, nullptr, false, {}),
+                                         GUID_WICPixelFormat8bppGray, nullptr, false, File::Bound::usersOwnFile()),
                  ImageFileError);
     EXPECT_THROW(WIC::EncodeBitmapToFile(tempPath("big.psd"), 30001, 1, {page(Bytes(30001), 30001)},
-                                         GUID_WICPixelFormat8bppGray, GUID_WICPixelFormat8bppGray, nullptr, false, {}),
+                                         GUID_WICPixelFormat8bppGray, GUID_WICPixelFormat8bppGray, nullptr, false,
+                                         File::Bound::usersOwnFile()),
                  ImageFileError);
 }
 
@@ -517,7 +519,7 @@ TEST(Wic, FileInformationReadsTheHeaderOnlyAndTheCopyReportsDamage)
     const fos::wpath_class path = tempPath("damaged.png");
     const Bytes pixels = ImageFixtures::randomBytes(32 * 32 * 3, 3);
     WIC::EncodeBitmapToFile(path, 32, 32, {page(pixels, 96)}, GUID_WICPixelFormat24bppBGR, GUID_WICPixelFormat24bppBGR,
-                            nullptr, false, {});
+                            nullptr, false, File::Bound::usersOwnFile());
     Bytes file = ImageFixtures::readFile(path.native());
     // Damage the compressed pixel data, not the header.
     for (std::size_t i = 60; i < file.size() - 20; i += 7)
@@ -542,7 +544,7 @@ TEST(Wic, GetFileInfoAndMsgBoxRefusesWhatDoesNotFit)
     const fos::wpath_class path = tempPath("fit.png");
     const Bytes pixels(8 * 8, 1);
     WIC::EncodeBitmapToFile(path, 8, 8, {page(pixels, 8)}, GUID_WICPixelFormat8bppGray, GUID_WICPixelFormat8bppGray,
-                            nullptr, false, {});
+                            nullptr, false, File::Bound::usersOwnFile());
     WIC::Data data;
     EXPECT_TRUE(WIC::GetFileInfoAndMsgBox(data, path, 16, 32, 0, 0, nullptr, nullptr));
     EXPECT_TRUE(data.source);

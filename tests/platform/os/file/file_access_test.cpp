@@ -37,7 +37,7 @@ void writeText(const std::string& path, const std::string& text) { std::ofstream
 // A process killed halfway through a save of args[0].
 CELVANE_CHILD_JOB(KilledHalfwayThroughASave)
 {
-    OS::AtomicReplace out(args.at(0));
+    OS::AtomicReplace out(args.at(0), OS::AtomicReplace::Links::FollowLink, OS::Bound::usersOwnFile());
     out.write("half", 4);
     ::raise(SIGKILL);
     return 0;
@@ -166,7 +166,7 @@ TEST_F(HostileFiles, ReplacingFollowsLinksOnlyWhereAsked)
     ::chmod(path("regular").c_str(), 0640);
     ASSERT_EQ(::symlink("regular", path("settings.ini").c_str()), 0);
     {
-        OS::AtomicReplace out(path("settings.ini"));
+        OS::AtomicReplace out(path("settings.ini"), OS::AtomicReplace::Links::FollowLink, OS::Bound::usersOwnFile());
         EXPECT_EQ(out.replacedPath(), std::filesystem::canonical(path("regular")).string());
         out.write("new", 3);
         out.commit();
@@ -178,7 +178,7 @@ TEST_F(HostileFiles, ReplacingFollowsLinksOnlyWhereAsked)
     // A dangling link, a folder or a FIFO cannot be replaced as a file.
     for (const char* name : {"dangling", "folder", "fifo"}) {
         try {
-            OS::AtomicReplace out(path(name));
+            OS::AtomicReplace out(path(name), OS::AtomicReplace::Links::FollowLink, OS::Bound::usersOwnFile());
             ADD_FAILURE() << name << " was opened for replacing";
         } catch (const OS::FileError& e) {
             EXPECT_EQ(e.path(), path(name));
@@ -189,7 +189,7 @@ TEST_F(HostileFiles, ReplacingFollowsLinksOnlyWhereAsked)
     // For the program's own files the link itself is replaced, never
     // written through; so is a FIFO, without waiting for a reader.
     for (const char* name : {"settings.ini", "link-to-fifo", "fifo"}) {
-        OS::AtomicReplace out(path(name), OS::AtomicReplace::Links::ReplaceLink);
+        OS::AtomicReplace out(path(name), OS::AtomicReplace::Links::ReplaceLink, OS::Bound::usersOwnFile());
         out.write("report", 6);
         out.commit();
         EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path(name)))) << name;
@@ -339,7 +339,7 @@ TEST(AtomicReplace, AKilledWriterLeavesNoTemporaryAndStaleOnesGo)
             ::utime((folder + "/" + e.name).c_str(), &old);
     }
     {
-        OS::AtomicReplace out(target);
+        OS::AtomicReplace out(target, OS::AtomicReplace::Links::FollowLink, OS::Bound::usersOwnFile());
         out.write("new", 3);
         out.commit();
     }
@@ -362,7 +362,7 @@ TEST(AtomicReplace, NamesUpToTheFileSystemsLimitAreReplaced)
             const std::string target = folder + "/" + name;
             writeText(target, "old");
             {
-                OS::AtomicReplace out(target);
+                OS::AtomicReplace out(target, OS::AtomicReplace::Links::FollowLink, OS::Bound::usersOwnFile());
                 out.write("new", 3);
                 out.commit();
             }
@@ -393,7 +393,7 @@ TEST(AtomicReplace, NamesUpToTheFileSystemsLimitAreReplaced)
     // A name past the limit is refused for what it is.
     for (const std::string& name : {std::string(256, 'n'), std::string(300, 'n')}) {
         try {
-            OS::AtomicReplace out(folder + "/" + name);
+            OS::AtomicReplace out(folder + "/" + name, OS::AtomicReplace::Links::FollowLink, OS::Bound::usersOwnFile());
             ADD_FAILURE() << name.size() << " bytes were opened";
         } catch (const OS::FileError& e) {
             EXPECT_EQ(e.reason(), "the name is too long");
@@ -431,7 +431,7 @@ TEST(AtomicReplace, ANewFileAppearsOnlyUnderItsOwnName)
         return names;
     };
     for (int round = 0; round < 2; ++round) {
-        OS::AtomicReplace out(folder + "/new.ini");
+        OS::AtomicReplace out(folder + "/new.ini", OS::AtomicReplace::Links::FollowLink, OS::Bound::usersOwnFile());
         out.write("new", 3);
         out.commit();
     }

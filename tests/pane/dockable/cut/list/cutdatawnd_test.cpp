@@ -4,6 +4,7 @@
 // commands' enable rules and what they hand on, and a grab of the list.
 #include "pane/dockable/cut/cutdatawnd.h"
 #include "pane/dockable/cut/thumbnail.h"
+#include "support/file_time.h"
 
 #include "afx/app/winapp.h"
 #include "afx/cmd/cmd_ui.h"
@@ -277,10 +278,10 @@ TEST(CutDataWnd, RowsStatesOrderAndSelection)
     cut.image(QStringLiteral("_Line/A/a0003.png"), Qt::blue);
     const std::int64_t now = fos::last_write_time(cut.path(QStringLiteral("_Line/A/a0001.png")));
     constexpr std::int64_t second = 10'000'000;
-    ASSERT_TRUE(fos::last_write_time(cut.path(QStringLiteral("_Line/A/a0002.png")), now - 10 * second));
-    ASSERT_TRUE(fos::last_write_time(cut.path(QStringLiteral("_Line/A/a0001.png")), now - 30 * second));
-    ASSERT_TRUE(fos::last_write_time(cut.path(QStringLiteral("_Line/A/a0003.png")), now - 20 * second));
-    ASSERT_TRUE(File::setReadOnly(cut.path(QStringLiteral("_Line/A/a0003.png")), true, {}));
+    ASSERT_TRUE(Kestrova::Test::setLastWriteTime(cut.path(QStringLiteral("_Line/A/a0002.png")), now - 10 * second));
+    ASSERT_TRUE(Kestrova::Test::setLastWriteTime(cut.path(QStringLiteral("_Line/A/a0001.png")), now - 30 * second));
+    ASSERT_TRUE(Kestrova::Test::setLastWriteTime(cut.path(QStringLiteral("_Line/A/a0003.png")), now - 20 * second));
+    ASSERT_TRUE(File::setReadOnly(cut.path(QStringLiteral("_Line/A/a0003.png")), true, File::Bound::usersOwnFile()));
     ListFixture f(cut.path(QStringLiteral("_Line/A")));
     ListCtrl& l = f.wnd->list();
     ASSERT_EQ(l.GetItemCount(), 3);
@@ -313,7 +314,7 @@ TEST(CutDataWnd, RowsStatesOrderAndSelection)
 
     // The checked state follows the disk in place; a vanished entry's row
     // is removed and the others stay.
-    ASSERT_TRUE(File::setReadOnly(cut.path(QStringLiteral("_Line/A/a0003.png")), false, {}));
+    ASSERT_TRUE(File::setReadOnly(cut.path(QStringLiteral("_Line/A/a0003.png")), false, File::Bound::usersOwnFile()));
     f.wnd->RefreshRowStates();
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(l.GetItemText(i, 0).contains(checkedWord));

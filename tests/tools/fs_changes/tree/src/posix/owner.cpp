@@ -34,4 +34,8 @@ void reads(const char* a, Text& text, Text* other)
     // ::utimensat(AT_FDCWD, a, nullptr, 0) in a comment, and in a text:
     const char* words = "chown(a, 0, 0)";
     (void)words;
+    // A range-for variable named after a changing call is no call of it.
+    const char* links[] = {a};
+    for (const char*& link : links)
+        (void)link;
 }
