@@ -33,6 +33,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace Kestrova::FrameTest {
 namespace {
@@ -196,9 +197,8 @@ protected:
         captionAndContent(pane, when);
         // Over the frame on the screen, as the window manager stacks them.
         if (Kestrova::Test::onXcb()) {
-            const bool above = QTest::qWaitFor(
-                [&] { return stackingIndex(window) > stackingIndex(frame->widget()); },
-                Kestrova::Test::windowManagerLimitMs);
+            const bool above = QTest::qWaitFor([&] { return stackingIndex(window) > stackingIndex(frame->widget()); },
+                                               Kestrova::Test::windowManagerLimitMs);
             EXPECT_TRUE(above) << when << ": stacked at " << stackingIndex(window) << ", the frame at "
                                << stackingIndex(frame->widget());
         }
@@ -309,8 +309,8 @@ TEST_F(PaneFloating, EscapeWhileTheButtonIsDownEndsTheDragWithThePaneWhereItWas)
     const Qt::DockWidgetArea side = main()->dockWidgetArea(checker()->dockWidget());
     const QRect before = checker()->dockWidget()->geometry();
     const QRect pickerBefore = picker()->dockWidget()->geometry();
-    const QPoint over = picker()->dockWidget()->mapToGlobal(
-        QPoint(pickerBefore.width() / 2, pickerBefore.height() * 3 / 4));
+    const QPoint over =
+        picker()->dockWidget()->mapToGlobal(QPoint(pickerBefore.width() / 2, pickerBefore.height() * 3 / 4));
     dragCaption(checker(), over, [&] {
         EXPECT_FALSE(dropPlace().isEmpty()) << "no drop place over the left column";
         press(floatingWindow(checker())->windowHandle(), Qt::Key_Escape);
@@ -332,6 +332,81 @@ TEST_F(PaneFloating, EscapeWhileTheButtonIsDownEndsTheDragWithThePaneWhereItWas)
     });
     EXPECT_TRUE(checker()->IsFloating());
     EXPECT_EQ(floatingWindow(checker())->geometry(), floating);
+}
+
+// The tab bar that shows dock's group, and the index of dock's tab on it.
+std::pair<QTabBar*, int> tabOf(QMainWindow* main, const QDockWidget* dock)
+{
+    for (QTabBar* bar : main->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!bar->isVisible())
+            continue;
+        for (int i = 0; i < bar->count(); ++i)
+            if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == dock)
+                return {bar, i};
+    }
+    return {nullptr, -1};
+}
+
+// The front tab of dock's group: the one that shows.
+bool inFront(const QDockWidget* dock) { return dock->isVisible() && !dock->visibleRegion().isEmpty(); }
+
+TEST_F(PaneFloating, ATabLeavesItsGroupByADragOfItsTabAndTheFrontTabOutlivesARestart)
+{
+    // The picker on the navigator's caption: a tab of it, in front.
+    const QRect nav = navigator()->dockWidget()->geometry();
+    dragCaption(picker(), main()->mapToGlobal(QPoint(nav.center().x(), nav.top() + captionHeight(navigator()) / 2)));
+    ASSERT_TRUE(main()->tabifiedDockWidgets(picker()->dockWidget()).contains(navigator()->dockWidget()));
+    ASSERT_TRUE(inFront(picker()->dockWidget()));
+
+    // A click on the navigator's tab puts it in front, and so it stays
+    // over a restart.
+    {
+        const auto [bar, index] = tabOf(main(), navigator()->dockWidget());
+        ASSERT_NE(bar, nullptr);
+        const QPoint at = bar->mapToGlobal(bar->tabRect(index).center());
+        drag(bar, at, at);
+        Kestrova::Test::settleEvents(20);
+    }
+    ASSERT_TRUE(inFront(navigator()->dockWidget()));
+    ASSERT_TRUE(restart());
+    ASSERT_TRUE(main()->tabifiedDockWidgets(picker()->dockWidget()).contains(navigator()->dockWidget()))
+        << "the group outlives the restart";
+    EXPECT_TRUE(inFront(navigator()->dockWidget())) << "the front tab changed over the restart";
+    EXPECT_FALSE(inFront(picker()->dockWidget()));
+
+    // The picker's tab dragged out of the group to the client area: it
+    // leaves the group and floats there with its caption; the navigator
+    // stays docked, alone.
+    const auto [bar, index] = tabOf(main(), picker()->dockWidget());
+    ASSERT_NE(bar, nullptr);
+    const QPoint from = bar->mapToGlobal(bar->tabRect(index).center());
+    const QPoint to = awayInClient();
+    drag(bar, from, to, [&] {
+        EXPECT_TRUE(dropPlace().isEmpty()) << "no place to dock there";
+        return true;
+    });
+    EXPECT_TRUE(main()->tabifiedDockWidgets(navigator()->dockWidget()).isEmpty()) << "the tab stayed in its group";
+    EXPECT_FALSE(navigator()->IsFloating());
+    floatsOverTheFrame(picker(), "dragged out by its tab");
+    EXPECT_TRUE(floatingWindow(picker())->geometry().contains(to)) << "let go away from where it floats";
+
+    // Back in the group by its caption, out again by its tab onto the
+    // left side's band: it docks there.
+    const QRect lower = navigator()->dockWidget()->geometry();
+    dragCaption(picker(),
+                main()->mapToGlobal(QPoint(lower.center().x(), lower.top() + captionHeight(navigator()) / 2)));
+    ASSERT_TRUE(main()->tabifiedDockWidgets(picker()->dockWidget()).contains(navigator()->dockWidget()));
+    const auto [again, at] = tabOf(main(), picker()->dockWidget());
+    ASSERT_NE(again, nullptr);
+    const QRect client = main()->centralWidget()->geometry();
+    drag(again, again->mapToGlobal(again->tabRect(at).center()),
+         main()->mapToGlobal(QPoint(client.left() + 4, client.center().y())), [&] {
+             EXPECT_FALSE(dropPlace().isEmpty()) << "the left side's place shows";
+             return true;
+         });
+    EXPECT_FALSE(picker()->IsFloating());
+    EXPECT_EQ(main()->dockWidgetArea(picker()->dockWidget()), Qt::LeftDockWidgetArea);
+    EXPECT_TRUE(main()->tabifiedDockWidgets(picker()->dockWidget()).isEmpty());
 }
 
 } // namespace

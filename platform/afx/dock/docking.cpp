@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <utility>
 
 IMPLEMENT_DYNAMIC(CDockablePane, CWnd)
 IMPLEMENT_DYNCREATE(CTabbedPane, CObject)
@@ -233,8 +234,11 @@ int standardCaptionHeight(QDockWidget* dock)
 
 // The captions of every pane that docks in host, after a group formed,
 // broke, changed its front tab or showed or hid a tab.
+void watchTabBars(QMainWindow* host);
+
 void refreshCaptions(QMainWindow* host)
 {
+    watchTabBars(host);
     std::vector<CTabbedPane*> done;
     for (QDockWidget* dock : host->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         CDockablePane* pane = paneOf(dock);
@@ -393,6 +397,26 @@ class CaptionDragWatch : public QObject {
 public:
     CaptionDragWatch(QDockWidget* dock, CDockablePane& pane) : QObject(dock), dock_(dock), handle_(pane.GetSafeHwnd())
     {
+        setObjectName(watchName);
+    }
+    static inline const QString watchName = QStringLiteral("PaneCaptionDrag");
+    // A drag of the pane's tab that left its group's tab bar goes on as a
+    // drag by the caption, pressed at global with the pointer at the
+    // caption's start.
+    bool takeOver(QPoint global)
+    {
+        auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromHandle(handle_));
+        if (window_ || !pane || !pane->frame() || !movable(*pane))
+            return false;
+        pressed_ = true;
+        pressAt_ = global;
+        pressInDock_ = QPoint(std::min(40, dock_->width() / 2), std::max(1, pane->GetCaptionHeight() / 2));
+        if (!begin(*pane, global)) {
+            pressed_ = false;
+            return false;
+        }
+        follow(*pane, global);
+        return true;
     }
     ~CaptionDragWatch() override
     {
@@ -569,6 +593,58 @@ private:
     HWND frameBefore_ = nullHwnd;
     QRect placeBefore_;
 };
+
+// A drag of a tab of a group: once the pointer leaves the group's tab bar
+// with the button down, the tab's pane leaves the group and the drag goes
+// on as one by its caption (it floats, shows where it would dock and docks
+// where it is let go). A press brings its tab to the front, as the bar
+// does; the bar sees none of the drag's events, so that its own press
+// state never outlives the tab that leaves it.
+class TabDragWatch : public QObject {
+public:
+    explicit TabDragWatch(QTabBar* bar) : QObject(bar), bar_(bar) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+            return false;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint at = mouse->position().toPoint();
+        if (type == QEvent::MouseButtonPress) {
+            const int index = mouse->button() == Qt::LeftButton ? bar_->tabAt(at) : -1;
+            dock_ = index >= 0 ? reinterpret_cast<QDockWidget*>(bar_->tabData(index).value<quintptr>()) : nullptr;
+            if (!dock_)
+                return false;
+            bar_->setCurrentIndex(index);
+            return true;
+        }
+        if (!dock_)
+            return false;
+        if (type == QEvent::MouseButtonRelease || !(mouse->buttons() & Qt::LeftButton)) {
+            dock_ = nullptr;
+            return true;
+        }
+        const int margin = QApplication::startDragDistance();
+        if (bar_->rect().adjusted(-margin, -margin, margin, margin).contains(at))
+            return true;
+        const QPointer<QDockWidget> dock = std::exchange(dock_, nullptr);
+        auto* watch = dock->findChild<QObject*>(CaptionDragWatch::watchName, Qt::FindDirectChildrenOnly);
+        return watch && static_cast<CaptionDragWatch*>(watch)->takeOver(mouse->globalPosition().toPoint());
+    }
+
+private:
+    QTabBar* bar_;
+    QPointer<QDockWidget> dock_;
+};
+
+void watchTabBars(QMainWindow* host)
+{
+    for (QTabBar* bar : host->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!bar->property("celvaneTabDrag").toBool()) {
+            bar->setProperty("celvaneTabDrag", true);
+            bar->installEventFilter(new TabDragWatch(bar));
+        }
+}
 
 } // namespace
 
@@ -1715,6 +1791,33 @@ std::vector<CDockablePane*> CDockingManager::panes() const
     std::sort(all.begin(), all.end(),
               [](CDockablePane* a, CDockablePane* b) { return a->GetDlgCtrlID() < b->GetDlgCtrlID(); });
     return all;
+}
+
+std::vector<CDockablePane*> CDockingManager::FrontTabs() const
+{
+    std::vector<CDockablePane*> fronts;
+    QMainWindow* main = frame_ ? frame_->mainWindow() : nullptr;
+    if (!main)
+        return fronts;
+    for (const QTabBar* bar : main->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (bar->count() < 2 || bar->currentIndex() < 0)
+            continue;
+        auto* dock = reinterpret_cast<QDockWidget*>(bar->tabData(bar->currentIndex()).value<quintptr>());
+        const std::vector<CDockablePane*> all = panes();
+        if (CDockablePane* pane = dock ? paneOf(dock) : nullptr;
+            pane && std::find(all.begin(), all.end(), pane) != all.end())
+            fronts.push_back(pane);
+    }
+    return fronts;
+}
+
+void CDockingManager::RaiseTabs(const std::vector<CDockablePane*>& fronts) const
+{
+    const std::vector<CDockablePane*> all = panes();
+    for (CDockablePane* pane : fronts)
+        if (std::find(all.begin(), all.end(), pane) != all.end() && !pane->dockWidget()->isHidden() &&
+            pane->GetParentTabbedPane())
+            pane->dockWidget()->raise();
 }
 
 bool CDockingManager::SetAutoHideMode(CDockablePane* pane, bool autoHide, unsigned side)

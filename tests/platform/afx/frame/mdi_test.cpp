@@ -653,6 +653,8 @@ TEST_F(Mdi, AModalRunGivesTheKeyboardBackToTheControlThatHadIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // A window manager hands the activation back in its own time.
+        ASSERT_TRUE(Kestrova::Test::waitUntilActive(frame->widget()));
         c.control->setFocus(Qt::MouseFocusReason);
         AfxTest::runFor(10);
         ASSERT_EQ(QApplication::focusWidget(), c.control);
