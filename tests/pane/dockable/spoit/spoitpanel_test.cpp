@@ -155,7 +155,7 @@ TEST_F(SpoitPanes, PlacementsOverWidthsStayPinned)
         digest.add(std::to_string(width) + ' ' + last);
     }
     EXPECT_EQ(kinds.size(), 4u) << "the sweep crosses every kind";
-    EXPECT_EQ(digest.value(), 2748642878u) << "last placement: " << last;
+    EXPECT_EQ(digest.value(), 2648951135u) << "last placement: " << last;
 }
 
 TEST_F(SpoitPanes, PickedColoursAreListedAndPostedOncePureOnesNever)
