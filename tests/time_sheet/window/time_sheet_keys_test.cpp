@@ -15,9 +15,12 @@
 #include "afx/app/run_loop.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
@@ -465,6 +468,73 @@ TEST_F(TimeSheetKeys, KeysTypedAheadOfANewSheetReachItsGrid)
         EXPECT_TRUE(frame->widget()->grab().save(out + (toTheDialog ? QStringLiteral("/typed-ahead-dialog.png")
                                                                     : QStringLiteral("/typed-ahead-focus.png"))));
     }
+}
+
+// Keys typed through the window system (the X server's own key events, as
+// a keyboard gives them; not Qt's) at once after a new sheet's OK: ファイル >
+// タイムシートを新規作成 by Alt+F and T, Return on タイムシートの設定 as soon as it
+// has the keyboard, then 1 Return 2 Return 3 Return 80 ms apart, while the
+// dialog goes and the frame takes the keyboard back from the window
+// manager. Every sheet of many keeps every number, in order. On X11 only,
+// with xdotool to press the keys in the X server.
+TEST_F(TimeSheetKeys, KeysTypedThroughTheWindowSystemAfterANewSheetsOkReachItsGrid)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "the X server's keys";
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (xdotool.isEmpty())
+        GTEST_SKIP() << "no xdotool";
+    frame->widget()->resize(900, 600);
+    frame->widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame->widget()));
+    theApp.ShowCutInCutPanel(cut.cut());
+    QProcess menu, answer;
+    const auto typed = [&](QProcess& keys, const QStringList& names) {
+        keys.start(xdotool,
+                   QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} + names);
+        return keys.waitForStarted();
+    };
+    const auto done = [](QProcess& keys) {
+        return keys.state() == QProcess::NotRunning ||
+               QTest::qWaitFor([&] { return keys.state() == QProcess::NotRunning; }, 10000);
+    };
+    constexpr int sheets = 16;
+    int kept = 0;
+    std::vector<std::string> lost;
+    for (int round = 0; round < sheets; ++round) {
+        SCOPED_TRACE(round);
+        theApp.CloseAllDocuments(false);
+        settle();
+        frame->widget()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame->widget()));
+        QWidget* pane = frame->GetCutPanel()->clientWidget();
+        pane->setFocus(Qt::OtherFocusReason);
+        settle();
+        const int open = theApp.GetOpenDocumentCount();
+        bool answered = false;
+        BuildTest::whenShown<TimeSheetSettingsDlg>([&](TimeSheetSettingsDlg& d) {
+            // The user sees the dialog come up with the keyboard, then types.
+            QWindow* window = d.widget()->windowHandle();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window; }, 5000));
+            answered = typed(answer, {QStringLiteral("Return"), QStringLiteral("1"), QStringLiteral("Return"),
+                                      QStringLiteral("2"), QStringLiteral("Return"), QStringLiteral("3"),
+                                      QStringLiteral("Return")});
+        });
+        ASSERT_TRUE(typed(menu, {QStringLiteral("alt+f"), QStringLiteral("t")}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answered && theApp.GetOpenDocumentCount() == open + 1; }, 10000));
+        ASSERT_TRUE(done(menu));
+        ASSERT_TRUE(done(answer));
+        TimeSheetView* sheetView = viewOf(frame->MDIGetActive()->GetActiveDocument());
+        ASSERT_TRUE(sheetView && sheetView->editor());
+        const TimeSheetData& sheet = sheetView->GetTimeSheetDocument()->sheet();
+        // The keys the X server has sent are in by the time it answers.
+        static_cast<void>(QTest::qWaitFor([&] { return layerText(sheet, 0) == "1,2,3"; }, 2000));
+        if (layerText(sheet, 0) == "1,2,3" && sheet.frameCount() == 3)
+            ++kept;
+        else
+            lost.push_back(layerText(sheet, 0) + " in " + std::to_string(sheet.frameCount()) + " frames");
+    }
+    EXPECT_EQ(kept, sheets) << testing::PrintToString(lost);
 }
 
 // ファイル > 他をすべて閉じる takes the other sheet's tab out of the strip:
