@@ -432,7 +432,10 @@ std::intptr_t CDialog::DoModal()
     dialog()->show();
     ScreenFit::keepOnScreen(dialog());
     const int result = RunModalLoop();
-    dialog()->hide();
+    {
+        const ModalClose closing(*this);
+        activation.hideModal(*dialog());
+    }
     modal_ = false;
     return result;
 }
