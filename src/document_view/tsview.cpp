@@ -621,6 +621,13 @@ void TsView::OnTimer(UINT_PTR id)
 void TsView::OnSetFocus(CWnd* oldFocus)
 {
     TolmiView::OnSetFocus(oldFocus);
+    // The help page covers the preview and takes no keys: the keyboard
+    // stays on the grid, as the page's showing gave it (the frame hands its
+    // active view, the preview, the keyboard as it activates).
+    if (usageShown_ && editor_ && editor_->widget() && editor_->widget()->isVisible()) {
+        editor_->widget()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     Invalidate(false);
 }
 

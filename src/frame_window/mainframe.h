@@ -384,13 +384,20 @@ public:
     QRect FloatingArea() const;
     static std::vector<QPoint> CascadePositions(const QRect& area, int count);
     // Where a first start shows the floating tool box: always inside the
-    // work area. Its place in the cascade (box), moved inside the work area
-    // as little as it takes (a box larger than the area from the area's
-    // top-left corner), unless there it covers the view's middle (the
-    // view's central half, viewMiddle) while the work area has room for it
-    // beside the frame, below, above, right or left of it (the first side
-    // that holds it), keeping that x or y.
-    static QPoint FirstToolBoxPlace(const QRect& box, const QRect& frame, const QRect& viewMiddle,
+    // work area. Where the document area (documents, the MDI client's
+    // rectangle on the screen, within the work area) has room for it,
+    // inside that area, clear of the panes around it: its place in the
+    // cascade (box) moved inside the document area as little as it takes,
+    // unless there it covers the view's middle (the document area's central
+    // half), then the nearest place at an edge of the document area (its
+    // left or right edge with that y, its top or bottom edge with that x)
+    // that clears the middle, and where none does, the place moved inside.
+    // Without that room: its cascade place moved inside the work area as
+    // little as it takes (a box larger than the area from the area's
+    // top-left corner), unless there it covers the view's middle while the
+    // work area has room for it beside the frame, below, above, right or
+    // left of it (the first side that holds it), keeping that x or y.
+    static QPoint FirstToolBoxPlace(const QRect& box, const QRect& frame, const QRect& documents,
                                     const QRect& workArea);
     // Moves the floating tool box there (a first start, before it shows).
     void PlaceToolBoxForFirstStart();

@@ -48,6 +48,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <utility>
 
@@ -694,19 +695,40 @@ void MainFrame::FloatFirstStartCascade()
     }
 }
 
-QPoint MainFrame::FirstToolBoxPlace(const QRect& box, const QRect& frame, const QRect& viewMiddle,
-                                    const QRect& workArea)
+QPoint MainFrame::FirstToolBoxPlace(const QRect& box, const QRect& frame, const QRect& documents, const QRect& workArea)
 {
     if (workArea.isEmpty())
         return box.topLeft();
+    auto along = [](int value, int size, int low, int high) { return std::max(low, std::min(value, high + 1 - size)); };
+    // The central half of the documents: a box across it hides what is
+    // drawn there even where it misses the one centre pixel.
+    const QRect middle = documents.adjusted(documents.width() / 4, documents.height() / 4, -documents.width() / 4,
+                                            -documents.height() / 4);
+    const QRect room = documents & workArea;
+    if (room.width() >= box.width() && room.height() >= box.height()) {
+        const QPoint inside(along(box.left(), box.width(), room.left(), room.right()),
+                            along(box.top(), box.height(), room.top(), room.bottom()));
+        // Else the nearest edge of the area that clears the middle.
+        std::array<QPoint, 5> places = {
+            inside, QPoint(room.left(), inside.y()), QPoint(room.right() + 1 - box.width(), inside.y()),
+            QPoint(inside.x(), room.top()), QPoint(inside.x(), room.bottom() + 1 - box.height())};
+        std::stable_sort(places.begin() + 1, places.end(), [&](const QPoint& a, const QPoint& b) {
+            return (a - inside).manhattanLength() < (b - inside).manhattanLength();
+        });
+        for (const QPoint& at : places)
+            if (!QRect(at, box.size()).intersects(middle))
+                return at;
+        // Documents too small to keep the middle clear: over the middle
+        // rather than over a pane.
+        return inside;
+    }
     // The cascade place moved inside the work area (a box larger than the
     // area from its top-left corner); x (or y) kept from there beside the
     // frame.
-    auto along = [](int value, int size, int low, int high) { return std::max(low, std::min(value, high + 1 - size)); };
     const int x = along(box.left(), box.width(), workArea.left(), workArea.right());
     const int y = along(box.top(), box.height(), workArea.top(), workArea.bottom());
     const QRect inside(QPoint(x, y), box.size());
-    if (!inside.intersects(viewMiddle))
+    if (!inside.intersects(middle))
         return inside.topLeft();
     const QPoint sides[] = {
         {x, frame.bottom() + 1},
@@ -730,11 +752,8 @@ void MainFrame::PlaceToolBoxForFirstStart()
     const QRect frameRect = widget()->frameGeometry();
     QScreen* screen = widget()->screen();
     const QRect area = screen ? screen->availableGeometry() : QRect();
-    // The central half of the view: a box across it hides what is drawn
-    // there even where it misses the one centre pixel.
-    const QRect shown(view->mapToGlobal(QPoint(0, 0)), view->size());
-    const QRect middle = shown.adjusted(shown.width() / 4, shown.height() / 4, -shown.width() / 4, -shown.height() / 4);
-    const QPoint first = FirstToolBoxPlace(QRect(bar->pos(), bar->size()), frameRect, middle, area);
+    const QRect documents(view->mapToGlobal(QPoint(0, 0)), view->size());
+    const QPoint first = FirstToolBoxPlace(QRect(bar->pos(), bar->size()), frameRect, documents, area);
     bar->move(CMFCToolBar::FloatingPlace(QRect(first, bar->size()), area,
                                          CMFCToolBar::CaptionButtons(frameRect, widget()->geometry())));
 }

@@ -49,6 +49,9 @@ bool TimeSheetSecKomaDlg::OnInitDialog()
 {
     UiDialog::OnInitDialog();
     const bool ran = RunInErrorLadderBox({"src\\time_sheet\\TimeSheetSecKomaDlg", __LINE__, {}, {}}, [&] {
+        // Inserting rows has a help page of its own.
+        if (titleId_ == IDS_SHEET_INSERT_TITLE)
+            m_nIDHelp = insertHelpId;
         if (QDialog* d = dialog())
             d->setWindowTitle(LoadStringToWstr(titleId_));
         SetDlgItemText(rangeLabelId,

@@ -19,6 +19,9 @@ public:
     void DoDataExchange(CDataExchange* dx) override;
 
     int secondsLimit() const { return secondsLimit_; }
+    // The help context of the insert form (the jump form keeps the
+    // template's).
+    static constexpr UINT insertHelpId = 8196;
     int seconds() const { return seconds_; }
     int frames() const { return frames_; }
 

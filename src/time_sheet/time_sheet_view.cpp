@@ -343,12 +343,13 @@ bool TimeSheetFrame::OnCreateClient(CCreateContext* context)
     preview_ = dynamic_cast<TsView*>(splitter_.GetPane(panes_.previewRow, panes_.previewColumn));
     splitter_.RecalcLayout();
     // The editor repaints the preview after each cursor move (linked again
-    // at each activation). The sheet view is the active view, so the
-    // sheet's keys reach the grid when the frame first shows.
+    // at each activation). The preview is the frame's first active view; it
+    // hands every command to the sheet view first, and the grid takes the
+    // keyboard as the preview shows its help page or picture.
     if (sheetView_ && preview_)
         sheetView_->AttachPreview(preview_);
-    if (sheetView_)
-        SetActiveView(sheetView_, false);
+    if (preview_)
+        SetActiveView(preview_, false);
     return sheetView_ && preview_;
 }
 

@@ -6,7 +6,10 @@
 
 #include "afx/bar/customize_dialog.h"
 
+#include "support/screen_area.h"
+
 #include <QApplication>
+#include <QDockWidget>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QMainWindow>
@@ -68,59 +71,79 @@ TEST_F(Creation, CascadeStepsTenRightTwentyDownAndWrapsFortyBelowTheRowStart)
     }
 }
 
-TEST_F(Creation, TheFirstToolBoxPlaceLeavesTheViewsMiddleWhenTheWorkAreaHasRoom)
+TEST_F(Creation, TheFirstToolBoxPlaceLeavesThePanesAndTheViewsMiddleWhenTheWorkAreaHasRoom)
 {
     struct Case {
         const char* name;
         QRect box, frame;
-        QRect middle;
+        QRect documents;
         QRect workArea;
         QPoint expected;
     };
     const QRect screen(0, 0, 1440, 900);
+    const QRect small(0, 0, 960, 579);
+    // At 960 x 600 the documents lie left of the panes (x 700 on).
+    const QRect smallFrame(0, 0, 960, 579), smallDocuments(0, 60, 700, 480);
     const Case cases[] = {
-        // The reported start: 900 x 35 across a 960 x 600 frame's middle.
-        {"below the frame", {226, 320, 900, 35}, {-54, -20, 960, 600}, {186, 105, 480, 300}, screen, {226, 580}},
-        // Across the middle half without its centre pixel: still moved.
-        {"off the centre pixel", {226, 321, 900, 35}, {-54, -20, 960, 600}, {186, 60, 480, 300}, screen, {226, 580}},
-        {"not over the middle", {226, 320, 900, 35}, {-54, -20, 960, 600}, {186, 60, 480, 200}, screen, {226, 320}},
+        // The reported start: a 116 x 315 box at 801,33 over the panes on
+        // the right; it moves inside the documents, clear of the middle.
+        {"into the documents", {801, 33, 116, 315}, smallFrame, smallDocuments, small, {584, 60}},
+        {"already in the documents", {20, 80, 116, 315}, smallFrame, smallDocuments, small, {20, 80}},
+        // Over the middle: the nearest edge of the documents that clears it
+        // (the top and bottom edges keep it across the middle).
+        {"to the nearer side edge", {300, 100, 116, 315}, smallFrame, smallDocuments, small, {584, 100}},
+        {"a wide box to the top edge", {226, 320, 900, 35}, {0, 0, 1200, 800}, {0, 60, 1000, 700}, screen, {100, 60}},
+        // Panes on both sides leave the documents too narrow to keep the
+        // middle clear: inside them all the same, over no pane.
+        {"over the middle, not a pane", {801, 33, 116, 315}, smallFrame, {246, 60, 152, 318}, small, {282, 60}},
+        // The documents reach below the work area: inside both.
+        {"documents partly off the area", {801, 400, 116, 315}, {0, 0, 960, 700}, {0, 60, 700, 600}, small, {584, 264}},
+        {"below a top panel", {10, 0, 116, 315}, {0, 24, 960, 555}, {0, 84, 700, 480}, {0, 24, 960, 555}, {10, 84}},
+        // The documents too narrow for the box: beside the frame, below it.
+        {"below the frame", {226, 320, 900, 35}, {-54, -20, 960, 600}, {0, 40, 700, 500}, screen, {226, 580}},
         // No room below: above the frame.
-        {"above the frame", {300, 500, 900, 35}, {0, 300, 960, 600}, {240, 450, 480, 150}, screen, {300, 265}},
+        {"above the frame", {300, 500, 900, 35}, {0, 300, 960, 600}, {0, 375, 700, 300}, screen, {300, 265}},
         // Neither below nor above: right of it, its y kept.
-        {"right of the frame", {100, 400, 300, 200}, {0, 0, 960, 900}, {100, 300, 200, 300}, screen, {960, 400}},
+        {"right of the frame", {100, 400, 300, 200}, {0, 0, 960, 900}, {0, 150, 250, 600}, screen, {960, 400}},
         // A frame that fills the work area: the cascade place stays.
-        {"no room", {226, 320, 900, 35}, screen, {360, 225, 720, 450}, screen, {226, 320}},
+        {"no room", {226, 320, 900, 35}, screen, {0, 60, 800, 700}, screen, {226, 320}},
         // The kept x moves in so that the box stays inside the work area.
-        {"x kept inside", {800, 320, 900, 35}, {0, 0, 960, 600}, {700, 200, 400, 250}, screen, {540, 600}},
-        // The reported start on a 960 x 600 screen: a 116 x 315 box at
-        // y 320 beside the middle ran off the bottom; it moves up inside.
-        {"up inside the work area",
-         {10, 320, 116, 315},
-         {0, 0, 960, 579},
-         {240, 180, 480, 240},
-         {0, 0, 960, 579},
-         {10, 264}},
-        {"left inside the work area",
-         {900, 20, 116, 315},
-         {0, 0, 700, 500},
-         {175, 125, 350, 250},
-         {0, 0, 960, 579},
-         {844, 20}},
-        // Moved inside, it crosses the middle: beside the frame.
-        {"inside, then below the frame",
-         {300, -80, 200, 200},
-         {0, 0, 960, 600},
-         {240, 150, 480, 300},
-         screen,
-         {300, 600}},
-        // Inside and no room beside the frame: inside, over the middle.
-        {"inside, no room", {300, 850, 200, 200}, screen, {360, 225, 720, 600}, screen, {300, 700}},
+        {"x kept inside", {800, 320, 900, 35}, {0, 0, 960, 600}, {500, 75, 800, 500}, screen, {540, 600}},
         // Larger than the work area: its top-left corner.
-        {"larger than the work area", {50, 40, 1600, 1000}, {0, 0, 960, 600}, {240, 150, 480, 300}, screen, {0, 0}},
-        {"below a top panel", {10, 0, 116, 315}, {0, 24, 960, 555}, {240, 160, 480, 280}, {0, 24, 960, 555}, {10, 24}},
+        {"larger than the work area", {50, 40, 1600, 1000}, {0, 0, 960, 600}, {0, 60, 700, 500}, screen, {0, 0}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(MainFrame::FirstToolBoxPlace(c.box, c.frame, c.middle, c.workArea), c.expected) << c.name;
+        EXPECT_EQ(MainFrame::FirstToolBoxPlace(c.box, c.frame, c.documents, c.workArea), c.expected) << c.name;
+}
+
+// The first start on a 960 x 600 screen: the tool box shows inside the
+// documents, over none of the panes docked around them.
+TEST_F(Creation, AFirstStartOnASmallScreenShowsTheToolBoxInTheDocumentsClearOfThePanes)
+{
+    ScreenArea small(QRect(0, 0, 960, 600), QRect(0, 0, 960, 579));
+    ASSERT_TRUE(start());
+    QToolBar* bar = frame->GetToolBox()->toolBar();
+    ASSERT_TRUE(bar->isWindow());
+    frame->ShowToolBoxForFirstStart();
+    for (int i = 0; i < 20 && !bar->isVisible(); ++i)
+        QApplication::processEvents();
+    ASSERT_TRUE(bar->isVisible());
+    const QRect box(bar->pos(), bar->size());
+    QWidget* view = frame->m_wndClientArea.widget();
+    const QRect documents(view->mapToGlobal(QPoint(0, 0)), view->size());
+    EXPECT_TRUE(documents.contains(box)) << "box " << box.x() << "," << box.y() << " " << box.width() << "x"
+                                         << box.height() << ", documents " << documents.x() << "," << documents.y()
+                                         << " " << documents.width() << "x" << documents.height();
+    int panes = 0;
+    for (QDockWidget* dock : frame->mainWindow()->findChildren<QDockWidget*>()) {
+        if (!dock->isVisible() || dock->isFloating())
+            continue;
+        ++panes;
+        const QRect pane(dock->mapToGlobal(QPoint(0, 0)), dock->size());
+        EXPECT_FALSE(pane.intersects(box)) << dock->windowTitle().toStdString();
+    }
+    EXPECT_GT(panes, 0) << "the first start docks panes around the documents";
+    grab(QStringLiteral("first-start-960x600"));
 }
 
 TEST_F(Creation, AFirstStartMovesTheToolBoxOffTheViewsMiddle)
@@ -163,10 +186,9 @@ TEST_F(Creation, AFirstStartsToolBoxFollowsTheFrameToWhereItWasPlaced)
     QApplication::processEvents();
     const QRect frameRect = frame->widget()->frameGeometry();
     QWidget* view = frame->m_wndClientArea.widget();
-    const QRect shown(view->mapToGlobal(QPoint(0, 0)), view->size());
-    const QRect middle = shown.adjusted(shown.width() / 4, shown.height() / 4, -shown.width() / 4, -shown.height() / 4);
+    const QRect documents(view->mapToGlobal(QPoint(0, 0)), view->size());
     const QPoint expected = MainFrame::FirstToolBoxPlace(QRect(frameRect.topLeft() + cascadeOffset, bar->size()),
-                                                         frameRect, middle, bar->screen()->availableGeometry());
+                                                         frameRect, documents, bar->screen()->availableGeometry());
 
     frame->ShowToolBoxForFirstStart();
     for (int i = 0; i < 5 && !bar->isVisible(); ++i)

@@ -21,8 +21,10 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QScreen>
+#include <QTest>
 #include <QToolBar>
 
 #include <functional>
@@ -659,6 +661,67 @@ TEST_F(ToolBarsInFrame, TheTraceColourSwitchStaysThroughEveryRecolouring)
     tool(paint, 32856);
     EXPECT_FALSE(box().HasErrorText()) << box().TakeErrorText().toStdString();
     EXPECT_FALSE(options().HasErrorText()) << options().TakeErrorText().toStdString();
+}
+
+} // namespace Kestrova::FrameTest
+
+namespace Kestrova::FrameTest {
+
+// Two screens side by side: the frame taken to the second screen and
+// maximised there takes the floating tool box along, to the same place
+// from that screen's corner, also with a paint image open; the next start
+// shows it there again, with the frame.
+TEST_F(ToolBarsInFrame, TheFloatingToolBoxGoesAlongToTheFramesScreen)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() < 2)
+        GTEST_SKIP() << "one screen (run with two, as the two-screen test run does)";
+    QScreen* const first = screens[0];
+    QScreen* const second = screens[1];
+    const auto onto = [&](QScreen* to) {
+        QWidget* window = frame->widget();
+        window->showNormal();
+        pumpEvents();
+        window->move(to->availableGeometry().topLeft() + QPoint(40, 60));
+        window->showMaximized();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->screen() == to && window->isMaximized(); }));
+        pumpEvents();
+    };
+    QPoint offset;
+    for (const bool withImage : {false, true}) {
+        SCOPED_TRACE(withImage ? "a paint image open" : "no image");
+        onto(first);
+        ASSERT_EQ(frame->widget()->screen(), first);
+        if (withImage) {
+            ASSERT_NE(open(cut.paint(QStringLiteral("a0001.png"))), nullptr);
+        }
+        box().ShowPane(true);
+        QToolBar* bar = box().toolBar();
+        ASSERT_TRUE(bar->isWindow());
+        // Where it stood in the report, raised as far as its height needs
+        // (a paint image gives it all its tools).
+        offset = QPoint(1067, std::min(440, first->availableGeometry().height() - bar->height()));
+        const QPoint place = first->availableGeometry().topLeft() + offset;
+        bar->move(place);
+        pumpEvents();
+        ASSERT_EQ(bar->pos(), place);
+        onto(second);
+        ASSERT_EQ(frame->widget()->screen(), second);
+        bar = box().toolBar();
+        EXPECT_EQ(bar->pos(), second->availableGeometry().topLeft() + offset);
+        EXPECT_EQ(bar->screen(), second);
+        EXPECT_TRUE(bar->isVisible());
+    }
+    frame->OnClose();
+    frame = nullptr;
+    frame = new MainFrame;
+    theApp.m_pMainWnd = frame;
+    ASSERT_TRUE(start());
+    pumpEvents();
+    EXPECT_EQ(frame->widget()->screen(), second) << "the frame comes back on the second screen";
+    ASSERT_TRUE(box().IsVisible());
+    EXPECT_EQ(box().toolBar()->screen(), second);
+    EXPECT_EQ(box().toolBar()->pos(), second->availableGeometry().topLeft() + offset);
 }
 
 } // namespace Kestrova::FrameTest

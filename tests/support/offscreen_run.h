@@ -17,7 +17,7 @@ inline void useOffscreenPlatform()
     const char* named = std::getenv("QT_QPA_PLATFORM");
     if (!named || !*named)
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    else if (std::strcmp(named, "offscreen") != 0)
+    else if (std::strncmp(named, "offscreen", 9) != 0)
         return;
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");

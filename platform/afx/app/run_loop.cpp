@@ -218,8 +218,11 @@ private:
         const QEvent::Type type = event->type();
         if (replaying_ || (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride))
             return false;
+        // While a modal window closes, every key waits: the window system
+        // sends the keys typed as it goes to it or to the window that takes
+        // the keyboard from it.
         const CWnd* window = CWnd::FromWidget(receiver->window());
-        const bool closing = window && window->IsEndingModal();
+        const bool closing = (window && window->IsEndingModal()) || CWnd::endingModalCount() > 0;
         if (!waiting_ && held_.empty() && !closing)
             return false;
         event->accept();

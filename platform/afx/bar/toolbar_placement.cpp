@@ -120,7 +120,8 @@ void CMFCToolBar::KeepFloatingInside()
 }
 
 // Keeps a floating bar in its place as it shows, as its screen's work area
-// changes and as its frame's window moves, changes size or state.
+// changes and as its frame's window moves, changes size or state; takes it
+// along when its frame's window goes to another screen.
 class FloatingPlaceWatch : public QObject {
 public:
     FloatingPlaceWatch(QToolBar* bar, HWND handle) : QObject(bar), handle_(handle)
@@ -134,12 +135,17 @@ public:
     {
         if (window && window != frameWindow_) {
             frameWindow_ = window;
+            frameScreen_ = window->screen();
             window->installEventFilter(this);
         }
     }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         switch (event->type()) {
+        case QEvent::ScreenChangeInternal:
+            if (watched == frameWindow_)
+                followFrameScreen();
+            break;
         case QEvent::Show:
         case QEvent::Move:
         case QEvent::Resize:
@@ -147,6 +153,8 @@ public:
             // The bar's own moves are its user's; its sizes pass through
             // the whole work area's height while its rows are laid out
             // (its new size is kept inside where it is taken).
+            if (watched == frameWindow_ && event->type() == QEvent::Show)
+                frameScreen_ = frameWindow_->screen();
             if (watched != parent() || event->type() == QEvent::Show)
                 keep();
             break;
@@ -165,8 +173,29 @@ private:
         if (auto* bar = DynamicDowncast<CMFCToolBar>(CWnd::FromHandle(handle_)))
             bar->KeepFloatingInside();
     }
+    // A floating bar on the screen its frame leaves comes along to the
+    // frame's new screen, at the same place from that screen's work area
+    // (then kept inside it); hidden, it shows there later.
+    void followFrameScreen()
+    {
+        QScreen* was = frameScreen_;
+        QScreen* now = frameWindow_ ? frameWindow_->screen() : nullptr;
+        frameScreen_ = now;
+        auto* bar = static_cast<QToolBar*>(parent());
+        if (!was || !now || was == now || !bar->isWindow())
+            return;
+        const QRect place(bar->pos(), bar->size());
+        QScreen* barScreen = QGuiApplication::screenAt(place.center());
+        if (!barScreen && bar->isVisible())
+            barScreen = bar->screen();
+        if (barScreen != was)
+            return;
+        bar->move(place.topLeft() + now->availableGeometry().topLeft() - was->availableGeometry().topLeft());
+        keep();
+    }
     HWND handle_;
     QPointer<QWidget> frameWindow_;
+    QPointer<QScreen> frameScreen_;
 };
 
 void CMFCToolBar::watchFloatingPlace()

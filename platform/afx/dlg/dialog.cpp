@@ -284,7 +284,7 @@ std::optional<QFont> CDialog::registeredFont(const CDialog* dialog)
     return it->second;
 }
 
-CDialog::CDialog(UINT templateId, CWnd* parent) : templateId_(templateId), parent_(parent) {}
+CDialog::CDialog(UINT templateId, CWnd* parent) : m_nIDHelp(templateId), templateId_(templateId), parent_(parent) {}
 
 CDialog::CDialog(const Resources::DialogTemplate& dialogTemplate, CWnd* parent)
     : parent_(parent), template_(dialogTemplate), haveTemplate_(true)
@@ -430,8 +430,12 @@ std::intptr_t CDialog::DoModal()
     const ModalActivation activation;
     dialog()->setWindowModality(Qt::ApplicationModal);
     dialog()->show();
+    ScreenFit::keepOnScreen(dialog());
     const int result = RunModalLoop();
-    dialog()->hide();
+    {
+        const ModalClose closing(*this);
+        activation.hideModal(*dialog());
+    }
     modal_ = false;
     return result;
 }
@@ -451,7 +455,7 @@ bool CDialog::CreateHidden(UINT templateId, CWnd* parent)
 bool CDialog::createModeless(UINT templateId, CWnd* parent, Modeless form)
 {
     if (templateId)
-        templateId_ = templateId;
+        templateId_ = m_nIDHelp = templateId;
     if (parent)
         parent_ = parent;
     if (!buildWindow(parent_, form == Modeless::Child ? Fit::Parent : Fit::Screen))
@@ -516,7 +520,7 @@ void CDialog::OnHelp()
     constexpr UINT helpContext = 1;
     constexpr UINT resourceHelpBase = 0x20000;
     if (CWinApp* app = AfxGetApp())
-        app->WinHelpInternal(resourceHelpBase + templateId_, helpContext);
+        app->WinHelpInternal(resourceHelpBase + m_nIDHelp, helpContext);
 }
 
 bool CDialog::UpdateData(bool saveAndValidate)

@@ -59,9 +59,12 @@ public:
     virtual bool OnInitDialog();
     virtual void OnOK();
     virtual void OnCancel();
-    // The ヘルプ button and F1 (command 57670): the help of the dialog's
-    // template, asked of the application.
+    // The ヘルプ button and F1 (command 57670): the help of m_nIDHelp,
+    // asked of the application.
     virtual void OnHelp();
+    // The dialog's help context: its template's id unless the dialog gives
+    // another (a form of a dialog with a help page of its own).
+    UINT m_nIDHelp = 0;
     virtual void DoDataExchange(CDataExchange* /*dx*/) {}
     // true: controls -> members with their checks; false: members -> controls.
     bool UpdateData(bool saveAndValidate = true);

@@ -574,6 +574,9 @@ std::intptr_t CPropertySheet::DoModal()
     widget()->activateWindow();
     focusActivePage();
     const int result = RunModalLoop();
-    widget()->hide();
+    {
+        const ModalClose closing(*this);
+        activation.hideModal(*widget());
+    }
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -119,16 +120,56 @@ QSize room(const QWidget* near)
     return availableArea(near).size().shrunkBy(m);
 }
 
+namespace {
+
+// Places window once more when the window manager has framed it: a window
+// moved before its frame was known is placed by the margins guessed then.
+class PlaceWhenFramed : public QObject {
+public:
+    static constexpr const char* name = "afx_place_when_framed";
+    PlaceWhenFramed(QWidget* widget, QWindow* window) : QObject(widget), widget_(widget)
+    {
+        setObjectName(QString::fromLatin1(name));
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Expose && event->type() != QEvent::Move)
+            return false;
+        auto* window = static_cast<QWindow*>(watched);
+        if (!window->isVisible() || !window->handle() || window->frameMargins().isNull())
+            return false;
+        window->removeEventFilter(this);
+        // Later in this pass: the event's own handling ends first.
+        QTimer::singleShot(0, widget_, [widget = widget_] { keepOnScreen(widget); });
+        deleteLater();
+        return false;
+    }
+
+private:
+    QWidget* widget_;
+};
+
+} // namespace
+
 void keepOnScreen(QWidget* window)
 {
     if (!window || !window->isWindow())
         return;
     const QRect area = availableArea(window);
     const QMargins m = frameMargins(window, window->parentWidget());
-    // A window's position is its frame's.
-    const QRect frame(window->pos(), window->size().grownBy(m));
+    // The frame around the window's own area: Qt's position of a window
+    // not yet framed by the window manager lacks the frame, and a move then
+    // would put the window's own area where the frame should be (its title
+    // bar above the screen).
+    const QRect client = window->geometry();
+    const QRect frame = client.marginsAdded(m);
     if (const QPoint at = placeInside(frame, area); at != frame.topLeft())
-        window->move(at);
+        window->setGeometry(QRect(at + QPoint(m.left(), m.top()), client.size()));
+    if (QWindow* handle = window->windowHandle();
+        handle && window->isVisible() && marginsOf(window).isNull() &&
+        !window->findChild<QObject*>(QString::fromLatin1(PlaceWhenFramed::name), Qt::FindDirectChildrenOnly))
+        new PlaceWhenFramed(window, handle);
 }
 
 } // namespace ScreenFit

@@ -5,6 +5,11 @@
 #include "afx/frame/frame_wnd.h"
 
 #include <QApplication>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -77,4 +82,24 @@ ModalActivation::~ModalActivation()
     if (!window->isActiveWindow())
         window->activateWindow();
     lastHandBack() = {window, focus};
+}
+
+void ModalActivation::hideModal(QWidget& modal) const
+{
+    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection) {
+        modal.hide();
+        return;
+    }
+    QWidget* window = window_ && window_->isVisible() ? window_.data() : mainWindow();
+    const QWindow* handle = window && window != &modal ? window->windowHandle() : nullptr;
+    if (handle && handle->handle() && handle->isVisible())
+        xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, xcb_window_t(handle->winId()), XCB_CURRENT_TIME);
+    // The reply comes behind every event the server sent before it.
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    // Hidden first: the window taking the keyboard is no longer blocked by
+    // the modal one as its focus arrives.
+    modal.hide();
+    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
 }

@@ -18,6 +18,13 @@ class ModalActivation {
 public:
     ModalActivation();
     ~ModalActivation();
+    // Hides the modal window whose loop has returned. On X11 the window
+    // that gets the activation back takes the keyboard from the X server
+    // first, and the keys the server had sent the modal window are
+    // delivered after it hid, while it still holds them (CWnd::ModalClose):
+    // a key typed as the window unmaps would reach no window, and one read
+    // after the window was gone would be dropped.
+    void hideModal(QWidget& modal) const;
     ModalActivation(const ModalActivation&) = delete;
     ModalActivation& operator=(const ModalActivation&) = delete;
 

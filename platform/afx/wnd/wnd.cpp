@@ -676,6 +676,18 @@ int CWnd::RunModalLoop(UINT)
     return modalResult_;
 }
 
+CWnd::ModalClose::ModalClose(CWnd& window) : window_(window)
+{
+    window_.modalClosing_ = true;
+    ++endingModalLoops;
+}
+
+CWnd::ModalClose::~ModalClose()
+{
+    window_.modalClosing_ = false;
+    --endingModalLoops;
+}
+
 void CWnd::EndModalLoop(int result)
 {
     modalResult_ = result;

@@ -126,11 +126,26 @@ public:
     virtual void EndModalLoop(int result);
     bool ContinueModal() const { return modalLoop_ != nullptr && !modalEnded_; }
     // The modal loop was ended and has not returned yet (it may still
-    // deliver the input queued behind the one that ended it).
-    bool IsEndingModal() const { return modalLoop_ != nullptr && modalEnded_; }
+    // deliver the input queued behind the one that ended it), or the window
+    // is being taken down after its loop returned (ModalClose).
+    bool IsEndingModal() const { return (modalLoop_ != nullptr && modalEnded_) || modalClosing_; }
     static int modalDepth();
-    // Modal loops that were ended and have not returned yet.
+    // Modal loops that were ended and have not returned yet, and modal
+    // windows being taken down.
     static int endingModalCount();
+    // A modal window taking itself down after its loop returned (hiding,
+    // with the input the window system had sent it delivered first): it
+    // counts as ending its loop for the scope.
+    class ModalClose {
+    public:
+        explicit ModalClose(CWnd& window);
+        ~ModalClose();
+        ModalClose(const ModalClose&) = delete;
+        ModalClose& operator=(const ModalClose&) = delete;
+
+    private:
+        CWnd& window_;
+    };
     // Ends every modal loop running now, each with result.
     static void EndAllModalLoops(int result);
 
@@ -188,6 +203,7 @@ private:
     int redrawLocks_ = 0;
     QEventLoop* modalLoop_ = nullptr;
     bool modalEnded_ = false;
+    bool modalClosing_ = false;
     int modalResult_ = -1;
     std::unordered_map<UINT_PTR, std::pair<int, TIMERPROC>> timers_; // id -> Qt timer, proc
 };

@@ -7,6 +7,7 @@
 
 #include "afx/app/winapp.h"
 #include "afx/d2d/render_target.h"
+#include "afx/frame/frame_wnd.h"
 #include "common/property/main.h"
 #include "time_sheet/time_sheet_d2d_resource.h"
 #include "time_sheet/time_sheet_editor_private.h"
@@ -307,4 +308,41 @@ TEST(TimeSheetEditorDialogs, LimitsAndRefusals)
     seconds.DoModal();
     EXPECT_EQ(refusals, 1) << "13 seconds for an insert";
     AfxSetMessageBoxHook(previous);
+}
+
+namespace {
+
+// A main window that keeps the help calls it is asked for.
+class HelpRecorder : public CFrameWnd {
+public:
+    void WinHelpInternal(UINT_PTR data, UINT command) override { calls.emplace_back(data, command); }
+    std::vector<std::pair<UINT_PTR, UINT>> calls;
+};
+
+} // namespace
+
+// F1 on the seconds-and-frames dialog opens the help of its form: inserting
+// rows has a page of its own, the jump has the dialog's.
+TEST(TimeSheetEditorDialogs, EachFormAsksForItsOwnHelp)
+{
+    CWinApp* app = AfxGetApp();
+    ASSERT_NE(app, nullptr);
+    HelpRecorder recorder;
+    CWnd* const mainWindow = app->m_pMainWnd;
+    app->m_pMainWnd = &recorder;
+    constexpr UINT resourceHelp = 0x20000;
+    for (const auto& [title, help] : {std::pair{18451u, 8196u}, {18452u, 8194u}}) {
+        SCOPED_TRACE(title);
+        recorder.calls.clear();
+        TimeSheetSecKomaDlg dialog(title, 24, CPoint{});
+        answerNextDialog([](CDialog& d) {
+            d.OnHelp();
+            d.OnCancel();
+            return false;
+        });
+        dialog.DoModal();
+        ASSERT_EQ(recorder.calls.size(), 1u);
+        EXPECT_EQ(recorder.calls.front().first, resourceHelp + help);
+    }
+    app->m_pMainWnd = mainWindow;
 }

@@ -15,13 +15,18 @@
 #include "afx/app/run_loop.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 
+#include <functional>
 #include <utility>
 
 using namespace Kestrova;
@@ -177,6 +182,23 @@ const std::vector<Item> sheetItems = {
     {{}, "右に新規レイヤー追加(&R)", 37437},
     {{}, "削除...(&D)", 37438},
     {{}, "エンコード＆再生(&Y)...", 37427},
+};
+
+// Runs act once, as the first Return key press reaches a widget (before
+// the widget takes it).
+class OnFirstReturn : public QObject {
+public:
+    explicit OnFirstReturn(std::function<void()> act) : act_(std::move(act)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (act_ && watched->isWidgetType() && event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return)
+            std::exchange(act_, {})();
+        return false;
+    }
+
+private:
+    std::function<void()> act_;
 };
 
 class TimeSheetKeys : public SheetWindowFixture {
@@ -465,6 +487,92 @@ TEST_F(TimeSheetKeys, KeysTypedAheadOfANewSheetReachItsGrid)
         EXPECT_TRUE(frame->widget()->grab().save(out + (toTheDialog ? QStringLiteral("/typed-ahead-dialog.png")
                                                                     : QStringLiteral("/typed-ahead-focus.png"))));
     }
+}
+
+// Keys typed through the window system (the X server's own key events, as
+// a keyboard gives them; not Qt's) at once after a new sheet's OK: ファイル >
+// タイムシートを新規作成 by Alt+F and T, Return on タイムシートの設定 as soon as it
+// has the keyboard, then 1 Return 2 Return 3 Return, while the dialog goes
+// and the frame takes the keyboard back from the window manager: typed 80
+// ms apart, or all of them sent to the dialog before the program took its
+// OK (a key macro; the dialog is gone by the time they are read). Every
+// sheet of many keeps every number, in order. On X11 only, with xdotool to
+// press the keys in the X server.
+TEST_F(TimeSheetKeys, KeysTypedThroughTheWindowSystemAfterANewSheetsOkReachItsGrid)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "the X server's keys";
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (xdotool.isEmpty())
+        GTEST_SKIP() << "no xdotool";
+    frame->widget()->resize(900, 600);
+    frame->widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame->widget()));
+    theApp.ShowCutInCutPanel(cut.cut());
+    QProcess menu, answer;
+    const auto typed = [&](QProcess& keys, const QStringList& names, int apart = 80) {
+        keys.start(xdotool,
+                   QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QString::number(apart)} + names);
+        return keys.waitForStarted();
+    };
+    const auto done = [](QProcess& keys) {
+        return keys.state() == QProcess::NotRunning ||
+               QTest::qWaitFor([&] { return keys.state() == QProcess::NotRunning; }, 10000);
+    };
+    constexpr int sheets = 16;
+    int kept = 0;
+    std::vector<std::string> lost;
+    for (int round = 0; round < sheets; ++round) {
+        const bool allSentFirst = round % 2 == 0;
+        SCOPED_TRACE(testing::Message() << round
+                                        << (allSentFirst ? ": all sent before the OK is taken" : ": 80 ms apart"));
+        theApp.CloseAllDocuments(false);
+        settle();
+        frame->widget()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame->widget()));
+        QWidget* pane = frame->GetCutPanel()->clientWidget();
+        pane->setFocus(Qt::OtherFocusReason);
+        settle();
+        const int open = theApp.GetOpenDocumentCount();
+        bool answered = false;
+        const QStringList numbers = {QStringLiteral("1"),      QStringLiteral("Return"), QStringLiteral("2"),
+                                     QStringLiteral("Return"), QStringLiteral("3"),      QStringLiteral("Return")};
+        QProcess rest;
+        OnFirstReturn busyOnOk([&] {
+            // The program still taking the OK while the server sends the
+            // dialog the keys typed behind it (Return released first, as a
+            // keyboard releases it before it is pressed again).
+            answered = answer.waitForFinished(10000) && typed(rest, numbers, 10) && rest.waitForFinished(10000);
+        });
+        BuildTest::whenShown<TimeSheetSettingsDlg>([&](TimeSheetSettingsDlg& d) {
+            // The user sees the dialog come up with the keyboard, then types.
+            QWindow* window = d.widget()->windowHandle();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window; }, 5000));
+            if (allSentFirst) {
+                qApp->installEventFilter(&busyOnOk);
+                typed(answer, {QStringLiteral("Return")});
+            } else {
+                answered = typed(answer, QStringList{QStringLiteral("Return")} + numbers);
+            }
+        });
+        ASSERT_TRUE(typed(menu, {QStringLiteral("alt+f"), QStringLiteral("t")}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answered && theApp.GetOpenDocumentCount() == open + 1; }, 10000));
+        qApp->removeEventFilter(&busyOnOk);
+        ASSERT_TRUE(done(menu));
+        ASSERT_TRUE(done(answer));
+        ASSERT_TRUE(done(rest));
+        TimeSheetView* sheetView = viewOf(frame->MDIGetActive()->GetActiveDocument());
+        ASSERT_TRUE(sheetView && sheetView->editor());
+        const TimeSheetData& sheet = sheetView->GetTimeSheetDocument()->sheet();
+        // The keys the X server has sent are in by the time it answers.
+        static_cast<void>(QTest::qWaitFor([&] { return layerText(sheet, 0) == "1,2,3"; }, 2000));
+        if (layerText(sheet, 0) == "1,2,3" && sheet.frameCount() == 3)
+            ++kept;
+        else
+            lost.push_back(std::to_string(round) + ": " + layerText(sheet, 0) + " in " +
+                           std::to_string(sheet.frameCount()) + " frames");
+    }
+    EXPECT_EQ(kept, sheets) << testing::PrintToString(lost);
 }
 
 // ファイル > 他をすべて閉じる takes the other sheet's tab out of the strip:

@@ -83,8 +83,12 @@ TEST_F(TimeSheetWindows, ASheetFileOpensInItsFrameWithTheGridEditor)
 
     TimeSheetView* view = viewOf(document);
     ASSERT_NE(view, nullptr);
-    EXPECT_NE(dynamic_cast<TimeSheetFrame*>(view->GetParentFrame()), nullptr);
+    auto* sheetFrame = dynamic_cast<TimeSheetFrame*>(view->GetParentFrame());
+    ASSERT_NE(sheetFrame, nullptr);
     ASSERT_NE(view->editor(), nullptr);
+    // The preview is the frame's first active view.
+    ASSERT_NE(sheetFrame->preview(), nullptr);
+    EXPECT_EQ(sheetFrame->GetActiveView(), sheetFrame->preview());
     frame->widget()->resize(900, 600);
     QTest::qWait(30);
     // The bar across the top, the grid below it.
@@ -100,8 +104,7 @@ TEST_F(TimeSheetWindows, ASheetFileOpensInItsFrameWithTheGridEditor)
     EXPECT_EQ(view->editor()->GetCursorFrame(), 1);
 
     // The preview stays plain until the sheet shows a frame picture.
-    TsView* preview = dynamic_cast<TimeSheetFrame*>(view->GetParentFrame())->preview();
-    ASSERT_NE(preview, nullptr);
+    TsView* preview = sheetFrame->preview();
     document->ClearFrame();
     EXPECT_FALSE(preview->ShowsPicture());
     document->SetCurrentCell(0, 0);

@@ -19,11 +19,13 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <QWizard>
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <cmath>
 #include <functional>
@@ -438,4 +440,121 @@ TEST(ScreenFitSheet, AWizardTooLargeForItsScreenFitsWithItsButtonsOnIt)
 TEST(ScreenFitSheet, ATabbedSheetTooLargeForItsScreenFitsWithItsButtonsOnIt)
 {
     expectSheetFits(false, QStringLiteral("screen-fit-sheet.png"));
+}
+
+namespace {
+
+// Whether the window manager has framed window (at once on a platform
+// without one): its frame extents are known.
+bool framed(const QWidget* window)
+{
+    const QWindow* handle = window->windowHandle();
+    return handle && handle->handle() && window->isVisible() && !handle->frameMargins().isNull();
+}
+
+// The X server held for this program alone for a scope (on X11; nothing
+// elsewhere or when not asked): a window manager does nothing meanwhile.
+class ServerHeld {
+public:
+    explicit ServerHeld(bool hold)
+    {
+        const auto* x11 = hold ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        connection_ = x11 ? x11->connection() : nullptr;
+        if (connection_) {
+            xcb_grab_server(connection_);
+            xcb_flush(connection_);
+        }
+    }
+    ~ServerHeld()
+    {
+        if (connection_) {
+            xcb_ungrab_server(connection_);
+            xcb_flush(connection_);
+        }
+    }
+    ServerHeld(const ServerHeld&) = delete;
+    ServerHeld& operator=(const ServerHeld&) = delete;
+
+private:
+    xcb_connection_t* connection_ = nullptr;
+};
+
+// Whether the window's caption lies inside area: the frame's top edge, and
+// the window's own area below the frame's top extent.
+bool captionInside(const QWidget* window, const QRect& area)
+{
+    const QRect frame = window->frameGeometry();
+    return frame.top() >= area.top() && frame.left() >= area.left() &&
+           window->geometry().top() >= area.top() + window->windowHandle()->frameMargins().top();
+}
+
+void expectCaptionInside(const QWidget* window, const QRect& area)
+{
+    // A place taken once framed reaches the window through the window
+    // system's queue.
+    static_cast<void>(QTest::qWaitFor([&] { return captionInside(window, area); }, 2000));
+    const QRect frame = window->frameGeometry();
+    const QMargins margins = window->windowHandle()->frameMargins();
+    EXPECT_GE(frame.top(), area.top()) << "frame " << frame.x() << "," << frame.y();
+    EXPECT_GE(frame.left(), area.left()) << "frame " << frame.x() << "," << frame.y();
+    EXPECT_GE(window->geometry().top(), area.top() + margins.top())
+        << "window " << window->x() << "," << window->geometry().y() << ", frame top " << margins.top();
+}
+
+} // namespace
+
+// A window taller than its screen's work area keeps its title bar on the
+// screen, by the frame the window manager gives it: placed as it shows,
+// before the window manager has framed it, and after.
+TEST(ScreenFitDialog, AWindowTallerThanTheAreaKeepsItsCaptionInside)
+{
+    AfxTest::ThreadScope scope;
+    MainWindow main;
+    const QRect area = ScreenFit::availableArea(&main.window);
+    ASSERT_FALSE(area.isEmpty());
+    for (const bool early : {true, false}) {
+        SCOPED_TRACE(early ? "placed as it shows" : "placed once framed");
+        // Placed lower than the area allows, as a wizard's window centred on
+        // its owner is: it moves up as far as its title bar lets it.
+        QWidget window(nullptr, Qt::Dialog);
+        const QSize size(area.width() * 3 / 4, area.height() + 60);
+        window.setFixedSize(size);
+        window.setGeometry(QRect(area.topLeft() + QPoint(100, 40), size));
+        {
+            // Placed before the window manager can frame it: the X server
+            // serves no other client meanwhile.
+            const ServerHeld held(early);
+            window.show();
+            if (!early) {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return framed(&window); }));
+            }
+            ScreenFit::keepOnScreen(&window);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return framed(&window); }));
+        expectCaptionInside(&window, area);
+    }
+}
+
+// A modal dialog too large for its screen even at the floor font shows its
+// caption on the screen.
+TEST(ScreenFitDialog, AModalDialogTooLargeAtTheFloorShowsItsCaption)
+{
+    AfxTest::ThreadScope scope;
+    MainWindow main;
+    const QRect area = ScreenFit::availableArea(&main.window);
+    CDialog d(cornerTemplate(QStringLiteral("巨大"), unitsFor(area.size(), 4)), nullptr);
+    bool seen = false;
+    QTimer step;
+    QObject::connect(&step, &QTimer::timeout, [&] {
+        QDialog* shown = d.dialog();
+        if (!shown || !framed(shown))
+            return;
+        step.stop();
+        expectCaptionInside(shown, area);
+        seen = true;
+        d.EndDialog(IDCANCEL);
+    });
+    step.start(20);
+    d.DoModal();
+    EXPECT_TRUE(seen);
 }
