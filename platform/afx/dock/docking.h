@@ -252,11 +252,18 @@ private:
     friend class CMultiPaneFrameWnd;
     // Out of its floating frame of several panes, if it is in one.
     void leaveMiniFrame();
-    // Docked at the end of a side of its frame's main window.
-    void dockAtSide(unsigned side);
+    // Docked at the end of a side of its frame's main window; newLine: in a
+    // line of its own after the side's lines (a new column at the left or
+    // right).
+    void dockAtSide(unsigned side, bool newLine = false);
     void applyMinSize();
-    // ShareSideHeight of the pane's side, once the dock area has placed it.
-    void shareSideLater();
+    // The place shown beside a site of a side column (its geometry): the
+    // half under the pointer, less what the site keeps.
+    QRect besidePlace(const DropPlace& place, const QRect& site) const;
+    // The pane's side shared again, once the dock area has placed it: the
+    // others at their preferred heights (toNeeds, as ShareSideHeight) or at
+    // those they keep.
+    void shareSideLater(bool toNeeds = true);
     HWND miniFrame_ = nullHwnd;
     CFrameWnd* frame_ = nullptr;
     unsigned align_ = CBRS_ALIGN_ANY;
