@@ -245,13 +245,24 @@ TEST_P(PaneDocking, LetGoElsewhereTheyFloatInsideTheWorkAreaMoveByTheCaptionAndD
 
     // Its caption moves it, by as much as the pointer.
     // Towards the middle of the work area, where there is room.
+    // Towards the middle of the work area, where there is room, to a point
+    // where it would not dock (under a window manager the frame may stand
+    // anywhere on the screen).
     const QRect area = floating->screen()->availableGeometry();
     const QRect before = floating->frameGeometry();
-    const QPoint by(before.center().x() > area.center().x() ? -120 : 120, before.height() + 80 > area.height() ? 0
-                                                                          : before.center().y() > area.center().y()
-                                                                              ? -80
-                                                                              : 80);
-    drag(picker(), main()->mapFromGlobal(picker()->mapToGlobal(QPoint(40, captionHeight(picker()) / 2)) + by));
+    const QPoint grip = picker()->mapToGlobal(QPoint(40, captionHeight(picker()) / 2));
+    const int across = before.center().x() > area.center().x() ? -120 : 120;
+    const int down = before.height() + 80 > area.height() ? 0 : before.center().y() > area.center().y() ? -80 : 80;
+    QPoint by(across, down);
+    for (const QPoint step : {QPoint(across, down), QPoint(across, 0), QPoint(0, down), QPoint(-across, down)}) {
+        const QPoint end = grip + step;
+        if (area.contains(before.translated(step)) &&
+            frame->GetColorPanel()->DropPlaceAt(CPoint{end.x(), end.y()}).kind == DropPlace::None) {
+            by = step;
+            break;
+        }
+    }
+    drag(picker(), main()->mapFromGlobal(grip + by));
     ASSERT_TRUE(frame->GetColorPanel()->IsFloating());
     EXPECT_EQ(windowOf(picker())->frameGeometry().topLeft(), before.topLeft() + by);
     insideWorkArea(windowOf(picker()), "moved");
