@@ -4,7 +4,12 @@
 // column docks beside a pane there or as a tab on its caption, with the
 // place shown while it is dragged; let go elsewhere it floats inside the
 // work area with its caption, moves by it and docks again. Every docked
-// pane keeps its caption with its name throughout.
+// pane keeps its caption with its name throughout. The column a pane is
+// dragged from keeps its layout until the drop; a dropped pane takes the
+// place its drop place showed, beside a pane or in the band beside a
+// column, after a slow or a fast drag; the cut pane keeps a whole row of
+// its list through drops, a paint image opened and a restart, which keeps
+// the sizes left.
 #include "frame_fixture.h"
 
 #include "pane/dockable/build/build_panel.h"

@@ -86,8 +86,10 @@ struct SideShare {
 // picture get what they want (less, in proportion to what they want above
 // their needs, when that is more than half of the room the needs leave
 // beside a picture that is not empty, more than all of it beside empty
-// ones) and the pictures share the rest in proportion to their heights; in a
-// column without a picture, a pane keeps at least its height. When they do
+// ones) and the pictures share the rest in proportion to their heights (the
+// pictures' whole part while that leaves each its floor, so that sharing
+// the heights given again moves nothing; else the rest above the floors);
+// in a column without a picture, a pane keeps at least its height. When they do
 // not fit, the captions stay whole (as far as they fit), the pictures keep
 // their needs and the other contents shrink in proportion to theirs (the
 // pictures too, when theirs alone do not fit).
