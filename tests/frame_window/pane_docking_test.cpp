@@ -403,13 +403,17 @@ protected:
         tookPlace(dragged, shown, when);
         cutPaneKeepsItsRows(when, dragged);
     }
-    // The program closed and started again from the layout it saved.
+    // The program closed and started again from the layout it saved; the
+    // window shows smaller first and reaches its size later, as a window
+    // manager maximises it.
     void restart()
     {
         frame->OnClose();
         frame = new MainFrame;
         theApp.m_pMainWnd = frame;
         ASSERT_TRUE(start());
+        frame->widget()->resize(GetParam() * 2 / 3);
+        Kestrova::Test::settleEvents(20);
         resizeFrame();
         if (theApp.GetCurrentCutDir().empty())
             frame->GetCutPanel()->OpenCut(fos::wpath_class(cut.dir().filePath(QStringLiteral("cut"))));

@@ -56,7 +56,8 @@ constexpr const char* givenHeightName = "celvaneGivenHeight";
 // The height a pane had at its side when it was hidden there.
 constexpr const char* hiddenHeightName = "celvaneHiddenHeight";
 // The height a stored layout left a pane at by its side: the first share
-// of the side after the restore gives it that height again.
+// of the side after the restore gives it that height again (a picture
+// shares from it until the user sizes the panes or drops one).
 constexpr const char* restoredName = "celvaneRestored";
 // The content width a docked pane may keep (-1: its whole minimum), set
 // while the window cannot hold both sides' columns at their widths.
@@ -958,8 +959,12 @@ void applySide(QMainWindow* main, Qt::DockWidgetArea area, bool toNeeds)
             // A stored layout's heights stand at its first share, as the
             // user left them.
             bool kept = !toNeeds;
+            // A picture keeps sharing from its stored height until the user
+            // gives it another (the window may reach its size only after
+            // several shares, as a window manager maximises it).
             if (const int restored = dock->property(restoredName).toInt(); restored > 0) {
-                dock->setProperty(restoredName, QVariant());
+                if (!p.takesExtra)
+                    dock->setProperty(restoredName, QVariant());
                 dock->setProperty(keptHeightName, restored);
                 p.current = restored;
                 kept = true;
@@ -1044,6 +1049,7 @@ private:
                     dock->setProperty(keptHeightName, dock->height());
                 if (dock->property(givenHeightName).isValid())
                     dock->setProperty(givenHeightName, dock->height());
+                dock->setProperty(restoredName, QVariant());
             }
         }
     }
@@ -1379,6 +1385,8 @@ bool CDockablePane::DockAt(const DropPlace& place)
         return false;
     QDockWidget* dock = dockWidget();
     dock->show();
+    for (CDockablePane* site : sites)
+        site->dockWidget()->setProperty(restoredName, QVariant());
     // The pane takes the size its place showed: beside a pane, its part of
     // that pane's length (the pane keeps the rest); at a side, the line's
     // breadth.
