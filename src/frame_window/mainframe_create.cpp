@@ -834,6 +834,9 @@ void MainFrame::RestoreBars()
         SetSplashText(QStringLiteral("Show Docking Panel"));
         if (customizing)
             return;
+        // The panes shown active come to the front of their groups: the
+        // groups' front tabs of the restored layout go back in front.
+        const std::vector<CDockablePane*> fronts = d.docking.FrontTabs();
         const std::vector<BarEntry*> panels = d.entriesOf(BarEntry::Kind::Panel);
         for (BarEntry* entry : panels)
             if (entry->shown && *entry->shown && !isFloating(*entry))
@@ -841,6 +844,7 @@ void MainFrame::RestoreBars()
         for (BarEntry* entry : panels)
             if (entry->shownActive && *entry->shownActive && !isFloating(*entry))
                 showEntry(d, *entry, true);
+        d.docking.RaiseTabs(fronts);
     });
 }
 

@@ -13,6 +13,7 @@
 #include "lib/image/img_base.h"
 #include "main/celvane_app.h"
 #include "pane/dockable/cut/cutpanel.h"
+#include "support/window_manager.h"
 
 #include "afx/app/settings_store.h"
 #include "afx/app/winapp.h"
@@ -168,14 +169,15 @@ protected:
             window->hide();
     }
     bool create() { return frame->LoadFrame(frameResource, frameStyle); }
-    // Created, restored and shown as the start-up does it.
+    // Created, restored and shown as the start-up does it; under a window
+    // manager, once it has framed and placed the window.
     bool start()
     {
         if (!create())
             return false;
         frame->RestoreBars();
         frame->ShowMainWindow();
-        return true;
+        return Kestrova::Test::waitUntilFramed(frame->widget());
     }
     QString grab(const QString& name) const
     {

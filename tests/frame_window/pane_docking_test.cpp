@@ -249,25 +249,24 @@ TEST_P(PaneDocking, LetGoElsewhereTheyFloatInsideTheWorkAreaMoveByTheCaptionAndD
     grabFloating(floating, "floating");
 
     // Its caption moves it, by as much as the pointer.
-    // Towards the middle of the work area, where there is room.
-    // Towards the middle of the work area, where there is room, to a point
-    // where it would not dock (under a window manager the frame may stand
-    // anywhere on the screen).
+    // Towards the middle of the work area, where there is room, with the
+    // pointer in the middle of the client area, away from its docking
+    // bands (the frame need not fill the screen: a window manager places
+    // it where it likes).
     const QRect area = floating->screen()->availableGeometry();
     const QRect before = floating->frameGeometry();
     const QPoint grip = picker()->mapToGlobal(QPoint(40, captionHeight(picker()) / 2));
-    const int across = before.center().x() > area.center().x() ? -120 : 120;
-    const int down = before.height() + 80 > area.height() ? 0 : before.center().y() > area.center().y() ? -80 : 80;
-    QPoint by(across, down);
-    for (const QPoint step : {QPoint(across, down), QPoint(across, 0), QPoint(0, down), QPoint(-across, down)}) {
-        const QPoint end = grip + step;
-        if (area.contains(before.translated(step)) &&
-            frame->GetColorPanel()->DropPlaceAt(CPoint{end.x(), end.y()}).kind == DropPlace::None) {
-            by = step;
+    const QRect middle(main()->mapToGlobal(client.topLeft() + QPoint(client.width() / 4, client.height() / 4)),
+                       client.size() / 2);
+    const int towards = before.center().y() > area.center().y() ? -80 : 80;
+    int down = 0;
+    for (const int y : {towards, -towards})
+        if (area.contains(before.translated(0, y)) && middle.contains(QPoint(middle.center().x(), grip.y() + y))) {
+            down = y;
             break;
         }
-    }
-    drag(picker(), main()->mapFromGlobal(grip + by));
+    const QPoint by(before.center().x() > area.center().x() ? -120 : 120, down);
+    drag(picker(), main()->mapFromGlobal(picker()->mapToGlobal(QPoint(40, captionHeight(picker()) / 2)) + by));
     ASSERT_TRUE(frame->GetColorPanel()->IsFloating());
     EXPECT_EQ(windowOf(picker())->frameGeometry().topLeft(), before.topLeft() + by);
     insideWorkArea(windowOf(picker()), "moved");

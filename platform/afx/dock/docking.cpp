@@ -14,12 +14,14 @@
 #include <QContextMenuEvent>
 #include <QDockWidget>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QRubberBand>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
 #include <QTabBar>
@@ -30,6 +32,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <utility>
 
 IMPLEMENT_DYNAMIC(CDockablePane, CWnd)
 IMPLEMENT_DYNCREATE(CTabbedPane, CObject)
@@ -244,8 +247,11 @@ int standardCaptionHeight(QDockWidget* dock)
 
 // The captions of every pane that docks in host, after a group formed,
 // broke, changed its front tab or showed or hid a tab.
+void watchTabBars(QMainWindow* host);
+
 void refreshCaptions(QMainWindow* host)
 {
+    watchTabBars(host);
     std::vector<CTabbedPane*> done;
     for (QDockWidget* dock : host->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         CDockablePane* pane = paneOf(dock);
@@ -376,22 +382,62 @@ void shareSidesLater(QMainWindow* main, bool toNeeds = true)
     });
 }
 
+// Escape pressed in any window: the one thing it watches for.
+class EscapeWatch : public QObject {
+public:
+    explicit EscapeWatch(std::function<void()> escaped) : escaped_(std::move(escaped)) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
+            return false;
+        escaped_();
+        return true;
+    }
+
+private:
+    std::function<void()> escaped_;
+};
+
 // A drag by the pane's caption. Past the drag distance a see-through
 // picture of a docked pane (or of one sharing a floating frame) follows the
 // pointer while the pane stays where it is, so that the panes around it
 // keep their places until the drop; a pane floating alone moves itself,
 // inside its screen's work area. Meanwhile the place the pane would dock
 // at shows in its frame's main window. Let go, the pane docks there, or
-// floats where its picture was (stays floating where it is). A left press
-// on the caption never reaches Qt's own dock drag, which would hand a
-// floating pane's title to the window manager.
+// floats where its picture was (stays floating where it is). Escape while
+// the button is down ends the drag with the pane where it was: docked as
+// before, in its floating frame of several panes, or floating where it
+// stood; the release then docks nothing. A left press on the caption never
+// reaches Qt's own dock drag, which would hand a floating pane's title to
+// the window manager.
 class CaptionDragWatch : public QObject {
 public:
     CaptionDragWatch(QDockWidget* dock, CDockablePane& pane) : QObject(dock), dock_(dock), handle_(pane.GetSafeHwnd())
     {
+        setObjectName(watchName);
+    }
+    static inline const QString watchName = QStringLiteral("PaneCaptionDrag");
+    // A drag of the pane's tab that left its group's tab bar goes on as a
+    // drag by the caption, pressed at global with the pointer at the
+    // caption's start.
+    bool takeOver(QPoint global)
+    {
+        auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromHandle(handle_));
+        if (window_ || !pane || !pane->frame() || !movable(*pane))
+            return false;
+        pressed_ = true;
+        pressAt_ = global;
+        pressInDock_ = QPoint(std::min(40, dock_->width() / 2), std::max(1, pane->GetCaptionHeight() / 2));
+        if (!begin(*pane, global)) {
+            pressed_ = false;
+            return false;
+        }
+        follow(*pane, global);
+        return true;
     }
     ~CaptionDragWatch() override
     {
+        delete keys_;
         delete place_;
         delete ghost_;
     }
@@ -443,6 +489,12 @@ private:
     bool begin(CDockablePane& pane, QPoint global)
     {
         CMultiPaneFrameWnd* held = pane.GetParentMiniFrame();
+        // Where the pane was, for Escape.
+        QMainWindow* main = pane.frame()->mainWindow();
+        wasDocked_ = !pane.IsFloating();
+        layoutBefore_ = wasDocked_ ? main->saveState() : QByteArray();
+        frameBefore_ = held && held->GetPaneCount() > 1 ? held->GetSafeHwnd() : nullHwnd;
+        placeBefore_ = held ? held->widget()->geometry() : QRect();
         if (!pane.IsFloating() || (held && held->GetPaneCount() > 1)) {
             // The pane stays where it is until it is let go, so that its
             // column keeps its layout and every place aimed at stays under
@@ -475,7 +527,57 @@ private:
         // (an X11 desktop with no compositor).
         place_ = new QRubberBand(QRubberBand::Rectangle);
         place_->setObjectName(QStringLiteral("PaneDropPlace"));
+        // While dragging, the keys of every window come to the drag first:
+        // the keyboard is wherever it was when the drag began.
+        keys_ = new EscapeWatch([this] {
+            if (auto* held = DynamicDowncast<CDockablePane>(CWnd::FromHandle(handle_)))
+                cancel(*held);
+        });
+        QCoreApplication::instance()->installEventFilter(keys_);
         return true;
+    }
+    // The drag's end without a drop: the window as it was, no place shown.
+    void endDrag()
+    {
+        // It may be the key watch that ends the drag: it goes after its call.
+        if (keys_) {
+            QCoreApplication::instance()->removeEventFilter(keys_);
+            keys_->deleteLater();
+        }
+        dock_->releaseMouse();
+        window_->setWindowOpacity(1.0);
+        window_ = nullptr;
+        if (place_)
+            place_->deleteLater();
+        delete ghost_;
+    }
+    // Escape: the drag ends and the pane goes back where it was.
+    void cancel(CDockablePane& pane)
+    {
+        pressed_ = false;
+        endDrag();
+        QMainWindow* main = pane.frame()->mainWindow();
+        // A pane that stayed docked under its picture is where it was.
+        if (wasDocked_ && !pane.IsFloating())
+            return;
+        if (wasDocked_) {
+            // Out of the frame the drag floated it in, then the main
+            // window's layout as the drag found it.
+            if (CMultiPaneFrameWnd* held = pane.GetParentMiniFrame())
+                held->RemovePane(&pane);
+            main->restoreState(layoutBefore_);
+            dock_->show();
+            scheduleCaptions(pane.frame());
+            return;
+        }
+        if (auto* before = DynamicDowncast<CMultiPaneFrameWnd>(CWnd::FromHandle(frameBefore_))) {
+            if (CMultiPaneFrameWnd* held = pane.GetParentMiniFrame(); held && held != before)
+                held->RemovePane(&pane);
+            before->AddPane(&pane);
+            return;
+        }
+        if (CMultiPaneFrameWnd* held = pane.GetParentMiniFrame(); held && placeBefore_.isValid())
+            held->widget()->setGeometry(placeBefore_);
     }
     void follow(CDockablePane& pane, QPoint global)
     {
@@ -499,17 +601,13 @@ private:
         pressed_ = false;
         if (!window_)
             return;
-        dock_->releaseMouse();
-        window_->setWindowOpacity(1.0);
-        window_ = nullptr;
-        if (place_)
-            place_->deleteLater();
+        // Let go where it docks nowhere, a docked pane floats where its
+        // picture was.
+        const bool pictured = ghost_;
+        const QRect left = pictured ? QRect(ghost_->pos(), ghost_->size()) : QRect();
+        endDrag();
         const DropPlace drop = pane.DropPlaceAt(CPoint{global.x(), global.y()});
-        if (ghost_) {
-            // Let go where it docks nowhere, the pane floats where its
-            // picture was.
-            const QRect left(ghost_->pos(), ghost_->size());
-            delete ghost_;
+        if (pictured) {
             if (drop.kind != DropPlace::None && pane.DockAt(drop))
                 return;
             if (pane.FloatPane(CRect(left)))
@@ -530,7 +628,67 @@ private:
     QPointer<QRubberBand> place_;
     // The picture that follows the pointer while the pane stays docked.
     QPointer<QLabel> ghost_;
+    QPointer<QObject> keys_;
+    // Where the pane was when the drag began: docked (with the main
+    // window's layout then), in a floating frame of several panes, or
+    // floating alone at a place.
+    bool wasDocked_ = false;
+    QByteArray layoutBefore_;
+    HWND frameBefore_ = nullHwnd;
+    QRect placeBefore_;
 };
+
+// A drag of a tab of a group: once the pointer leaves the group's tab bar
+// with the button down, the tab's pane leaves the group and the drag goes
+// on as one by its caption (it floats, shows where it would dock and docks
+// where it is let go). A press brings its tab to the front, as the bar
+// does; the bar sees none of the drag's events, so that its own press
+// state never outlives the tab that leaves it.
+class TabDragWatch : public QObject {
+public:
+    explicit TabDragWatch(QTabBar* bar) : QObject(bar), bar_(bar) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+            return false;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint at = mouse->position().toPoint();
+        if (type == QEvent::MouseButtonPress) {
+            const int index = mouse->button() == Qt::LeftButton ? bar_->tabAt(at) : -1;
+            dock_ = index >= 0 ? reinterpret_cast<QDockWidget*>(bar_->tabData(index).value<quintptr>()) : nullptr;
+            if (!dock_)
+                return false;
+            bar_->setCurrentIndex(index);
+            return true;
+        }
+        if (!dock_)
+            return false;
+        if (type == QEvent::MouseButtonRelease || !(mouse->buttons() & Qt::LeftButton)) {
+            dock_ = nullptr;
+            return true;
+        }
+        const int margin = QApplication::startDragDistance();
+        if (bar_->rect().adjusted(-margin, -margin, margin, margin).contains(at))
+            return true;
+        const QPointer<QDockWidget> dock = std::exchange(dock_, nullptr);
+        auto* watch = dock->findChild<QObject*>(CaptionDragWatch::watchName, Qt::FindDirectChildrenOnly);
+        return watch && static_cast<CaptionDragWatch*>(watch)->takeOver(mouse->globalPosition().toPoint());
+    }
+
+private:
+    QTabBar* bar_;
+    QPointer<QDockWidget> dock_;
+};
+
+void watchTabBars(QMainWindow* host)
+{
+    for (QTabBar* bar : host->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!bar->property("celvaneTabDrag").toBool()) {
+            bar->setProperty("celvaneTabDrag", true);
+            bar->installEventFilter(new TabDragWatch(bar));
+        }
+}
 
 } // namespace
 
@@ -1163,6 +1321,18 @@ bool CDockablePane::FloatPane(const CRect& rect)
     if (!(paneStyle_ & AFX_CBRS_FLOAT) && align_)
         return false;
     dockWidget()->setProperty(givenHeightName, QVariant());
+    // The keyboard stays where it was: with the pane, in its new window, or
+    // outside it. Qt would pass it on to the next field of the window the
+    // pane leaves (another pane's).
+    const QPointer<QWidget> had = QApplication::focusWidget();
+    const QPointer<QDockWidget> dock = dockWidget();
+    const auto keepKeyboard = qScopeGuard([had, dock] {
+        if (!had || !dock || had->hasFocus())
+            return;
+        if (dock->isAncestorOf(had))
+            had->window()->activateWindow();
+        had->setFocus(Qt::OtherFocusReason);
+    });
     if (CMultiPaneFrameWnd* held = GetParentMiniFrame()) {
         if (held->GetPaneCount() == 1) {
             if (!rect.IsRectEmpty())
@@ -1475,6 +1645,10 @@ void CDockablePane::ShowPane(bool show, bool, bool activate)
     if (show)
         dock->setProperty(hiddenHeightName, QVariant());
     dock->setVisible(show);
+    // A floating frame shows with its panes, over the frame, and goes with
+    // the last of them.
+    if (CMultiPaneFrameWnd* held = GetParentMiniFrame())
+        held->ShowWithPanes(show);
     if (sideWidth > 0)
         main->resizeDocks({dock}, {sideWidth}, Qt::Horizontal);
     // A pane that comes or goes at a side changes the shares of its height,
@@ -1838,6 +2012,33 @@ std::vector<CDockablePane*> CDockingManager::panes() const
     std::sort(all.begin(), all.end(),
               [](CDockablePane* a, CDockablePane* b) { return a->GetDlgCtrlID() < b->GetDlgCtrlID(); });
     return all;
+}
+
+std::vector<CDockablePane*> CDockingManager::FrontTabs() const
+{
+    std::vector<CDockablePane*> fronts;
+    QMainWindow* main = frame_ ? frame_->mainWindow() : nullptr;
+    if (!main)
+        return fronts;
+    for (const QTabBar* bar : main->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (bar->count() < 2 || bar->currentIndex() < 0)
+            continue;
+        auto* dock = reinterpret_cast<QDockWidget*>(bar->tabData(bar->currentIndex()).value<quintptr>());
+        const std::vector<CDockablePane*> all = panes();
+        if (CDockablePane* pane = dock ? paneOf(dock) : nullptr;
+            pane && std::find(all.begin(), all.end(), pane) != all.end())
+            fronts.push_back(pane);
+    }
+    return fronts;
+}
+
+void CDockingManager::RaiseTabs(const std::vector<CDockablePane*>& fronts) const
+{
+    const std::vector<CDockablePane*> all = panes();
+    for (CDockablePane* pane : fronts)
+        if (std::find(all.begin(), all.end(), pane) != all.end() && !pane->dockWidget()->isHidden() &&
+            pane->GetParentTabbedPane())
+            pane->dockWidget()->raise();
 }
 
 bool CDockingManager::SetAutoHideMode(CDockablePane* pane, bool autoHide, unsigned side)

@@ -358,6 +358,13 @@ public:
     // The frame's panes by window id; the pages that a pane holds inside
     // itself are not among them.
     std::vector<CDockablePane*> panes() const;
+    // The pane in front of each group of tabs docked in the frame, as the
+    // groups' tab bars show them (also before the frame shows, after a
+    // restored layout). ShowPane with activation brings its pane to the
+    // front: panes shown after a restore put these back in front with
+    // RaiseTabs.
+    std::vector<CDockablePane*> FrontTabs() const;
+    void RaiseTabs(const std::vector<CDockablePane*>& fronts) const;
 
     // Through stores of CSettingsStoreSP under key.
     bool SaveState(const QString& key);

@@ -1,11 +1,14 @@
 #include "afx/dock/multi_pane_frame.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDockWidget>
 #include <QEvent>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <QScopedValueRollback>
 
@@ -14,19 +17,73 @@
 
 IMPLEMENT_DYNCREATE(CMultiPaneFrameWnd, CWnd)
 
-// Feeds the window's moves to the frame (the frame's OnMoving rule).
+// Feeds the window's moves to the frame (the frame's OnMoving rule), and
+// resizes the window by its border: the window has no window manager's
+// frame, so its own border is the handle (the window manager's resize, as
+// a frame's border gives it).
 class MultiPaneMoveWatch : public QObject {
 public:
-    MultiPaneMoveWatch(QWidget* window, HWND handle) : QObject(window), handle_(handle) {}
-    bool eventFilter(QObject*, QEvent* event) override
+    MultiPaneMoveWatch(QWidget* window, HWND handle) : QObject(window), window_(window), handle_(handle)
     {
-        if (event->type() == QEvent::Move)
-            if (auto* frame = DynamicDowncast<CMultiPaneFrameWnd>(CWnd::FromHandle(handle_)))
-                frame->windowMoved();
-        return false;
+        window->setMouseTracking(true);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        auto* frame = DynamicDowncast<CMultiPaneFrameWnd>(CWnd::FromHandle(handle_));
+        if (!frame || watched != window_)
+            return false;
+        if (type == QEvent::Move)
+            frame->windowMoved();
+        if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress)
+            return false;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const Qt::Edges edges = frame->CanResize() ? edgesAt(mouse->position().toPoint()) : Qt::Edges();
+        if (type == QEvent::MouseMove) {
+            if (!(mouse->buttons() & Qt::LeftButton))
+                window_->setCursor(cursorOf(edges));
+            return false;
+        }
+        if (mouse->button() != Qt::LeftButton || !edges || !window_->windowHandle())
+            return false;
+        return window_->windowHandle()->startSystemResize(edges);
     }
 
 private:
+    // The edges of the window's border at a point of it (its margins).
+    Qt::Edges edgesAt(QPoint at) const
+    {
+        const QMargins border = window_->layout() ? window_->layout()->contentsMargins() : QMargins();
+        Qt::Edges edges;
+        if (border.isNull())
+            return edges;
+        const QRect inside = window_->rect().marginsRemoved(border);
+        if (at.x() < inside.left())
+            edges |= Qt::LeftEdge;
+        if (at.x() > inside.right())
+            edges |= Qt::RightEdge;
+        if (at.y() < inside.top())
+            edges |= Qt::TopEdge;
+        if (at.y() > inside.bottom())
+            edges |= Qt::BottomEdge;
+        return edges;
+    }
+    static QCursor cursorOf(Qt::Edges edges)
+    {
+        const bool left = edges & Qt::LeftEdge, right = edges & Qt::RightEdge;
+        const bool top = edges & Qt::TopEdge, bottom = edges & Qt::BottomEdge;
+        if ((left && top) || (right && bottom))
+            return Qt::SizeFDiagCursor;
+        if ((right && top) || (left && bottom))
+            return Qt::SizeBDiagCursor;
+        if (left || right)
+            return Qt::SizeHorCursor;
+        if (top || bottom)
+            return Qt::SizeVerCursor;
+        return Qt::ArrowCursor;
+    }
+
+    QWidget* window_;
     HWND handle_;
 };
 
@@ -50,7 +107,10 @@ CMultiPaneFrameWnd::~CMultiPaneFrameWnd()
 bool CMultiPaneFrameWnd::Create(CFrameWnd* frame, const CRect& rect)
 {
     frame_ = frame;
-    auto* window = new QWidget(frame ? frame->widget() : nullptr, Qt::Tool);
+    // A tool window of the frame (transient for it, so the window manager
+    // keeps it above the frame) with the panes' own captions only: no
+    // window manager's title bar over them.
+    auto* window = new QWidget(frame ? frame->widget() : nullptr, Qt::Tool | Qt::FramelessWindowHint);
     window->setObjectName(QStringLiteral("MultiPaneFrame"));
     auto* layout = new QVBoxLayout(window);
     const CRect border = CalcBorderSize();
@@ -67,8 +127,37 @@ bool CMultiPaneFrameWnd::Create(CFrameWnd* frame, const CRect& rect)
     if (!CreateEx(window, nullptr, 0))
         return false;
     window->installEventFilter(new MultiPaneMoveWatch(window, GetSafeHwnd()));
-    window->show();
+    // Made before its frame shows (a layout restored at the start), it
+    // shows with the frame's floating panes, over the frame shown first:
+    // shown now, the window manager would stack it with no frame to keep
+    // it above.
+    if (!frame || !frame->widget() || frame->widget()->isVisible())
+        window->show();
+    else
+        firstPlace_ = window->geometry();
     return true;
+}
+
+void CMultiPaneFrameWnd::ShowWithPanes(bool raise)
+{
+    QWidget* window = widget();
+    if (!window)
+        return;
+    const bool any = std::any_of(panes_.begin(), panes_.end(),
+                                 [](const CDockablePane* pane) { return !pane->dockWidget()->isHidden(); });
+    if (!any) {
+        window->hide();
+        return;
+    }
+    window->show();
+    // Shown for the first time, where it was made (its first layout may
+    // have given it its content's size).
+    if (firstPlace_.isValid() && !IsMaximized())
+        window->setGeometry(std::exchange(firstPlace_, QRect()));
+    if (!panes_.empty())
+        window->setWindowTitle(panes_.front()->GetWindowText());
+    if (raise)
+        window->raise();
 }
 
 void CMultiPaneFrameWnd::OnDestroy()
@@ -118,6 +207,8 @@ bool CMultiPaneFrameWnd::AddPane(CDockablePane* pane)
     dock->show();
     panes_.push_back(pane);
     pane->miniFrame_ = GetSafeHwnd();
+    // Floating now: the pane keeps its whole minimum.
+    pane->applyMinSize();
     // The panes share the height evenly.
     QList<QDockWidget*> docks;
     QList<int> heights;
@@ -136,6 +227,8 @@ bool CMultiPaneFrameWnd::RemovePane(CDockablePane* pane)
         return false;
     panes_.erase(found);
     pane->miniFrame_ = nullHwnd;
+    if (pane->GetSafeHwnd() != nullHwnd)
+        pane->applyMinSize();
     // A pane whose window has ended (destroyed while floating here) only
     // leaves the list; its dock widget is gone.
     if (QDockWidget* dock = pane->GetSafeHwnd() != nullHwnd ? pane->dockWidget() : nullptr) {

@@ -1,6 +1,7 @@
 // CMultiPaneFrameWnd: a floating frame that holds several panes; stands on
-// a tool window (widget()) around a QMainWindow (inner()) in which the
-// panes' QDockWidgets dock, one below the other. It adds adding and taking
+// a frameless tool window of the frame (widget(); the panes' captions are
+// its only title, its border resizes it) around a QMainWindow (inner()) in
+// which the panes' QDockWidgets dock, one below the other. It adds adding and taking
 // out panes (a pane taken out docks at its frame's side again; the frame
 // closes when its last pane goes), maximising and restoring, and what a
 // maximised frame refuses: panes docked onto it, resizing, a drag by its
@@ -37,6 +38,10 @@ public:
     CDockablePane* GetPane(int index) const;
     // Every pane back at its frame's side; the frame closes.
     void DockPanesBack();
+    // The window shows while a pane of it shows (raised over its frame on
+    // request, as a pane shown by its command is), and hides when none
+    // does, so that no empty frame stays.
+    void ShowWithPanes(bool raise);
 
     bool IsMaximized() const;
     void Maximize();
@@ -72,6 +77,7 @@ private:
     bool autoDelete_ = false;
     bool changingState_ = false;
     QRect normalPlace_; // the place before the frame was maximised
+    QRect firstPlace_;  // the place of a frame made before its frame showed
     QMainWindow* inner_ = nullptr;
     std::vector<CDockablePane*> panes_;
 };

@@ -11,6 +11,7 @@
 #include "afx/dock/multi_pane_frame.h"
 
 #include "platform/afx/support/afx_fixture.h"
+#include "support/window_manager.h"
 
 #include <QDir>
 #include <QDockWidget>
@@ -364,6 +365,8 @@ TEST_F(Docking, FloatingFramesOfSeveralPanesAreKeptWithTheLayoutBetweenTheHooks)
         EXPECT_TRUE(first.panes[1004]->IsFloating());
         held->Maximize();
         AfxTest::runFor(20);
+        // A window manager maximises in its own time.
+        EXPECT_TRUE(QTest::qWaitFor([held] { return held->IsMaximized(); }, Kestrova::Test::windowManagerLimitMs));
         ASSERT_EQ(CMultiPaneFrameWnd::framesOf(first.frame).size(), 1u);
         ASSERT_TRUE(first.manager.SaveState(layoutKey));
         EXPECT_EQ(app.calls, (std::vector<std::string>{"PreSaveState", "SaveCustomState"}));
@@ -381,6 +384,7 @@ TEST_F(Docking, FloatingFramesOfSeveralPanesAreKeptWithTheLayoutBetweenTheHooks)
     AfxTest::runFor(30);
     const auto frames = CMultiPaneFrameWnd::framesOf(second.frame);
     ASSERT_EQ(frames.size(), 1u);
+    EXPECT_TRUE(QTest::qWaitFor([&frames] { return frames[0]->IsMaximized(); }, Kestrova::Test::windowManagerLimitMs));
     ASSERT_EQ(frames[0]->GetPaneCount(), 2);
     EXPECT_EQ(frames[0]->GetPane(0), second.panes[1005].get());
     EXPECT_EQ(frames[0]->GetPane(1), second.panes[1004].get());

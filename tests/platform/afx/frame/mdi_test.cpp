@@ -14,6 +14,7 @@
 #include "afx/frame/windows_dialog.h"
 
 #include "platform/afx/support/afx_fixture.h"
+#include "support/window_manager.h"
 
 #include <QAction>
 #include <QApplication>
@@ -605,6 +606,8 @@ TEST_F(Mdi, AModalRunWhoseWindowWentAwayGivesTheKeyboardToTheActiveView)
         });
         EXPECT_EQ(dialog.DoModal(), IDOK);
         QApplication::processEvents();
+        // A window manager hands the activation on in its own time.
+        EXPECT_TRUE(Kestrova::Test::waitUntilActive(frame->widget()));
         EXPECT_TRUE(frame->widget()->isActiveWindow());
         QWidget* expected = withChild ? childOf(document)->GetActiveView()->widget() : frame->widget()->window();
         EXPECT_EQ(QApplication::focusWidget(), expected);
@@ -650,6 +653,8 @@ TEST_F(Mdi, AModalRunGivesTheKeyboardBackToTheControlThatHadIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // A window manager hands the activation back in its own time.
+        ASSERT_TRUE(Kestrova::Test::waitUntilActive(frame->widget()));
         c.control->setFocus(Qt::MouseFocusReason);
         AfxTest::runFor(10);
         ASSERT_EQ(QApplication::focusWidget(), c.control);

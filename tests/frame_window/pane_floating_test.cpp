@@ -1,0 +1,413 @@
+// Floating panes and the steps of a caption drag in the real main frame,
+// through Qt's own input path (mouse and key events to the shown windows):
+// a floated pane is a tool window of the frame with its own caption only,
+// floating it leaves the keyboard where it was, it comes back floating over
+// its frame after a restart with its caption and content, and the panel
+// menu shows and hides it, raised; Escape while the button is down ends a
+// drag with the pane where it was; a tab of a group leaves the group by a
+// drag of its tab, and a group keeps its front tab over a restart.
+#include "frame_fixture.h"
+
+#include "pane/dockable/checker/CheckerPanel.h"
+#include "pane/dockable/color/colorpanel.h"
+#include "pane/dockable/navigator/NavigatorPanel.h"
+#include "support/event_pump.h"
+#include "support/window_manager.h"
+
+#include "afx/dock/multi_pane_frame.h"
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QScreen>
+#include <QTabBar>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+#include <qpa/qwindowsysteminterface.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace Kestrova::FrameTest {
+namespace {
+
+constexpr UINT checkerCommand = 33175;
+
+// Where a window stands in the X screen's stacking order (the window
+// manager's frame around it, a child of the root window): its index among
+// the root's children, bottom to top; -1 when it is not found.
+int stackingIndex(const QWidget* widget)
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !widget->windowHandle())
+        return -1;
+    xcb_connection_t* connection = x11->connection();
+    const auto tree = [connection](xcb_window_t window) {
+        return std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)>(
+            xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr), &std::free);
+    };
+    auto window = xcb_window_t(widget->windowHandle()->winId());
+    xcb_window_t root = 0;
+    for (;;) {
+        const auto up = tree(window);
+        if (!up)
+            return -1;
+        root = up->root;
+        if (up->parent == root || up->parent == 0)
+            break;
+        window = up->parent;
+    }
+    const auto top = tree(root);
+    if (!top)
+        return -1;
+    const xcb_window_t* children = xcb_query_tree_children(top.get());
+    for (int i = 0; i < xcb_query_tree_children_length(top.get()); ++i)
+        if (children[i] == window)
+            return i;
+    return -1;
+}
+
+class PaneFloating : public FrameFixture {
+protected:
+    void SetUp() override
+    {
+        FrameFixture::SetUp();
+        ASSERT_TRUE(startAt(QSize(960, 600)));
+    }
+    // A start (the first, or one from the layout the last close saved) at
+    // size, with the checker shown.
+    bool startAt(QSize size)
+    {
+        if (!start())
+            return false;
+        frame->widget()->resize(size);
+        Kestrova::Test::settleEvents(20);
+        if (!checker()->IsVisible())
+            checker()->ShowPane(true, false, false);
+        Kestrova::Test::settleEvents(20);
+        return checker()->IsVisible();
+    }
+    // The program closed (its layout saved) and started again.
+    bool restart()
+    {
+        const QSize size = frame->widget()->size();
+        frame->OnClose();
+        Kestrova::Test::settleEvents(20);
+        frame = new MainFrame;
+        theApp.m_pMainWnd = frame;
+        return startAt(size);
+    }
+    QMainWindow* main() const { return frame->mainWindow(); }
+    CheckerPanel* checker() const { return frame->GetCheckerPanel(); }
+    CDockablePane* picker() const { return frame->GetColorPanel(); }
+    CDockablePane* navigator() const { return frame->GetNavigatorPanel(); }
+    static int captionHeight(const CDockablePane* pane) { return pane->dockWidget()->widget()->geometry().top(); }
+    static QPoint onCaption(const CDockablePane* pane)
+    {
+        return pane->dockWidget()->mapToGlobal(QPoint(40, captionHeight(pane) / 2));
+    }
+
+    // A left-button drag from a point on the screen to another in steps,
+    // the events going to the window pressed in (as the system's implicit
+    // grab sends them); over is called at the last point with the button
+    // still down, and the release follows unless it answers false.
+    void drag(QWidget* pressedIn, QPoint from, QPoint to, const std::function<bool()>& over = {})
+    {
+        QWindow* window = pressedIn->window()->windowHandle();
+        ASSERT_NE(window, nullptr);
+        const auto send = [&](QPoint at, Qt::MouseButtons buttons, Qt::MouseButton button, QEvent::Type type) {
+            QWindowSystemInterface::handleMouseEvent(window, window->mapFromGlobal(at), at, buttons, button, type);
+            Kestrova::Test::settleEvents(1);
+        };
+        send(from, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+        for (int step = 1; step <= 8; ++step)
+            send(from + (to - from) * step / 8, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
+        if (over && !over())
+            return;
+        send(to, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+        Kestrova::Test::settleEvents(20);
+    }
+    void dragCaption(CDockablePane* pane, QPoint to, const std::function<bool()>& over = {})
+    {
+        drag(pane->dockWidget(), onCaption(pane), to, over);
+    }
+    // A point of the client area away from the docked panes, where a pane
+    // let go floats.
+    QPoint awayInClient() const
+    {
+        const QRect client = main()->centralWidget()->geometry();
+        return main()->mapToGlobal(client.center() - QPoint(client.width() / 6, client.height() / 6));
+    }
+    static void press(QWindow* window, Qt::Key key)
+    {
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QWindowSystemInterface::handleKeyEvent(window, type, key, Qt::NoModifier);
+        Kestrova::Test::settleEvents(1);
+    }
+    // The place the drop place shows on the screen; empty when none shows.
+    static QRect dropPlace()
+    {
+        for (QWidget* shown : QApplication::topLevelWidgets())
+            if (shown->objectName() == QStringLiteral("PaneDropPlace") && shown->isVisible())
+                return shown->geometry();
+        return {};
+    }
+    // The floating window of a pane.
+    static QWidget* floatingWindow(const CDockablePane* pane)
+    {
+        CMultiPaneFrameWnd* held = pane->GetParentMiniFrame();
+        return held ? held->widget() : pane->dockWidget()->window();
+    }
+    // The pane shows its caption with its name and its content.
+    static void captionAndContent(const CDockablePane* pane, const char* when)
+    {
+        const QDockWidget* dock = pane->dockWidget();
+        const QWidget* bar = dock->titleBarWidget();
+        const auto* text = bar ? bar->findChild<QLabel*>(QStringLiteral("caption")) : nullptr;
+        EXPECT_TRUE(text && text->isVisible() && text->text() == dock->windowTitle()) << when << ": no caption";
+        EXPECT_TRUE(dock->isVisible()) << when;
+        ASSERT_NE(dock->widget(), nullptr);
+        EXPECT_TRUE(dock->widget()->isVisible()) << when << ": no content";
+        EXPECT_GT(dock->widget()->height(), 20) << when << ": no content";
+    }
+    // A floating pane's window: a tool window over the frame (transient
+    // for it, so the window manager keeps it above), without the window
+    // manager's frame, shown, with the pane's caption and content.
+    void floatsOverTheFrame(const CDockablePane* pane, const char* when)
+    {
+        ASSERT_TRUE(pane->IsFloating()) << when;
+        QWidget* window = floatingWindow(pane);
+        ASSERT_NE(window, frame->widget()) << when;
+        ASSERT_TRUE(window->isWindow()) << when;
+        EXPECT_TRUE(window->isVisible()) << when;
+        EXPECT_EQ(window->windowType(), Qt::Tool) << when;
+        EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint) << when << ": the window manager's frame";
+        ASSERT_NE(window->windowHandle(), nullptr) << when;
+        EXPECT_EQ(window->windowHandle()->transientParent(), frame->widget()->windowHandle())
+            << when << ": not kept over the frame";
+        ASSERT_TRUE(Kestrova::Test::waitUntilManaged(window)) << when;
+        EXPECT_EQ(window->frameGeometry(), window->geometry()) << when << ": a frame around the pane";
+        captionAndContent(pane, when);
+        // Over the frame on the screen, as the window manager stacks them.
+        if (Kestrova::Test::onXcb()) {
+            const bool above = QTest::qWaitFor([&] { return stackingIndex(window) > stackingIndex(frame->widget()); },
+                                               Kestrova::Test::windowManagerLimitMs);
+            EXPECT_TRUE(above) << when << ": stacked at " << stackingIndex(window) << ", the frame at "
+                               << stackingIndex(frame->widget());
+        }
+    }
+};
+
+TEST_F(PaneFloating, AFloatedPaneIsAToolWindowOverTheFrameThatKeepsTheKeyboardWhereItWas)
+{
+    // The keyboard in the frame's view area, away from the panes.
+    QWidget* had = main()->centralWidget();
+    frame->widget()->activateWindow();
+    ASSERT_TRUE(Kestrova::Test::waitUntilActive(frame->widget()));
+    had->setFocusPolicy(Qt::StrongFocus);
+    had->setFocus(Qt::OtherFocusReason);
+    Kestrova::Test::settleEvents(5);
+    ASSERT_EQ(QApplication::focusWidget(), had);
+    // The picker floats: the keyboard stays, on no other pane's field.
+    dragCaption(picker(), awayInClient());
+    floatsOverTheFrame(picker(), "the picker floated");
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus == had || (focus && picker()->dockWidget()->isAncestorOf(focus)))
+        << "the keyboard went to " << (focus ? focus->metaObject()->className() : "nothing") << " "
+        << (focus ? focus->objectName().toStdString() : "");
+
+    // The picker docked again and floated while a field of its own has the
+    // keyboard: it goes with the pane, or stays on it, never to another
+    // pane's field.
+    drag(picker()->dockWidget(), onCaption(picker()),
+         main()->mapToGlobal(QPoint(10, main()->centralWidget()->geometry().center().y())));
+    ASSERT_FALSE(picker()->IsFloating()) << "docked at the left side again";
+    QWidget* own = nullptr;
+    for (QWidget* child : picker()->dockWidget()->widget()->findChildren<QWidget*>())
+        if (child->isVisible() && child->isEnabled() && (child->focusPolicy() & Qt::TabFocus)) {
+            own = child;
+            break;
+        }
+    ASSERT_NE(own, nullptr);
+    frame->widget()->activateWindow();
+    ASSERT_TRUE(Kestrova::Test::waitUntilActive(frame->widget()));
+    own->setFocus(Qt::OtherFocusReason);
+    Kestrova::Test::settleEvents(5);
+    ASSERT_EQ(QApplication::focusWidget(), own);
+    dragCaption(picker(), awayInClient());
+    floatsOverTheFrame(picker(), "the picker floated with the keyboard");
+    focus = QApplication::focusWidget();
+    EXPECT_TRUE(!focus || picker()->dockWidget()->isAncestorOf(focus))
+        << "the keyboard went to " << (focus ? focus->metaObject()->className() : "nothing") << " "
+        << (focus ? focus->objectName().toStdString() : "");
+
+    // The checker floats while its own field has the keyboard: it goes with
+    // the pane, or stays on it.
+    QLineEdit* field = checker()->dockWidget()->findChild<QLineEdit*>();
+    ASSERT_NE(field, nullptr);
+    frame->widget()->activateWindow();
+    ASSERT_TRUE(Kestrova::Test::waitUntilActive(frame->widget()));
+    field->setFocus(Qt::OtherFocusReason);
+    Kestrova::Test::settleEvents(5);
+    dragCaption(checker(), awayInClient() + QPoint(40, 40));
+    floatsOverTheFrame(checker(), "the checker floated");
+    focus = QApplication::focusWidget();
+    EXPECT_TRUE(!focus || checker()->dockWidget()->isAncestorOf(focus) || focus == had)
+        << "the keyboard went to " << (focus ? focus->metaObject()->className() : "nothing");
+}
+
+TEST_F(PaneFloating, AFloatingPaneComesBackOverItsFrameWhereItWasLeftAndTheMenuShowsItRaised)
+{
+    dragCaption(checker(), awayInClient());
+    floatsOverTheFrame(checker(), "floated");
+    const QRect left = floatingWindow(checker())->geometry();
+    grab(QStringLiteral("floating-checker"));
+
+    ASSERT_TRUE(restart());
+    floatsOverTheFrame(checker(), "after a restart");
+    EXPECT_EQ(floatingWindow(checker())->geometry(), left) << "where it was left";
+
+    // The panel menu's command hides it, window and all, and shows it
+    // again with its caption and content, raised over the frame.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        QWidget* window = floatingWindow(checker());
+        ASSERT_TRUE(frame->OnCmdMsg(checkerCommand, CN_COMMAND, nullptr, nullptr));
+        Kestrova::Test::settleEvents(20);
+        EXPECT_FALSE(checker()->IsVisible());
+        EXPECT_FALSE(window->isVisible()) << "an empty window stays";
+        ASSERT_TRUE(frame->OnCmdMsg(checkerCommand, CN_COMMAND, nullptr, nullptr));
+        Kestrova::Test::settleEvents(20);
+        floatsOverTheFrame(checker(), "shown again");
+        EXPECT_EQ(floatingWindow(checker())->geometry(), left);
+    }
+    // Shown by the menu after the frame came over it, it comes up again.
+    QWidget* window = floatingWindow(checker());
+    ASSERT_TRUE(frame->OnCmdMsg(checkerCommand, CN_COMMAND, nullptr, nullptr));
+    Kestrova::Test::settleEvents(20);
+    frame->widget()->raise();
+    frame->widget()->activateWindow();
+    Kestrova::Test::settleEvents(20);
+    ASSERT_TRUE(frame->OnCmdMsg(checkerCommand, CN_COMMAND, nullptr, nullptr));
+    Kestrova::Test::settleEvents(20);
+    EXPECT_TRUE(window->isVisible());
+    floatsOverTheFrame(checker(), "shown after the frame was raised");
+}
+
+TEST_F(PaneFloating, EscapeWhileTheButtonIsDownEndsTheDragWithThePaneWhereItWas)
+{
+    // Docked on the right, dragged over the left column: the drop place
+    // shows; Escape ends the drag, the release docks nothing.
+    ASSERT_FALSE(checker()->IsFloating());
+    const Qt::DockWidgetArea side = main()->dockWidgetArea(checker()->dockWidget());
+    const QRect before = checker()->dockWidget()->geometry();
+    const QRect pickerBefore = picker()->dockWidget()->geometry();
+    const QPoint over =
+        picker()->dockWidget()->mapToGlobal(QPoint(pickerBefore.width() / 2, pickerBefore.height() * 3 / 4));
+    dragCaption(checker(), over, [&] {
+        EXPECT_FALSE(dropPlace().isEmpty()) << "no drop place over the left column";
+        press(floatingWindow(checker())->windowHandle(), Qt::Key_Escape);
+        EXPECT_TRUE(dropPlace().isEmpty()) << "the drop place stays after Escape";
+        return true;
+    });
+    EXPECT_FALSE(checker()->IsFloating()) << "Escape leaves the pane where it was";
+    EXPECT_EQ(main()->dockWidgetArea(checker()->dockWidget()), side);
+    EXPECT_EQ(checker()->dockWidget()->geometry(), before);
+    EXPECT_EQ(picker()->dockWidget()->geometry(), pickerBefore) << "nothing docked in the left column";
+
+    // A floating pane dragged and let go after Escape stays where it was.
+    dragCaption(checker(), awayInClient());
+    ASSERT_TRUE(checker()->IsFloating());
+    const QRect floating = floatingWindow(checker())->geometry();
+    dragCaption(checker(), over, [&] {
+        press(floatingWindow(checker())->windowHandle(), Qt::Key_Escape);
+        return true;
+    });
+    EXPECT_TRUE(checker()->IsFloating());
+    EXPECT_EQ(floatingWindow(checker())->geometry(), floating);
+}
+
+// The tab bar that shows dock's group, and the index of dock's tab on it.
+std::pair<QTabBar*, int> tabOf(QMainWindow* main, const QDockWidget* dock)
+{
+    for (QTabBar* bar : main->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!bar->isVisible())
+            continue;
+        for (int i = 0; i < bar->count(); ++i)
+            if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == dock)
+                return {bar, i};
+    }
+    return {nullptr, -1};
+}
+
+// The front tab of dock's group: the one that shows.
+bool inFront(const QDockWidget* dock) { return dock->isVisible() && !dock->visibleRegion().isEmpty(); }
+
+TEST_F(PaneFloating, ATabLeavesItsGroupByADragOfItsTabAndTheFrontTabOutlivesARestart)
+{
+    // The picker on the navigator's caption: a tab of it, in front.
+    const QRect nav = navigator()->dockWidget()->geometry();
+    dragCaption(picker(), main()->mapToGlobal(QPoint(nav.center().x(), nav.top() + captionHeight(navigator()) / 2)));
+    ASSERT_TRUE(main()->tabifiedDockWidgets(picker()->dockWidget()).contains(navigator()->dockWidget()));
+    ASSERT_TRUE(inFront(picker()->dockWidget()));
+
+    // A click on the navigator's tab puts it in front, and so it stays
+    // over a restart.
+    {
+        const auto [bar, index] = tabOf(main(), navigator()->dockWidget());
+        ASSERT_NE(bar, nullptr);
+        const QPoint at = bar->mapToGlobal(bar->tabRect(index).center());
+        drag(bar, at, at);
+        Kestrova::Test::settleEvents(20);
+    }
+    ASSERT_TRUE(inFront(navigator()->dockWidget()));
+    ASSERT_TRUE(restart());
+    ASSERT_TRUE(main()->tabifiedDockWidgets(picker()->dockWidget()).contains(navigator()->dockWidget()))
+        << "the group outlives the restart";
+    EXPECT_TRUE(inFront(navigator()->dockWidget())) << "the front tab changed over the restart";
+    EXPECT_FALSE(inFront(picker()->dockWidget()));
+
+    // The picker's tab dragged out of the group to the client area: it
+    // leaves the group and floats there with its caption; the navigator
+    // stays docked, alone.
+    const auto [bar, index] = tabOf(main(), picker()->dockWidget());
+    ASSERT_NE(bar, nullptr);
+    const QPoint from = bar->mapToGlobal(bar->tabRect(index).center());
+    const QPoint to = awayInClient();
+    drag(bar, from, to, [&] {
+        EXPECT_TRUE(dropPlace().isEmpty()) << "no place to dock there";
+        return true;
+    });
+    EXPECT_TRUE(main()->tabifiedDockWidgets(navigator()->dockWidget()).isEmpty()) << "the tab stayed in its group";
+    EXPECT_FALSE(navigator()->IsFloating());
+    floatsOverTheFrame(picker(), "dragged out by its tab");
+    EXPECT_TRUE(floatingWindow(picker())->geometry().contains(to)) << "let go away from where it floats";
+
+    // Back in the group by its caption, out again by its tab onto the
+    // left side's band: it docks there.
+    const QRect lower = navigator()->dockWidget()->geometry();
+    dragCaption(picker(),
+                main()->mapToGlobal(QPoint(lower.center().x(), lower.top() + captionHeight(navigator()) / 2)));
+    ASSERT_TRUE(main()->tabifiedDockWidgets(picker()->dockWidget()).contains(navigator()->dockWidget()));
+    const auto [again, at] = tabOf(main(), picker()->dockWidget());
+    ASSERT_NE(again, nullptr);
+    const QRect client = main()->centralWidget()->geometry();
+    drag(again, again->mapToGlobal(again->tabRect(at).center()),
+         main()->mapToGlobal(QPoint(client.left() + 4, client.center().y())), [&] {
+             EXPECT_FALSE(dropPlace().isEmpty()) << "the left side's place shows";
+             return true;
+         });
+    EXPECT_FALSE(picker()->IsFloating());
+    EXPECT_EQ(main()->dockWidgetArea(picker()->dockWidget()), Qt::LeftDockWidgetArea);
+    EXPECT_TRUE(main()->tabifiedDockWidgets(picker()->dockWidget()).isEmpty());
+}
+
+} // namespace
+} // namespace Kestrova::FrameTest
