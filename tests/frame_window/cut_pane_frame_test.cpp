@@ -32,6 +32,7 @@
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -148,9 +149,27 @@ TEST_F(CutPaneInFrame, AtTheirFirstShowThePanesTakeTheirHeightsAndTheirListsShow
     EXPECT_GE(b.effectGrid.widget()->height(), 3 * line) << "the effect's properties";
     grab(QStringLiteral("panes-first-show-1440"));
 
-    frame->mainWindow()->resizeDocks({dock}, {dock->height() - 60}, Qt::Vertical);
-    Kestrova::Test::settleEvents(20);
+    // The user drags the separator below the pane 60 px up.
+    const int before = dock->height();
+    {
+        QMainWindow* main = frame->mainWindow();
+        QWindow* window = frame->widget()->windowHandle();
+        const int separator = main->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main);
+        const QPoint from =
+            main->mapToGlobal(QPoint(dock->geometry().center().x(), dock->geometry().bottom() + 1 + separator / 2));
+        const auto send = [&](QPoint at, Qt::MouseButtons buttons, Qt::MouseButton button, QEvent::Type type) {
+            QWindowSystemInterface::handleMouseEvent(window, frame->widget()->mapFromGlobal(at), at, buttons, button,
+                                                     type);
+            Kestrova::Test::settleEvents(1);
+        };
+        send(from, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+        for (int step = 1; step <= 6; ++step)
+            send(from - QPoint(0, 10 * step), Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
+        send(from - QPoint(0, 60), Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+        Kestrova::Test::settleEvents(20);
+    }
     const int chosen = dock->height();
+    EXPECT_NEAR(chosen, before - 60, 2) << "the separator moved with the pointer";
     frame->GetDockingManager().ShowPane(pane, false, false, false);
     Kestrova::Test::settleEvents(20);
     frame->GetDockingManager().ShowPane(pane, true, false, true);

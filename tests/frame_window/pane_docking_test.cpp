@@ -4,24 +4,43 @@
 // column docks beside a pane there or as a tab on its caption, with the
 // place shown while it is dragged; let go elsewhere it floats inside the
 // work area with its caption, moves by it and docks again. Every docked
-// pane keeps its caption with its name throughout.
+// pane keeps its caption with its name throughout. The column a pane is
+// dragged from keeps its layout until the drop; a dropped pane takes the
+// place its drop place showed, beside a pane or in the band beside a
+// column, after a slow or a fast drag; the cut pane keeps a whole row of
+// its list through drops, a paint image opened and a restart, which keeps
+// the sizes left.
 #include "frame_fixture.h"
 
 #include "pane/dockable/build/build_panel.h"
 #include "pane/dockable/color/colorpanel.h"
+#include "pane/dockable/cut/cutdatawnd.h"
+#include "pane/dockable/cut/cuttabwnd.h"
+#include "pane/dockable/cut/cuttabwnd_private.h"
 #include "pane/dockable/navigator/NavigatorPanel.h"
+#include "pane/dockable/palette/palettepanel.h"
 #include "support/event_pump.h"
+#include "support/image_set_fixture.h"
 
+#include "afx/doc/doc_manager.h"
+
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDockWidget>
 #include <QLabel>
 #include <QMainWindow>
 #include <QScreen>
+#include <QStyle>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "resource_ids.h"
 
 namespace Kestrova::FrameTest {
 namespace {
@@ -32,11 +51,19 @@ protected:
     {
         FrameFixture::SetUp();
         ASSERT_TRUE(start());
-        frame->widget()->resize(GetParam());
-        Kestrova::Test::settleEvents(20);
+        resizeFrame();
         ASSERT_EQ(main()->dockWidgetArea(picker()), Qt::LeftDockWidgetArea) << "the picker starts at the left";
         ASSERT_EQ(main()->dockWidgetArea(navigator()), Qt::RightDockWidgetArea);
         ASSERT_EQ(main()->dockWidgetArea(build()), Qt::RightDockWidgetArea);
+    }
+    // The frame at the test's size: a window manager applies it later.
+    void resizeFrame()
+    {
+        frame->widget()->resize(GetParam());
+        Kestrova::Test::settleEvents(20);
+        for (int round = 0; round < 100 && frame->widget()->size() != GetParam(); ++round)
+            Kestrova::Test::settleEvents(10);
+        Kestrova::Test::settleEvents(20);
     }
     QMainWindow* main() const { return frame->mainWindow(); }
     QDockWidget* picker() const { return frame->GetColorPanel()->dockWidget(); }
@@ -55,7 +82,7 @@ protected:
     // A left-button drag from a point of dock's caption to a point of the
     // main window, the events going to the window pressed in (as the
     // system's implicit grab sends them); during is called over the target.
-    void drag(QDockWidget* dock, QPoint inMain, const std::function<void()>& during = {})
+    void drag(QDockWidget* dock, QPoint inMain, const std::function<void()>& during = {}, int steps = 8)
     {
         QWidget* pressed = windowOf(dock);
         QWindow* window = pressed->windowHandle();
@@ -69,8 +96,8 @@ protected:
             Kestrova::Test::settleEvents(1);
         };
         send(from, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
-        for (int step = 1; step <= 8; ++step)
-            send(from + (to - from) * step / 8, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
+        for (int step = 1; step <= steps; ++step)
+            send(from + (to - from) * step / steps, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
         if (during)
             during();
         send(to, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
@@ -112,6 +139,41 @@ protected:
                         << b->windowTitle().toStdString();
                 }
         }
+    }
+    // The docks shown in the main window, docked.
+    std::vector<QDockWidget*> shownDocks() const
+    {
+        std::vector<QDockWidget*> shown;
+        for (QDockWidget* dock : main()->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (dock->isVisible() && !dock->isFloating() && main()->dockWidgetArea(dock) != Qt::NoDockWidgetArea)
+                shown.push_back(dock);
+        return shown;
+    }
+    // The docks of dock's column, top to bottom (a group's tabs once).
+    std::vector<QDockWidget*> columnOf(QDockWidget* dock) const
+    {
+        std::vector<QDockWidget*> column;
+        for (QDockWidget* other : shownDocks())
+            if (other->x() == dock->x() && other->width() == dock->width() && !other->visibleRegion().isEmpty())
+                column.push_back(other);
+        std::sort(column.begin(), column.end(), [](QDockWidget* a, QDockWidget* b) { return a->y() < b->y(); });
+        return column;
+    }
+    // The dock stands where its drop place showed, but for the separator
+    // beside it.
+    void tookPlace(QDockWidget* dock, const QRect& shown, const char* when) const
+    {
+        const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
+        const QRect place = dock->geometry();
+        const std::string what = std::string(when) + ": " + std::to_string(place.width()) + " x " +
+                                 std::to_string(place.height()) + " at " + std::to_string(place.x()) + "," +
+                                 std::to_string(place.y()) + ", shown " + std::to_string(shown.width()) + " x " +
+                                 std::to_string(shown.height()) + " at " + std::to_string(shown.x()) + "," +
+                                 std::to_string(shown.y());
+        EXPECT_NEAR(place.left(), shown.left(), separator) << what;
+        EXPECT_NEAR(place.top(), shown.top(), separator) << what;
+        EXPECT_NEAR(place.right(), shown.right(), separator) << what;
+        EXPECT_NEAR(place.bottom(), shown.bottom(), separator) << what;
     }
     // A floating window lies inside its screen's work area.
     static void insideWorkArea(QWidget* window, const char* when)
@@ -218,6 +280,217 @@ TEST_P(PaneDocking, LetGoElsewhereTheyFloatInsideTheWorkAreaMoveByTheCaptionAndD
     grab(name("docked-again"));
     captionsAndPlaces("docked again");
 }
+
+// Aimed at before the press, a pane's caption is still there at the drop:
+// the column the dragged pane stands in keeps its layout while it is
+// dragged, and the pane lets go onto that caption as a tab.
+TEST_P(PaneDocking, TheColumnKeepsItsLayoutUntilTheDrop)
+{
+    frame->OnCmdMsg(ID_VIEW_CHECKER_PANE, CN_COMMAND, nullptr, nullptr);
+    frame->OnCmdMsg(ID_VIEW_PALETTE_PANE_5, CN_COMMAND, nullptr, nullptr);
+    Kestrova::Test::settleEvents(50);
+    const std::vector<QDockWidget*> right = columnOf(navigator());
+    ASSERT_GE(right.size(), 3u);
+    QDockWidget* dragged = right[0];
+    QDockWidget* aimed = right[1];
+    std::vector<std::pair<QDockWidget*, QRect>> before;
+    for (QDockWidget* dock : shownDocks())
+        if (dock != dragged)
+            before.emplace_back(dock, dock->geometry());
+    const QPoint onCaption(aimed->geometry().center().x(), aimed->y() + captionHeight(aimed) / 2);
+    drag(dragged, onCaption, [&] {
+        for (const auto& [dock, place] : before)
+            EXPECT_EQ(dock->geometry(), place) << dock->windowTitle().toStdString() << " moved under the pointer";
+        EXPECT_TRUE(dropPlace().contains(aimed->geometry())) << "the aimed pane's caption takes a tab";
+    });
+    EXPECT_TRUE(main()->tabifiedDockWidgets(dragged).contains(aimed))
+        << dragged->windowTitle().toStdString() << " is no tab of " << aimed->windowTitle().toStdString();
+    captionsAndPlaces("tabbed on the caption aimed at");
+}
+
+// Let go in the band beside a column, the pane docks in a column of its
+// own where the drop place showed it, at either side.
+TEST_P(PaneDocking, TheBandBesideAColumnDocksWhereItsPlaceShows)
+{
+    const QRect client = main()->centralWidget()->geometry();
+    struct Case {
+        const char* what;
+        QDockWidget* dragged;
+        QPoint at;
+    } cases[] = {
+        {"right of the left column", navigator(), QPoint(client.left() + 6, client.center().y())},
+        {"left of the right column", picker(), QPoint(client.right() - 6, client.center().y())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QRect shown;
+        drag(c.dragged, c.at, [&] { shown = dropPlace(); });
+        ASSERT_FALSE(shown.isEmpty());
+        ASSERT_FALSE(c.dragged->isFloating());
+        tookPlace(c.dragged, shown, c.what);
+        EXPECT_EQ(columnOf(c.dragged).size(), 1u) << "a column of its own";
+        captionsAndPlaces(c.what);
+    }
+}
+
+// The frame as the user has it: a cut of three drawings open, the checker
+// and the fifth palette shown from the view menu.
+class DockedSizes : public PaneDocking {
+protected:
+    void SetUp() override
+    {
+        PaneDocking::SetUp();
+        if (HasFatalFailure())
+            return;
+        theApp.AddImageTemplates();
+        for (const char* name : {"a0001.png", "a0002.png", "a0003.png"})
+            Kestrova::Test::writeImage(cut.paint(QString::fromLatin1(name)), 1, 640, 480, 0xFFFFFFFFu);
+        frame->GetCutPanel()->OpenCut(fos::wpath_class(cut.dir().filePath(QStringLiteral("cut"))));
+        Kestrova::Test::settleEvents(50);
+        frame->OnCmdMsg(ID_VIEW_CHECKER_PANE, CN_COMMAND, nullptr, nullptr);
+        frame->OnCmdMsg(ID_VIEW_PALETTE_PANE_5, CN_COMMAND, nullptr, nullptr);
+        Kestrova::Test::settleEvents(50);
+    }
+    void TearDown() override
+    {
+        if (CutPanel* pane = frame ? frame->GetCutPanel() : nullptr; pane && pane->GetSafeHwnd() != nullHwnd)
+            pane->CloseCut();
+        theApp.CloseAllDocuments(false);
+        delete theApp.m_pDocManager;
+        theApp.m_pDocManager = nullptr;
+        PaneDocking::TearDown();
+    }
+    QDockWidget* cutDock() const { return frame->GetCutPanel()->dockWidget(); }
+    QDockWidget* palette() const { return frame->d().palettePanels.back()->dockWidget(); }
+    ListCtrl& cutList() const { return frame->GetCutPanel()->tabWnd().d().view.listWindow().list(); }
+    // The whole rows of tiles the cut list shows.
+    int cutRows() const
+    {
+        const QAbstractItemView* view = cutList().view();
+        const int tile = cutList().GetTileSize().height();
+        return view && view->isVisible() && tile > 0 ? view->viewport()->height() / tile : 0;
+    }
+    // The cut pane keeps its list's bars and at least one whole row, and
+    // every pane of its column what its rows need, but for the one dropped,
+    // which takes the place its drop showed.
+    void cutPaneKeepsItsRows(const char* when, QDockWidget* dropped = nullptr)
+    {
+        ASSERT_GT(cutList().GetItemCount(), 0) << when;
+        EXPECT_GE(cutRows(), 1) << when << ": the cut pane is " << cutDock()->height() << " px high";
+        for (QDockWidget* dock : columnOf(cutDock())) {
+            auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromWidget(dock));
+            ASSERT_NE(pane, nullptr);
+            if (dock != dropped) {
+                EXPECT_GE(dock->widget()->height(), pane->GetNeededHeight())
+                    << when << ": " << dock->windowTitle().toStdString() << " lacks its rows";
+            }
+        }
+    }
+    // Drops dragged on the cut pane's lower half (in steps moves); the pane
+    // takes the place shown, the cut pane keeps a row.
+    void dropBelowTheCutPane(QDockWidget* dragged, int steps, const char* when)
+    {
+        const QRect cutPlace = cutDock()->geometry();
+        QRect shown;
+        drag(
+            dragged, QPoint(cutPlace.center().x(), cutPlace.bottom() - cutPlace.height() / 4),
+            [&] { shown = dropPlace(); }, steps);
+        grab(name(when));
+        ASSERT_FALSE(dragged->isFloating()) << when;
+        EXPECT_EQ(dragged->x(), cutDock()->x()) << when << ": in the cut pane's column";
+        EXPECT_GT(dragged->y(), cutDock()->y()) << when << ": below it";
+        tookPlace(dragged, shown, when);
+        cutPaneKeepsItsRows(when, dragged);
+    }
+    // The program closed and started again from the layout it saved; the
+    // window shows smaller first and reaches its size later, as a window
+    // manager maximises it.
+    void restart()
+    {
+        frame->OnClose();
+        frame = new MainFrame;
+        theApp.m_pMainWnd = frame;
+        ASSERT_TRUE(start());
+        frame->widget()->resize(GetParam() * 2 / 3);
+        Kestrova::Test::settleEvents(20);
+        resizeFrame();
+        if (theApp.GetCurrentCutDir().empty())
+            frame->GetCutPanel()->OpenCut(fos::wpath_class(cut.dir().filePath(QStringLiteral("cut"))));
+        Kestrova::Test::settleEvents(50);
+    }
+    // A double click on the cut list's first row, which opens its drawing.
+    void openFirstRow()
+    {
+        QAbstractItemView* view = cutList().view();
+        ASSERT_TRUE(view && view->model()->rowCount() > 0);
+        const QRect row = view->visualRect(view->model()->index(0, 0));
+        const QPoint at = view->viewport()->mapToGlobal(row.center());
+        QWidget* top = view->window();
+        QWindow* window = top->windowHandle();
+        ulong stamp = 1000;
+        const auto send = [&](Qt::MouseButtons buttons, QEvent::Type type) {
+            QWindowSystemInterface::handleMouseEvent(window, stamp += 20, top->mapFromGlobal(at), at, buttons,
+                                                     Qt::LeftButton, type);
+            Kestrova::Test::settleEvents(1);
+        };
+        for (int click = 0; click < 2; ++click) {
+            send(Qt::LeftButton, QEvent::MouseButtonPress);
+            send(Qt::NoButton, QEvent::MouseButtonRelease);
+        }
+        Kestrova::Test::settleEvents(50);
+    }
+
+    Kestrova::Test::CutFixture cut;
+};
+
+// The first layout with a cut of three drawings, the checker and a palette
+// shown: the cut list shows a whole row.
+TEST_P(DockedSizes, TheFirstLayoutGivesTheCutListARow)
+{
+    grab(name("sizes-first"));
+    cutPaneKeepsItsRows("the first layout");
+}
+
+// The build pane dropped on the cut pane's lower half takes the half
+// shown, the cut pane keeps a row, and a restart from the saved layout
+// keeps the sizes left.
+TEST_P(DockedSizes, APaneDroppedOnTheCutPaneTakesThePlaceShownAndARestartKeepsIt)
+{
+    dropBelowTheCutPane(build(), 8, "sizes-build-dropped");
+    std::vector<std::pair<QString, int>> left;
+    for (QDockWidget* dock : columnOf(cutDock()))
+        left.emplace_back(dock->objectName(), dock->height());
+    restart();
+    grab(name("sizes-restarted"));
+    cutPaneKeepsItsRows("after a restart", build());
+    std::vector<std::pair<QString, int>> restored;
+    for (QDockWidget* dock : columnOf(cutDock()))
+        restored.emplace_back(dock->objectName(), dock->height());
+    ASSERT_EQ(restored.size(), left.size());
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        EXPECT_EQ(restored[i].first, left[i].first);
+        EXPECT_NEAR(restored[i].second, left[i].second, 2) << left[i].first.toStdString();
+    }
+}
+
+// A fast drag (two moves) drops as a slow one does.
+TEST_P(DockedSizes, AFastDropTakesThePlaceShown) { dropBelowTheCutPane(navigator(), 2, "sizes-fast-drop"); }
+
+// The palette dropped into the cut pane's column first, a paint image
+// opened by a double click on the cut list: the cut list keeps its row.
+TEST_P(DockedSizes, APaintImageOpenedAfterADropLeavesTheCutListARow)
+{
+    dropBelowTheCutPane(palette(), 8, "sizes-palette-dropped");
+    openFirstRow();
+    ASSERT_FALSE(frame->GetNavigatorPanel()->IsPictureEmpty()) << "the double click opened the drawing";
+    grab(name("sizes-paint-open"));
+    cutPaneKeepsItsRows("a paint image opened", palette());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DockedSizes, testing::Values(QSize(960, 600), QSize(1440, 900)),
+                         [](const testing::TestParamInfo<QSize>& info) {
+                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PaneDocking, testing::Values(QSize(960, 600), QSize(1440, 900)),
                          [](const testing::TestParamInfo<QSize>& info) {

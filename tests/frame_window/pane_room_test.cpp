@@ -604,8 +604,11 @@ TEST_P(PanesAtSizes, NeverCoverEachOther)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PanesAtSizes,
+                         // With the cut pane on the right, keeping a whole row
+                         // of its own list, a 900 px side cannot also give
+                         // the build pane's lists two rows each.
                          testing::Values(SideSize{{960, 600}, false, 0}, SideSize{{960, 600}, true, 0},
-                                         SideSize{{1440, 900}, false, 2}, SideSize{{1440, 900}, true, 2},
+                                         SideSize{{1440, 900}, false, 2}, SideSize{{1440, 900}, true, 0},
                                          SideSize{{640, 480}, false, 0}, SideSize{{960, 600}, false, 0, true},
                                          SideSize{{1280, 800}, false, 0},
                                          SideSize{{1280, 800}, false, 2, false, false}),

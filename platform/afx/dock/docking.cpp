@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPointer>
@@ -50,11 +51,23 @@ constexpr const char* keptHeightName = "celvaneKeptHeight";
 constexpr const char* sharedNeedName = "celvaneSharedNeed";
 // Whether the picture was empty at that share.
 constexpr const char* sharedEmptyName = "celvaneSharedEmpty";
+// The height a pane was given at its side, by a drop (the place its drop
+// showed) or a restored layout (the height it was left at), which it keeps
+// even below what its rows need, until it floats, docks elsewhere or the
+// user gives it another.
+constexpr const char* givenHeightName = "celvaneGivenHeight";
+// The height a pane had at its side when it was hidden there.
+constexpr const char* hiddenHeightName = "celvaneHiddenHeight";
+// The height a stored layout left a pane at by its side: the first share
+// of the side after the restore gives it that height again (a picture
+// shares from it until the user sizes the panes or drops one).
+constexpr const char* restoredName = "celvaneRestored";
 // The content width a docked pane may keep (-1: its whole minimum), set
 // while the window cannot hold both sides' columns at their widths.
 constexpr const char* squeezedWidthName = "celvaneSqueezedWidth";
 
 void applySide(QMainWindow* main, Qt::DockWidgetArea area, bool toNeeds);
+void applyWidths(QMainWindow* main);
 
 Qt::DockWidgetArea areaOf(unsigned align)
 {
@@ -352,17 +365,20 @@ private:
 };
 
 // The panes that come or go at the sides of main share them again, once
-// the dock area has placed them.
-void shareSidesLater(QMainWindow* main)
+// the dock area has placed them: the others at their preferred heights
+// (toNeeds), or at the heights they keep (after a drop, whose pane keeps
+// the height its place showed).
+void shareSidesLater(QMainWindow* main, bool toNeeds = true)
 {
     if (!main || !main->isVisible())
         return;
     const QPointer<QMainWindow> window(main);
-    QTimer::singleShot(0, main, [window] {
+    QTimer::singleShot(0, main, [window, toNeeds] {
         if (!window)
             return;
+        applyWidths(window);
         for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
-            CDockingManager::ShareSideHeight(window, area);
+            applySide(window, area, toNeeds);
     });
 }
 
@@ -382,14 +398,15 @@ private:
     std::function<void()> escaped_;
 };
 
-// A drag by the pane's caption. Past the drag distance a docked pane
-// floats (FloatPane; one sharing a floating frame takes one of its own);
-// the floating window then follows the pointer inside its screen's work
-// area, see-through, while the place the pane would dock at shows in its
-// frame's main window. Let go, the pane docks there, or stays floating
-// where it is. Escape while the button is down ends the drag with the pane
-// where it was: docked as before (the main window's layout as the drag
-// found it), in its floating frame of several panes, or floating where it
+// A drag by the pane's caption. Past the drag distance a see-through
+// picture of a docked pane (or of one sharing a floating frame) follows the
+// pointer while the pane stays where it is, so that the panes around it
+// keep their places until the drop; a pane floating alone moves itself,
+// inside its screen's work area. Meanwhile the place the pane would dock
+// at shows in its frame's main window. Let go, the pane docks there, or
+// floats where its picture was (stays floating where it is). Escape while
+// the button is down ends the drag with the pane where it was: docked as
+// before, in its floating frame of several panes, or floating where it
 // stood; the release then docks nothing. A left press on the caption never
 // reaches Qt's own dock drag, which would hand a floating pane's title to
 // the window manager.
@@ -422,6 +439,7 @@ public:
     {
         delete keys_;
         delete place_;
+        delete ghost_;
     }
     bool eventFilter(QObject*, QEvent* event) override
     {
@@ -478,21 +496,29 @@ private:
         frameBefore_ = held && held->GetPaneCount() > 1 ? held->GetSafeHwnd() : nullHwnd;
         placeBefore_ = held ? held->widget()->geometry() : QRect();
         if (!pane.IsFloating() || (held && held->GetPaneCount() > 1)) {
-            const QRect place(global - pressInDock_, dock_->size());
-            if (!pane.FloatPane(CRect(place)))
+            // The pane stays where it is until it is let go, so that its
+            // column keeps its layout and every place aimed at stays under
+            // the pointer: a see-through picture of it follows the pointer.
+            ghost_ = new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
+            ghost_->setObjectName(QStringLiteral("PaneDragPicture"));
+            ghost_->setAttribute(Qt::WA_TransparentForMouseEvents);
+            ghost_->setAttribute(Qt::WA_ShowWithoutActivating);
+            ghost_->setPixmap(dock_->grab());
+            ghost_->setGeometry(QRect(global - pressInDock_, dock_->size()));
+            ghost_->show();
+            window_ = ghost_.data();
+            offset_ = pressInDock_;
+        } else {
+            window_ = held ? held->widget() : dock_.data();
+            if (!window_ || !window_->isWindow())
                 return false;
-            shareSidesLater(pane.frame()->mainWindow());
-            held = pane.GetParentMiniFrame();
-        }
-        window_ = held ? held->widget() : dock_.data();
-        if (!window_ || !window_->isWindow())
-            return false;
-        // The pointer keeps its place on the caption: past the frame's
-        // border and the window manager's frame, if any.
-        offset_ = pressInDock_;
-        if (held) {
-            const CRect border = held->CalcBorderSize();
-            offset_ += QPoint(border.left, border.top);
+            // The pointer keeps its place on the caption: past the frame's
+            // border and the window manager's frame, if any.
+            offset_ = pressInDock_;
+            if (held) {
+                const CRect border = held->CalcBorderSize();
+                offset_ += QPoint(border.left, border.top);
+            }
         }
         window_->setWindowOpacity(0.6);
         dock_->grabMouse();
@@ -523,6 +549,7 @@ private:
         window_ = nullptr;
         if (place_)
             place_->deleteLater();
+        delete ghost_;
     }
     // Escape: the drag ends and the pane goes back where it was.
     void cancel(CDockablePane& pane)
@@ -530,6 +557,9 @@ private:
         pressed_ = false;
         endDrag();
         QMainWindow* main = pane.frame()->mainWindow();
+        // A pane that stayed docked under its picture is where it was.
+        if (wasDocked_ && !pane.IsFloating())
+            return;
         if (wasDocked_) {
             // Out of the frame the drag floated it in, then the main
             // window's layout as the drag found it.
@@ -552,7 +582,8 @@ private:
     void follow(CDockablePane& pane, QPoint global)
     {
         window_->move(global - offset_ - (window_->geometry().topLeft() - window_->pos()));
-        ScreenFit::keepOnScreen(window_);
+        if (!ghost_)
+            ScreenFit::keepOnScreen(window_);
         const DropPlace drop = pane.DropPlaceAt(CPoint{global.x(), global.y()});
         if (!place_)
             return;
@@ -570,8 +601,19 @@ private:
         pressed_ = false;
         if (!window_)
             return;
+        // Let go where it docks nowhere, a docked pane floats where its
+        // picture was.
+        const bool pictured = ghost_;
+        const QRect left = pictured ? QRect(ghost_->pos(), ghost_->size()) : QRect();
         endDrag();
         const DropPlace drop = pane.DropPlaceAt(CPoint{global.x(), global.y()});
+        if (pictured) {
+            if (drop.kind != DropPlace::None && pane.DockAt(drop))
+                return;
+            if (pane.FloatPane(CRect(left)))
+                shareSidesLater(pane.frame()->mainWindow());
+            return;
+        }
         if (drop.kind != DropPlace::None)
             pane.DockAt(drop);
     }
@@ -584,6 +626,8 @@ private:
     QPoint offset_;
     QPointer<QWidget> window_;
     QPointer<QRubberBand> place_;
+    // The picture that follows the pointer while the pane stays docked.
+    QPointer<QLabel> ghost_;
     QPointer<QObject> keys_;
     // Where the pane was when the drag began: docked (with the main
     // window's layout then), in a floating frame of several panes, or
@@ -812,7 +856,7 @@ void CDockablePane::UpdateNeededHeight()
     });
 }
 
-void CDockablePane::shareSideLater()
+void CDockablePane::shareSideLater(bool toNeeds)
 {
     // The panes that show with the frame keep the heights they take at its
     // first show.
@@ -823,9 +867,11 @@ void CDockablePane::shareSideLater()
     if (area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea)
         return;
     const QPointer<QMainWindow> window(main);
-    QTimer::singleShot(0, main, [window, area] {
-        if (window)
-            CDockingManager::ShareSideHeight(window, area);
+    QTimer::singleShot(0, main, [window, area, toNeeds] {
+        if (!window)
+            return;
+        applyWidths(window);
+        applySide(window, area, toNeeds);
     });
 }
 
@@ -847,6 +893,18 @@ std::vector<std::pair<QDockWidget*, CDockablePane*>> panesAtSide(QMainWindow* ma
         }
     }
     return side;
+}
+
+// The pane's height docked at the left or right of main (also while the
+// window is hidden, as it is when the layout is saved at the close), else 0.
+int sideHeightOf(QMainWindow* main, const CDockablePane* pane)
+{
+    QDockWidget* dock = pane->dockWidget();
+    const Qt::DockWidgetArea area = main->dockWidgetArea(dock);
+    if (pane->IsAutoHideMode() || dock->isHidden() || dock->isFloating() ||
+        (area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea))
+        return 0;
+    return dock->height();
 }
 
 // The height a column of docks shares: the side runs from the top dock
@@ -937,6 +995,28 @@ std::vector<SideShare> ShareColumnHeight(int room, const std::vector<SidePane>& 
     if (pictures == 0)
         return shares;
     const long long rest = std::max(0LL, room - given);
+    // The pictures keep the proportions of their heights where that leaves
+    // each at least its floor, so that sharing the column again moves
+    // nothing; else each gets its floor and a part of the rest in
+    // proportion to its height.
+    long long pictureFloors = 0;
+    for (std::size_t i = 0; i < panes.size(); ++i)
+        pictureFloors += panes[i].takesExtra ? shares[i].height : 0;
+    const long long pictureRoom = rest + pictureFloors;
+    bool proportional = taking > 0;
+    for (std::size_t i = 0; proportional && i < panes.size(); ++i)
+        proportional = !panes[i].takesExtra || pictureRoom * panes[i].current / taking >= shares[i].height;
+    if (proportional) {
+        long long out = 0;
+        for (std::size_t i = 0; i < panes.size(); ++i) {
+            if (!panes[i].takesExtra)
+                continue;
+            const long long height = --pictures == 0 ? pictureRoom - out : pictureRoom * panes[i].current / taking;
+            shares[i].height = int(height);
+            out += height;
+        }
+        return shares;
+    }
     long long handed = 0;
     for (std::size_t i = 0; i < panes.size(); ++i) {
         if (!panes[i].takesExtra)
@@ -1009,6 +1089,10 @@ void applyWidths(QMainWindow* main)
 // the user gave; only its minimums follow the side.
 void applySide(QMainWindow* main, Qt::DockWidgetArea area, bool toNeeds)
 {
+    // The docks at the sizes the dock area was last given (a drop's, a
+    // restored layout's), not at those of the last pass.
+    if (QLayout* layout = main->layout())
+        layout->activate();
     bool extraTaken = false;
     const auto side = panesAtSide(main, area, extraTaken);
     // The columns of the side, by their left edge.
@@ -1030,14 +1114,45 @@ void applySide(QMainWindow* main, Qt::DockWidgetArea area, bool toNeeds)
             p.takesExtra = pane->TakesExtraHeight();
             p.emptyPicture = p.takesExtra && pane->IsPictureEmpty();
             p.current = dock->height();
+            // A stored layout's heights stand at its first share, as the
+            // user left them.
+            bool kept = !toNeeds;
+            // A picture keeps sharing from its stored height until the user
+            // gives it another (the window may reach its size only after
+            // several shares, as a window manager maximises it).
+            if (const int restored = dock->property(restoredName).toInt(); restored > 0) {
+                if (!p.takesExtra)
+                    dock->setProperty(restoredName, QVariant());
+                dock->setProperty(keptHeightName, restored);
+                p.current = restored;
+                kept = true;
+            }
             const QVariant was = dock->property(keptHeightName);
-            p.want = toNeeds || !was.isValid() ? p.caption + std::max(p.need, pane->GetPreferredHeight()) : was.toInt();
+            p.want = !kept || !was.isValid() ? p.caption + std::max(p.need, pane->GetPreferredHeight()) : was.toInt();
+            // Given a height, the pane keeps it, even below its need and
+            // beside a picture.
+            if (const QVariant given = dock->property(givenHeightName); given.isValid()) {
+                p.need = std::max(0, given.toInt() - p.caption);
+                p.want = given.toInt();
+                // A picture takes that height this once, as a pane without
+                // one would, beside the column's other pictures, and shares
+                // the rest with them from there on; it keeps only a height
+                // below its need.
+                if (p.takesExtra) {
+                    p.current = given.toInt();
+                    p.takesExtra = std::count_if(column.begin(), column.end(), [](const auto& entry) {
+                                       return entry.second->TakesExtraHeight();
+                                   }) < 2;
+                    if (given.toInt() >= p.caption + std::max(0, pane->GetNeededHeight()))
+                        dock->setProperty(givenHeightName, QVariant());
+                }
+            }
             panes.push_back(p);
         }
         const std::vector<SideShare> shares = ShareColumnHeight(room, panes);
         for (std::size_t i = 0; i < column.size(); ++i) {
             const auto& [dock, pane] = column[i];
-            const int squeezed = shares[i].minimum < panes[i].need ? shares[i].minimum : -1;
+            const int squeezed = shares[i].minimum < std::max(0, pane->GetNeededHeight()) ? shares[i].minimum : -1;
             if (dock->property(squeezedNeedName).toInt() != squeezed || !dock->property(squeezedNeedName).isValid()) {
                 dock->setProperty(squeezedNeedName, squeezed);
                 pane->UpdateMinimum();
@@ -1087,9 +1202,13 @@ private:
     {
         for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea}) {
             bool extraTaken = false;
-            for (const auto& [dock, pane] : panesAtSide(main_, area, extraTaken))
+            for (const auto& [dock, pane] : panesAtSide(main_, area, extraTaken)) {
                 if (!pane->TakesExtraHeight())
                     dock->setProperty(keptHeightName, dock->height());
+                if (dock->property(givenHeightName).isValid())
+                    dock->setProperty(givenHeightName, dock->height());
+                dock->setProperty(restoredName, QVariant());
+            }
         }
     }
     QMainWindow* main_;
@@ -1201,6 +1320,7 @@ bool CDockablePane::FloatPane(const CRect& rect)
 {
     if (!(paneStyle_ & AFX_CBRS_FLOAT) && align_)
         return false;
+    dockWidget()->setProperty(givenHeightName, QVariant());
     // The keyboard stays where it was: with the pane, in its new window, or
     // outside it. Qt would pass it on to the next field of the window the
     // pane leaves (another pane's).
@@ -1352,7 +1472,60 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
     }
     const QWidget* central = main->centralWidget();
     const unsigned sides = align_ & main->property("celvaneDockSides").toUInt();
-    return FindDropPlace(at, sites, central ? central->geometry() : QRect(), sides, dockWidget()->size());
+    DropPlace place = FindDropPlace(at, sites, central ? central->geometry() : QRect(), sides, dockWidget()->size());
+    if (place.kind == DropPlace::Beside && (sites[std::size_t(place.site)].side & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)))
+        place.indicator = besidePlace(place, sites[std::size_t(place.site)].place);
+    if (place.kind != DropPlace::Side)
+        return place;
+    // A new line is no narrower than the pane may be.
+    const QSize least = dockWidget()->minimumSizeHint();
+    if (place.align & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT))
+        place.indicator.setWidth(std::max(place.indicator.width(), least.width()));
+    else
+        place.indicator.setHeight(std::max(place.indicator.height(), least.height()));
+    if (place.align & CBRS_ALIGN_RIGHT)
+        place.indicator.moveRight(central->geometry().right());
+    else if (place.align & CBRS_ALIGN_BOTTOM)
+        place.indicator.moveBottom(central->geometry().bottom());
+    if (!(place.align & (CBRS_ALIGN_RIGHT | CBRS_ALIGN_BOTTOM)))
+        return place;
+    // A new line of panes at a side goes after the lines there: next to the
+    // client area at the left and top, at the window's edge at the right and
+    // bottom, where the place then shows.
+    const Qt::DockWidgetArea area = areaOf(place.align);
+    int edge = -1;
+    for (QDockWidget* dock : main->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (dock != dockWidget() && dock->isVisible() && !dock->isFloating() && main->dockWidgetArea(dock) == area)
+            edge =
+                std::max(edge, area == Qt::RightDockWidgetArea ? dock->geometry().right() : dock->geometry().bottom());
+    if (edge < 0)
+        return place;
+    if (area == Qt::RightDockWidgetArea)
+        place.indicator.moveRight(edge);
+    else
+        place.indicator.moveBottom(edge);
+    return place;
+}
+
+QRect CDockablePane::besidePlace(const DropPlace& place, const QRect& site) const
+{
+    // The pane beside keeps its least height (its caption and what its rows
+    // need); the dropped one takes the rest of the half shown, at least its
+    // caption.
+    const std::vector<CDockablePane*> sites = DropSites();
+    const CDockablePane* target = sites[std::size_t(place.site)];
+    QMainWindow* main = mainOf(this);
+    const int separator = main->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main);
+    const int keeps = target->GetCaptionHeight() + std::max(0, target->GetNeededHeight()) + separator;
+    const int most = std::max(GetCaptionHeight(), site.height() - keeps);
+    QRect shown = place.indicator;
+    if (shown.height() <= most)
+        return shown;
+    if (place.align & CBRS_ALIGN_TOP)
+        shown.setHeight(most);
+    else
+        shown.setTop(shown.bottom() + 1 - most);
+    return shown;
 }
 
 bool CDockablePane::DockAt(const DropPlace& place)
@@ -1361,12 +1534,18 @@ bool CDockablePane::DockAt(const DropPlace& place)
     const std::vector<CDockablePane*> sites = DropSites();
     CDockablePane* target =
         place.site >= 0 && place.site < int(sites.size()) ? sites[std::size_t(place.site)] : nullptr;
+    // The place shown was measured on the panes as they stand before the
+    // drop.
+    QDockWidget* aimed = target ? target->dockWidget() : nullptr;
+    const bool upright = place.kind == DropPlace::Side ? (place.align & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) != 0
+                                                       : (place.align & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) != 0;
+    const int aimedLength = aimed ? (upright ? aimed->height() : aimed->width()) : 0;
     bool docked = false;
     switch (place.kind) {
     case DropPlace::Side:
         docked = main && (align_ & place.align & main->property("celvaneDockSides").toUInt());
         if (docked)
-            dockAtSide(place.align);
+            dockAtSide(place.align, true);
         break;
     case DropPlace::Beside: docked = DockToWindow(target, place.align); break;
     case DropPlace::Tab: docked = AttachToTabWnd(target) != nullptr; break;
@@ -1374,20 +1553,51 @@ bool CDockablePane::DockAt(const DropPlace& place)
     }
     if (!docked)
         return false;
-    dockWidget()->show();
-    shareSidesLater(main);
+    QDockWidget* dock = dockWidget();
+    dock->show();
+    for (CDockablePane* site : sites)
+        site->dockWidget()->setProperty(restoredName, QVariant());
+    // The pane takes the size its place showed: beside a pane, its part of
+    // that pane's length (the pane keeps the rest); at a side, the line's
+    // breadth.
+    if (main && place.kind == DropPlace::Beside && aimed && main->dockWidgetArea(dock) != Qt::NoDockWidgetArea) {
+        const int separator = main->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main);
+        const int mine = std::max(1, upright ? place.indicator.height() : place.indicator.width());
+        const int theirs = std::max(1, aimedLength - mine - separator);
+        main->resizeDocks({dock, aimed}, {mine, theirs}, upright ? Qt::Vertical : Qt::Horizontal);
+        if (upright) {
+            dock->setProperty(keptHeightName, mine);
+            dock->setProperty(givenHeightName, mine);
+            aimed->setProperty(keptHeightName, theirs);
+            aimed->setProperty(givenHeightName, theirs);
+        }
+    } else if (main && place.kind == DropPlace::Side) {
+        main->resizeDocks({dock}, {std::max(1, upright ? place.indicator.width() : place.indicator.height())},
+                          upright ? Qt::Horizontal : Qt::Vertical);
+        dock->setProperty(keptHeightName, QVariant());
+        dock->setProperty(givenHeightName, QVariant());
+    } else {
+        dock->setProperty(givenHeightName, QVariant());
+    }
+    shareSidesLater(main, false);
     scheduleCaptions(frame_);
     return true;
 }
 
-void CDockablePane::dockAtSide(unsigned side)
+void CDockablePane::dockAtSide(unsigned side, bool newLine)
 {
     QMainWindow* main = mainOf(this);
     if (!main)
         return;
     leaveMiniFrame();
     dockWidget()->setFloating(false);
-    main->addDockWidget(areaOf(side), dockWidget());
+    // Across the side's own direction, a dock starts a line of its own after
+    // the lines there; along it, it goes at the end of the side's line.
+    const bool across = side & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT);
+    if (newLine)
+        main->addDockWidget(areaOf(side), dockWidget(), across ? Qt::Horizontal : Qt::Vertical);
+    else
+        main->addDockWidget(areaOf(side), dockWidget());
     sized_ = false;
 }
 
@@ -1423,6 +1633,17 @@ void CDockablePane::ShowPane(bool show, bool, bool activate)
         for (QDockWidget* other : main->findChildren<QDockWidget*>())
             if (other != dock && other->isVisible() && !other->isFloating() && main->dockWidgetArea(other) == area)
                 sideWidth = std::max(sideWidth, other->width());
+    // Hidden at a side, the pane comes back at the height it had, and the
+    // others keep theirs.
+    bool back = false;
+    if (!show && dock->isVisible() && !dock->isFloating() && sideArea)
+        dock->setProperty(hiddenHeightName, dock->height());
+    else if (show && !dock->isVisible() && dock->property(hiddenHeightName).isValid() && sideArea) {
+        dock->setProperty(givenHeightName, dock->property(hiddenHeightName));
+        back = true;
+    }
+    if (show)
+        dock->setProperty(hiddenHeightName, QVariant());
     dock->setVisible(show);
     // A floating frame shows with its panes, over the frame, and goes with
     // the last of them.
@@ -1433,7 +1654,7 @@ void CDockablePane::ShowPane(bool show, bool, bool activate)
     // A pane that comes or goes at a side changes the shares of its height,
     // once the dock area has placed it.
     if (sideArea && !dock->isFloating())
-        shareSideLater();
+        shareSideLater(!back);
     if (show && activate) {
         dock->raise();
         if (QWidget* content = dock->widget())
@@ -1983,8 +2204,9 @@ bool CDockingManager::SaveState(const QString& key)
     // in the pane entries.
     record.windowState = frame_->mainWindow()->saveState(DockLayoutRecord::currentVersion);
     for (CDockablePane* pane : panes())
-        record.panes[pane->GetDlgCtrlID()] =
-            DockLayoutRecord::PaneState{pane->autoHideSide_, pane->IsAutoHideMode() || pane->dockWidget()->isVisible()};
+        record.panes[pane->GetDlgCtrlID()] = DockLayoutRecord::PaneState{
+            pane->autoHideSide_, pane->IsAutoHideMode() || pane->dockWidget()->isVisible(),
+            sideHeightOf(frame_->mainWindow(), pane), pane->dockWidget()->property(givenHeightName).isValid()};
     // Floating frames of several panes are outside the main window too.
     record.frames = floatingFrames();
     CSettingsStoreSP maker;
@@ -2055,6 +2277,26 @@ bool CDockingManager::LoadState(const QString& key)
         widths.push_back(entry.first->lastWidth_);
         SetAutoHideMode(entry.first, false);
     }
+    // The panes keep the heights they were left at by their sides, which
+    // the window state scales to the window as it is now: the pictures
+    // share their column's rest from theirs, the others keep theirs, and a
+    // pane dropped at a height keeps it even below its need: its minimum
+    // gives way before the window state sizes it.
+    for (CDockablePane* pane : all) {
+        const auto found = record->panes.find(pane->GetDlgCtrlID());
+        QDockWidget* dock = pane->dockWidget();
+        dock->setProperty(givenHeightName, QVariant());
+        dock->setProperty(restoredName, QVariant());
+        if (found == record->panes.end() || found->second.height <= 0)
+            continue;
+        const int height = found->second.height;
+        dock->setProperty(restoredName, height);
+        if (!found->second.given || pane->TakesExtraHeight())
+            continue; // kept, or a picture's share of its column's rest
+        dock->setProperty(givenHeightName, height);
+        dock->setProperty(squeezedNeedName, std::max(0, height - pane->GetCaptionHeight()));
+        pane->UpdateMinimum();
+    }
     if (!frame_->mainWindow()->restoreState(record->windowState, DockLayoutRecord::currentVersion)) {
         frame_->mainWindow()->restoreState(present, DockLayoutRecord::currentVersion);
         for (std::size_t i = 0; i < hidden.size(); ++i) {
@@ -2071,6 +2313,7 @@ bool CDockingManager::LoadState(const QString& key)
             continue; // a pane the layout does not know keeps its place
         // The layout holds its size, also for a pane it keeps hidden.
         pane->sized_ = true;
+        pane->dockWidget()->setProperty(keptHeightName, QVariant());
         if (found->second.autoHideSide)
             SetAutoHideMode(pane, true, found->second.autoHideSide);
     }

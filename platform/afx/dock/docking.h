@@ -86,8 +86,10 @@ struct SideShare {
 // picture get what they want (less, in proportion to what they want above
 // their needs, when that is more than half of the room the needs leave
 // beside a picture that is not empty, more than all of it beside empty
-// ones) and the pictures share the rest in proportion to their heights; in a
-// column without a picture, a pane keeps at least its height. When they do
+// ones) and the pictures share the rest in proportion to their heights (the
+// pictures' whole part while that leaves each its floor, so that sharing
+// the heights given again moves nothing; else the rest above the floors);
+// in a column without a picture, a pane keeps at least its height. When they do
 // not fit, the captions stay whole (as far as they fit), the pictures keep
 // their needs and the other contents shrink in proportion to theirs (the
 // pictures too, when theirs alone do not fit).
@@ -252,11 +254,18 @@ private:
     friend class CMultiPaneFrameWnd;
     // Out of its floating frame of several panes, if it is in one.
     void leaveMiniFrame();
-    // Docked at the end of a side of its frame's main window.
-    void dockAtSide(unsigned side);
+    // Docked at the end of a side of its frame's main window; newLine: in a
+    // line of its own after the side's lines (a new column at the left or
+    // right).
+    void dockAtSide(unsigned side, bool newLine = false);
     void applyMinSize();
-    // ShareSideHeight of the pane's side, once the dock area has placed it.
-    void shareSideLater();
+    // The place shown beside a site of a side column (its geometry): the
+    // half under the pointer, less what the site keeps.
+    QRect besidePlace(const DropPlace& place, const QRect& site) const;
+    // The pane's side shared again, once the dock area has placed it: the
+    // others at their preferred heights (toNeeds, as ShareSideHeight) or at
+    // those they keep.
+    void shareSideLater(bool toNeeds = true);
     HWND miniFrame_ = nullHwnd;
     CFrameWnd* frame_ = nullptr;
     unsigned align_ = CBRS_ALIGN_ANY;

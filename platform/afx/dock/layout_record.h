@@ -1,5 +1,6 @@
 // The docking layout as stored: a version, the main window's dock and bar
-// state, per pane its auto-hide side and visibility, and the floating
+// state, per pane its auto-hide side, visibility and height at its side
+// (which the window state scales to the window's size at the restore), and the floating
 // frames of several panes (place, maximised, their panes in order). A plain value that
 // needs no window: written to and read from a settings-store key, where a
 // record of another version or with a damaged part reads as none.
@@ -20,6 +21,8 @@ struct DockLayoutRecord {
     struct PaneState {
         unsigned autoHideSide = 0; // 0: not auto-hidden, else CBRS_ALIGN_* of its strip
         bool visible = true;
+        int height = 0;     // 0: none, else its height docked at the left or right
+        bool given = false; // that height was given by a drop, even below its need
     };
 
     struct FloatingFrame {
@@ -38,7 +41,8 @@ struct DockLayoutRecord {
     QByteArray encodeFrames() const;
     static std::vector<FloatingFrame> decodeFrames(const QByteArray& text);
 
-    // "id:side:visible;" entries; unknown or malformed entries are skipped.
+    // "id:side:visible:height:given;" entries (a record without the last
+    // two reads as no height); unknown or malformed entries are skipped.
     QByteArray encodePanes() const;
     static std::map<unsigned, PaneState> decodePanes(const QByteArray& text);
 

@@ -134,6 +134,12 @@ public:
 
     // ---- frame ----
     void UpdateLayout();
+    // The least height that shows the window's bars and combos and one
+    // whole row of its list (the bars alone while the list is empty).
+    int NeededHeight() const;
+    // Told after the rows or the bars were laid out anew, when that height
+    // may have changed (the pane that holds the window sets it).
+    std::function<void()> needChanged;
     // Fills the toolbar row's background behind the combos that share the
     // row (arrangements 2, 5 and 6) unless a high-contrast scheme is on; the
     // rest of the window is the list's base colour.

@@ -7,8 +7,11 @@
 #include "common/error/ladder.h"
 #include "common/property/frame_settings.h"
 
+#include <QAbstractItemView>
+#include <QFrame>
 #include <QListView>
 #include <QPainter>
+#include <QScrollBar>
 #include <QToolBar>
 
 #include <algorithm>
@@ -66,6 +69,22 @@ void CutDataWnd::UpdateLayout()
         if (rebuild || widthChanged)
             RebuildList(selectionMap(), selectedAndFocused);
     });
+}
+
+int CutDataWnd::NeededHeight() const
+{
+    const QAbstractItemView* view = list().view();
+    if (!view || list().GetItemCount() == 0)
+        return layout_.FixedHeight();
+    const QSize tile = list().GetTileSize();
+    const int row = list().GetView() == LV_VIEW_TILE && tile.height() > 0 ? tile.height() : view->sizeHintForRow(0);
+    // The frames of the list's box and of its view, and a sideways scroll
+    // bar, as they have them.
+    const auto* box = qobject_cast<const QFrame*>(list().widget());
+    const QScrollBar* across = view->horizontalScrollBar();
+    const int frame = 2 * view->frameWidth() + (box && box != view ? 2 * box->frameWidth() : 0) +
+                      (across && across->isVisibleTo(view) ? across->sizeHint().height() : 0);
+    return layout_.FixedHeight() + std::max(0, row) + frame;
 }
 
 void CutDataWnd::BuildRows(CutBarsArrangement arrangement, QSize upper, QSize lower)

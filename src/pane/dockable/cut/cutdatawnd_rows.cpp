@@ -236,6 +236,8 @@ void CutDataWnd::RebuildList(const Selection& selection, UINT stateMask)
     }
     l.suppressPaint = false;
     l.Invalidate(true);
+    if (needChanged)
+        needChanged();
 }
 
 void CutDataWnd::FitColumnWidth(const QRect& extent)

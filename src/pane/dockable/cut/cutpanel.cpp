@@ -16,6 +16,8 @@
 #include <QDockWidget>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace Kestrova {
 
 namespace {
@@ -53,6 +55,7 @@ int CutPanel::OnCreate(CREATESTRUCT* cs)
             return;
         tabWnd_->widget()->setParent(clientWidget());
         tabWnd_->widget()->show();
+        tabWnd_->d().view.listWindow().needChanged = [this] { UpdateNeededHeight(); };
         result = 0;
     });
     return result;
@@ -88,6 +91,15 @@ void CutPanel::RecalcPanelLayout()
     if (layout().rowCount() > 0)
         return;
     AddLayoutRow(singleRow(tabWnd_.get(), LayoutRow::Fill, 0));
+}
+
+int CutPanel::GetNeededHeight() const
+{
+    if (!tabWnd_ || tabWnd_->GetSafeHwnd() == nullHwnd)
+        return 0;
+    // The strip's own least height (the pages stand outside its stack).
+    const int strip = tabWnd_->widget()->minimumSizeHint().height();
+    return std::max(0, strip) + tabWnd_->d().view.listWindow().NeededHeight();
 }
 
 CSize CutPanel::GetMinSize() const

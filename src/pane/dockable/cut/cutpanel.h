@@ -50,8 +50,13 @@ public:
     void SaveState() override;
     void Redraw(bool erase) override;
     void RecalcPanelLayout() override;
-    // Docked, as short as the user likes.
-    int GetNeededHeight() const override { return 0; }
+    // Docked, its tab strip, the list's bars and one whole row of the list
+    // (the bars alone with no cut open); the list takes the height its
+    // column has left once the other panes there have what they like (as an
+    // empty picture does).
+    int GetNeededHeight() const override;
+    bool TakesExtraHeight() const override { return true; }
+    bool IsPictureEmpty() const override { return true; }
     CSize GetMinSize() const override;
 
     int OnCreate(CREATESTRUCT* cs) override;

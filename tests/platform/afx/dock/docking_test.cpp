@@ -219,14 +219,22 @@ TEST_F(Docking, ADamagedLayoutIsSetAsideAndTheDefaultStays)
 
 TEST(DockLayoutRecord, UnknownAndMalformedPaneEntriesAreSkipped)
 {
-    const auto panes = DockLayoutRecord::decodePanes("1:0:1;2:4096:0;bad;3:1:2;4::1;5:8192:1:extra;");
-    ASSERT_EQ(panes.size(), 2u);
+    const auto panes = DockLayoutRecord::decodePanes(
+        "1:0:1;2:4096:0;bad;3:1:2;4::1;5:8192:1:extra;6:0:1:250:1;7:0:1:-3:0;8:0:1:90:2;9:0:1:90;");
+    ASSERT_EQ(panes.size(), 3u);
     EXPECT_TRUE(panes.at(1).visible);
+    EXPECT_EQ(panes.at(1).height, 0) << "an entry without a height";
     EXPECT_EQ(panes.at(2).autoHideSide, 4096u);
     EXPECT_FALSE(panes.at(2).visible);
+    EXPECT_EQ(panes.at(6).height, 250);
+    EXPECT_TRUE(panes.at(6).given);
     DockLayoutRecord record;
     record.panes = panes;
-    EXPECT_EQ(DockLayoutRecord::decodePanes(record.encodePanes()).size(), 2u);
+    const auto again = DockLayoutRecord::decodePanes(record.encodePanes());
+    ASSERT_EQ(again.size(), 3u);
+    EXPECT_EQ(again.at(6).height, 250);
+    EXPECT_TRUE(again.at(6).given);
+    EXPECT_FALSE(again.at(1).given);
 }
 
 TEST_F(Docking, PanesFloatOnlyCloseHidesAndTheCaptionIsHit)

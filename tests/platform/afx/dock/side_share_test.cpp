@@ -3,7 +3,8 @@
 // without a picture takes what it wants above its need out of at most half
 // of what the needs leave beside a picture that shows something (all of it
 // beside empty pictures only), in proportion to the wishes when they ask
-// more; the pictures take the rest.
+// more; the pictures take the rest, in proportion to their heights as far
+// as that leaves each its floor.
 #include "afx/dock/docking.h"
 
 #include <gtest/gtest.h>
@@ -50,11 +51,19 @@ TEST(SideShare, PanesWithoutAPictureTakeTheirWishesFromAtMostHalfOfWhatTheNeedsL
         // 200, shared 300 : 100 between the wishes.
         {"two wishes above the half", 800, {rows(200, 300), rows(40, 100), picture(100, 200)}, {370, 110, 320}},
         // Two pictures (one empty) share the rest by their heights: half of
-        // 360 is 180 for the wish, 180 for the pictures 100 : 200.
+        // 360 is 180 for the wish, the 300 left for the pictures 100 : 200,
+        // which leaves each above its floor.
         {"beside an empty and a shown picture",
          800,
          {rows(300, 500), picture(50, 100, true), picture(30, 200)},
-         {500, 130, 170}},
+         {500, 100, 200}},
+        // Floors 320 + 120 + 50 = 490, half of 310 is 155 for the wish; the
+        // pictures' 325 in 100 : 200 would leave the first below its floor
+        // of 120: each gets its floor and the 155 above them in 100 : 200.
+        {"a picture whose part is below its floor",
+         800,
+         {rows(300, 500), picture(100, 100, true), picture(30, 200)},
+         {475, 171, 154}},
         // Beside empty pictures only, the wishes come before them: floors
         // 20 + 300 + 20 + 40 = 380, 420 left.
         {"beside an empty picture within the room", 800, {rows(300, 300), picture(40, 200, true)}, {620, 180}},
@@ -70,6 +79,26 @@ TEST(SideShare, PanesWithoutAPictureTakeTheirWishesFromAtMostHalfOfWhatTheNeedsL
             total += shares[i].height;
         }
         EXPECT_EQ(total, c.room) << c.name << ": the column is filled";
+    }
+}
+
+// Shared again at the heights it gave, a column stays as it is: the panes
+// of a side do not creep at each pass of its layout.
+TEST(SideShare, SharingAgainMovesNothing)
+{
+    const std::vector<std::vector<SidePane>> columns = {
+        {picture(176, 250), rows(79, 0), picture(81, 211)},
+        {rows(300, 500), picture(50, 100, true), picture(30, 200)},
+        {picture(40, 300), picture(60, 90), picture(20, 10)},
+    };
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        std::vector<SidePane> panes = columns[c];
+        const std::vector<SideShare> first = ShareColumnHeight(506, panes);
+        for (std::size_t i = 0; i < panes.size(); ++i)
+            panes[i].current = first[i].height;
+        const std::vector<SideShare> again = ShareColumnHeight(506, panes);
+        for (std::size_t i = 0; i < panes.size(); ++i)
+            EXPECT_EQ(again[i].height, first[i].height) << "column " << c << ", pane " << i;
     }
 }
 
