@@ -254,13 +254,23 @@ TEST_P(PaneDocking, LetGoElsewhereTheyFloatInsideTheWorkAreaMoveByTheCaptionAndD
     // bands (the frame need not fill the screen: a window manager places
     // it where it likes).
     const QRect area = floating->screen()->availableGeometry();
+    // A pane that floats at its docked height may fill the work area's
+    // height (the picker takes its column's extra height), its caption
+    // then at the top, in the frame's docking band: made a third as tall
+    // first, as its user would by its border, so that it has room to move
+    // its caption into the middle.
+    if (floating->height() > area.height() / 3) {
+        const int third = area.height() / 3;
+        floating->resize(floating->width(), third);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return floating->height() == third; }, Kestrova::Test::windowManagerLimitMs));
+    }
     const QRect before = floating->frameGeometry();
     const QPoint grip = picker()->mapToGlobal(QPoint(40, captionHeight(picker()) / 2));
     const QRect middle(main()->mapToGlobal(client.topLeft() + QPoint(client.width() / 4, client.height() / 4)),
                        client.size() / 2);
     const int towards = before.center().y() > area.center().y() ? -80 : 80;
     int down = 0;
-    for (const int y : {towards, -towards})
+    for (const int y : {towards, -towards, middle.center().y() - grip.y()})
         if (area.contains(before.translated(0, y)) && middle.contains(QPoint(middle.center().x(), grip.y() + y))) {
             down = y;
             break;
