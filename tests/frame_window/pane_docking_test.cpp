@@ -353,8 +353,15 @@ protected:
         if (HasFatalFailure())
             return;
         theApp.AddImageTemplates();
-        for (const char* name : {"a0001.png", "a0002.png", "a0003.png"})
-            Kestrova::Test::writeImage(cut.paint(QString::fromLatin1(name)), 1, 640, 480, 0xFFFFFFFFu);
+        // Each drawing in every tree, so that the list shows three rows
+        // whichever image kind an earlier test of this program left the
+        // cut pane's settings at (opening a cel image shows the cels).
+        for (const char* name : {"a0001", "a0002", "a0003"}) {
+            const QString stem = QString::fromLatin1(name);
+            Kestrova::Test::writeImage(cut.line(stem + QStringLiteral(".png")), 0, 640, 480, 0u);
+            Kestrova::Test::writeImage(cut.paint(stem + QStringLiteral(".png")), 1, 640, 480, 0xFFFFFFFFu);
+            Kestrova::Test::writeImage(cut.cel(stem + QStringLiteral(".tif")), 2, 640, 480, 0xFF3080C0u);
+        }
         frame->GetCutPanel()->OpenCut(fos::wpath_class(cut.dir().filePath(QStringLiteral("cut"))));
         Kestrova::Test::settleEvents(50);
         frame->OnCmdMsg(ID_VIEW_CHECKER_PANE, CN_COMMAND, nullptr, nullptr);

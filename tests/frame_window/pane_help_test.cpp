@@ -61,9 +61,18 @@ TEST_F(PaneHelp, ThePaletteAndConvertPanesAnswerUnderThePoint)
         ConvertPanel& pane = *frame->d().convertPanels.at(k.kind);
         show(pane, true);
         ASSERT_NE(pane.tabWnd().activeView(), nullptr) << "a pane starts with a new table";
+        // Over the middle of one of the table window's shown controls (its
+        // middle may fall between rows at the pane's height).
         const QWidget* table = pane.tabWnd().activeView()->widget();
-        const QPoint over = table->mapToGlobal(table->rect().center());
-        const int id = pane.HelpIdFromPoint(over);
+        QPoint over;
+        int id = 0;
+        for (const QWidget* control : table->findChildren<QWidget*>()) {
+            if (!control->isVisible() || control->rect().isEmpty())
+                continue;
+            over = control->mapToGlobal(control->rect().center());
+            if ((id = pane.HelpIdFromPoint(over)) != 0)
+                break;
+        }
         EXPECT_GT(id, 0x10000) << k.kind;
         EXPECT_EQ((frame->*k.helpId)(over), id) << k.kind;
         EXPECT_EQ(frame->PaneHelpIdAt(over), std::uint32_t(id)) << k.kind;
