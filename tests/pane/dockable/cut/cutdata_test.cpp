@@ -15,6 +15,7 @@
 #include "support/answered_boxes.h"
 #include "support/held_lock.h"
 #include "support/image_set_fixture.h"
+#include "support/scoped_variable.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -482,9 +483,8 @@ TEST(CutData, ADeleteRefusedByASwappedFolderNamesTheFile)
         ASSERT_TRUE(same.open(QIODevice::WriteOnly));
         same.write("outside");
         same.close();
-        const QByteArray savedData = qgetenv("XDG_DATA_HOME");
         const QString data = cut.dir().filePath(QStringLiteral("data"));
-        qputenv("XDG_DATA_HOME", data.toUtf8());
+        const ScopedVariable dataHome("XDG_DATA_HOME", data.toStdString());
         Boxes boxes;
         Model model;
         ASSERT_TRUE(model.data.OpenCut(cut.path(QString())));
@@ -509,10 +509,6 @@ TEST(CutData, ADeleteRefusedByASwappedFolderNamesTheFile)
         ASSERT_NE(box, boxes.texts.end());
         EXPECT_TRUE(box->contains(file.toQString())) << box->toStdString();
         EXPECT_TRUE(box->contains(QString::fromLocal8Bit(std::strerror(ELOOP)))) << box->toStdString();
-        if (savedData.isNull())
-            qunsetenv("XDG_DATA_HOME");
-        else
-            qputenv("XDG_DATA_HOME", savedData);
     }
 }
 
@@ -524,9 +520,8 @@ TEST(CutData, DeletingTrashesOrWithShiftDeletesForGood)
     const fos::wpath_class gone = cut.add(QStringLiteral("_Paint/A/a0002.png"));
     const fos::wpath_class kept = cut.add(QStringLiteral("_Paint/A/a0003.png"));
     cut.add(QStringLiteral("_Paint/B/b0001.png"));
-    const QByteArray savedData = qgetenv("XDG_DATA_HOME");
     const QString data = cut.dir().filePath(QStringLiteral("data"));
-    qputenv("XDG_DATA_HOME", data.toUtf8());
+    const ScopedVariable dataHome("XDG_DATA_HOME", data.toStdString());
     Boxes boxes;
     Model model;
     ASSERT_TRUE(model.data.OpenCut(cut.path(QString())));
@@ -545,8 +540,4 @@ TEST(CutData, DeletingTrashesOrWithShiftDeletesForGood)
     EXPECT_FALSE(model.data.DeleteFiles({kept}));
     EXPECT_TRUE(boxes.saw(6004));
     EXPECT_TRUE(fos::exists(kept));
-    if (savedData.isNull())
-        qunsetenv("XDG_DATA_HOME");
-    else
-        qputenv("XDG_DATA_HOME", savedData);
 }
