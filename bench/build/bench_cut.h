@@ -19,9 +19,10 @@ using namespace Kestrova;
 constexpr int kTakes = 10;
 constexpr int kNamed = 20;
 
-inline void touch(const fos::wpath_class& path)
+// An empty file at path, its folders made below the cut folder within.
+inline void touch(const fos::wpath_class& path, const File::Bound& within)
 {
-    File::makeFolder(path.parent_path());
+    File::makeFolder(path.parent_path(), within);
     QFile f(path.toQString());
     f.open(QIODevice::WriteOnly);
 }
@@ -46,7 +47,7 @@ struct Cut {
         for (int t = 0; t < kTakes; ++t) {
             for (int c = 0; c < kCels; ++c) {
                 folders.push_back(celFolder(t, c));
-                touch(root / "_Paint" / fos::wpath_class(folders.back()) / "a001.png");
+                touch(root / "_Paint" / fos::wpath_class(folders.back()) / "a001.png", File::Bound(root));
             }
             for (int n = 0; n < kNamed; ++n) {
                 const fos::wpath_class path =

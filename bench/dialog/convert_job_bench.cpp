@@ -85,6 +85,7 @@ void BM_ConvertItems100x4K(benchmark::State& state)
 {
     JobCut& c = cut();
     ConvertRunOptions options = MakeConvertRunOptions(nullptr);
+    options.within = File::Bound(fos::wpath_class(c.dir.filePath(QStringLiteral("cut"))));
     JobWorkerSlot slot;
     const std::atomic<std::uint8_t> running{1};
     for (auto _ : state) {
@@ -106,6 +107,7 @@ void BM_BareConvert100x4K(benchmark::State& state)
     JobCut& c = cut();
     ConvertRunOptions options = MakeConvertRunOptions(nullptr);
     const std::map<std::uint32_t, std::uint32_t> keys = ToPixelColorMap(c.colours);
+    const File::Bound within(fos::wpath_class(c.dir.filePath(QStringLiteral("cut"))));
     for (auto _ : state) {
         state.PauseTiming();
         c.removeOutputs();
@@ -116,7 +118,7 @@ void BM_BareConvert100x4K(benchmark::State& state)
             bitmap.Load(item.inputPaint, &options.load32, nullptr);
             bitmap.image.source().setParallel(false);
             benchmark::DoNotOptimize(bitmap.ReplaceColorMap(keys));
-            SaveBitmap(&bitmap, item.outputPaint, 24, &options.save, nullptr, nullptr, {});
+            SaveBitmap(&bitmap, item.outputPaint, 24, &options.save, nullptr, nullptr, within);
             QFile::copy(item.sourceLine.toQString(), item.outputLine.toQString());
         }
     }

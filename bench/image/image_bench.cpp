@@ -79,15 +79,16 @@ const std::string& file(const char* name)
         const std::string n = name;
         WIC::EncodeBitmapOption opt;
         opt.compressionType = 4;
+        const File::Bound within(BenchSupport::runFolder("celvane_image_bench_"));
         if (n == "paint.png")
             WIC::EncodeBitmapToFile(wp(path), W, H, {page(im.paint, 3)}, GUID_WICPixelFormat24bppBGR,
-                                    GUID_WICPixelFormat24bppBGR, nullptr, false, {});
+                                    GUID_WICPixelFormat24bppBGR, nullptr, false, within);
         else if (n == "line.png")
             WIC::EncodeBitmapToFile(wp(path), W, H, {page(im.line, 1)}, GUID_WICPixelFormat8bppGray,
-                                    GUID_WICPixelFormat8bppGray, nullptr, false, {});
+                                    GUID_WICPixelFormat8bppGray, nullptr, false, within);
         else
             WIC::EncodeBitmapToFile(wp(path), W, H, {page(im.cel, 4)}, GUID_WICPixelFormat32bppPBGRA,
-                                    GUID_WICPixelFormat32bppBGRA, &opt, false, {});
+                                    GUID_WICPixelFormat32bppBGRA, &opt, false, within);
     }
     return path;
 }
@@ -213,9 +214,10 @@ void encodeOurs(benchmark::State& state, const char* ext, const std::vector<std:
     settings.output = bpp == 1   ? OS::Image::PixelFormat::Gray8
                       : bpp == 3 ? OS::Image::PixelFormat::BGR24
                                  : OS::Image::PixelFormat::BGRA32;
+    const File::Bound within(BenchSupport::runFolder("celvane_image_bench_"));
     for (auto _ : state) {
         if (atomic) {
-            WIC::EncodeBitmapToFile(wp(path), W, H, {page(px, bpp)}, from, to, &opt, false, {});
+            WIC::EncodeBitmapToFile(wp(path), W, H, {page(px, bpp)}, from, to, &opt, false, within);
         } else {
             // The codec layer alone, without the temporary file's flush to disk.
             const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

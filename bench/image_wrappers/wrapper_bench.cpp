@@ -94,7 +94,8 @@ const std::string& paintFile()
         const std::string path = (std::filesystem::temp_directory_path() / "celvane-bench-paint.png").string();
         ViewBitmap w;
         paintScene(w);
-        SaveBitmap(&w, fos::wpath_class(std::filesystem::path(path)), 0, nullptr, nullptr, nullptr, {});
+        SaveBitmap(&w, fos::wpath_class(std::filesystem::path(path)), 0, nullptr, nullptr, nullptr,
+                   File::Bound(std::filesystem::temp_directory_path()));
         return path;
     }();
     return file;
@@ -131,8 +132,9 @@ void BM_SavePaintPng(benchmark::State& state)
     ViewBitmap w;
     paintScene(w);
     const fos::wpath_class path{std::filesystem::temp_directory_path() / "celvane-bench-save.png"};
+    const File::Bound within(std::filesystem::temp_directory_path());
     for (auto _ : state)
-        SaveBitmap(&w, path, 0, nullptr, nullptr, nullptr, {});
+        SaveBitmap(&w, path, 0, nullptr, nullptr, nullptr, within);
 }
 BENCHMARK(BM_SavePaintPng)->Unit(benchmark::kMillisecond);
 
@@ -141,12 +143,13 @@ void BM_SavePaintPngEncoderAlone(benchmark::State& state)
     ViewBitmap w;
     paintScene(w);
     const fos::wpath_class path{std::filesystem::temp_directory_path() / "celvane-bench-save.png"};
+    const File::Bound within(std::filesystem::temp_directory_path());
     const auto& pixels = w.image.source();
     const std::vector<WIC::BitmapData> pages{
         {std::uint32_t(pixels.strideBytes()), std::uint32_t(pixels.byteSize()), pixels.start(), QString()}};
     for (auto _ : state)
         WIC::EncodeBitmapToFile(path, width4k, height4k, pages, GUID_WICPixelFormat32bppBGRA,
-                                GUID_WICPixelFormat24bppBGR, nullptr, false, {});
+                                GUID_WICPixelFormat24bppBGR, nullptr, false, within);
 }
 BENCHMARK(BM_SavePaintPngEncoderAlone)->Unit(benchmark::kMillisecond);
 

@@ -135,6 +135,7 @@ void BM_Upgrade_BareDecodeAndEncode300(benchmark::State& state)
         writeOldCut(cut);
         const QStringList names = QDir(cut).entryList(QDir::Files, QDir::Name);
         QDir().mkpath(cut + QStringLiteral("/out"));
+        const File::Bound within{fos::wpath_class(cut)};
         state.ResumeTiming();
         for (const QString& name : names) {
             const fos::wpath_class from(cut + u'/' + name);
@@ -145,11 +146,11 @@ void BM_Upgrade_BareDecodeAndEncode300(benchmark::State& state)
             if (name.endsWith(QStringLiteral(".tln"))) {
                 ViewBitmap8 image;
                 image.LoadBitmapSource(data.source.get(), nullptr, nullptr);
-                SaveBitmap8(&image, to, 8, nullptr, nullptr, nullptr, {});
+                SaveBitmap8(&image, to, 8, nullptr, nullptr, nullptr, within);
             } else {
                 ViewBitmap image;
                 image.LoadBitmapSource(data.source.get(), nullptr, nullptr);
-                SaveBitmap(&image, to, 24, nullptr, nullptr, nullptr, {});
+                SaveBitmap(&image, to, 24, nullptr, nullptr, nullptr, within);
             }
             QFile::remove(from.toQString());
         }

@@ -120,6 +120,7 @@ BENCHMARK(BM_ReplaceFilesInPlace50x4K)->Unit(benchmark::kMillisecond)->Iteration
 void BM_BareReplaceFiles50x4K(benchmark::State& state)
 {
     RunCut& c = runCut();
+    const File::Bound within(c.cutDir());
     std::map<std::uint32_t, std::uint32_t> keys;
     for (int i = 0; i < keyCount; ++i) {
         const QRgb from = bandColour(i);
@@ -133,7 +134,7 @@ void BM_BareReplaceFiles50x4K(benchmark::State& state)
             ViewBitmap bitmap;
             bitmap.Load(file, nullptr, nullptr);
             benchmark::DoNotOptimize(bitmap.ReplaceColorMap(keys));
-            SaveBitmap(&bitmap, file, 24, nullptr, nullptr, nullptr, {});
+            SaveBitmap(&bitmap, file, 24, nullptr, nullptr, nullptr, within);
         }
     }
     state.SetItemsProcessed(state.iterations() * fileCount);

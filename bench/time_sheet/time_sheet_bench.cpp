@@ -107,7 +107,7 @@ fos::wpath_class sheetFile()
 {
     static const fos::wpath_class path = [] {
         const fos::wpath_class p(dir().path() + QStringLiteral("/full.tolmi_ts"));
-        fullSheet().SaveFile(p);
+        fullSheet().SaveFile(p, File::Bound(fos::wpath_class(dir().path())));
         return p;
     }();
     return path;
@@ -116,8 +116,9 @@ fos::wpath_class sheetFile()
 void BM_SaveFile(benchmark::State& state)
 {
     const fos::wpath_class path(dir().path() + QStringLiteral("/save.tolmi_ts"));
+    const File::Bound within(fos::wpath_class(dir().path()));
     for (auto _ : state)
-        benchmark::DoNotOptimize(fullSheet().SaveFile(path));
+        benchmark::DoNotOptimize(fullSheet().SaveFile(path, within));
 }
 
 void BM_LoadFile(benchmark::State& state)
@@ -143,8 +144,9 @@ void BM_SettingsStoreWrite(benchmark::State& state)
     bool existed = false;
     const Property::IniDocument doc = Property::readSettingsFile(sheetFile().path(), existed);
     const std::filesystem::path target = (dir().path() + QStringLiteral("/store.ini")).toStdString();
+    const File::Bound within(fos::wpath_class(dir().path()));
     for (auto _ : state)
-        Property::writeSettingsFile(target, doc);
+        Property::writeSettingsFile(target, doc, within);
 }
 
 const char* kExports[] = {"ard", "ardj", "xps", "tsh", "csv"};
@@ -165,10 +167,12 @@ void BM_Export(benchmark::State& state)
     const int format = int(state.range(0));
     const fos::wpath_class path(dir().path() + QStringLiteral("/e.") + QLatin1String(kExports[format]));
     const TimeSheetData& sheet = fullSheet();
+    const File::Bound within(fos::wpath_class(dir().path()));
     for (auto _ : state) {
-        const TimeSheetExport table(path, 1715072703, sheet, format == 2 ? QStringLiteral("X") : QStringLiteral("0"));
+        const TimeSheetExport table(path, 1715072703, sheet, format == 2 ? QStringLiteral("X") : QStringLiteral("0"),
+                                    within);
         const QByteArray bytes = exportBytes(table, format);
-        File::writeFileAtomically(path.path(), bytes.constData(), std::size_t(bytes.size()));
+        File::writeFileAtomically(path.path(), bytes.constData(), std::size_t(bytes.size()), within);
     }
     state.SetLabel(kExports[format]);
 }
@@ -177,10 +181,12 @@ void BM_WriteExportBytes(benchmark::State& state)
 {
     const int format = int(state.range(0));
     const fos::wpath_class path(dir().path() + QStringLiteral("/w.") + QLatin1String(kExports[format]));
-    const TimeSheetExport table(path, 1715072703, fullSheet(), format == 2 ? QStringLiteral("X") : QStringLiteral("0"));
+    const File::Bound within(fos::wpath_class(dir().path()));
+    const TimeSheetExport table(path, 1715072703, fullSheet(), format == 2 ? QStringLiteral("X") : QStringLiteral("0"),
+                                within);
     const QByteArray bytes = exportBytes(table, format);
     for (auto _ : state)
-        File::writeFileAtomically(path.path(), bytes.constData(), std::size_t(bytes.size()));
+        File::writeFileAtomically(path.path(), bytes.constData(), std::size_t(bytes.size()), within);
     state.SetLabel(kExports[format]);
 }
 
