@@ -336,6 +336,19 @@ int openOwnFolder(const std::filesystem::path& folder, const std::string& path, 
     return fd;
 }
 
+// Opens the folder name in parent without following a link: -1 with error
+// set, ELOOP where a link stands in its place.
+int openSubFolder(int parent, const char* name, int& error)
+{
+    const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    error = errno;
+    struct stat st {};
+    if (fd < 0 && (error == ENOTDIR || error == ELOOP) && ::fstatat(parent, name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISLNK(st.st_mode))
+        error = ELOOP;
+    return fd;
+}
+
 // Opens folder (lexically below within, or within itself) by descending
 // from within without following a link; with create, a missing folder on
 // the way is made by mkdirat on the folder above, so nothing is made
@@ -383,12 +396,8 @@ int openTreeWithin(const std::filesystem::path& folder, const Bound& within, con
             ::close(fd);
             throw FileError(path, reasonOf(("cannot make the folder " + reached.string()).c_str(), e), e);
         }
-        const int next = ::openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        int e = errno;
-        struct stat st {};
-        if (next < 0 && (e == ENOTDIR || e == ELOOP) && ::fstatat(fd, part.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISLNK(st.st_mode))
-            e = ELOOP;
+        int e = 0;
+        const int next = openSubFolder(fd, part.c_str(), e);
         ::close(fd);
         if (next < 0)
             throw FileError(path,
@@ -453,12 +462,8 @@ void makeFolderWithin(const std::string& folder, const Bound& within)
         ::close(above);
         throw FileError(folder, reasonOf("cannot make the folder", e), e);
     }
-    const int made = ::openat(above, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    int e = errno;
-    struct stat st {};
-    if (made < 0 && (e == ENOTDIR || e == ELOOP) && ::fstatat(above, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISLNK(st.st_mode))
-        e = ELOOP;
+    int e = 0;
+    const int made = openSubFolder(above, name.c_str(), e);
     ::close(above);
     if (made < 0)
         throw FileError(folder,
