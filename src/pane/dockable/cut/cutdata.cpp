@@ -20,6 +20,7 @@
 
 #include <cerrno>
 #include <stdexcept>
+#include <vector>
 
 namespace Kestrova {
 
@@ -71,6 +72,24 @@ int box(unsigned id, unsigned style, const QString& argument = {})
 }
 
 void cancelled() { box(idsCancelled, styleInformation); }
+
+// The first listLines of lines, then the others message with how many of
+// total were left out.
+template <typename Lines>
+QString cappedList(const Lines& lines, std::size_t total, unsigned others)
+{
+    QString text;
+    std::size_t taken = 0;
+    for (const QString& line : lines) {
+        if (taken == listLines)
+            break;
+        text += line;
+        ++taken;
+    }
+    if (total > taken)
+        text += LoadStringToWstr(others).arg(total - taken) + u'\n';
+    return text;
+}
 
 bool isDirectory(const fos::wpath_class& folder) { return fos::is_directory(folder); }
 
@@ -714,15 +733,10 @@ QString CutData::FileListText(const PathSet& files)
             lines.emplace(key, CutPath::toTitle(file).str() + QStringLiteral(" (") + file.toQString() +
                                    QStringLiteral(")\n"));
         }
-        std::size_t taken = 0;
-        for (const auto& [key, line] : lines) {
-            if (taken == listLines)
-                break;
-            text += line;
-            ++taken;
-        }
-        if (files.size() > taken)
-            text += LoadStringToWstr(idsOtherFiles).arg(files.size() - taken) + u'\n';
+        std::vector<QString> ordered;
+        for (const auto& [key, line] : lines)
+            ordered.push_back(line);
+        text = cappedList(ordered, files.size(), idsOtherFiles);
     });
     return text;
 }
@@ -1184,17 +1198,10 @@ bool CutData::SetCheckedForAll(bool readOnly)
 
 QString CutData::LinksLeftOutText(const PathSet& folders)
 {
-    QString list;
-    std::size_t taken = 0;
-    for (const auto& folder : folders) {
-        if (taken == listLines)
-            break;
-        list += folder.toQString() + u'\n';
-        ++taken;
-    }
-    if (folders.size() > taken)
-        list += LoadStringToWstr(idsOtherFolders).arg(folders.size() - taken) + u'\n';
-    return LoadStringToWstr(idsLinksLeftOut).arg(list);
+    std::vector<QString> lines;
+    for (const auto& folder : folders)
+        lines.push_back(folder.toQString() + u'\n');
+    return LoadStringToWstr(idsLinksLeftOut).arg(cappedList(lines, folders.size(), idsOtherFolders));
 }
 
 void CutData::nameLinksLeftOut()
