@@ -490,6 +490,61 @@ TEST_P(DockedSizes, APaneDroppedOnTheCutPaneTakesThePlaceShownAndARestartKeepsIt
     }
 }
 
+// The separator between the build pane and the navigator, alone in their
+// column, dragged by the mouse to where the build pane ends at a share of
+// the column; the heights left come back after a restart whose window
+// reaches its size late, and the column is filled to its bottom.
+TEST_P(DockedSizes, HeightsLeftAtTheSeparatorComeBackAfterARestart)
+{
+    frame->OnCmdMsg(ID_VIEW_CHECKER_PANE, CN_COMMAND, nullptr, nullptr);
+    frame->OnCmdMsg(ID_VIEW_PALETTE_PANE_5, CN_COMMAND, nullptr, nullptr);
+    Kestrova::Test::settleEvents(50);
+    ASSERT_EQ(columnOf(build()), (std::vector<QDockWidget*>{build(), navigator()}));
+    // Low in the column, near the navigator's least, then back up halfway
+    // to the build pane's least.
+    for (const int pass : {0, 1}) {
+        const std::string when = pass == 0 ? "the build pane made tall" : "the build pane made shorter";
+        std::vector<QDockWidget*> column = columnOf(build());
+        ASSERT_EQ(column.size(), 2u) << when;
+        const QRect upper = build()->geometry(), lower = navigator()->geometry();
+        const QRect room = main()->centralWidget()->geometry();
+        const QPoint from((upper.left() + upper.right()) / 2, (upper.bottom() + lower.top() + 1) / 2);
+        const int least = build()->minimumSizeHint().height();
+        const QPoint to(from.x(), pass == 0 ? room.bottom() - navigator()->minimumSizeHint().height() - 20
+                                            : upper.top() + (least + upper.height()) / 2);
+        QWindow* window = main()->window()->windowHandle();
+        const auto send = [&](QPoint point, Qt::MouseButtons buttons, Qt::MouseButton button, QEvent::Type type) {
+            const QPoint global = main()->mapToGlobal(point);
+            QWindowSystemInterface::handleMouseEvent(window, main()->window()->mapFromGlobal(global), global,
+                                                     buttons, button, type);
+            Kestrova::Test::settleEvents(1);
+        };
+        send(from, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+        for (int step = 1; step <= 8; ++step)
+            send(from + (to - from) * step / 8, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
+        send(to, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+        Kestrova::Test::settleEvents(20);
+        // Within the panes' least heights (at 960 x 600 the cut's build
+        // rows and the navigator's bars fill the column).
+        EXPECT_LE(std::abs(build()->geometry().bottom() - to.y()), std::abs(to.y() - from.y()) + 2) << when;
+        std::vector<std::pair<QString, int>> left;
+        for (QDockWidget* dock : columnOf(build()))
+            left.emplace_back(dock->objectName(), dock->height());
+        restart();
+        grab(name(pass == 0 ? "sizes-separator-low" : "sizes-separator-high"));
+        column = columnOf(build());
+        ASSERT_EQ(column.size(), left.size()) << when;
+        const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
+        int filled = separator * int(column.size() - 1);
+        for (std::size_t i = 0; i < column.size(); ++i) {
+            EXPECT_EQ(column[i]->objectName(), left[i].first) << when;
+            EXPECT_NEAR(column[i]->height(), left[i].second, 2) << when << ": " << left[i].first.toStdString();
+            filled += column[i]->height();
+        }
+        EXPECT_EQ(filled, main()->centralWidget()->height()) << when << ": the column ends at its bottom";
+    }
+}
+
 // A fast drag (two moves) drops as a slow one does.
 TEST_P(DockedSizes, AFastDropTakesThePlaceShown) { dropBelowTheCutPane(navigator(), 2, "sizes-fast-drop"); }
 

@@ -58,9 +58,9 @@ constexpr const char* sharedEmptyName = "celvaneSharedEmpty";
 constexpr const char* givenHeightName = "celvaneGivenHeight";
 // The height a pane had at its side when it was hidden there.
 constexpr const char* hiddenHeightName = "celvaneHiddenHeight";
-// The height a stored layout left a pane at by its side: the first share
-// of the side after the restore gives it that height again (a picture
-// shares from it until the user sizes the panes or drops one).
+// The height a stored layout left a pane at by its side: every share of
+// the side after the restore starts from it, until the user sizes the
+// panes or drops one.
 constexpr const char* restoredName = "celvaneRestored";
 // The content width a docked pane may keep (-1: its whole minimum), set
 // while the window cannot hold both sides' columns at their widths.
@@ -1114,15 +1114,12 @@ void applySide(QMainWindow* main, Qt::DockWidgetArea area, bool toNeeds)
             p.takesExtra = pane->TakesExtraHeight();
             p.emptyPicture = p.takesExtra && pane->IsPictureEmpty();
             p.current = dock->height();
-            // A stored layout's heights stand at its first share, as the
-            // user left them.
             bool kept = !toNeeds;
-            // A picture keeps sharing from its stored height until the user
-            // gives it another (the window may reach its size only after
-            // several shares, as a window manager maximises it).
+            // A stored layout's heights stand, as the user left them, until
+            // the user gives the panes others: the window may reach its size
+            // only after several shares, as a window manager maximises it,
+            // and a share at a smaller size on the way must not stay.
             if (const int restored = dock->property(restoredName).toInt(); restored > 0) {
-                if (!p.takesExtra)
-                    dock->setProperty(restoredName, QVariant());
                 dock->setProperty(keptHeightName, restored);
                 p.current = restored;
                 kept = true;
