@@ -2198,11 +2198,12 @@ bool CDockingManager::SaveState(const QString& key)
     const WorkspaceHooks hooks(&CWinAppEx::PreSaveState, &CWinAppEx::SaveCustomState);
     DockLayoutRecord record;
     // Auto-hidden panes are outside the main window: their sides are kept
-    // in the pane entries.
+    // in the pane entries. A pane shows unless it was hidden itself: the
+    // frame is hidden already when the layout is saved at the close.
     record.windowState = frame_->mainWindow()->saveState(DockLayoutRecord::currentVersion);
     for (CDockablePane* pane : panes())
         record.panes[pane->GetDlgCtrlID()] = DockLayoutRecord::PaneState{
-            pane->autoHideSide_, pane->IsAutoHideMode() || pane->dockWidget()->isVisible(),
+            pane->autoHideSide_, pane->IsAutoHideMode() || !pane->dockWidget()->isHidden(),
             sideHeightOf(frame_->mainWindow(), pane), pane->dockWidget()->property(givenHeightName).isValid()};
     // Floating frames of several panes are outside the main window too.
     record.frames = floatingFrames();

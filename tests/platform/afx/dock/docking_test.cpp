@@ -183,6 +183,30 @@ TEST_F(Docking, TheFirstStartLayoutSurvivesARestart)
     EXPECT_EQ(boxes, 0);
 }
 
+// The layout is saved at the close, after the frame has been hidden: the
+// record still tells the shown panes (an auto-hidden one among them) from
+// the hidden ones.
+TEST_F(Docking, TheLayoutSavedBehindAHiddenFrameKeepsWhichPanesShow)
+{
+    Workspace workspace(true);
+    workspace.panes[1001]->ShowPane(false, false, false);
+    AfxTest::runFor(30);
+    std::map<UINT, bool> shown;
+    for (const auto& [id, place] : workspace.places())
+        shown[id] = place.visible || place.autoHide;
+    ASSERT_FALSE(shown.at(1001));
+    ASSERT_TRUE(shown.at(1002));
+    workspace.frame->widget()->hide();
+    ASSERT_TRUE(workspace.manager.SaveState(layoutKey));
+    CSettingsStoreSP maker;
+    const std::optional<DockLayoutRecord> record = DockLayoutRecord::read(maker.Create(false, false), layoutKey);
+    ASSERT_TRUE(record);
+    for (const auto& [id, visible] : shown) {
+        ASSERT_TRUE(record->panes.count(id)) << id;
+        EXPECT_EQ(record->panes.at(id).visible, visible) << id;
+    }
+}
+
 TEST_F(Docking, ADamagedLayoutIsSetAsideAndTheDefaultStays)
 {
     CSettingsStoreSP maker;
