@@ -201,7 +201,10 @@ TEST_P(PaneDocking, DroppedOnAPaneOfTheRightColumnTheyDockBesideItOrAsATab)
         ASSERT_FALSE(shown.isEmpty()) << "no drop place while dragging";
         EXPECT_TRUE(shown.contains(below));
         EXPECT_TRUE(nav.contains(shown)) << "the place lies in the navigator's half";
-        EXPECT_LE(shown.height(), nav.height() / 2 + 1);
+        // The half, or what the picker's rows need where that is more.
+        const auto* dragged = DynamicDowncast<CDockablePane>(CWnd::FromWidget(picker()));
+        EXPECT_LE(shown.height(),
+                  std::max(nav.height() / 2 + 1, dragged->GetCaptionHeight() + dragged->GetNeededHeight()));
         grab(name("beside-dragging"));
     });
     EXPECT_TRUE(dropPlace().isEmpty()) << "the place goes with the drag";
@@ -341,6 +344,35 @@ TEST_P(PaneDocking, TheBandBesideAColumnDocksWhereItsPlaceShows)
         EXPECT_EQ(columnOf(c.dragged).size(), 1u) << "a column of its own";
         captionsAndPlaces(c.what);
     }
+}
+
+// The colour picker dropped on the lower half of the build pane, with the
+// checker and the fifth palette shown below the navigator: the build pane
+// has little to give above its rows, so the place shown is what the
+// picker's rows need, taken from the others above their own, and the
+// picker docks there; every pane of the column keeps its rows.
+TEST_P(PaneDocking, APaneDroppedBesideAPaneWithLittleToGiveTakesItsRowsFromTheColumn)
+{
+    frame->OnCmdMsg(ID_VIEW_CHECKER_PANE, CN_COMMAND, nullptr, nullptr);
+    frame->OnCmdMsg(ID_VIEW_PALETTE_PANE_5, CN_COMMAND, nullptr, nullptr);
+    Kestrova::Test::settleEvents(50);
+    const QRect aimed = build()->geometry();
+    auto* dragged = DynamicDowncast<CDockablePane>(CWnd::FromWidget(picker()));
+    ASSERT_NE(dragged, nullptr);
+    QRect shown;
+    drag(picker(), QPoint(aimed.center().x(), aimed.bottom() - aimed.height() / 4), [&] { shown = dropPlace(); });
+    grab(name("picker-below-build"));
+    ASSERT_FALSE(picker()->isFloating());
+    EXPECT_EQ(picker()->x(), build()->x()) << "in the build pane's column";
+    EXPECT_GT(picker()->y(), build()->y()) << "below it";
+    tookPlace(picker(), shown, "the picker below the build pane");
+    EXPECT_GE(picker()->widget()->height(), dragged->GetNeededHeight()) << "the picker shows its rows";
+    for (QDockWidget* dock : columnOf(build())) {
+        auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromWidget(dock));
+        ASSERT_NE(pane, nullptr);
+        EXPECT_GE(dock->widget()->height(), pane->GetNeededHeight()) << dock->windowTitle().toStdString();
+    }
+    captionsAndPlaces("the picker below the build pane");
 }
 
 // The frame as the user has it: a cut of three drawings open, the checker

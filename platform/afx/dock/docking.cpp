@@ -1504,25 +1504,51 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
     return place;
 }
 
+namespace {
+
+// The least height a pane keeps docked at a side: its caption and what its
+// rows need.
+int sideFloorOf(const CDockablePane* pane) { return pane->GetCaptionHeight() + std::max(0, pane->GetNeededHeight()); }
+
+// What the panes of aimed's column but aimed and dragged have above their
+// floors: a pane dropped beside one that cannot give it its floor takes
+// the rest from them, as the side's next share does.
+int columnSpareBeside(QMainWindow* main, QDockWidget* aimed, const QDockWidget* dragged)
+{
+    int spare = 0;
+    const Qt::DockWidgetArea area = main->dockWidgetArea(aimed);
+    for (QDockWidget* dock : main->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (dock == aimed || dock == dragged || !dock->isVisible() || dock->isFloating() ||
+            main->dockWidgetArea(dock) != area || dock->x() != aimed->x() || dock->visibleRegion().isEmpty())
+            continue;
+        if (const CDockablePane* pane = paneOf(dock))
+            spare += std::max(0, dock->height() - sideFloorOf(pane));
+    }
+    return spare;
+}
+
+} // namespace
+
 QRect CDockablePane::besidePlace(const DropPlace& place, const QRect& site) const
 {
-    // The pane beside keeps its least height (its caption and what its rows
-    // need); the dropped one takes the rest of the half shown, at least its
-    // caption.
+    // The pane beside keeps its floor (its caption and what its rows need);
+    // the dropped one takes the rest of the half shown, at least its
+    // caption, and its own floor where the column's other panes have it to
+    // spare: then it stands next to the pane beside at its floor.
     const std::vector<CDockablePane*> sites = DropSites();
     const CDockablePane* target = sites[std::size_t(place.site)];
     QMainWindow* main = mainOf(this);
     const int separator = main->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main);
-    const int keeps = target->GetCaptionHeight() + std::max(0, target->GetNeededHeight()) + separator;
-    const int most = std::max(GetCaptionHeight(), site.height() - keeps);
-    QRect shown = place.indicator;
-    if (shown.height() <= most)
-        return shown;
+    const int keeps = sideFloorOf(target) + separator;
+    const int given = site.height() - keeps;
+    const QRect& half = place.indicator;
+    int height = std::min(half.height(), std::max(GetCaptionHeight(), given));
+    if (const int floor = sideFloorOf(this); height < floor)
+        height = std::max(
+            height, std::min(floor, std::max(0, given) + columnSpareBeside(main, target->dockWidget(), dockWidget())));
     if (place.align & CBRS_ALIGN_TOP)
-        shown.setHeight(most);
-    else
-        shown.setTop(shown.bottom() + 1 - most);
-    return shown;
+        return QRect(half.left(), site.top(), half.width(), height);
+    return QRect(half.left(), height <= given ? site.bottom() + 1 - height : site.top() + keeps, half.width(), height);
 }
 
 bool CDockablePane::DockAt(const DropPlace& place)
@@ -1560,7 +1586,9 @@ bool CDockablePane::DockAt(const DropPlace& place)
     if (main && place.kind == DropPlace::Beside && aimed && main->dockWidgetArea(dock) != Qt::NoDockWidgetArea) {
         const int separator = main->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main);
         const int mine = std::max(1, upright ? place.indicator.height() : place.indicator.width());
-        const int theirs = std::max(1, aimedLength - mine - separator);
+        // Beside a pane of a side column, the pane aimed at keeps its floor;
+        // what the dropped one takes beyond comes from the column's others.
+        const int theirs = std::max(upright ? sideFloorOf(target) : 1, aimedLength - mine - separator);
         main->resizeDocks({dock, aimed}, {mine, theirs}, upright ? Qt::Vertical : Qt::Horizontal);
         if (upright) {
             dock->setProperty(keptHeightName, mine);
