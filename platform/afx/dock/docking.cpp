@@ -1541,14 +1541,18 @@ QRect CDockablePane::besidePlace(const DropPlace& place, const QRect& site) cons
     const int separator = main->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main);
     const int keeps = sideFloorOf(target) + separator;
     const int given = site.height() - keeps;
+    // A pane squeezed below its floor already (a column that cannot hold
+    // every pane's rows) has nothing to stand on: the place stays in it.
+    const bool standing = site.height() >= sideFloorOf(target);
     const QRect& half = place.indicator;
     int height = std::min(half.height(), std::max(GetCaptionHeight(), given));
-    if (const int floor = sideFloorOf(this); height < floor)
+    if (const int floor = sideFloorOf(this); height < floor && standing)
         height = std::max(
             height, std::min(floor, std::max(0, given) + columnSpareBeside(main, target->dockWidget(), dockWidget())));
     if (place.align & CBRS_ALIGN_TOP)
         return QRect(half.left(), site.top(), half.width(), height);
-    return QRect(half.left(), height <= given ? site.bottom() + 1 - height : site.top() + keeps, half.width(), height);
+    const bool within = height <= given || !standing;
+    return QRect(half.left(), within ? site.bottom() + 1 - height : site.top() + keeps, half.width(), height);
 }
 
 bool CDockablePane::DockAt(const DropPlace& place)
@@ -1586,9 +1590,11 @@ bool CDockablePane::DockAt(const DropPlace& place)
     if (main && place.kind == DropPlace::Beside && aimed && main->dockWidgetArea(dock) != Qt::NoDockWidgetArea) {
         const int separator = main->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main);
         const int mine = std::max(1, upright ? place.indicator.height() : place.indicator.width());
-        // Beside a pane of a side column, the pane aimed at keeps its floor;
-        // what the dropped one takes beyond comes from the column's others.
-        const int theirs = std::max(upright ? sideFloorOf(target) : 1, aimedLength - mine - separator);
+        // Beside a pane of a side column that stands at its floor or above,
+        // the pane aimed at keeps its floor; what the dropped one takes
+        // beyond comes from the column's others.
+        const int floor = upright ? sideFloorOf(target) : 0;
+        const int theirs = std::max(aimedLength >= floor ? floor : 1, aimedLength - mine - separator);
         main->resizeDocks({dock, aimed}, {mine, theirs}, upright ? Qt::Vertical : Qt::Horizontal);
         if (upright) {
             dock->setProperty(keptHeightName, mine);
