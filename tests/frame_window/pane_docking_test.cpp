@@ -247,6 +247,7 @@ TEST_P(PaneDocking, LetGoElsewhereTheyFloatInsideTheWorkAreaMoveByTheCaptionAndD
     ASSERT_TRUE(frame->GetColorPanel()->IsFloating());
     QWidget* floating = windowOf(picker());
     ASSERT_NE(floating, frame->widget());
+    EXPECT_EQ(floating->windowTitle(), picker()->windowTitle()) << "the window manager names it as its caption";
     insideWorkArea(floating, "let go");
     captionsAndPlaces("floating");
     grabFloating(floating, "floating");

@@ -154,10 +154,15 @@ void CMultiPaneFrameWnd::ShowWithPanes(bool raise)
     // have given it its content's size).
     if (firstPlace_.isValid() && !IsMaximized())
         window->setGeometry(std::exchange(firstPlace_, QRect()));
-    if (!panes_.empty())
-        window->setWindowTitle(panes_.front()->GetWindowText());
+    nameWindow();
     if (raise)
         window->raise();
+}
+
+void CMultiPaneFrameWnd::nameWindow()
+{
+    if (QWidget* window = widget(); window && !panes_.empty())
+        window->setWindowTitle(panes_.front()->GetWindowText());
 }
 
 void CMultiPaneFrameWnd::OnDestroy()
@@ -207,6 +212,7 @@ bool CMultiPaneFrameWnd::AddPane(CDockablePane* pane)
     dock->show();
     panes_.push_back(pane);
     pane->miniFrame_ = GetSafeHwnd();
+    nameWindow();
     // Floating now: the pane keeps its whole minimum.
     pane->applyMinSize();
     // The panes share the height evenly.
@@ -227,6 +233,7 @@ bool CMultiPaneFrameWnd::RemovePane(CDockablePane* pane)
         return false;
     panes_.erase(found);
     pane->miniFrame_ = nullHwnd;
+    nameWindow();
     if (pane->GetSafeHwnd() != nullHwnd)
         pane->applyMinSize();
     // A pane whose window has ended (destroyed while floating here) only

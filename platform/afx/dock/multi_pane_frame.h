@@ -73,6 +73,8 @@ private:
     friend class MultiPaneMoveWatch;
     // A move of the window while maximised that the frame did not make.
     void windowMoved();
+    // The window is named as its first pane, for the window manager's lists.
+    void nameWindow();
     CFrameWnd* frame_ = nullptr;
     bool autoDelete_ = false;
     bool changingState_ = false;
