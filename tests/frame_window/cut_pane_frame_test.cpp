@@ -1,6 +1,7 @@
 // The cut pane in the real main frame: its height at a first start, cuts
 // opened through documents reaching the build pane, the panel menu's rows,
-// and the recent colours it draws and names for the frame.
+// the recent colours it draws and names for the frame, and its list used
+// by keys alone.
 #include "frame_window/frame_fixture.h"
 
 #include "common/property/color_panel.h"
@@ -457,6 +458,82 @@ TEST_F(CutPaneInFrame, TheCutListsMenuOpensByKeys)
         CContextMenuManager::setHook(previous);
         EXPECT_EQ(menus, std::vector<UINT>{ID_CUT_OPEN_SELECTED});
     }
+}
+
+namespace {
+
+// Whether the row shows the list's focus frame: a dotted line one pixel
+// inside its rectangle, text colour and base colour in turns. Without the
+// frame that line is one colour (the row's background or its highlight).
+bool showsFocusFrame(QAbstractItemView* rows, int row)
+{
+    const QRect rect = rows->visualRect(rows->model()->index(row, 0));
+    const QImage image = rows->viewport()->grab(rect).toImage();
+    const QPalette& pal = rows->viewport()->palette();
+    const QRgb text = pal.color(QPalette::Active, QPalette::Text).rgb();
+    const QRgb base = pal.color(QPalette::Active, QPalette::Base).rgb();
+    int texts = 0, bases = 0;
+    const int width = image.width() - 3;
+    for (int x = 1; x < image.width() - 2; ++x) {
+        const QRgb pixel = image.pixel(x, 1) | 0xFF000000u;
+        texts += pixel == text;
+        bases += pixel == base;
+    }
+    return width > 0 && texts >= width / 3 && bases >= width / 3;
+}
+
+} // namespace
+
+// By keys alone: Tab from the folder combo takes the keyboard to the cut
+// list, which shows it by a focus frame on its current row; Down moves
+// that row and selects it as a click does, and Return opens the drawing as
+// a double click does.
+TEST_F(CutPaneInFrame, TabDownAndReturnOpenADrawingByKeysAlone)
+{
+    const Kestrova::Test::LoopHooks hooks;
+    for (int i = 1; i <= 3; ++i)
+        writeImage(cut.line(QStringLiteral("a%1.png").arg(i, 4, 10, QLatin1Char('0'))), 0, 64, 48, 0xFFFFFFFFu);
+    pane->OpenCut(fos::wpath_class(cut.dir().filePath(QStringLiteral("cut"))));
+    Kestrova::Test::settleEvents(30);
+    CutTabWndPrivate& p = pane->tabWnd().d();
+    CutDataWnd& list = p.view.listWindow();
+    QAbstractItemView* rows = list.list().view();
+    ASSERT_EQ(rows->model()->rowCount(), 3) << "the line images";
+    ASSERT_TRUE(list.list().GetSelectedItemData().empty());
+    frame->widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame->widget()));
+    // Away from the rows, which would be drawn hot under the pointer.
+    QCursor::setPos(frame->widget()->mapToGlobal(frame->widget()->rect().bottomRight() - QPoint(20, 20)));
+    QWidget* folders = list.combo().widget();
+    folders->setFocus(Qt::OtherFocusReason);
+    Kestrova::Test::settleEvents(10);
+    ASSERT_EQ(QApplication::focusWidget(), folders);
+    QWindow* window = frame->widget()->windowHandle();
+
+    QTest::keyClick(window, Qt::Key_Tab);
+    Kestrova::Test::settleEvents(10);
+    ASSERT_EQ(QApplication::focusWidget(), rows) << "Tab reaches the list";
+    const int current = rows->currentIndex().row();
+    ASSERT_GE(current, 0) << "the list has a current row";
+    EXPECT_TRUE(showsFocusFrame(rows, current));
+
+    QTest::keyClick(window, Qt::Key_Down);
+    Kestrova::Test::settleEvents(10);
+    const int chosen = current + 1;
+    ASSERT_EQ(rows->currentIndex().row(), chosen);
+    const std::vector<std::int32_t> selected = list.list().GetSelectedItemData();
+    ASSERT_EQ(selected, std::vector<std::int32_t>{std::int32_t(list.list().GetItemData(chosen))})
+        << "Down selects the row it reaches";
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(showsFocusFrame(rows, row), row == chosen) << "row " << row;
+    grab(QStringLiteral("cut-list-focus-by-keys"));
+    const fos::wpath_class path = p.cut.GetImage(selected.front()).path;
+    ASSERT_EQ(theApp.FindOpenDocument(path), nullptr);
+
+    QTest::keyClick(window, Qt::Key_Return);
+    Kestrova::Test::settleEvents(30);
+    EXPECT_NE(theApp.FindOpenDocument(path), nullptr) << "Return opens the selected drawing";
+    EXPECT_EQ(theApp.m_pDocManager->GetOpenDocumentCount(), 1);
 }
 
 namespace {

@@ -136,18 +136,23 @@ std::unique_ptr<CListCtrl> CListCtrl::make(CWnd* parent, UINT id, UINT view)
 }
 
 // Key presses on a view reach the list's parent as LVN_KEYDOWN before the
-// view moves its selection.
+// view moves its selection; Return or Enter (without Alt, which makes a
+// system key) then as NM_RETURN, which the view itself leaves unused.
 class ListKeyNotifier : public QObject {
 public:
     ListKeyNotifier(CListCtrl& list, QObject* parent) : QObject(parent), list_(list) {}
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
             NMLVKEYDOWN info;
             info.hdr = {list_.m_hWnd, list_.GetDlgCtrlID(), LVN_KEYDOWN};
-            info.wVKey = std::uint16_t(static_cast<QKeyEvent*>(event)->key() & 0xFFFF);
+            info.wVKey = std::uint16_t(key->key() & 0xFFFF);
             if (CWnd* parent = list_.GetParent())
                 parent->deliver(WM_NOTIFY, list_.GetDlgCtrlID(), LPARAM(&info.hdr), nullptr);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                !key->modifiers().testFlag(Qt::AltModifier))
+                list_.notifyPlain(NM_RETURN);
         }
         return QObject::eventFilter(watched, event);
     }

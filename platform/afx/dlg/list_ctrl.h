@@ -7,7 +7,8 @@
 // the class library's callback. Label editing sends LVN_BEGINLABELEDIT and
 // LVN_ENDLABELEDIT to the parent (an answer of 0 to the end refuses the
 // new text); a click, a double click and a key press on the view send
-// NM_CLICK, NM_DBLCLK and LVN_KEYDOWN (an NMHDR); a custom-draw callback paints items after the view's own.
+// NM_CLICK, NM_DBLCLK and LVN_KEYDOWN (an NMHDR), Return or Enter then
+// NM_RETURN besides; a custom-draw callback paints items after the view's own.
 #pragma once
 
 #include "afx/wnd/wnd.h"
@@ -40,6 +41,7 @@ enum : UINT {
     LVS_EX_DOUBLEBUFFER = 0x00010000,
     NM_CLICK = UINT(-2),
     NM_DBLCLK = UINT(-3),
+    NM_RETURN = UINT(-4),
     LVN_ITEMCHANGED = UINT(-101),
     LVN_KEYDOWN = UINT(-155),
     LVN_BEGINLABELEDIT = UINT(-175),

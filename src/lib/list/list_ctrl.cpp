@@ -14,6 +14,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
@@ -175,6 +176,28 @@ void DrawListItemState(QPainter& painter, const QRect& rect, ListItemState state
     case ListItemState::Disabled: option.state = QStyle::State_None; break;
     }
     w->style()->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, &painter, w);
+}
+
+bool ListShowsFocusFrame(const QWidget* view)
+{
+    return view && view->hasFocus() && view->window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+void DrawListFocusFrame(QPainter& painter, const QRect& rect, const QPalette& pal)
+{
+    const QRect frame = rect.adjusted(1, 1, -2, -2);
+    if (frame.width() < 1 || frame.height() < 1)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(pal.color(QPalette::Active, QPalette::Base), 0));
+    painter.drawRect(frame);
+    QPen dots(pal.color(QPalette::Active, QPalette::Text), 0);
+    dots.setDashPattern({1, 1});
+    painter.setPen(dots);
+    painter.drawRect(frame);
+    painter.restore();
 }
 
 QColor ListItemTextColor(ListItemState state, bool selected, const QPalette& pal)

@@ -62,6 +62,14 @@ bool ThemedListItems();
 // with the highlight and every item in a state framed in the text colour.
 // No state: nothing.
 void DrawListItemState(QPainter& painter, const QRect& rect, ListItemState state, bool selected, const QWidget* w);
+// Whether a list view shows the focus frame on its caret item: while it
+// has the keyboard focus and its window shows the keyboard's focus cues
+// (the focus came by Tab), as the style's own focus frames do.
+bool ListShowsFocusFrame(const QWidget* view);
+// The focus frame of an item: a dotted line one pixel inside its rect, in
+// the text colour over the base colour, so that it shows over a selected,
+// framed or plain item alike.
+void DrawListFocusFrame(QPainter& painter, const QRect& rect, const QPalette& pal);
 // The text colour of an item in its state. In the theme: the highlighted
 // text of a selected item (inactive without the list's focus), the disabled
 // text of a disabled list, the plain text otherwise (a hot item's too).

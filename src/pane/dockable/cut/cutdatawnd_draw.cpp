@@ -9,8 +9,6 @@
 
 #include <QAbstractItemView>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 
 namespace Kestrova {
 
@@ -116,7 +114,8 @@ bool CutDataWnd::DrawRow(QPainter& painter, const QRect& rect, int item, bool ho
         QWidget* w = v ? v->viewport() : l.widget();
         const QPalette& pal = w->palette();
         const bool selected = l.GetItemState(item, LVIS_SELECTED) != 0;
-        const bool focus = l.GetItemState(item, LVIS_FOCUSED) != 0;
+        // The caret row of a list that has the keyboard focus.
+        const bool focus = l.GetItemState(item, LVIS_FOCUSED) != 0 && ListShowsFocusFrame(v);
         const bool themed = ThemedListItems();
         const int layout = model_->section->listLayout.get();
         const SIMD::Size& size = model_->thumbnail.sizes()[std::size_t(model_->section->thumbnailSize.get())];
@@ -196,12 +195,8 @@ bool CutDataWnd::DrawRow(QPainter& painter, const QRect& rect, int item, bool ho
             painter.setPen(ListItemTextColor(state, selected, pal));
             painter.drawText(centred, Qt::AlignHCenter | Qt::AlignTop, text);
         }
-        if (focus) {
-            QStyleOptionFocusRect frame;
-            frame.rect = rect;
-            frame.palette = pal;
-            w->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, w);
-        }
+        if (focus)
+            DrawListFocusFrame(painter, rect, pal);
         drawn = true;
     });
     return drawn;

@@ -335,8 +335,11 @@ bool CutDataWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 bool CutDataWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-    if (header && header->idFrom == idList && (header->code == NM_CLICK || header->code == NM_DBLCLK)) {
-        if (header->code == NM_DBLCLK)
+    // Return opens the selection as the double click does, so that a drawing
+    // is opened by keys alone.
+    if (header && header->idFrom == idList &&
+        (header->code == NM_CLICK || header->code == NM_DBLCLK || header->code == NM_RETURN)) {
+        if (header->code != NM_CLICK)
             RunInErrorLadderBox(site(__LINE__), [&] { OpenSelection(); });
         else
             OnListClick();

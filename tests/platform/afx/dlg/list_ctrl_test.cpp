@@ -1,17 +1,21 @@
 // CListCtrl: item data and state bits (the check 0x2000, the caret apart
 // from the selection), sorting by the class library's callback, label
 // editing refused or taken by the parent, tile view over the same items,
-// and custom drawing.
+// custom drawing, and the notifications of keys on the views.
 #include "afx/dlg/list_ctrl.h"
 
 #include "../support/afx_fixture.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QDir>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -132,6 +136,49 @@ TEST(ListCtrl, ReportAndTileViewsLabelEditsAndCustomDrawing)
             red += grab.pixel(x, y) == 0xFFFF0000u;
     EXPECT_GT(red, 20);
     EXPECT_TRUE(list->view()->selectionModel()->isRowSelected(2, QModelIndex())); // the selection kept its item
+    list.reset();
+    parent.DestroyWindow();
+}
+
+// Keys on either view reach the parent as LVN_KEYDOWN, and Return or Enter
+// besides as NM_RETURN, whatever the modifiers but Alt (a system key).
+TEST(ListCtrl, ReturnAndEnterOnAViewNotifyTheParent)
+{
+    AfxTest::ThreadScope scope;
+    Parent parent;
+    ASSERT_TRUE(parent.CreateEx(new QWidget));
+    parent.widget()->resize(300, 200);
+    auto list = CListCtrl::make(&parent, 3002, LV_VIEW_DETAILS);
+    list->widget()->setGeometry(0, 0, 300, 200);
+    list->InsertColumn(0, QStringLiteral("セル"), 0, 120);
+    for (int i = 0; i < 3; ++i)
+        list->InsertItem(i, QStringLiteral("A%1").arg(i + 1));
+    parent.widget()->show();
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::vector<UINT> codes;
+    };
+    const Case cases[] = {
+        {Qt::Key_Return, Qt::NoModifier, {LVN_KEYDOWN, NM_RETURN}},
+        {Qt::Key_Enter, Qt::KeypadModifier, {LVN_KEYDOWN, NM_RETURN}},
+        {Qt::Key_Return, Qt::ControlModifier, {LVN_KEYDOWN, NM_RETURN}},
+        {Qt::Key_Return, Qt::AltModifier, {LVN_KEYDOWN}},
+        {Qt::Key_Down, Qt::NoModifier, {LVN_KEYDOWN}},
+        {Qt::Key_Space, Qt::NoModifier, {LVN_KEYDOWN}},
+    };
+    for (UINT view : {UINT(LV_VIEW_DETAILS), UINT(LV_VIEW_TILE)}) {
+        list->SetView(view);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "view " << view << ", key " << c.key << ", modifiers " << c.modifiers);
+            parent.codes.clear();
+            QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
+            QCoreApplication::sendEvent(list->view(), &press);
+            // The selection the keys move is not asked about here.
+            std::erase(parent.codes, UINT(LVN_ITEMCHANGED));
+            EXPECT_EQ(parent.codes, c.codes);
+        }
+    }
     list.reset();
     parent.DestroyWindow();
 }
