@@ -515,8 +515,8 @@ TEST_P(DockedSizes, HeightsLeftAtTheSeparatorComeBackAfterARestart)
         QWindow* window = main()->window()->windowHandle();
         const auto send = [&](QPoint point, Qt::MouseButtons buttons, Qt::MouseButton button, QEvent::Type type) {
             const QPoint global = main()->mapToGlobal(point);
-            QWindowSystemInterface::handleMouseEvent(window, main()->window()->mapFromGlobal(global), global,
-                                                     buttons, button, type);
+            QWindowSystemInterface::handleMouseEvent(window, main()->window()->mapFromGlobal(global), global, buttons,
+                                                     button, type);
             Kestrova::Test::settleEvents(1);
         };
         send(from, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
