@@ -522,10 +522,38 @@ protected:
             EXPECT_LT(empty, lacking(build.layerList, firstRows.layer))
                 << when << ": the layer list shows no row beside " << empty << " empty px";
         }
-        if (wholeRows(build.colorList) < 1) {
+        // The colour block gives way with the layer block, whose layer it
+        // shows.
+        if (wholeRows(build.colorList) < 1 && wholeRows(build.layerList) >= 1) {
             EXPECT_LT(empty, lacking(build.colorList, firstRows.color))
                 << when << ": the colour list shows no row beside " << empty << " empty px";
         }
+    }
+
+    // The window at the case's size with its panes where the case puts
+    // them.
+    void arrange()
+    {
+        const SideSize size = GetParam();
+        frame->widget()->resize(size.window);
+        Kestrova::Test::settleEvents(20);
+        BuildPanel* buildPane = frame->d().buildPanel.get();
+        if (size.cutOnTheRight) {
+            ASSERT_TRUE(frame->GetCutPanel()->DockToWindow(buildPane, CBRS_ALIGN_TOP));
+            Kestrova::Test::settleEvents(20);
+        }
+        if (size.pickerUnderBuild) {
+            // A first start shows it as a tab beside the cut pane.
+            ASSERT_TRUE(frame->GetColorPanel()->DockToWindow(buildPane, CBRS_ALIGN_BOTTOM));
+            frame->GetColorPanel()->ShowPane(true, false, true);
+            Kestrova::Test::settleEvents(20);
+        }
+        // Shown as the user shows them, from the view menu's pane list.
+        if (size.checkerAndPalette) {
+            frame->OnCmdMsg(ID_VIEW_CHECKER_PANE, CN_COMMAND, nullptr, nullptr);
+            frame->OnCmdMsg(ID_VIEW_PALETTE_PANE_5, CN_COMMAND, nullptr, nullptr);
+        }
+        Kestrova::Test::settleEvents(50);
     }
 
 private:
@@ -535,25 +563,9 @@ private:
 TEST_P(PanesAtSizes, NeverCoverEachOther)
 {
     const SideSize size = GetParam();
-    frame->widget()->resize(size.window);
-    Kestrova::Test::settleEvents(20);
-    BuildPanel* buildPane = frame->d().buildPanel.get();
-    if (size.cutOnTheRight) {
-        ASSERT_TRUE(frame->GetCutPanel()->DockToWindow(buildPane, CBRS_ALIGN_TOP));
-        Kestrova::Test::settleEvents(20);
-    }
-    if (size.pickerUnderBuild) {
-        // A first start shows it as a tab beside the cut pane.
-        ASSERT_TRUE(frame->GetColorPanel()->DockToWindow(buildPane, CBRS_ALIGN_BOTTOM));
-        frame->GetColorPanel()->ShowPane(true, false, true);
-        Kestrova::Test::settleEvents(20);
-    }
-    // Shown as the user shows them, from the view menu's pane list.
-    if (size.checkerAndPalette) {
-        frame->OnCmdMsg(ID_VIEW_CHECKER_PANE, CN_COMMAND, nullptr, nullptr);
-        frame->OnCmdMsg(ID_VIEW_PALETTE_PANE_5, CN_COMMAND, nullptr, nullptr);
-    }
-    Kestrova::Test::settleEvents(50);
+    arrange();
+    if (HasFatalFailure())
+        return;
     const QString name = QStringLiteral("panes-%1x%2%3")
                              .arg(size.window.width())
                              .arg(size.window.height())
@@ -618,6 +630,42 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PanesAtSizes,
                                     (info.param.cutOnTheRight ? "CutOnTheRight" : "") +
                                     (info.param.pickerUnderBuild ? "PickerUnderBuild" : "") +
                                     (info.param.checkerAndPalette ? "" : "FirstPanesOnly");
+                         });
+
+// The build pane squeezed by a paint image opened in a crowded column: the
+// navigator takes its picture, and the blocks of the build pane give way
+// from the grids and the colour block up, so that the kind row and a whole
+// row of the layer list stay.
+class SqueezedBuildPane : public PanesAtSizes {};
+
+TEST_P(SqueezedBuildPane, KeepsItsLayersBeforeItsColours)
+{
+    arrange();
+    if (HasFatalFailure())
+        return;
+    const QString image = cut.paint(QStringLiteral("a0001.png")).toQString();
+    ASSERT_NE(theApp.OpenDocumentFile(image), nullptr);
+    Kestrova::Test::settleEvents(50);
+    ASSERT_FALSE(frame->GetNavigatorPanel()->IsPictureEmpty());
+    const SideSize size = GetParam();
+    grab(QStringLiteral("build-squeezed-%1x%2").arg(size.window.width()).arg(size.window.height()));
+    BuildPanel* pane = frame->d().buildPanel.get();
+    BuildPanelPrivate& build = pane->privatePart();
+    ASSERT_LT(pane->clientWidget()->height(), pane->GetNeededHeight()) << "the build pane is squeezed";
+    const QWidget* combo = build.kindCombo.widget();
+    EXPECT_TRUE(combo->isVisible() && pane->clientWidget()->rect().contains(combo->geometry()))
+        << "the effect-kind combo";
+    EXPECT_GE(wholeRows(build.layerList), 1) << "the layer list";
+    checkPanes("a paint image open");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SqueezedBuildPane,
+                         // A 960 x 600 screen's window maximised below its
+                         // title bar, and a little shorter.
+                         testing::Values(SideSize{{960, 578}, false, 0}, SideSize{{960, 560}, false, 0}),
+                         [](const testing::TestParamInfo<SideSize>& info) {
+                             return std::to_string(info.param.window.width()) + "x" +
+                                    std::to_string(info.param.window.height());
                          });
 
 } // namespace

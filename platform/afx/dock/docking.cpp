@@ -952,6 +952,37 @@ std::vector<SideShare> ShareColumnHeight(int room, const std::vector<SidePane>& 
             shares[i] = {int(content), p.caption + int(content)};
             given += shares[i].height;
         }
+        // A content below its least takes what it lacks from the others'
+        // parts above theirs, where those hold all of it: a little more
+        // height for the rows its user works with, rather than none.
+        const auto spareOf = [&](std::size_t j) {
+            return panes[j].takesExtra ? 0 : std::max(0, shares[j].minimum - std::min(panes[j].least, panes[j].need));
+        };
+        for (std::size_t i = 0; i < panes.size(); ++i) {
+            const int lacks = std::min(panes[i].least, panes[i].need) - shares[i].minimum;
+            if (panes[i].takesExtra || lacks <= 0)
+                continue;
+            long long spare = 0;
+            for (std::size_t j = 0; j < panes.size(); ++j)
+                spare += j == i ? 0 : spareOf(j);
+            if (spare < lacks)
+                continue;
+            // In proportion to the parts above the leasts, rounded along
+            // their running sum, so that the gifts add up to what it lacks
+            // and none gives more than its part.
+            long long before = 0;
+            for (std::size_t j = 0; j < panes.size(); ++j) {
+                const int part = j == i ? 0 : spareOf(j);
+                if (part <= 0)
+                    continue;
+                const int gives = int(lacks * (before + part) / spare - lacks * before / spare);
+                before += part;
+                shares[j].minimum -= gives;
+                shares[j].height -= gives;
+            }
+            shares[i].minimum += lacks;
+            shares[i].height += lacks;
+        }
         // What rounding left goes to the last pane.
         if (!shares.empty() && given < room && captions <= room)
             shares.back().height += int(room - given);
@@ -1111,6 +1142,7 @@ void applySide(QMainWindow* main, Qt::DockWidgetArea area, bool toNeeds)
             SidePane p;
             p.caption = pane->GetCaptionHeight();
             p.need = std::max(0, pane->GetNeededHeight());
+            p.least = std::max(0, pane->GetLeastHeight());
             p.takesExtra = pane->TakesExtraHeight();
             p.emptyPicture = p.takesExtra && pane->IsPictureEmpty();
             p.current = dock->height();

@@ -65,12 +65,14 @@ enum : int { HTNOWHERE = 0, HTCLIENT = 1, HTCAPTION = 2 };
 enum : unsigned { DM_SHOW = 0, DM_STANDARD = 1 };
 
 // One pane of a column of docked panes, as the column's share sees it:
-// its caption, the content height its rows need, the height it wants (its
-// caption included), whether it shows a picture, whether that picture is
-// empty now (nothing to show in it), and its height now.
+// its caption, the content height its rows need and the part of it that
+// it keeps first, the height it wants (its caption included), whether it
+// shows a picture, whether that picture is empty now (nothing to show in
+// it), and its height now.
 struct SidePane {
     int caption = 0;
     int need = 0;
+    int least = 0;
     int want = 0;
     bool takesExtra = false;
     bool emptyPicture = false;
@@ -92,7 +94,9 @@ struct SideShare {
 // in a column without a picture, a pane keeps at least its height. When they do
 // not fit, the captions stay whole (as far as they fit), the pictures keep
 // their needs and the other contents shrink in proportion to theirs (the
-// pictures too, when theirs alone do not fit).
+// pictures too, when theirs alone do not fit); a content left below its
+// least then takes what it lacks from the others' parts above their
+// leasts, in proportion to those parts, where they hold all of it.
 std::vector<SideShare> ShareColumnHeight(int room, const std::vector<SidePane>& panes);
 // The least widths of the columns docked at a window's left and right
 // sides, room pixels wide between them: their own while they fit, else
@@ -163,6 +167,10 @@ public:
     // The height the content likes, which the side gives where it has room
     // (never less than the need).
     virtual int GetPreferredHeight() const { return GetNeededHeight(); }
+    // The part of the need that shows the rows the pane's user works with
+    // first: a side that cannot hold every need leaves the pane this much
+    // when the others' shares above theirs can give it (0: none).
+    virtual int GetLeastHeight() const { return 0; }
     virtual bool TakesExtraHeight() const { return false; }
     // A pane that takes the extra height with nothing in its picture now
     // (no image open): its need leaves the least picture out, and the

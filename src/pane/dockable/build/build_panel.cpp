@@ -333,6 +333,7 @@ void BuildPanelPrivate::RecalcLayout()
         if (!hasSettings) {
             LayOutWithoutSettings(area, mainBar.cy);
             neededHeight = 3 * mainBar.cy;
+            leastHeight = 0;
             return;
         }
         const int columnCount = std::min(columns, 4);
@@ -343,7 +344,14 @@ void BuildPanelPrivate::RecalcLayout()
         if (effectGridRows.rowCount() == 0)
             effectGridRows.AddRow(singleRow(&effectGrid, LayoutRow::Fill, 0));
         LayOutColorBlock(columnWidth);
-        neededHeight = owner->LeastLayoutHeight();
+        // The rows above the blocks as laid out, the layer block's fixed
+        // rows and first line, and the 2 pixels below the blocks.
+        const int blocksTop = area.top;
+        const auto needs = [&] {
+            neededHeight = owner->LeastLayoutHeight();
+            leastHeight = std::min(neededHeight, blocksTop + owner->LayoutNeeds(1, 1).blocks.layer + 2);
+        };
+        needs();
         if (colorGridRows.rowCount() == 0)
             colorGridRows.AddRow(singleRow(&colorGrid, LayoutRow::Fill, 0));
         for (RowLayout* rows : {&layerRows, &effectGridRows, &colorRows, &colorGridRows})
@@ -353,7 +361,7 @@ void BuildPanelPrivate::RecalcLayout()
         contentHeight = area.bottom - area.top;
         PlaceBlocks(area, columnCount, columnWidth);
         if (layerList.tileHeight != layerTile || colorList.tileHeight != colorTile) {
-            neededHeight = owner->LeastLayoutHeight();
+            needs();
             PlaceBlocks(area, columnCount, columnWidth);
         }
         InvalidateAll(true);
@@ -825,6 +833,8 @@ void BuildPanel::OnDestroy()
 }
 
 int BuildPanel::GetNeededHeight() const { return d_ ? d_->neededHeight : 0; }
+
+int BuildPanel::GetLeastHeight() const { return d_ ? d_->leastHeight : 0; }
 
 void BuildPanel::OnLayoutDone()
 {

@@ -75,6 +75,10 @@ public:
     // What a side leaves the pane: with settings, LeastLayoutHeight (each
     // list and grid shows a line); without, its bar and the open-a-cut text.
     int GetNeededHeight() const override;
+    // The part of the need a crowded side leaves the pane first: the
+    // header, the settings and the layer block with its kind row and one
+    // line of its list; 0 without settings.
+    int GetLeastHeight() const override;
     // With settings, LayoutHeight where the side has room: the lists show
     // several lines.
     int GetPreferredHeight() const override;

@@ -136,13 +136,24 @@ int WholeRowBlocks(int (&heights)[4], int first, const std::array<WholeRows, 4>&
         heights[k] = whole;
         shown += whole > 0;
     }
+    // The blocks below the layer block show rows only while it shows its
+    // own: the colour list and the grids belong to the layer chosen there.
+    const bool layerFirst = first <= 0 && rows[0].step > 0 && !rows[0].nothing;
+    const auto layerHidden = [&] { return layerFirst && heights[0] == 0; };
+    if (layerHidden()) {
+        for (int k = 1; k < 4; ++k) {
+            spare += heights[k];
+            heights[k] = 0;
+        }
+        shown = 0;
+    }
     // The dividers beside blocks that show nothing.
     spare += divider * ((3 - std::max(first, 0)) - std::max(0, shown - 1));
     for (bool grew = true; grew;) {
         grew = false;
         for (const int k : {0, 2, 1, 3}) {
             const WholeRows& r = rows[std::size_t(k)];
-            if (k < first || r.step <= 0 || r.nothing)
+            if (k < first || r.step <= 0 || r.nothing || (k > 0 && layerHidden()))
                 continue;
             const bool empty = heights[k] == 0;
             const int next = empty ? r.base + r.step : heights[k] + r.step;

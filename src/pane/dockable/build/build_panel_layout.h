@@ -76,11 +76,13 @@ int WholeHeight(int height, const WholeRows& rows);
 // Each of heights from block first on taken down to its whole height;
 // what they gave up goes a line at a time, round after round, to the
 // blocks that can show one more whole line (the lists before the grids:
-// layer, colour, effect grid, colour grid). The heights were shared with a
-// divider divider high after each block but the last; a divider stands
-// only between two blocks that show rows, so the one beside a block that
-// shows none is given up as well, and a block that comes to show rows
-// takes one again. Returns the height no block could take.
+// layer, colour, effect grid, colour grid); while the layer block of the
+// stack shows no whole line, the blocks below it show none either (what
+// they had waits for the layer block's first line). The heights were
+// shared with a divider divider high after each block but the last; a
+// divider stands only between two blocks that show rows, so the one beside
+// a block that shows none is given up as well, and a block that comes to
+// show rows takes one again. Returns the height no block could take.
 int WholeRowBlocks(int (&heights)[4], int first, const std::array<WholeRows, 4>& rows, int divider = 0);
 // The least height at which StackBlocks gives every block at least its
 // need (layer, effect grid, colour, colour grid); limit when none up to it

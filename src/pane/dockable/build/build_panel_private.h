@@ -179,8 +179,11 @@ public:
     RowLayout headerRows, settingsRows, layerRows, effectGridRows, colorRows, colorGridRows;
     int dragDivider = -1;
     int contentHeight = 0;
-    // What the last layout needs (BuildPanel::GetNeededHeight).
+    // What the last layout needs (BuildPanel::GetNeededHeight), and the
+    // part of it down to the layer block's first line
+    // (BuildPanel::GetLeastHeight).
     int neededHeight = 0;
+    int leastHeight = 0;
     int dividerThickness = 10;
     std::array<CRect, 3> dividers{};
     QCursor splitCursor;

@@ -81,6 +81,43 @@ TEST(BuildPanelLayout, NeededBlockHeightIsTheLeastThatFits)
     EXPECT_EQ(NeededBlockHeight({5000, 0, 0, 0}, 0.5f, 0.5f, 0.5f, 10, 900), 900) << "stops at the limit";
 }
 
+// One column's blocks at the pane's own figures (a stacked kind row and
+// its frames 85 high above tiles of 30, an effect grid of rows of 26 below
+// 50, the colour block's 39 above tiles of 30, a colour grid with nothing
+// to show) over a stacked height: the ratios' shares, the lists before the
+// grids, the rows whole. Below the layer block's first line (115) no block
+// shows rows, though the colour block's first line (69) would fit; from it
+// on the layer block shows its rows, and the others follow.
+TEST(BuildPanelLayout, TheLayerBlockGivesWayLast)
+{
+    const BlockHeights lists{145, 76, 99, 76}, least{115, 76, 69, 76};
+    const std::array<WholeRows, 4> rows{WholeRows{85, 30}, WholeRows{50, 26}, WholeRows{39, 30}, WholeRows{0, 0, true}};
+    const auto stacked = [&](int height) {
+        const BlockHeights b = StackBlocks(height, 0.35f, 0.35f, 0.5f, 10);
+        int heights[4] = {b.layer, b.effectGrid, b.color, b.colorGrid};
+        ListsBeforeGrids(heights, 0, lists, least);
+        WholeRowBlocks(heights, 0, rows, 10);
+        return std::array<int, 4>{heights[0], heights[1], heights[2], heights[3]};
+    };
+    const struct {
+        int height;
+        std::array<int, 4> blocks;
+    } cases[] = {
+        {68, {0, 0, 0, 0}},    {69, {0, 0, 0, 0}},    {99, {0, 0, 0, 0}},     {114, {0, 0, 0, 0}},
+        {115, {115, 0, 0, 0}}, {193, {175, 0, 0, 0}}, {194, {115, 0, 69, 0}}, {345, {175, 76, 69, 0}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(stacked(c.height), c.blocks) << c.height;
+    // Every height: the first that breaks the rule is told.
+    for (int height = 0; height <= 600; ++height) {
+        const std::array<int, 4> b = stacked(height);
+        if ((b[0] > 0) != (height >= least.layer) || (b[0] == 0 && b != std::array<int, 4>{})) {
+            ADD_FAILURE() << height << " px: " << b[0] << " " << b[1] << " " << b[2] << " " << b[3];
+            break;
+        }
+    }
+}
+
 TEST(BuildPanelLayout, DividerDragMovesItsRatio)
 {
     // One column: dividers 0, 1, 2 at 200, 305, 357.

@@ -4,7 +4,8 @@
 // of what the needs leave beside a picture that shows something (all of it
 // beside empty pictures only), in proportion to the wishes when they ask
 // more; the pictures take the rest, in proportion to their heights as far
-// as that leaves each its floor.
+// as that leaves each its floor; a side too short for the needs keeps a
+// pane's least where the others' parts above theirs hold it.
 #include "afx/dock/docking.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +100,68 @@ TEST(SideShare, SharingAgainMovesNothing)
         const std::vector<SideShare> again = ShareColumnHeight(506, panes);
         for (std::size_t i = 0; i < panes.size(); ++i)
             EXPECT_EQ(again[i].height, first[i].height) << "column " << c << ", pane " << i;
+    }
+}
+
+// A side that cannot hold every need: the captions stay, the pictures keep
+// their needs and the others share the rest in proportion to theirs; a
+// pane left below its least then takes what it lacks from the others'
+// parts above their leasts, in proportion to those parts, where they hold
+// all of it, and nothing moves where they do not.
+TEST(SideShare, APaneSqueezedBelowItsLeastTakesItFromTheOthersParts)
+{
+    const auto least = [](SidePane p, int least) {
+        p.least = least;
+        return p;
+    };
+    const struct {
+        const char* name;
+        int room;
+        std::vector<SidePane> panes;
+        std::vector<int> minimums, heights;
+    } cases[] = {
+        // Captions 60, the picture's need 100: 310 left for needs of 400
+        // and 100, 248 and 62.
+        {"no least", 470, {rows(400, 0), picture(100, 120), rows(100, 0)}, {248, 100, 62}, {268, 120, 82}},
+        {"a least within the share",
+         470,
+         {least(rows(400, 0), 240), picture(100, 120), rows(100, 0)},
+         {248, 100, 62},
+         {268, 120, 82}},
+        {"a least the other's part holds",
+         470,
+         {least(rows(400, 0), 260), picture(100, 120), rows(100, 0)},
+         {260, 100, 50},
+         {280, 120, 70}},
+        {"a least above the other's part",
+         470,
+         {least(rows(400, 0), 320), picture(100, 120), rows(100, 0)},
+         {248, 100, 62},
+         {268, 120, 82}},
+        {"a least above the other's part over its own least",
+         470,
+         {least(rows(400, 0), 260), picture(100, 120), least(rows(100, 0), 55)},
+         {248, 100, 62},
+         {268, 120, 82}},
+        // Captions 80: 310 left for needs of 400, 100 and 100, 206, 51 and
+        // 51 (the last pane's height takes the 2 rounding left); the 64
+        // the first lacks come half from each of the others.
+        {"two givers in proportion",
+         490,
+         {least(rows(400, 0), 270), picture(100, 120), rows(100, 0), rows(100, 0)},
+         {270, 100, 19, 19},
+         {290, 120, 39, 41}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<SideShare> shares = ShareColumnHeight(c.room, c.panes);
+        ASSERT_EQ(shares.size(), c.heights.size()) << c.name;
+        int total = 0;
+        for (std::size_t i = 0; i < shares.size(); ++i) {
+            EXPECT_EQ(shares[i].minimum, c.minimums[i]) << c.name << ", pane " << i;
+            EXPECT_EQ(shares[i].height, c.heights[i]) << c.name << ", pane " << i;
+            total += shares[i].height;
+        }
+        EXPECT_EQ(total, c.room) << c.name << ": the column is filled";
     }
 }
 
