@@ -25,7 +25,6 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QStyleOptionFocusRect>
 #include <QToolTip>
 
 #include <algorithm>
@@ -403,12 +402,9 @@ void ColorListCtrl::draw(QPainter& painter, const QRect& rect, int item)
             painter.drawRect(check.adjusted(0, third, -1, -third - 1));
         }
         painter.restore();
-        if (GetItemState(item, LVIS_FOCUSED)) {
-            QStyleOptionFocusRect focus;
-            focus.rect = rect;
-            focus.palette = palette;
-            surface->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, surface);
-        }
+        // The caret row of a list that has the keyboard focus.
+        if (GetItemState(item, LVIS_FOCUSED) && ListShowsFocusFrame(view()))
+            DrawListFocusFrame(painter, rect, palette);
     });
 }
 
