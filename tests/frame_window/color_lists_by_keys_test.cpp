@@ -26,6 +26,9 @@
 #include <QTest>
 #include <QWindow>
 
+#include <functional>
+#include <vector>
+
 namespace Kestrova::FrameTest {
 namespace {
 
@@ -48,6 +51,13 @@ bool showsFocusFrame(QAbstractItemView* items, int item)
         bases += pixel == base;
     }
     return width > 0 && texts >= width / 3 && bases >= width / 3;
+}
+
+// The item inside its focus frame's place.
+QImage insideOf(QAbstractItemView* items, int item)
+{
+    const QRect rect = items->visualRect(items->model()->index(item, 0)).adjusted(3, 3, -3, -3);
+    return items->viewport()->grab(rect).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 // The items that show the focus frame.
@@ -85,8 +95,10 @@ protected:
     }
     // Tab from the combo above the list takes the keyboard to the list,
     // which frames its current item; the arrow key next moves the frame to
-    // the item it makes current.
-    void tabInAndMove(QWidget* combo, QAbstractItemView* items, Qt::Key next, const QString& name)
+    // the item it makes current. atTab, when given, looks at the list once
+    // Tab has reached it.
+    void tabInAndMove(QWidget* combo, QAbstractItemView* items, Qt::Key next, const QString& name,
+                      const std::function<void(int current)>& atTab = {})
     {
         ASSERT_GE(items->model()->rowCount(), 3);
         combo->setFocus(Qt::OtherFocusReason);
@@ -101,6 +113,8 @@ protected:
         const int current = items->currentIndex().row();
         ASSERT_GE(current, 0) << "the list has a current item";
         EXPECT_EQ(framedItems(items), std::vector<int>{current});
+        if (atTab)
+            atTab(current);
 
         QTest::keyClick(window, next);
         Kestrova::Test::settleEvents(10);
@@ -152,7 +166,16 @@ TEST_F(ColorListsByKeys, TheConvertTableFramesItsCurrentRow)
     ASSERT_NE(items, nullptr);
     ASSERT_TRUE(items->isVisible());
     ASSERT_GE(items->viewport()->height(), 40);
-    tabInAndMove(table.m_targetCombo.widget(), items, Qt::Key_Down, QStringLiteral("convert-table-focus-by-keys"));
+    // A new table's rows are alike. The current row is not selected yet:
+    // inside its frame it shows as the others do, without the style's own
+    // focus frame from the view's drawing under the row's.
+    ASSERT_TRUE(table.m_tableList.GetSelectedItemData().empty());
+    tabInAndMove(table.m_targetCombo.widget(), items, Qt::Key_Down, QStringLiteral("convert-table-focus-by-keys"),
+                 [&](int current) {
+                     const int other = current == 0 ? 1 : 0;
+                     EXPECT_TRUE(insideOf(items, current) == insideOf(items, other))
+                         << "row " << current << " differs from row " << other << " inside its frame";
+                 });
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionViewItem>
 #include <QToolTip>
 
 #include <algorithm>
@@ -70,7 +71,11 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         note_(option.state.testFlag(QStyle::State_MouseOver), !option.state.testFlag(QStyle::State_Enabled));
-        drawing_->paint(painter, option, index);
+        // The list's own drawing frames the focused tile; the style's focus
+        // frame of the view's drawing under it would show inside a cell.
+        QStyleOptionViewItem drawn(option);
+        drawn.state &= ~QStyle::State_HasFocus;
+        drawing_->paint(painter, drawn, index);
     }
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return list_.GetTileSize(); }
 
