@@ -25,7 +25,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QStyleOptionFocusRect>
+#include <QStyleOptionViewItem>
 #include <QToolTip>
 
 #include <algorithm>
@@ -71,7 +71,11 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         note_(option.state.testFlag(QStyle::State_MouseOver), !option.state.testFlag(QStyle::State_Enabled));
-        drawing_->paint(painter, option, index);
+        // The list's own drawing frames the focused tile; the style's focus
+        // frame of the view's drawing under it would show inside a cell.
+        QStyleOptionViewItem drawn(option);
+        drawn.state &= ~QStyle::State_HasFocus;
+        drawing_->paint(painter, drawn, index);
     }
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return list_.GetTileSize(); }
 
@@ -403,12 +407,9 @@ void ColorListCtrl::draw(QPainter& painter, const QRect& rect, int item)
             painter.drawRect(check.adjusted(0, third, -1, -third - 1));
         }
         painter.restore();
-        if (GetItemState(item, LVIS_FOCUSED)) {
-            QStyleOptionFocusRect focus;
-            focus.rect = rect;
-            focus.palette = palette;
-            surface->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, surface);
-        }
+        // The caret row of a list that has the keyboard focus.
+        if (GetItemState(item, LVIS_FOCUSED) && ListShowsFocusFrame(view()))
+            DrawListFocusFrame(painter, rect, palette);
     });
 }
 

@@ -22,7 +22,6 @@
 #include <QPainter>
 #include <QSlider>
 #include <QStyle>
-#include <QStyleOptionFocusRect>
 #include <QStyledItemDelegate>
 #include <QWidget>
 
@@ -730,13 +729,10 @@ bool ColorDataWnd::Draw(QPainter& painter, const QRect& rect, int item, bool hot
                          painter.fontMetrics().elidedText(text, Qt::ElideRight, t.width()));
     }
     painter.restore();
-    // The focus frame goes round the whole item, outside the state's clip.
-    if (l.GetItemState(item, LVIS_FOCUSED)) {
-        QStyleOptionFocusRect focus;
-        focus.rect = rect;
-        focus.palette = pal;
-        w->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, w);
-    }
+    // The caret item of a list that has the keyboard focus wears the focus
+    // frame, outside the state's clip.
+    if (l.GetItemState(item, LVIS_FOCUSED) && ListShowsFocusFrame(focusTaker))
+        DrawListFocusFrame(painter, rect, pal);
     return true;
 }
 
