@@ -153,6 +153,9 @@ TEST_F(ColorListsByKeys, ThePaletteListFramesItsCurrentColour)
     ASSERT_GE(items->viewport()->height(), 40);
     // The tiles stand in a row: Right is the next colour.
     tabInAndMove(list.combo().widget(), items, Qt::Key_Right, QStringLiteral("palette-list-focus-by-keys"));
+    // The next frame restores no tab of a file that goes with the folder.
+    pane.CloseAllTabs();
+    Kestrova::Test::settleEvents(20);
 }
 
 TEST_F(ColorListsByKeys, TheConvertTableFramesItsCurrentRow)

@@ -491,14 +491,21 @@ bool showsFocusFrame(QAbstractItemView* rows, int row)
 TEST_F(CutPaneInFrame, TabDownAndReturnOpenADrawingByKeysAlone)
 {
     const Kestrova::Test::LoopHooks hooks;
-    for (int i = 1; i <= 3; ++i)
-        writeImage(cut.line(QStringLiteral("a%1.png").arg(i, 4, 10, QLatin1Char('0'))), 0, 64, 48, 0xFFFFFFFFu);
+    // Each drawing in every tree, so that the list shows three rows
+    // whichever image kind an earlier test of this program left the cut
+    // pane at.
+    for (int i = 1; i <= 3; ++i) {
+        const QString stem = QStringLiteral("a%1").arg(i, 4, 10, QLatin1Char('0'));
+        writeImage(cut.line(stem + QStringLiteral(".png")), 0, 64, 48, 0xFFFFFFFFu);
+        writeImage(cut.paint(stem + QStringLiteral(".png")), 1, 64, 48, 0xFFFFFFFFu);
+        writeImage(cut.cel(stem + QStringLiteral(".tif")), 2, 64, 48, 0xFF3080C0u);
+    }
     pane->OpenCut(fos::wpath_class(cut.dir().filePath(QStringLiteral("cut"))));
     Kestrova::Test::settleEvents(30);
     CutTabWndPrivate& p = pane->tabWnd().d();
     CutDataWnd& list = p.view.listWindow();
     QAbstractItemView* rows = list.list().view();
-    ASSERT_EQ(rows->model()->rowCount(), 3) << "the line images";
+    ASSERT_EQ(rows->model()->rowCount(), 3) << "the drawings";
     ASSERT_TRUE(list.list().GetSelectedItemData().empty());
     frame->widget()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame->widget()));
