@@ -5,6 +5,8 @@
 #include "afx/frame/frame_wnd.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QWindow>
 
 #include <xcb/xcb.h>
@@ -91,6 +93,20 @@ void ModalActivation::hideModal(QWidget& modal) const
     if (!connection) {
         modal.hide();
         return;
+    }
+    // A window manager maps a window in its own time: a modal that ended
+    // before it was mapped would be mapped, given the keyboard and taken
+    // away again after the hand-back below, and the X server would then
+    // refuse the window manager's older hand-back to the frame, which it
+    // believes active with no keyboard. The modal goes once it is mapped
+    // (or after a bound, for a window that never shows).
+    if (const QWindow* own = modal.windowHandle(); own && own->isVisible() && !own->isExposed()) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!own->isExposed() && waited.elapsed() < 1000) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
+            QThread::msleep(1);
+        }
     }
     QWidget* window = window_ && window_->isVisible() ? window_.data() : mainWindow();
     const QWindow* handle = window && window != &modal ? window->windowHandle() : nullptr;
