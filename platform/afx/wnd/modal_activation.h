@@ -23,7 +23,9 @@ public:
     // first, and the keys the server had sent the modal window are
     // delivered after it hid, while it still holds them (CWnd::ModalClose):
     // a key typed as the window unmaps would reach no window, and one read
-    // after the window was gone would be dropped.
+    // after the window was gone would be dropped. A window the window
+    // manager has not mapped yet is hidden once it has (at most a second
+    // later).
     void hideModal(QWidget& modal) const;
     ModalActivation(const ModalActivation&) = delete;
     ModalActivation& operator=(const ModalActivation&) = delete;
