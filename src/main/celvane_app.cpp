@@ -513,6 +513,9 @@ int CCelvaneApp::ExitInstance()
     });
     if (relaunch)
         step(__LINE__, [&] { Relaunch(); });
+    // A failed start tells why in a box, which the splash (above every
+    // window) would hide.
+    step(__LINE__, [&] { CloseSplashWindow(); });
     const int result = AppBase::ExitInstance();
     return failed ? 1 : result;
 }

@@ -342,7 +342,17 @@ TEST_F(AppRun, RefusedStartsStopWithTheirIds)
     ASSERT_TRUE(other.tryLock((profileFile(5) + QStringLiteral(".lock")).toStdString()));
     EXPECT_FALSE(start({"/Profile:5"}));
     EXPECT_EQ(theApp.startupErrorId, 5421u);
+    // The splash, shown before the lock was tried, goes before the box
+    // that tells the refusal, which it would stand over.
+    EXPECT_NE(GetSplashWindow(), nullptr);
+    std::vector<bool> splashOverBox;
+    const AfxMessageBoxHook previous = AfxSetMessageBoxHook([&](const QString&, const QString&, unsigned) {
+        splashOverBox.push_back(GetSplashWindow() != nullptr);
+        return IDOK;
+    });
     finish();
+    AfxSetMessageBoxHook(previous);
+    EXPECT_EQ(splashOverBox, std::vector<bool>{false});
     EXPECT_EQ(QDir(profileFile(5)).entryList(QDir::Files), QStringList()) << "nothing written after a failed start";
 }
 
