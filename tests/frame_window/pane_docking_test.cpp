@@ -578,6 +578,32 @@ TEST_P(DockedSizes, HeightsLeftAtTheSeparatorComeBackAfterARestart)
     }
 }
 
+// The colour picker dropped below the build pane in a full column, where
+// it gets less than its rows need, and a restart: every pane of the
+// column comes back at the height it was left at.
+TEST_P(DockedSizes, APictureDroppedBelowItsRowsComesBackAtItsHeight)
+{
+    const QRect aimed = build()->geometry();
+    drag(picker(), QPoint(aimed.center().x(), aimed.bottom() - aimed.height() / 4));
+    ASSERT_FALSE(picker()->isFloating());
+    ASSERT_EQ(picker()->x(), build()->x()) << "in the build pane's column";
+    std::vector<std::pair<QString, int>> left;
+    for (QDockWidget* dock : columnOf(build()))
+        left.emplace_back(dock->objectName(), dock->height());
+    restart();
+    grab(name("sizes-picker-restarted"));
+    std::vector<std::pair<QString, int>> restored;
+    for (QDockWidget* dock : columnOf(build()))
+        restored.emplace_back(dock->objectName(), dock->height());
+    ASSERT_EQ(restored.size(), left.size());
+    // At 960 x 600 the column cannot hold every pane's rows: its squeeze
+    // may hand a few pixels from one pane to another.
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        EXPECT_EQ(restored[i].first, left[i].first);
+        EXPECT_NEAR(restored[i].second, left[i].second, 4) << left[i].first.toStdString();
+    }
+}
+
 // A fast drag (two moves) drops as a slow one does.
 TEST_P(DockedSizes, AFastDropTakesThePlaceShown) { dropBelowTheCutPane(navigator(), 2, "sizes-fast-drop"); }
 

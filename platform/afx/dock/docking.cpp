@@ -2355,8 +2355,10 @@ bool CDockingManager::LoadState(const QString& key)
             continue;
         const int height = found->second.height;
         dock->setProperty(restoredName, height);
-        if (!found->second.given || pane->TakesExtraHeight())
-            continue; // kept, or a picture's share of its column's rest
+        // Kept, or a picture's share of its column's rest; a picture given
+        // less than its rows need keeps that, as it did after its drop.
+        if (!found->second.given || (pane->TakesExtraHeight() && height >= sideFloorOf(pane)))
+            continue;
         dock->setProperty(givenHeightName, height);
         dock->setProperty(squeezedNeedName, std::max(0, height - pane->GetCaptionHeight()));
         pane->UpdateMinimum();
