@@ -16,6 +16,7 @@
 #include "pane/dockable/palette/palettetabview.h"
 #include "pane/dockable/palette/palettetabwnd.h"
 #include "support/event_pump.h"
+#include "support/focus_frame.h"
 #include "support/loop_hooks.h"
 
 #include <QAbstractItemView>
@@ -32,27 +33,6 @@
 namespace Kestrova::FrameTest {
 namespace {
 
-// Whether the item shows the lists' focus frame: a dotted line one pixel
-// inside its rectangle, text colour and base colour in turns. Without the
-// frame that line is one colour (the item's background, its highlight or
-// its swatch).
-bool showsFocusFrame(QAbstractItemView* items, int item)
-{
-    const QRect rect = items->visualRect(items->model()->index(item, 0));
-    const QImage image = items->viewport()->grab(rect).toImage();
-    const QPalette& pal = items->viewport()->palette();
-    const QRgb text = pal.color(QPalette::Active, QPalette::Text).rgb();
-    const QRgb base = pal.color(QPalette::Active, QPalette::Base).rgb();
-    int texts = 0, bases = 0;
-    const int width = image.width() - 3;
-    for (int x = 1; x < image.width() - 2; ++x) {
-        const QRgb pixel = image.pixel(x, 1) | 0xFF000000u;
-        texts += pixel == text;
-        bases += pixel == base;
-    }
-    return width > 0 && texts >= width / 3 && bases >= width / 3;
-}
-
 // The item inside its focus frame's place.
 QImage insideOf(QAbstractItemView* items, int item)
 {
@@ -65,7 +45,7 @@ std::vector<int> framedItems(QAbstractItemView* items)
 {
     std::vector<int> out;
     for (int item = 0; item < items->model()->rowCount(); ++item)
-        if (showsFocusFrame(items, item))
+        if (Kestrova::Test::showsFocusFrame(items, item))
             out.push_back(item);
     return out;
 }

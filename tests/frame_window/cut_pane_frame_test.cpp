@@ -18,6 +18,7 @@
 #include "pane/dockable/cut/cuttabwnd_private.h"
 #include "pane/toolbar/toolbox.h"
 #include "support/event_pump.h"
+#include "support/focus_frame.h"
 #include "support/image_set_fixture.h"
 
 #include "resource_ids.h"
@@ -460,30 +461,6 @@ TEST_F(CutPaneInFrame, TheCutListsMenuOpensByKeys)
     }
 }
 
-namespace {
-
-// Whether the row shows the list's focus frame: a dotted line one pixel
-// inside its rectangle, text colour and base colour in turns. Without the
-// frame that line is one colour (the row's background or its highlight).
-bool showsFocusFrame(QAbstractItemView* rows, int row)
-{
-    const QRect rect = rows->visualRect(rows->model()->index(row, 0));
-    const QImage image = rows->viewport()->grab(rect).toImage();
-    const QPalette& pal = rows->viewport()->palette();
-    const QRgb text = pal.color(QPalette::Active, QPalette::Text).rgb();
-    const QRgb base = pal.color(QPalette::Active, QPalette::Base).rgb();
-    int texts = 0, bases = 0;
-    const int width = image.width() - 3;
-    for (int x = 1; x < image.width() - 2; ++x) {
-        const QRgb pixel = image.pixel(x, 1) | 0xFF000000u;
-        texts += pixel == text;
-        bases += pixel == base;
-    }
-    return width > 0 && texts >= width / 3 && bases >= width / 3;
-}
-
-} // namespace
-
 // By keys alone: Tab from the folder combo takes the keyboard to the cut
 // list, which shows it by a focus frame on its current row; Down moves
 // that row and selects it as a click does, and Return opens the drawing as
@@ -522,7 +499,7 @@ TEST_F(CutPaneInFrame, TabDownAndReturnOpenADrawingByKeysAlone)
     ASSERT_EQ(QApplication::focusWidget(), rows) << "Tab reaches the list";
     const int current = rows->currentIndex().row();
     ASSERT_GE(current, 0) << "the list has a current row";
-    EXPECT_TRUE(showsFocusFrame(rows, current));
+    EXPECT_TRUE(Kestrova::Test::showsFocusFrame(rows, current));
 
     QTest::keyClick(window, Qt::Key_Down);
     Kestrova::Test::settleEvents(10);
@@ -532,7 +509,7 @@ TEST_F(CutPaneInFrame, TabDownAndReturnOpenADrawingByKeysAlone)
     ASSERT_EQ(selected, std::vector<std::int32_t>{std::int32_t(list.list().GetItemData(chosen))})
         << "Down selects the row it reaches";
     for (int row = 0; row < 3; ++row)
-        EXPECT_EQ(showsFocusFrame(rows, row), row == chosen) << "row " << row;
+        EXPECT_EQ(Kestrova::Test::showsFocusFrame(rows, row), row == chosen) << "row " << row;
     grab(QStringLiteral("cut-list-focus-by-keys"));
     const fos::wpath_class path = p.cut.GetImage(selected.front()).path;
     ASSERT_EQ(theApp.FindOpenDocument(path), nullptr);

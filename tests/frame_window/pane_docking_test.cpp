@@ -468,6 +468,24 @@ protected:
             frame->GetCutPanel()->OpenCut(fos::wpath_class(cut.dir().filePath(QStringLiteral("cut"))));
         Kestrova::Test::settleEvents(50);
     }
+    using Heights = std::vector<std::pair<QString, int>>;
+    // The docks of dock's column by name, top to bottom, with their heights.
+    Heights heightsOf(QDockWidget* dock) const
+    {
+        Heights heights;
+        for (QDockWidget* other : columnOf(dock))
+            heights.emplace_back(other->objectName(), other->height());
+        return heights;
+    }
+    // The column came back as it was left, each pane within tolerance.
+    static void sameHeights(const Heights& restored, const Heights& left, int tolerance, const std::string& when)
+    {
+        ASSERT_EQ(restored.size(), left.size()) << when;
+        for (std::size_t i = 0; i < left.size(); ++i) {
+            EXPECT_EQ(restored[i].first, left[i].first) << when;
+            EXPECT_NEAR(restored[i].second, left[i].second, tolerance) << when << ": " << left[i].first.toStdString();
+        }
+    }
     // A double click on the cut list's first row, which opens its drawing.
     void openFirstRow()
     {
@@ -507,20 +525,11 @@ TEST_P(DockedSizes, TheFirstLayoutGivesTheCutListARow)
 TEST_P(DockedSizes, APaneDroppedOnTheCutPaneTakesThePlaceShownAndARestartKeepsIt)
 {
     dropBelowTheCutPane(build(), 8, "sizes-build-dropped");
-    std::vector<std::pair<QString, int>> left;
-    for (QDockWidget* dock : columnOf(cutDock()))
-        left.emplace_back(dock->objectName(), dock->height());
+    const Heights left = heightsOf(cutDock());
     restart();
     grab(name("sizes-restarted"));
     cutPaneKeepsItsRows("after a restart", build());
-    std::vector<std::pair<QString, int>> restored;
-    for (QDockWidget* dock : columnOf(cutDock()))
-        restored.emplace_back(dock->objectName(), dock->height());
-    ASSERT_EQ(restored.size(), left.size());
-    for (std::size_t i = 0; i < left.size(); ++i) {
-        EXPECT_EQ(restored[i].first, left[i].first);
-        EXPECT_NEAR(restored[i].second, left[i].second, 2) << left[i].first.toStdString();
-    }
+    sameHeights(heightsOf(cutDock()), left, 2, "after a restart");
 }
 
 // The separator between the build pane and the navigator, alone in their
@@ -537,7 +546,7 @@ TEST_P(DockedSizes, HeightsLeftAtTheSeparatorComeBackAfterARestart)
     // to the build pane's least.
     for (const int pass : {0, 1}) {
         const std::string when = pass == 0 ? "the build pane made tall" : "the build pane made shorter";
-        std::vector<QDockWidget*> column = columnOf(build());
+        const std::vector<QDockWidget*> column = columnOf(build());
         ASSERT_EQ(column.size(), 2u) << when;
         const QRect upper = build()->geometry(), lower = navigator()->geometry();
         const QRect room = main()->centralWidget()->geometry();
@@ -560,20 +569,15 @@ TEST_P(DockedSizes, HeightsLeftAtTheSeparatorComeBackAfterARestart)
         // Within the panes' least heights (at 960 x 600 the cut's build
         // rows and the navigator's bars fill the column).
         EXPECT_LE(std::abs(build()->geometry().bottom() - to.y()), std::abs(to.y() - from.y()) + 2) << when;
-        std::vector<std::pair<QString, int>> left;
-        for (QDockWidget* dock : columnOf(build()))
-            left.emplace_back(dock->objectName(), dock->height());
+        const Heights left = heightsOf(build());
         restart();
         grab(name(pass == 0 ? "sizes-separator-low" : "sizes-separator-high"));
-        column = columnOf(build());
-        ASSERT_EQ(column.size(), left.size()) << when;
+        const Heights restored = heightsOf(build());
+        sameHeights(restored, left, 2, when);
         const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
-        int filled = separator * int(column.size() - 1);
-        for (std::size_t i = 0; i < column.size(); ++i) {
-            EXPECT_EQ(column[i]->objectName(), left[i].first) << when;
-            EXPECT_NEAR(column[i]->height(), left[i].second, 2) << when << ": " << left[i].first.toStdString();
-            filled += column[i]->height();
-        }
+        int filled = separator * int(restored.size() - 1);
+        for (const auto& [dock, height] : restored)
+            filled += height;
         EXPECT_EQ(filled, main()->centralWidget()->height()) << when << ": the column ends at its bottom";
     }
 }
@@ -587,21 +591,12 @@ TEST_P(DockedSizes, APictureDroppedBelowItsRowsComesBackAtItsHeight)
     drag(picker(), QPoint(aimed.center().x(), aimed.bottom() - aimed.height() / 4));
     ASSERT_FALSE(picker()->isFloating());
     ASSERT_EQ(picker()->x(), build()->x()) << "in the build pane's column";
-    std::vector<std::pair<QString, int>> left;
-    for (QDockWidget* dock : columnOf(build()))
-        left.emplace_back(dock->objectName(), dock->height());
+    const Heights left = heightsOf(build());
     restart();
     grab(name("sizes-picker-restarted"));
-    std::vector<std::pair<QString, int>> restored;
-    for (QDockWidget* dock : columnOf(build()))
-        restored.emplace_back(dock->objectName(), dock->height());
-    ASSERT_EQ(restored.size(), left.size());
     // At 960 x 600 the column cannot hold every pane's rows: its squeeze
     // may hand a few pixels from one pane to another.
-    for (std::size_t i = 0; i < left.size(); ++i) {
-        EXPECT_EQ(restored[i].first, left[i].first);
-        EXPECT_NEAR(restored[i].second, left[i].second, 4) << left[i].first.toStdString();
-    }
+    sameHeights(heightsOf(build()), left, 4, "after a restart");
 }
 
 // A fast drag (two moves) drops as a slow one does.
