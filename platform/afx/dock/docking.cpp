@@ -895,6 +895,23 @@ std::vector<std::pair<QDockWidget*, CDockablePane*>> panesAtSide(QMainWindow* ma
     return side;
 }
 
+// The least height a pane keeps docked at a side: its caption and what its
+// rows need.
+int sideFloorOf(const CDockablePane* pane) { return pane->GetCaptionHeight() + std::max(0, pane->GetNeededHeight()); }
+
+// What the shown panes of aimed's column but aimed and dragged have above
+// their floors: a pane dropped beside one that cannot give it its floor
+// takes the rest from them, as the side's next share does.
+int columnSpareBeside(QMainWindow* main, QDockWidget* aimed, const QDockWidget* dragged)
+{
+    bool extraTaken = false;
+    int spare = 0;
+    for (const auto& [dock, pane] : panesAtSide(main, main->dockWidgetArea(aimed), extraTaken))
+        if (dock != aimed && dock != dragged && dock->x() == aimed->x() && !dock->visibleRegion().isEmpty())
+            spare += std::max(0, dock->height() - sideFloorOf(pane));
+    return spare;
+}
+
 // The pane's height docked at the left or right of main (also while the
 // window is hidden, as it is when the layout is saved at the close), else 0.
 int sideHeightOf(QMainWindow* main, const CDockablePane* pane)
@@ -1172,7 +1189,7 @@ void applySide(QMainWindow* main, Qt::DockWidgetArea area, bool toNeeds)
                     p.takesExtra = std::count_if(column.begin(), column.end(), [](const auto& entry) {
                                        return entry.second->TakesExtraHeight();
                                    }) < 2;
-                    if (given.toInt() >= p.caption + std::max(0, pane->GetNeededHeight()))
+                    if (given.toInt() >= sideFloorOf(pane))
                         dock->setProperty(givenHeightName, QVariant());
                 }
             }
@@ -1535,31 +1552,6 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
         place.indicator.moveBottom(edge);
     return place;
 }
-
-namespace {
-
-// The least height a pane keeps docked at a side: its caption and what its
-// rows need.
-int sideFloorOf(const CDockablePane* pane) { return pane->GetCaptionHeight() + std::max(0, pane->GetNeededHeight()); }
-
-// What the panes of aimed's column but aimed and dragged have above their
-// floors: a pane dropped beside one that cannot give it its floor takes
-// the rest from them, as the side's next share does.
-int columnSpareBeside(QMainWindow* main, QDockWidget* aimed, const QDockWidget* dragged)
-{
-    int spare = 0;
-    const Qt::DockWidgetArea area = main->dockWidgetArea(aimed);
-    for (QDockWidget* dock : main->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (dock == aimed || dock == dragged || !dock->isVisible() || dock->isFloating() ||
-            main->dockWidgetArea(dock) != area || dock->x() != aimed->x() || dock->visibleRegion().isEmpty())
-            continue;
-        if (const CDockablePane* pane = paneOf(dock))
-            spare += std::max(0, dock->height() - sideFloorOf(pane));
-    }
-    return spare;
-}
-
-} // namespace
 
 QRect CDockablePane::besidePlace(const DropPlace& place, const QRect& site) const
 {
