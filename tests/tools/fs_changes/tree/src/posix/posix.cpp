@@ -32,6 +32,10 @@ int changes(const char* a, const char* b, char* name, int folder, Items& items)
     ::mkstemp(name);                      // reported: mkstemp
     ::mkostemp(name, O_CLOEXEC);          // reported: mkostemp
     ::mkdtemp(name);                      // reported: mkdtemp
+    ::mkstemps(name, 4);                  // reported: mkstemps
+    ::mkostemps(name, 4, O_CLOEXEC);      // reported: mkostemps
+    ::fallocate(folder, 0, 0, 4096);      // reported: fallocate
+    ::posix_fallocate(folder, 0, 4096);   // reported: posix_fallocate
     items.remove(1);
     items.rename(1, 2);
     link(1, 2, 3);
