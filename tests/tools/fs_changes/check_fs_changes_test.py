@@ -14,7 +14,9 @@ each line that its text check must name ends with "// reported: <call>",
 each whose object must show the call with "// compiled: <call>" (both
 marks where both must see it); a listed call that neither shows is named
 only by the run over the objects, and an object missing or older than its
-source fails the run."""
+source fails the run. Every symbol the compiled check knows has a marked
+line, so each is seen as the compiler emits it from the system's
+headers."""
 import concurrent.futures
 import importlib.machinery
 import json
@@ -38,7 +40,7 @@ TEXT_MARK = re.compile(r"//.*\breported: ([^\s;]+)")
 OBJECT_MARK = re.compile(r"//.*\bcompiled: ([^\s;]+)")
 OBJECT_REPORT = re.compile(r"^([^\s:]+): (\S+): .* \(its object calls .+\)$")
 # The libraries whose headers the built tree includes.
-PACKAGES = ["Qt6Core", "Qt6Gui", "libpng", "libtiff-4"]
+PACKAGES = ["Qt6Core", "Qt6Gui", "libpng", "libtiff-4", "libavformat"]
 # The list's stale lines: a file that is gone, and a file that keeps
 # another listed call.
 GONE = ["tools/fs-change-allowlist:2: launcher/gone.cpp open no longer occurs (remove the line)",
@@ -250,6 +252,11 @@ class CompiledFsChangeCheck(unittest.TestCase):
             write_commands(build, entries)
             result = run_over(tree, build)
             self.assertEqual((result.returncode, result.stderr), (0, ""))
+
+    def test_every_symbol_the_compiled_check_knows_has_a_marked_line(self):
+        _, object_marks = built_marks()
+        known = load_check().COMPILED_CALLS
+        self.assertEqual(sorted(known - {call for _, call in object_marks}), [], "calls without a marked line")
 
     def test_a_source_whose_object_is_not_there_or_older_fails(self):
         source = "src/forms/reads.cpp"
