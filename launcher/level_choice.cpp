@@ -4,6 +4,7 @@
 #include "common/product/product.h"
 
 #include "os/file/file_access.h"
+#include "os/file/shipped_file.h"
 
 #include <QString>
 
@@ -188,15 +189,12 @@ bool Launcher::LoadMainModule(const std::string& folder, const std::string& boot
         }
         // Load from the descriptor that was checked, so the file cannot be
         // swapped between the check and the load.
-        const std::string fdPath = "/proc/self/fd/" + std::to_string(fd);
-        errno = 0;
-        void* handle = ::dlopen(fdPath.c_str(), RTLD_NOW | RTLD_LOCAL);
-        const int error = errno;
-        ::close(fd);
+        std::string why;
+        int error = 0;
+        void* handle = OS::loadLibraryFromDescriptor(fd, RTLD_NOW | RTLD_LOCAL, why, error);
         if (!handle) {
-            const char* why = ::dlerror();
-            messageText =
-                QString::fromStdString(path) + (why ? QStringLiteral(": ") + QString::fromLocal8Bit(why) : QString());
+            messageText = QString::fromStdString(path) +
+                          (why.empty() ? QString() : QStringLiteral(": ") + QString::fromLocal8Bit(why.c_str()));
             report.codes.push_back(failure(ModuleLoadFailed, error));
             continue;
         }

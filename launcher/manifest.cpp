@@ -3,6 +3,7 @@
 #include "sha256.h"
 
 #include "os/file/file_access.h"
+#include "os/file/shipped_file.h"
 
 #include <QString>
 
@@ -81,43 +82,13 @@ bool ReadManifest(const std::string& path, const unsigned char* publicKey, Manif
 
 int OpenVerified(const std::string& path, const ManifestEntry* entry)
 {
-    // A FIFO under a listed name cannot stall start-up: anything but a
-    // regular file is refused at the open.
-    int fd = -1;
-    try {
-        fd = OS::ReadFile(path).release();
-    } catch (const OS::FileError& e) {
-        errno = e.error();
-        return -1;
-    }
-    struct stat st {};
-    const bool trusted = ::fstat(fd, &st) == 0 && (st.st_uid == ::geteuid() || st.st_uid == 0) &&
-                         (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-    if (!trusted || !entry || std::uint64_t(st.st_size) != entry->size) {
-        ::close(fd);
-        errno = 0;
-        return -1;
-    }
-    unsigned char digest[sha256Bytes];
-    std::uint64_t bytesRead = 0;
-    if (!Sha256File(fd, digest, bytesRead)) {
-        const int error = errno;
-        ::close(fd);
-        errno = error;
-        return -1;
-    }
-    if (bytesRead != entry->size) {
-        ::close(fd);
-        errno = 0;
-        return -1;
-    }
-    if (Sha256Hex(digest) != entry->sha256Hex) {
-        ::close(fd);
-        errno = 0;
-        return -1;
-    }
-    ::lseek(fd, 0, SEEK_SET);
-    return fd;
+    // An entry whose digest is no digest matches no file.
+    OS::ShippedFile expected;
+    const bool listed = entry && fromHex(entry->sha256Hex, expected.sha256.data(), expected.sha256.size());
+    expected.size = listed ? entry->size : 0;
+    return OS::openShippedFile(
+        path, listed ? &expected : nullptr,
+        [](int fd, std::uint64_t, unsigned char* digest, std::uint64_t& size) { return Sha256File(fd, digest, size); });
 }
 
 bool Launcher::CheckOwnFile(const std::string& ownPath, QString& messageText, StartupReport& report)

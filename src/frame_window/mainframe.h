@@ -216,7 +216,7 @@ public:
     {
         return OnPopupMessage(WM_POPUP_MESSAGE_2, wParam, lParam);
     }
-    void RefreshCutPanels();
+    void RefreshCutPanels(bool cutPane = true);
     void OnTogglePanel(UINT id);
     void OnUpdateTogglePanel(CCmdUI* cmdUI);
     void OnWindowsDialog();

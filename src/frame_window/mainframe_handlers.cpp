@@ -301,11 +301,12 @@ LRESULT MainFrame::OnPopupMessage(UINT message, WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-// After a cut's files changed: the cut pane reads its cut again, the
-// build pane the cut's build settings, the convert panes their tables.
-void MainFrame::RefreshCutPanels()
+// After a cut's files changed: the cut pane reads its cut again (unless
+// cutPane is false: it has just read it), the build pane the cut's build
+// settings, the convert panes their tables.
+void MainFrame::RefreshCutPanels(bool cutPane)
 {
-    if (CutPanel* pane = GetCutPanel(); pane && pane->GetSafeHwnd() != nullHwnd)
+    if (CutPanel* pane = GetCutPanel(); cutPane && pane && pane->GetSafeHwnd() != nullHwnd)
         pane->Refresh();
     if (d_->buildPanel && d_->buildPanel->GetSafeHwnd() != nullHwnd)
         d_->buildPanel->ReloadSettings();

@@ -114,6 +114,10 @@ bool MainFrame::ApplyPanelIconSize()
             return false;
         bool loaded = true;
         for (PanelBase* panel : d().livePanels()) {
+            // A pane made at this size took its images then: they are
+            // neither loaded nor laid out again.
+            if (panel->HasToolBarImagesOf(icons))
+                continue;
             loaded = panel->LoadToolBar(icons) && loaded;
             panel->Redraw(true);
         }

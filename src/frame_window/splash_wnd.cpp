@@ -34,6 +34,7 @@ struct SplashState {
     int firstPhaseSteps = 0;
     int secondPhaseSteps = 0;
     QString statusText;
+    int stillDraws = 0;
 };
 
 SplashState& splash()
@@ -57,6 +58,8 @@ public:
 
     bool Prepare(QRect& windowRect);
     bool CreateResources(CRenderTarget* target);
+    // The picture and its texts at the target's pixel size, once.
+    bool MakeStill(CRenderTarget* target);
     void Draw(CRenderTarget* target);
     void releaseResources();
 
@@ -69,6 +72,8 @@ public:
         noticeRect{}, statusRect{};
     QString productName, edition, version, legalNotice;
     CImage picture;
+    std::unique_ptr<CBitmapRenderTarget> stillTarget;
+    std::unique_ptr<CD2DBitmap> still;
 };
 
 // --- the bar -------------------------------------------------------------
@@ -208,21 +213,48 @@ bool SplashWndPrivate::CreateResources(CRenderTarget* target)
     return true;
 }
 
+bool SplashWndPrivate::MakeStill(CRenderTarget* target)
+{
+    const D2D1_SIZE_U size = target->GetPixelSize();
+    if (still && still->IsValid() && still->GetPixelSize().width == size.width &&
+        still->GetPixelSize().height == size.height)
+        return true;
+    auto made = std::make_unique<CBitmapRenderTarget>();
+    if (!target->CreateCompatibleRenderTarget(*made, {}, size))
+        return false;
+    made->SetDpi(D2D1_SIZE_F{96.f, 96.f});
+    made->BeginDraw();
+    made->DrawBitmap(bitmap.get(), pictureRect, 1.f, D2D1_BITMAP_INTERPOLATION_MODE_LINEAR);
+    made->DrawText(productName, highlightRect, highlightBrush.get(), titleFormat.get());
+    made->DrawText(productName, shadowRect, shadowBrush.get(), titleFormat.get());
+    made->DrawText(productName, titleRect, textBrush.get(), titleFormat.get());
+    if (!edition.isEmpty())
+        made->DrawText(edition, editionRect, textBrush.get(), smallFormat.get());
+    made->DrawText(version, versionRect, textBrush.get(), versionFormat.get());
+    made->DrawText(legalNotice, noticeRect, textBrush.get(), smallFormat.get());
+    if (FAILED(made->EndDraw()))
+        return false;
+    auto bitmapOfStill = std::make_unique<CD2DBitmap>(made.get(), D2D1_SIZE_U{}, false);
+    if (!made->GetBitmap(*bitmapOfStill))
+        return false;
+    still.reset();
+    stillTarget = std::move(made);
+    still = std::move(bitmapOfStill);
+    ++splash().stillDraws;
+    return true;
+}
+
 void SplashWndPrivate::Draw(CRenderTarget* target)
 {
     target->SetDpi(D2D1_SIZE_F{96.f, 96.f});
-    if (!CreateResources(target))
+    if (!CreateResources(target) || !MakeStill(target))
         return;
     target->Clear(D2D1::ColorF(0, 0, 0, 0));
-    target->DrawBitmap(bitmap.get(), pictureRect, 1.f, D2D1_BITMAP_INTERPOLATION_MODE_LINEAR);
-    target->DrawText(productName, highlightRect, highlightBrush.get(), titleFormat.get());
-    target->DrawText(productName, shadowRect, shadowBrush.get(), titleFormat.get());
-    target->DrawText(productName, titleRect, textBrush.get(), titleFormat.get());
+    // The still covers the target pixel for pixel: a copy.
+    const D2D1_SIZE_U size = target->GetPixelSize();
+    target->DrawBitmap(still.get(), rect(0, 0, float(size.width), float(size.height)), 1.f,
+                       D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR);
     target->DrawText(splash().statusText, statusRect, blackBrush.get(), smallFormat.get());
-    if (!edition.isEmpty())
-        target->DrawText(edition, editionRect, textBrush.get(), smallFormat.get());
-    target->DrawText(version, versionRect, textBrush.get(), versionFormat.get());
-    target->DrawText(legalNotice, noticeRect, textBrush.get(), smallFormat.get());
     const SplashState& state = splash();
     for (const SplashBarFill& fill : SplashBarFills(state.stepCount, state.firstPhaseSteps, state.secondPhaseSteps)) {
         D2DSolidColorBrush* brush = fill.brush == SplashBarFill::FirstPhase   ? firstPhaseBrush.get()
@@ -236,6 +268,8 @@ void SplashWndPrivate::Draw(CRenderTarget* target)
 
 void SplashWndPrivate::releaseResources()
 {
+    still.reset();
+    stillTarget.reset();
     smallFormat.reset();
     versionFormat.reset();
     titleFormat.reset();
@@ -314,6 +348,7 @@ SplashWnd* OpenSplashWindow()
         return nullptr;
     state.window = new SplashWnd;
     state.stepCount = 0;
+    state.stillDraws = 0;
     try {
         if (state.window->CreateSplash() && hasHandle(state.window)) {
             state.window->UpdateWindow();
@@ -377,5 +412,7 @@ int GetSplashStepCount() { return splash().stepCount; }
 QString GetSplashStatusText() { return splash().statusText; }
 
 bool IsSplashEnabled() { return splash().enabled; }
+
+int GetSplashStillDraws() { return splash().stillDraws; }
 
 } // namespace Kestrova

@@ -3,7 +3,10 @@
 // version and legal notice, a status line and a two-phase progress bar
 // while the program starts, restores documents or restarts. At most one
 // exists; the free functions below drive it. Without a display or without
-// the picture there is no splash for the rest of the run.
+// the picture there is no splash for the rest of the run. The picture and
+// its texts never change while the window is open: they are drawn once into
+// a still of the window's pixels, and each repaint copies that still and
+// draws the status line and the bar over it.
 #pragma once
 
 #include "d2d/d2dresource/d2dbitmapbase.h"
@@ -74,5 +77,7 @@ SplashWnd* GetSplashWindow();
 int GetSplashStepCount();
 QString GetSplashStatusText();
 bool IsSplashEnabled();
+// How often the open window drew its still (the picture and its texts).
+int GetSplashStillDraws();
 
 } // namespace Kestrova

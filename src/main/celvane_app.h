@@ -290,7 +290,10 @@ public:
     fos::wpath_class shownCutDir_;
     void MarkFileInCutPanel(TolmiDocument* document);
     void SaveCutBuildOptions();
-    void NotifyCutFilesChanged();
+    // After a cut's files changed, the panes and the open sheets read them
+    // again; cutPaneCurrent: the cut pane has just listed them itself (the
+    // cut's open), so it is not asked to list them a second time.
+    void NotifyCutFilesChanged(bool cutPaneCurrent = false);
     // Converts a cut folder of the oldest layout (asking first) or drops
     // the obsolete folders of the version-3 layout; true when the caller may
     // go on with the folder and its files, converted ones under their new

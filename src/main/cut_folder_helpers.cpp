@@ -144,10 +144,10 @@ void CCelvaneApp::SaveCutBuildOptions()
         frame->SaveCutBuildOptions();
 }
 
-void CCelvaneApp::NotifyCutFilesChanged()
+void CCelvaneApp::NotifyCutFilesChanged(bool cutPaneCurrent)
 {
     if (MainFrame* frame = frameWithWindow())
-        frame->RefreshCutPanels();
+        frame->RefreshCutPanels(!cutPaneCurrent);
     // Open sheets show the cut's cels again, as they are now on disk.
     if (!m_pDocManager)
         return;

@@ -4,6 +4,7 @@
 #include "afx/app/winapp.h"
 #include "afx/wnd/wnd.h"
 #include "common/strings/string_table.h"
+#include "common/video/avi_codecs.h"
 #include "os/video/avi_writer.h"
 #include "time_sheet/movie_encoder.h"
 
@@ -51,7 +52,14 @@ QString CodecText(std::uint32_t codec)
 CompressorChoices::CompressorChoices()
 {
     entries_.push_back({LoadStringToWstr(IDS_MOVIE_ALL_FRAMES_UNCOMPRESSED), kMovieCodecDib, false, false, false});
-    for (const OS::Video::AviEncoderInfo& e : OS::Video::aviVideoEncoders())
+    // Without the movie library only the uncompressed entry is offered; the
+    // movie then says why it cannot be made.
+    std::vector<OS::Video::AviEncoderInfo> encoders;
+    try {
+        encoders = Video::aviCodecs().encoders();
+    } catch (const OS::Video::VideoError&) {
+    }
+    for (const OS::Video::AviEncoderInfo& e : encoders)
         entries_.push_back({QString::fromStdString(e.longName) + QStringLiteral(" (") + CodecText(e.codec) + u')',
                             e.codec, e.usesQuality, e.usesKeyFrames, e.usesDataRate});
 }
@@ -65,7 +73,10 @@ std::size_t CompressorChoices::IndexOf(std::uint32_t codec) const
             return i;
     }
     // A code of another spelling that selects one of the encoders.
-    if (const auto encoder = OS::Video::aviEncoderForCode(codec)) {
+    std::optional<OS::Video::AviEncoderInfo> encoder;
+    if (entries_.size() > 1)
+        encoder = Video::aviCodecs().encoderForCode(codec);
+    if (encoder) {
         for (std::size_t i = 1; i < entries_.size(); ++i) {
             if (entries_[i].label.startsWith(QString::fromStdString(encoder->longName) + QStringLiteral(" (")))
                 return i;

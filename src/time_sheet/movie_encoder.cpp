@@ -4,6 +4,7 @@
 
 #include "common/error/ladder.h"
 #include "common/strings/string_table.h"
+#include "common/video/avi_codecs.h"
 #include "os/file/file_access.h"
 #include "os/video/avi_writer.h"
 #include "resource_ids.h"
@@ -46,7 +47,15 @@ std::uint32_t MovieSettings::FillBitmapInfoHeader(BITMAPINFOHEADER& header) cons
 
 QString GetCompressorName(std::uint32_t codec)
 {
-    const auto encoder = OS::Video::aviEncoderForCode(codec);
+    // An uncompressed code needs no codec, so no movie library.
+    std::optional<OS::Video::AviEncoderInfo> encoder;
+    if (!IsUncompressedCode(codec)) {
+        try {
+            encoder = Video::aviCodecs().encoderForCode(codec);
+        } catch (const OS::Video::VideoError&) {
+            // Said when a movie is made; no encoder is known here.
+        }
+    }
     if (!encoder)
         return LoadStringToWstr(IDS_MOVIE_ALL_FRAMES_UNCOMPRESSED);
     return QString::fromStdString(encoder->longName);
@@ -87,8 +96,11 @@ QString MovieEncoder::Open(const fos::wpath_class& path, const File::Bound& with
         format.keyFrameInterval = settings.keyFrameInterval;
         format.dataRate = settings.dataRate;
         format.title = "Time Sheet Movie";
-        auto writer = std::make_unique<OS::Video::AviWriter>();
+        std::unique_ptr<OS::Video::AviWriter> writer;
         try {
+            // The first movie loads the movie library; one that is missing
+            // or refused is said here, as this movie's failure.
+            writer = Video::aviCodecs().makeWriter();
             writer->open(file_->descriptor(), format);
         } catch (const OS::Video::VideoError& e) {
             text = MakeReasonText(IsUncompressedCode(settings.codec) ? IDS_AVI_STREAM_CREATE_FAILED

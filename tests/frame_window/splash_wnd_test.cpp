@@ -146,3 +146,33 @@ TEST_F(Splash, SecondPhaseAndReopening)
     SetSplashText(QStringLiteral("Reboot"));
     EXPECT_EQ(GetSplashStepCount(), 1);
 }
+
+// The picture and its texts are drawn once for the window; every repaint
+// copies them and draws the status line and the bar, which alone change.
+TEST_F(Splash, RepaintsDrawOnlyTheStatusLineAndTheBarAgain)
+{
+    ASSERT_NE(OpenSplashWindow(), nullptr);
+    SetSplashText(QStringLiteral("Load Frame"));
+    const QImage first = grabSplash();
+    for (const char* step : {"Load MenuBar", "Load Panel Profile", "Show Cut Panel", "Update All ToolBar"})
+        SetSplashText(QString::fromLatin1(step));
+    const QImage later = grabSplash();
+    EXPECT_EQ(GetSplashStillDraws(), 1) << "the unchanging part is drawn once";
+    ASSERT_EQ(first.size(), later.size());
+    // The title, edition and version above the wave under the title, and
+    // the notice below the bar: the same pixels.
+    int changedOutside = 0, changedStatus = 0, changedBar = 0;
+    for (int y = 0; y < first.height(); ++y)
+        for (int x = 0; x < first.width(); ++x) {
+            const bool changed = first.pixel(x, y) != later.pixel(x, y);
+            if (y >= 72 && y < 96)
+                changedStatus += changed;
+            else if (y >= 98 && y < 104)
+                changedBar += changed;
+            else if (y < 64 || y >= 108)
+                changedOutside += changed;
+        }
+    EXPECT_EQ(changedOutside, 0);
+    EXPECT_GT(changedStatus, 20) << "the new status text";
+    EXPECT_GT(changedBar, 20) << "four steps more of the bar";
+}

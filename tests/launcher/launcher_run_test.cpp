@@ -67,6 +67,7 @@ struct RunResult {
     bool crashed = false;
     QString standardError;
     QStringList environment; // the launcher's, as first seen while it ran
+    QString maps;            // its mappings, last read before it was asked to quit
 };
 
 // The environment of a running process, one "NAME=value" an entry.
@@ -204,6 +205,9 @@ protected:
                  waited += 20)
                 process.waitForFinished(20);
             QThread::msleep(emulator.isEmpty() ? 300 : 3000);
+            QFile file(maps);
+            if (file.open(QIODevice::ReadOnly))
+                result.maps = QString::fromUtf8(file.readAll());
             ::kill(pid_t(process.processId()), SIGTERM);
         }
         if (!process.waitForFinished(timeoutMs))
@@ -237,6 +241,21 @@ TEST_F(LauncherRun, LoadsTheBuildOfThisProcessorAndExitsCleanly)
     EXPECT_FALSE(r.crashed);
     EXPECT_EQ(r.exitCode, 0) << r.standardError.toStdString();
     EXPECT_TRUE(QDir(userFolder_).exists()) << "the per-user folder is created";
+}
+
+// The movie codecs come with the first movie, not with the start: a start
+// maps no FFmpeg object and not the movie library, which is shipped beside
+// the platform libraries and checked by the folder guard as they are.
+TEST_F(LauncherRun, AStartMapsNoMovieCodec)
+{
+    ASSERT_TRUE(QFile::exists(binFile("libcelvane_video.so")));
+    const RunResult r = run();
+    ASSERT_FALSE(r.loadedModule.isEmpty()) << r.standardError.toStdString();
+    ASSERT_TRUE(r.maps.contains(binFile("libcelvane_common.so"))) << "read while it ran";
+    for (const char* object :
+         {"libavformat", "libavcodec", "libavutil", "libswscale", "libswresample", "libcelvane_video"})
+        EXPECT_FALSE(r.maps.contains(QLatin1String(object))) << object;
+    EXPECT_EQ(r.exitCode, 0) << r.standardError.toStdString();
 }
 
 TEST_F(LauncherRun, NeitherTheTestsNorTheLauncherTheyStartSeeTheSessionsDisplay)

@@ -1,6 +1,11 @@
 // The worker team's wait policy: the program's entry unless the user set
-// the OpenMP environment.
+// the OpenMP environment, also in the programs that start as the
+// benchmarks do.
 #include "worker_wait.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -36,4 +41,35 @@ TEST(WorkerWait, ThePolicyOnlyWhereTheUserSetNone)
             << (c.environment.empty() ? std::string("(empty)") : c.environment.front());
     }
     EXPECT_STREQ(WorkerWaitEntry(nullptr), "OMP_WAIT_POLICY=passive");
+}
+
+// A program started as the benchmarks are runs its workers with the
+// program's policy, or the user's: the run time shows, once, what it took.
+TEST(WorkerWait, AProgramWithTheBenchmarksStartTakesThePolicyAtItsStart)
+{
+    struct Case {
+        QStringList environment;
+        QString shown;
+    };
+    const Case cases[] = {
+        {{}, QStringLiteral("GOMP_SPINCOUNT = '0'")},
+        {{QStringLiteral("GOMP_SPINCOUNT=1234")}, QStringLiteral("GOMP_SPINCOUNT = '1234'")},
+        {{QStringLiteral("OMP_WAIT_POLICY=active")}, QStringLiteral("OMP_WAIT_POLICY = 'ACTIVE'")},
+    };
+    for (const Case& c : cases) {
+        QProcess probe;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("OMP_WAIT_POLICY"));
+        env.remove(QStringLiteral("GOMP_SPINCOUNT"));
+        env.insert(QStringLiteral("OMP_DISPLAY_ENV"), QStringLiteral("verbose"));
+        for (const QString& entry : c.environment)
+            env.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
+        probe.setProcessEnvironment(env);
+        probe.start(QStringLiteral(CELVANE_WORKER_WAIT_PROBE), {});
+        ASSERT_TRUE(probe.waitForFinished(60000));
+        EXPECT_EQ(probe.exitCode(), 0);
+        const QString shown = QString::fromLocal8Bit(probe.readAllStandardError());
+        EXPECT_TRUE(shown.contains(c.shown)) << shown.toStdString();
+        EXPECT_EQ(shown.count(QStringLiteral("OPENMP DISPLAY ENVIRONMENT BEGIN")), 1) << "one start of the run time";
+    }
 }

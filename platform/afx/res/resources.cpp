@@ -3,15 +3,21 @@
 #include "afx/file/file.h"
 #include "afx/wnd/input_keys.h"
 #include "afx/wnd/wnd.h"
+#include "os/file/shipped_file.h"
+#include "os/text/file_name.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QResource>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <dlfcn.h>
 #include <map>
 #include <mutex>
+#include <unistd.h>
 
 namespace {
 
@@ -267,4 +273,71 @@ bool AfxRegisterResourceBundle(const QString& name, const QString& mapRoot)
         return false;
     state.registered.push_back(std::move(data));
     return true;
+}
+
+void* AfxLoadCheckedLibrary(const QString& name, QString& why)
+{
+    Kestrova::OS::ShippedFile expected;
+    const CheckedFile* listed = nullptr;
+    QString path;
+    CheckedFileDigest digest = nullptr;
+    {
+        Checked& state = checked();
+        std::lock_guard guard(state.lock);
+        for (const CheckedFile& file : state.files)
+            if (file.name == name)
+                listed = &file;
+        if (!state.folder.isEmpty())
+            path = QDir(state.folder).filePath(name);
+        if (listed && listed->size >= 0 && listed->sha256.size() == qsizetype(expected.sha256.size())) {
+            expected.size = std::uint64_t(listed->size);
+            std::memcpy(expected.sha256.data(), listed->sha256.constData(), expected.sha256.size());
+        } else {
+            listed = nullptr;
+        }
+        digest = state.digest;
+    }
+    if (path.isEmpty() || name.contains(QLatin1String("..")) || name.contains(u'/')) {
+        why = name + QStringLiteral(": no checked program folder holds it");
+        return nullptr;
+    }
+    // The whole file in memory (it is listed with its size; one byte more
+    // is read, so a larger file is refused), digested as the bundles are.
+    const auto digestOf = [digest](int fd, std::uint64_t limit, unsigned char* out, std::uint64_t& size) {
+        QByteArray data(qsizetype(std::min<std::uint64_t>(limit, 0x7FFFFFF0) + 1), Qt::Uninitialized);
+        size = 0;
+        while (size < std::uint64_t(data.size())) {
+            const ssize_t n = ::read(fd, data.data() + size, std::size_t(data.size()) - std::size_t(size));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return false;
+            if (n == 0)
+                break;
+            size += std::uint64_t(n);
+        }
+        data.truncate(qsizetype(size));
+        if (digest) {
+            digest(reinterpret_cast<const unsigned char*>(data.constData()), std::size_t(data.size()), out);
+        } else {
+            const QByteArray hash = QCryptographicHash::hash(data, QCryptographicHash::Sha256);
+            std::memcpy(out, hash.constData(), 32);
+        }
+        return true;
+    };
+    const int fd = Kestrova::OS::openShippedFile(Kestrova::OS::Text::encodeFileName(path).toStdString(),
+                                                 listed ? &expected : nullptr, digestOf);
+    if (fd < 0) {
+        const int error = errno;
+        why = QDir::toNativeSeparators(path) + QStringLiteral(": ") +
+              (error != 0 ? QString::fromLocal8Bit(std::strerror(error))
+                          : QStringLiteral("not as the checked manifest lists it"));
+        return nullptr;
+    }
+    std::string text;
+    int error = 0;
+    void* handle = Kestrova::OS::loadLibraryFromDescriptor(fd, RTLD_NOW | RTLD_LOCAL, text, error);
+    if (!handle)
+        why = QDir::toNativeSeparators(path) + QStringLiteral(": ") + QString::fromLocal8Bit(text.c_str());
+    return handle;
 }

@@ -63,6 +63,13 @@ void AfxSetCheckedFileDigest(CheckedFileDigest digest);
 // the next AfxSetCheckedFiles.
 bool AfxVerifyCheckedFile(const QString& name, bool keep = false);
 void AfxReleaseKeptCheckedFiles();
+// Loads the shared library name (relative to the program folder, beside
+// the launcher) as the launcher loads the module build: opened once,
+// checked through that descriptor (listed, a regular file owned by the user
+// or root and writable by no one else, its size and digest as listed) and
+// loaded from it, RTLD_NOW | RTLD_LOCAL. The handle, or null with why
+// saying what failed (the file named).
+void* AfxLoadCheckedLibrary(const QString& name, QString& why);
 // Registers the bundle (a name relative to the program folder) under
 // mapRoot: the bytes kept by its check when there are, else the file read
 // and checked now; false when the manifest does not list it, its size or

@@ -3,6 +3,11 @@
 // replace), and the video encoders that muxer can hold. The C library stays
 // behind these calls: nothing of FFmpeg is visible here.
 //
+// The writer and the encoder list live in the movie library
+// (libcelvane_video.so, platform/video), the one shipped object that links
+// FFmpeg; the program loads it on its first movie (common/video/avi_codecs.h)
+// and reaches it through AviCodecs, so no start maps the codecs.
+//
 // Frames are handed as rows bottom-up (the AVI order), 32-bit straight BGRA
 // or 24-bit BGR. Uncompressed streams store them as they come ("rawvideo",
 // tag 0, a positive height); compressed ones go through swscale to the
@@ -26,6 +31,7 @@ public:
         : std::runtime_error(name.empty() ? reason : name + ": " + reason), reason_(reason)
     {
     }
+    ~VideoError() override;
     const std::string& reason() const { return reason_; }
 
 private:
@@ -57,31 +63,28 @@ struct AviStreamFormat {
 // the default quality gives rate control instead (no fixed quantiser).
 int quantiserOfQuality(std::int32_t quality);
 
+// One movie being written; made by AviCodecs::makeWriter.
 class AviWriter {
 public:
-    AviWriter();
-    ~AviWriter();
+    AviWriter() = default;
+    virtual ~AviWriter();
     AviWriter(const AviWriter&) = delete;
     AviWriter& operator=(const AviWriter&) = delete;
 
     // Writes the header through descriptor (kept open by the caller, which
     // must outlive the writer's use of it). Throws VideoError: an encoder
     // that no code here takes ("no encoder for the code"), a failing open.
-    void open(int descriptor, const AviStreamFormat& format);
-    bool isOpen() const;
+    virtual void open(int descriptor, const AviStreamFormat& format) = 0;
+    virtual bool isOpen() const = 0;
     // One sample at position lasting count frames; rows bottom-up, stride
     // bytes apart (at least width x bitCount / 8). Throws VideoError.
-    void writeFrame(std::int64_t position, std::int64_t count, const std::uint8_t* rows, std::size_t stride);
+    virtual void writeFrame(std::int64_t position, std::int64_t count, const std::uint8_t* rows,
+                            std::size_t stride) = 0;
     // Drains the encoder, writes the index and the final header counts.
     // Throws VideoError.
-    void finish();
+    virtual void finish() = 0;
     // Frees everything; an unfinished file is left as written.
-    void close();
-
-    struct State;
-
-private:
-    std::unique_ptr<State> state_;
+    virtual void close() = 0;
 };
 
 struct AviEncoderInfo {
@@ -93,10 +96,27 @@ struct AviEncoderInfo {
     bool usesDataRate = false;
 };
 
-// The default encoder of every video codec that the AVI muxer accepts and
-// has a FourCC for, by long name.
-std::vector<AviEncoderInfo> aviVideoEncoders();
-// The encoder a code selects (through the AVI tag table, any case), or none.
-std::optional<AviEncoderInfo> aviEncoderForCode(std::uint32_t codec);
+// What the movie library offers, through its one entry.
+class AviCodecs {
+public:
+    AviCodecs() = default;
+    virtual ~AviCodecs();
+    AviCodecs(const AviCodecs&) = delete;
+    AviCodecs& operator=(const AviCodecs&) = delete;
+
+    virtual std::unique_ptr<AviWriter> makeWriter() const = 0;
+    // The default encoder of every video codec that the AVI muxer accepts
+    // and has a FourCC for, by long name.
+    virtual std::vector<AviEncoderInfo> encoders() const = 0;
+    // The encoder a code selects (through the AVI tag table, any case), or
+    // none.
+    virtual std::optional<AviEncoderInfo> encoderForCode(std::uint32_t codec) const = 0;
+};
+
+// The movie library's file name and its entry, an extern "C" function of
+// type AviCodecsEntry answering its AviCodecs.
+constexpr const char* aviCodecsLibrary = "libcelvane_video.so";
+constexpr const char* aviCodecsEntryName = "CelvaneAviCodecs";
+using AviCodecsEntry = const AviCodecs* (*)();
 
 } // namespace Kestrova::OS::Video

@@ -264,6 +264,7 @@ void PanelBase::DestroyChildWindows(std::initializer_list<CWnd*> windows)
 bool PanelBase::LoadToolBar(const IconDLL& icons)
 {
     bool loaded = false;
+    imagesBundle_.clear();
     RunInErrorLadderBox(GetToolBarSite(true), [&] {
         if (!LoadBarImages(icons))
             return;
@@ -273,12 +274,20 @@ bool PanelBase::LoadToolBar(const IconDLL& icons)
         OnToolBarsLoaded();
         loaded = true;
     });
+    if (loaded)
+        imagesBundle_ = icons.module;
     return loaded;
 }
 
 void PanelBase::ClearToolBarImages()
 {
+    imagesBundle_.clear();
     RunInErrorLadderBox(GetToolBarSite(false), [&] { ClearBarImages(); });
+}
+
+bool PanelBase::HasToolBarImagesOf(const IconDLL& icons) const
+{
+    return icons.IsLoaded() && imagesBundle_ == icons.module;
 }
 
 bool PanelBase::LoadBarImages(const IconDLL& icons)

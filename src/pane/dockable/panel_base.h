@@ -19,6 +19,7 @@
 #include "pane/dockable/wnd/updates_off.h"
 
 #include <QRect>
+#include <QString>
 
 #include <cstdint>
 #include <initializer_list>
@@ -62,6 +63,9 @@ public:
     virtual bool LoadToolBar(const IconDLL& icons);
     // ClearBarImages; a throw is reported at GetToolBarSite(false).
     virtual void ClearToolBarImages();
+    // Whether the bars hold the images of this bundle: the last LoadToolBar
+    // took them from it and no ClearToolBarImages came since.
+    bool HasToolBarImagesOf(const IconDLL& icons) const;
     virtual void RestoreState() {}
     virtual void SaveState() {}
     // The pane and every visible child window of its rows repaint.
@@ -150,6 +154,7 @@ private:
     bool dockableHere_ = true;
     const CDockingManager* docking_ = nullptr;
     RowLayout layout_;
+    QString imagesBundle_; // the bundle of the images loaded, empty for none
 };
 
 class PanelToolBar : public ToolBarBase {

@@ -1,9 +1,10 @@
-// The built icon bundles as the launcher's checked manifest would list
-// them, for tests that open IconDLL.
+// The built icon bundles (and the movie library beside them) as the
+// launcher's checked manifest would list them, for tests that open IconDLL.
 #pragma once
 
 #include "afx/res/resources.h"
 #include "frame_window/icon_dll.h"
+#include "os/video/avi_writer.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -13,9 +14,9 @@
 
 namespace Kestrova::TestIcons {
 
-inline CheckedFile listed(int size)
+// A built file of the program folder, by its name there.
+inline CheckedFile listedFile(const QString& name)
 {
-    const QString name = IconDLL::bundleName(size);
     QFile file(QStringLiteral(CELVANE_BIN_DIR "/") + name);
     if (!file.open(QIODevice::ReadOnly))
         return {name, -1, {}};
@@ -23,12 +24,16 @@ inline CheckedFile listed(int size)
     return {name, bytes.size(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)};
 }
 
-// Hands the layer a manifest that lists the bundles of these sizes.
+inline CheckedFile listed(int size) { return listedFile(IconDLL::bundleName(size)); }
+
+// Hands the layer a manifest that lists the bundles of these sizes and the
+// movie library, so the frame's sheets make their movies as the program's.
 inline void listBundles(std::initializer_list<int> sizes)
 {
     std::vector<CheckedFile> files;
     for (int size : sizes)
         files.push_back(listed(size));
+    files.push_back(listedFile(QLatin1String(OS::Video::aviCodecsLibrary)));
     AfxSetCheckedFiles(QStringLiteral(CELVANE_BIN_DIR), std::move(files));
     IconDLL::resetForTests();
 }

@@ -414,6 +414,8 @@ void CutData::Rescan()
         linksLeftOut.clear();
         if (!cutPath->isValid())
             return;
+        if (CutDataTestHooks::listed)
+            CutDataTestHooks::listed();
         linksLeftOut = cutPath->linkedFolders();
         cutPath->enumLineSubDir(subFolders);
         cutPath->enumPaintSubDir(subFolders);

@@ -37,6 +37,12 @@ namespace Kestrova {
 class BuildPanelData;
 class ColorDataAccess;
 
+namespace CutDataTestHooks {
+// Called each time the model lists its cut's folders (a rescan). Not for
+// program use.
+inline std::function<void()> listed;
+} // namespace CutDataTestHooks
+
 class CutData {
 public:
     struct ImageEntry {

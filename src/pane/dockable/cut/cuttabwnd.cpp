@@ -154,7 +154,9 @@ void CutTabWndPrivate::OpenCut(const fos::wpath_class& folder)
             UpdateIconOnlyTabs();
             view.RestoreScrollPos();
             refreshTimer = owner->SetTimer(CutTabWnd::refreshTimer, CutTabWnd::refreshMs);
-            theApp.NotifyCutFilesChanged();
+            // The cut was listed by its open: the other panes and the
+            // sheets read it, the pane keeps its listing.
+            theApp.NotifyCutFilesChanged(true);
         });
     }
     if (frameFrozen) {

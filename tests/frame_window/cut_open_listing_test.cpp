@@ -1,0 +1,67 @@
+// A cut opened in the cut pane of the real main frame is listed once: the
+// open lists its folders, and the notice it gives the other panes and the
+// sheets does not make the cut pane list them again.
+#include "frame_window/frame_fixture.h"
+
+#include "pane/dockable/cut/cutdata.h"
+#include "pane/dockable/cut/cutpanel.h"
+#include "support/event_pump.h"
+#include "support/image_set_fixture.h"
+
+using namespace Kestrova;
+using namespace Kestrova::FrameTest;
+using namespace Kestrova::Test;
+
+namespace {
+
+class CutOpenListing : public FrameFixture {
+protected:
+    void SetUp() override
+    {
+        FrameFixture::SetUp();
+        ASSERT_TRUE(start());
+        settleEvents(20);
+        pane = frame->GetCutPanel();
+        ASSERT_NE(pane, nullptr);
+        for (int i = 1; i <= 4; ++i)
+            writeImage(cut.paint(QStringLiteral("a%1.png").arg(i, 4, 10, QLatin1Char('0'))), 1, 16, 12, 0xFFFFFFFFu);
+        CutDataTestHooks::listed = [this] { ++listings; };
+    }
+    void TearDown() override
+    {
+        CutDataTestHooks::listed = nullptr;
+        if (pane && pane->GetSafeHwnd() != nullHwnd)
+            pane->CloseCut();
+        FrameFixture::TearDown();
+    }
+    int takeListings() { return std::exchange(listings, 0); }
+
+    CutFixture cut;
+    CutPanel* pane = nullptr;
+    int listings = 0;
+};
+
+} // namespace
+
+TEST_F(CutOpenListing, AnOpenListsTheCutOnce)
+{
+    const fos::wpath_class folder(cut.dir().filePath(QStringLiteral("cut")));
+    pane->OpenCut(folder);
+    settleEvents(30);
+    ASSERT_TRUE(pane->IsVisible());
+    EXPECT_EQ(takeListings(), 1) << "the open lists the cut once, not once more for its own notice";
+    // The same cut again: nothing to list.
+    pane->OpenCut(folder);
+    settleEvents(30);
+    EXPECT_EQ(takeListings(), 0);
+    // A refresh the user asks for lists it, once.
+    pane->Refresh();
+    settleEvents(30);
+    EXPECT_EQ(takeListings(), 1);
+    // Another cut: listed once too.
+    CutFixture other;
+    writeImage(other.paint(QStringLiteral("b0001.png")), 1, 16, 12, 0xFFFFFFFFu);
+    pane->OpenCut(fos::wpath_class(other.dir().filePath(QStringLiteral("cut"))));
+    settleEvents(30);
+    EXPECT_EQ(takeListings(), 1);
+}
