@@ -343,8 +343,12 @@ void NavigatorPanel::RecalcPanelLayout()
     }
     AddLayoutRow(ranked(singleRow(&d_->zoomBar, LayoutRow::Top, s.cy), 0, true));
     const int rest = (r.bottom - r.top) - d - s.cy;
-    AddLayoutRow(navigatorRow(rest));
-    AddLayoutRow(ranked(singleRow(&d_->slider, natural < rest ? LayoutRow::Top : LayoutRow::Bottom, d), 2));
+    const LayoutRow picture = navigatorRow(rest);
+    AddLayoutRow(picture);
+    // Under a picture shorter than the rest, or under the bar where the
+    // picture gave way.
+    const bool under = natural < rest || picture.height == 0;
+    AddLayoutRow(ranked(singleRow(&d_->slider, under ? LayoutRow::Top : LayoutRow::Bottom, d), 2));
 }
 
 int NavigatorPanel::GetLeastHeight() const
