@@ -44,6 +44,12 @@ namespace {
 
 // What a window shows: visible in its pane and not placed empty.
 bool showsIn(const QWidget& w, const QWidget& client) { return w.isVisibleTo(&client) && !w.geometry().isEmpty(); }
+// Where a pane's window shows; empty while it is hidden.
+QRect geometryOfShown(const CWnd& wnd)
+{
+    const QWidget* w = wnd.widget();
+    return w && w->isVisibleTo(w->window()) ? w->geometry() : QRect();
+}
 
 class PaneBlocks : public FrameFixture {
 protected:
@@ -313,6 +319,59 @@ TEST_F(PaneBlocks, FloorsShowTheRowsThePaneIsUsedBy)
     floatAt(navigator, 238, navigator.GetNeededHeight());
     EXPECT_FALSE(navigator.navigatorWindow()->widget()->geometry().isEmpty()) << "the message shows at the need";
     grab(navigator, QStringLiteral("navigator-need"));
+}
+
+// The build pane over the heights a crowded column gives it: the kind
+// label, combo and toolbar show wherever they fit below the settings, so
+// no band under the header stands empty while they would fit; its windows
+// show whole inside it.
+TEST_F(PaneBlocks, TheBuildPaneShowsItsKindRowsWhereTheyFit)
+{
+    BuildPanel& build = *frame->d().buildPanel;
+    BuildPanelPrivate& d = build.privatePart();
+    floatAt(build, 238, 400);
+    ASSERT_TRUE(d.kindCombo.widget()->isVisibleTo(build.clientWidget())) << "a cut is open";
+    const int settingsBottom = d.settingsRows.rect().bottom;
+    const int kindRows = build.LayoutNeeds(0, 1).blocks.layer;
+    for (int h = 120; h <= 320; h += 10) {
+        floatAt(build, 238, h);
+        const std::string when = "build at " + std::to_string(h);
+        windowsWholeInside(build, when);
+        const bool fits = h - 2 - settingsBottom >= kindRows;
+        EXPECT_EQ(!geometryOfShown(d.kindCombo).isEmpty(), fits) << when;
+        if (h >= build.GetLeastHeight()) {
+            EXPECT_FALSE(geometryOfShown(d.layerList).isEmpty()) << when << ": a line of layers at the floor";
+        }
+    }
+    floatAt(build, 238, 220);
+    grab(build, QStringLiteral("build-220"));
+    floatAt(build, 238, build.GetNeededHeight());
+    grab(build, QStringLiteral("build-needed"));
+}
+
+// The main frame at the sizes users have, the checker and the fifth
+// palette shown beside the first start's panes: whatever height its column
+// gives a docked pane, its windows show whole inside it or not at all.
+TEST_F(PaneBlocks, DockedPanesShowWholeWindowsAtTheScreenSizes)
+{
+    frame->GetCheckerPanel()->ShowPane(true, false, true);
+    frame->OnCmdMsg(ID_VIEW_PALETTE_PANE_5, CN_COMMAND, nullptr, nullptr);
+    Kestrova::Test::settleEvents(50);
+    for (const QSize size : {QSize(960, 600), QSize(1280, 800), QSize(1440, 900)}) {
+        frame->widget()->resize(size);
+        Kestrova::Test::settleEvents(50);
+        for (PanelBase* pane : frame->d().livePanels()) {
+            if (!pane->dockWidget()->isVisible() || !pane->clientWidget())
+                continue;
+            const std::string when = pane->GetWindowText().toStdString() + " in " + std::to_string(size.width()) + 'x' +
+                                     std::to_string(size.height()) + " at " +
+                                     std::to_string(pane->clientWidget()->height());
+            windowsWholeInside(*pane, when);
+        }
+        const QString folder = QDir::tempPath() + QStringLiteral("/celvane-pane-blocks");
+        QDir().mkpath(folder);
+        frame->widget()->grab().save(folder + QStringLiteral("/frame-%1x%2.png").arg(size.width()).arg(size.height()));
+    }
 }
 
 } // namespace
