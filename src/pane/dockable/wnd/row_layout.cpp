@@ -51,14 +51,16 @@ bool isStrip(const LayoutRow& row, int n)
     return n > 1 || row.edge == LayoutRow::Top || row.edge == LayoutRow::Bottom;
 }
 
-// A strip higher than what is left of r, or a fill lower than its least
-// (or given no height): its windows are placed empty and r is left to the
-// rows after it. True when the row was given way.
+// A strip higher than what is left of r (a side strip wider), or a fill
+// lower than its least (or given no height): its windows are placed empty
+// and r is left to the rows after it. True when the row was given way.
 bool givesWay(const LayoutRow& row, int n, CRect& r)
 {
     bool fits = true;
     if (isStrip(row, n))
         fits = row.height <= 0 || row.height <= r.Height();
+    else if (row.edge == LayoutRow::Left || row.edge == LayoutRow::Right)
+        fits = row.height <= 0 || row.height <= r.Width();
     else if (row.edge == LayoutRow::Fill)
         fits = std::max(row.least, 1) <= r.Height() && r.Width() > 0;
     if (fits)

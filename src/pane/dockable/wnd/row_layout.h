@@ -156,9 +156,9 @@ std::vector<bool> ShownRows(const std::vector<LayoutRow>& rows, int height);
 
 // Places one row in r and cuts what it took off r (exposed for the rules'
 // tests). A window that does not exist makes the row place nothing. A top
-// or bottom strip (or a row of several) higher than what is left of r, and
-// a fill lower than its least, gives way: its windows are hidden (placed
-// empty) and r is left to the rows after it.
+// or bottom strip (or a row of several) higher than what is left of r, a
+// side strip wider, and a fill lower than its least, gives way: its
+// windows are hidden (placed empty) and r is left to the rows after it.
 void PlaceRow(const LayoutRow& row, CRect& r);
 // The row's windows placed empty.
 void HideRow(const LayoutRow& row);

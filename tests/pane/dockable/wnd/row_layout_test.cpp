@@ -183,6 +183,16 @@ TEST(RowLayout, RowsWithoutRoomGiveWayWhole)
     EXPECT_EQ(o.geometry(0), QRect(0, 270, 400, 20));
     EXPECT_TRUE(o.geometry(1).isEmpty()) << "not cut by the owner's edge";
     EXPECT_EQ(o.geometry(2), QRect(0, 290, 400, 8));
+
+    // A side strip wider than what is left gives way as well.
+    RowLayout sides(&o.owner);
+    sides.AddRow(rowOf({o.at(0)}, LayoutRow::Left, LayoutRow::FixedFromRight, 300));
+    sides.AddRow(rowOf({o.at(1)}, LayoutRow::Right, LayoutRow::FixedFromRight, 150));
+    sides.AddRow(rowOf({o.at(2)}, LayoutRow::Right, LayoutRow::FixedFromRight, 60));
+    sides.SetRect(CRect(0, 0, 400, 100));
+    EXPECT_EQ(o.geometry(0), QRect(0, 0, 300, 100));
+    EXPECT_TRUE(o.geometry(1).isEmpty()) << "no room for its width";
+    EXPECT_EQ(o.geometry(2), QRect(340, 0, 60, 100));
 }
 
 // The rows take the height in their need order (rank, then row order):
