@@ -103,7 +103,9 @@ int CutDataWnd::FullHeight() const
     int lines = count, row = view->sizeHintForRow(0);
     if (list().GetView() == LV_VIEW_TILE && tile.height() > 0) {
         row = tile.height();
-        const int perLine = std::max(1, view->viewport()->width() / std::max(tile.width(), 1));
+        // Every row shown needs no scroll bar: the view's whole width.
+        const int across = view->width() - 2 * view->frameWidth();
+        const int perLine = std::max(1, across / std::max(tile.width(), 1));
         lines = (count + perLine - 1) / perLine;
     }
     return layout_.FixedHeight() + lines * std::max(0, row) + listFrames(list(), *view);

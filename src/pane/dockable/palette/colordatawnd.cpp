@@ -304,7 +304,9 @@ int ColorDataWnd::FullHeight() const
     if (viewMode == 2 || count == 0 || !view)
         return LeastHeight();
     const QRect first = view->visualRect(view->model()->index(0, 0));
-    const int perLine = std::max(1, view->viewport()->width() / std::max(first.width(), 1));
+    // Every line shown needs no scroll bar: the view's whole width.
+    const int across = view->width() - 2 * view->frameWidth();
+    const int perLine = std::max(1, across / std::max(first.width(), 1));
     return layout_.FixedHeight() + ListHeight((count + perLine - 1) / perLine);
 }
 
