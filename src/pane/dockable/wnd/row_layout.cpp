@@ -348,7 +348,17 @@ void RowLayout::SetRect(const CRect& rect)
         return;
     QWidget* client = exists(owner_) ? clientWidgetOf(*owner_) : nullptr;
     const UpdatesOff batch(client);
-    const std::vector<bool> shown = ShownRows(rows_, rect_.Height());
+    // A row with a window not made yet takes no height.
+    std::vector<LayoutRow> rows = rows_;
+    for (LayoutRow& row : rows) {
+        const int n = windowCount(row);
+        for (int k = 0; k < std::max(n, 1); ++k)
+            if (!exists(row.windows[std::size_t(k)])) {
+                row.height = row.least = 0;
+                break;
+            }
+    }
+    const std::vector<bool> shown = ShownRows(rows, rect_.Height());
     CRect r = rect_;
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         if (!exists(rows_[i].windows[0]))

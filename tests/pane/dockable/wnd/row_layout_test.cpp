@@ -296,6 +296,18 @@ TEST(RowLayout, MissingWindowPlacesNothingAndKeepsTheRectangle)
     EXPECT_EQ(r, CRect(0, 0, 400, 300));
 }
 
+// A row whose window is not made yet takes no room from the rows after it.
+TEST(RowLayout, AnUnmadeWindowsRowTakesNoRoom)
+{
+    Owner o;
+    CWnd unmade;
+    RowLayout layout(&o.owner);
+    layout.AddRow(rowOf({&unmade}, LayoutRow::Top, LayoutRow::FixedFromRight, 20));
+    layout.AddRow(rowOf({o.at(0)}, LayoutRow::Top, LayoutRow::FixedFromRight, 20));
+    layout.SetRect(CRect(0, 0, 400, 20));
+    EXPECT_EQ(o.geometry(0), QRect(0, 0, 400, 20));
+}
+
 TEST(RowLayout, SameRectangleMovesNothingUntilCleared)
 {
     Owner o;
