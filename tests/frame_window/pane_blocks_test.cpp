@@ -345,8 +345,15 @@ TEST_F(PaneBlocks, TheBuildPaneShowsItsKindRowsWhereTheyFit)
     }
     floatAt(build, 238, 220);
     grab(build, QStringLiteral("build-220"));
+    // At its need every block shows every line, and more height serves
+    // it no longer; a little less, and it does.
     floatAt(build, 238, build.GetNeededHeight());
+    EXPECT_FALSE(build.TakesExtraHeight());
+    const int layers = std::max(1, d.layerList.view()->model()->rowCount());
+    EXPECT_GE(d.layerList.view()->viewport()->height(), layers * d.layerList.tileHeight) << "every layer";
     grab(build, QStringLiteral("build-needed"));
+    floatAt(build, 238, build.GetNeededHeight() - 30);
+    EXPECT_TRUE(build.TakesExtraHeight());
 }
 
 // The main frame at the sizes users have, the checker and the fifth
