@@ -44,6 +44,7 @@
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 
+#include <algorithm>
 #include <array>
 
 using namespace Kestrova;
@@ -146,7 +147,9 @@ TEST_F(CutPaneInFrame, AtTheirFirstShowThePanesTakeTheirHeightsAndTheirListsShow
     EXPECT_GE(list->height(), 100) << "the list shows its rows";
     const BuildPanelPrivate& b = build();
     const int line = b.metrics.labelHeight + 4;
-    EXPECT_GE(b.layerList.widget()->height(), 2 * line) << "the effect layers";
+    // Two lines, or every line a shorter list has.
+    const int layers = b.layerList.view()->model()->rowCount();
+    EXPECT_GE(b.layerList.widget()->height(), std::min(2, std::max(layers, 1)) * line) << "the effect layers";
     EXPECT_GE(b.colorList.widget()->height(), line) << "the colour list";
     EXPECT_GE(b.effectGrid.widget()->height(), 3 * line) << "the effect's properties";
     grab(QStringLiteral("panes-first-show-1440"));

@@ -420,8 +420,12 @@ protected:
             EXPECT_TRUE(checker->toolBar().widget()->isVisible()) << when;
         }
         if (GetParam().listRows > 0) {
-            EXPECT_GE(layerRows, GetParam().listRows) << when << ": the layer list";
-            EXPECT_GE(colorRows, GetParam().listRows) << when << ": the colour list";
+            // The rows asked for, or all a shorter list has.
+            const auto asked = [&](ColorListCtrl& list) {
+                return std::min(GetParam().listRows, std::max(1, list.view()->model()->rowCount()));
+            };
+            EXPECT_GE(layerRows, asked(build.layerList)) << when << ": the layer list";
+            EXPECT_GE(colorRows, asked(build.colorList)) << when << ": the colour list";
             EXPECT_TRUE(firstRowWhole(build.effectGrid)) << when << ": the effect grid";
         }
         checkBuildRows(when);

@@ -51,6 +51,9 @@ inline bool IsPlainLeftPress(UINT flags) { return flags == MK_LBUTTON; }
 
 // The grey picker's cells and info box for a w x h window.
 struct GrayscaleLayout {
+    // The least height that shows the short info box (50 high, centred)
+    // whole inside the margins.
+    static constexpr int leastHeight = 56;
     std::array<CRect, 256> cells{}; // by grey level
     int kind = -1;
     CRect box, oldSwatch, newSwatch, number;

@@ -5,6 +5,7 @@
 #include "afx/cmd/message_map.h"
 #include "afx/dock/docking.h"
 #include "afx/dock/multi_pane_frame.h"
+#include "afx/frame/mfc_tab_ctrl.h"
 #include "afx/res/resources.h"
 #include "afx/wnd/menu.h"
 #include "common/app/app_base.h"
@@ -21,6 +22,7 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidget>
@@ -144,6 +146,12 @@ void PanelBase::UpdateMinSize()
 }
 
 int PanelBase::MinimumPictureHeight() { return scaled(48, OS::dpiMulY()); }
+
+int PanelBase::TabStripHeight(const CMFCTabCtrl& tabs)
+{
+    const QTabBar* bar = tabs.tabBar();
+    return bar && !bar->isHidden() ? bar->sizeHint().height() : 0;
+}
 
 bool PanelBase::OnShowControlBarMenu(CPoint screen)
 {

@@ -28,6 +28,7 @@
 class CCmdUI;
 class CDockingManager;
 class CFrameWnd;
+class CMFCTabCtrl;
 class QComboBox;
 class QPainter;
 
@@ -76,14 +77,18 @@ public:
     virtual void RecalcPanelLayout() = 0;
     virtual void OnLayoutDone() {}
     virtual void UpdateMinSize();
-    // Docked: the height the pane's rows need (their fixed heights), which
-    // its side leaves it; the panes that show a picture take the extra
-    // height of their side.
-    int GetNeededHeight() const override { return layout_.FixedHeight(); }
-    bool TakesExtraHeight() const override { return false; }
+    // Docked, the column reads the pane's rows (RowLayout): its floor, the
+    // rows it cannot be used without, whole; the height at which it shows
+    // everything it has; and whether more height serves it (a picture, a
+    // list with more lines than it shows).
+    int GetLeastHeight() const override { return layout_.LeastHeight(); }
+    int GetNeededHeight() const override { return layout_.NeededHeight(); }
+    bool TakesExtraHeight() const override { return layout_.TakesExtraHeight(); }
     // The least height of a picture that a pane taking the extra height
     // counts in its need: 48 pixels at 96 dpi.
     static int MinimumPictureHeight();
+    // The height of a tab window's strip: 0 while it is hidden (no tab).
+    static int TabStripHeight(const CMFCTabCtrl& tabs);
 
     // RecalcPanelLayout, the rows fitted to the client area, OnLayoutDone.
     void AdjustLayout();

@@ -38,6 +38,8 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -314,6 +316,39 @@ void BuildPanelPrivate::InvalidateAll(bool erase)
                 client->update(QRect(d.left, d.top, d.Width(), d.Height()));
 }
 
+namespace {
+// One whole line of a list: a tile inside the frames of its window and its
+// view (a label's line before it knows its tiles).
+int ListLine(const ColorListCtrl& list, int labelLine)
+{
+    int frame = 0;
+    if (list.GetSafeHwnd() != nullHwnd) {
+        const auto* box = qobject_cast<const QFrame*>(list.widget());
+        const QAbstractItemView* view = list.view();
+        frame = 2 * ((box ? box->frameWidth() : 0) + (view ? view->frameWidth() : 0));
+    }
+    return frame + (list.tileHeight > 0 ? list.tileHeight : labelLine);
+}
+
+// A grid with every row a user reaches (those not hidden under a closed
+// group), 0 without properties.
+int GridFullHeight(const PropertyGridCtrl& grid)
+{
+    const QTreeWidget* tree = grid.widget() ? grid.widget()->findChild<QTreeWidget*>() : nullptr;
+    if (!tree || grid.GetPropertyCount() == 0)
+        return 0;
+    // The rows a user reaches: those not hidden under a closed group.
+    int rows = 0;
+    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(tree)); *it; ++it) {
+        bool open = !(*it)->isHidden();
+        for (const QTreeWidgetItem* up = (*it)->parent(); open && up; up = up->parent())
+            open = up->isExpanded() && !up->isHidden();
+        rows += open;
+    }
+    return grid.HeightForRows(std::max(rows, 1));
+}
+} // namespace
+
 void BuildPanelPrivate::RecalcLayout()
 {
     // The lists fit their tiles as they are placed: tiles of a new height
@@ -334,6 +369,7 @@ void BuildPanelPrivate::RecalcLayout()
             LayOutWithoutSettings(area, mainBar.cy);
             neededHeight = 3 * mainBar.cy;
             leastHeight = 0;
+            blockCut = false;
             return;
         }
         const int columnCount = std::min(columns, 4);
@@ -348,7 +384,10 @@ void BuildPanelPrivate::RecalcLayout()
         // rows and first line, and the 2 pixels below the blocks.
         const int blocksTop = area.top;
         const auto needs = [&] {
-            neededHeight = owner->LeastLayoutHeight();
+            const BlockHeights full = owner->FullBlockHeights();
+            const int everyLine =
+                blocksTop + full.layer + full.effectGrid + full.color + full.colorGrid + 3 * dividerThickness + 2;
+            neededHeight = std::max(owner->LeastLayoutHeight(), everyLine);
             leastHeight = std::min(neededHeight, blocksTop + owner->LayoutNeeds(1, 1).blocks.layer + 2);
         };
         needs();
@@ -364,6 +403,9 @@ void BuildPanelPrivate::RecalcLayout()
             needs();
             PlaceBlocks(area, columnCount, columnWidth);
         }
+        const BlockHeights full = owner->FullBlockHeights();
+        blockCut = layerRows.rect().Height() < full.layer || effectGridRows.rect().Height() < full.effectGrid ||
+                   colorRows.rect().Height() < full.color || colorGridRows.rect().Height() < full.colorGrid;
         InvalidateAll(true);
         mainToolBar.Invalidate(true);
     });
@@ -476,7 +518,8 @@ void BuildPanelPrivate::LayOutLayerBlock(int columnWidth)
         layerRows.AddRow(singleRow(&layerToolBar, LayoutRow::Top, barHeight));
         break;
     }
-    layerRows.AddRow(singleRow(&layerList, LayoutRow::Fill, 0));
+    // The list shows whole lines or none (its kind rows then stand alone).
+    layerRows.AddRow(fillRow(&layerList, ListLine(layerList, metrics.labelHeight + 4)));
 }
 
 void BuildPanelPrivate::LayOutColorBlock(int columnWidth)
@@ -490,7 +533,7 @@ void BuildPanelPrivate::LayOutColorBlock(int columnWidth)
         colorRows.AddRow(singleRow(&colorListLabel, LayoutRow::Top, metrics.labelHeight));
         colorRows.AddRow(singleRow(&colorToolBar, LayoutRow::Top, barHeight));
     }
-    colorRows.AddRow(singleRow(&colorList, LayoutRow::Fill, 0));
+    colorRows.AddRow(fillRow(&colorList, ListLine(colorList, metrics.labelHeight + 4)));
 }
 
 void BuildPanelPrivate::PlaceBlocks(const CRect& area, int columnCount, int columnWidth)
@@ -522,10 +565,15 @@ void BuildPanelPrivate::PlaceBlocks(const CRect& area, int columnCount, int colu
         if (grid.GetPropertyCount() == 0)
             return WholeRows{0, 0, true};
         const int base = grid.HeightForRows(0);
-        return base > 0 ? WholeRows{base, grid.HeightForRows(1) - base} : WholeRows{};
+        return base > 0 ? WholeRows{base, grid.HeightForRows(1) - base, false, false, GridFullHeight(grid)}
+                        : WholeRows{};
     };
-    const std::array<WholeRows, 4> wholeRows = {WholeRows{fixedRows.layer, layerList.tileHeight}, gridRows(effectGrid),
-                                                WholeRows{fixedRows.color, colorList.tileHeight}, gridRows(colorGrid)};
+    // The layer block's kind combo and toolbar show by themselves where
+    // its first line does not fit; no block grows past its every line.
+    const BlockHeights full = owner->FullBlockHeights();
+    const std::array<WholeRows, 4> wholeRows = {
+        WholeRows{fixedRows.layer, layerList.tileHeight, false, true, full.layer}, gridRows(effectGrid),
+        WholeRows{fixedRows.color, colorList.tileHeight, false, false, full.color}, gridRows(colorGrid)};
     auto stackFrom = [&](int first, int stripLeft, int stripRight) {
         int heights[4] = {};
         int heightLeft = bottom - top;
@@ -537,6 +585,9 @@ void BuildPanelPrivate::PlaceBlocks(const CRect& area, int columnCount, int colu
             }
         }
         ListsBeforeGrids(heights, first, lists, least);
+        // A block that has more than its every line gives the rest to the
+        // blocks below that show less than theirs.
+        GiveBeyondFull(heights, first, full);
         // Rows are drawn whole or not at all; what no block can take stays
         // empty below the last one.
         WholeRowBlocks(heights, first, wholeRows, dividerThickness);
@@ -835,6 +886,25 @@ void BuildPanel::OnDestroy()
 int BuildPanel::GetNeededHeight() const { return d_ ? d_->neededHeight : 0; }
 
 int BuildPanel::GetLeastHeight() const { return d_ ? d_->leastHeight : 0; }
+
+bool BuildPanel::TakesExtraHeight() const { return d_ && d_->blockCut; }
+
+BlockHeights BuildPanel::FullBlockHeights() const
+{
+    const BlockHeights fixedRows = LayoutNeeds(0, 1).blocks, oneLine = LayoutNeeds(1, 1).blocks;
+    const auto list = [](const ColorListCtrl& l, int fixed, int line) {
+        const int tile = l.tileHeight > 0 ? l.tileHeight : line - fixed;
+        const QAbstractItemView* view = l.GetSafeHwnd() != nullHwnd ? l.view() : nullptr;
+        const int rows = view && view->model() ? view->model()->rowCount() : 1;
+        return fixed + std::max(1, rows) * tile;
+    };
+    BlockHeights b;
+    b.layer = list(d_->layerList, fixedRows.layer, oneLine.layer);
+    b.effectGrid = GridFullHeight(d_->effectGrid);
+    b.color = list(d_->colorList, fixedRows.color, oneLine.color);
+    b.colorGrid = GridFullHeight(d_->colorGrid);
+    return b;
+}
 
 void BuildPanel::OnLayoutDone()
 {

@@ -72,9 +72,16 @@ public:
     void Redraw(bool erase) override;
     unsigned GetMenuTrackFlags() const;
     void RecalcPanelLayout() override {}
-    // What a side leaves the pane: with settings, LeastLayoutHeight (each
-    // list and grid shows a line); without, its bar and the open-a-cut text.
+    // The height that shows everything it has: with settings, the header,
+    // the settings and every line of each block (FullBlockHeights), and no
+    // less than LeastLayoutHeight (each list and grid shows a line);
+    // without, its bar and the open-a-cut text.
     int GetNeededHeight() const override;
+    // More height serves it while a block shows less than its every line.
+    bool TakesExtraHeight() const override;
+    // Each block's height with every line it has: a list's rows, a grid's
+    // rows outside closed groups (none without properties).
+    BlockHeights FullBlockHeights() const;
     // The part of the need a crowded side leaves the pane first: the
     // header, the settings and the layer block with its kind row and one
     // line of its list; 0 without settings.

@@ -116,14 +116,37 @@ void ListsBeforeGrids(int (&heights)[4], int first, const BlockHeights& lists, c
         raise(2, lists.color, {3});
 }
 
+void GiveBeyondFull(int (&heights)[4], int first, const BlockHeights& full)
+{
+    const int fulls[4] = {full.layer, full.effectGrid, full.color, full.colorGrid};
+    first = std::max(first, 0);
+    for (int k = first; k < 4; ++k) {
+        int spare = heights[k] - fulls[k];
+        if (spare <= 0)
+            continue;
+        heights[k] = fulls[k];
+        // The next blocks below first, then those above it.
+        for (int step = 1; step < 4 && spare > 0; ++step) {
+            const int to = first + (k - first + step) % (4 - first);
+            if (to == k)
+                continue;
+            const int taken = std::min(spare, std::max(0, fulls[to] - heights[to]));
+            heights[to] += taken;
+            spare -= taken;
+        }
+    }
+}
+
 int WholeHeight(int height, const WholeRows& rows)
 {
     if (rows.nothing)
         return 0;
+    if (rows.full > 0)
+        height = std::min(height, rows.full);
     if (rows.step <= 0)
         return std::max(0, height);
     if (height < rows.base + rows.step)
-        return 0;
+        return rows.baseAlone && rows.base > 0 && height >= rows.base ? rows.base : 0;
     return rows.base + (height - rows.base) / rows.step * rows.step;
 }
 
@@ -139,7 +162,7 @@ int WholeRowBlocks(int (&heights)[4], int first, const std::array<WholeRows, 4>&
     // The blocks below the layer block show rows only while it shows its
     // own: the colour list and the grids belong to the layer chosen there.
     const bool layerFirst = first <= 0 && rows[0].step > 0 && !rows[0].nothing;
-    const auto layerHidden = [&] { return layerFirst && heights[0] == 0; };
+    const auto layerHidden = [&] { return layerFirst && heights[0] < rows[0].base + rows[0].step; };
     if (layerHidden()) {
         for (int k = 1; k < 4; ++k) {
             spare += heights[k];
@@ -156,7 +179,12 @@ int WholeRowBlocks(int (&heights)[4], int first, const std::array<WholeRows, 4>&
             if (k < first || r.step <= 0 || r.nothing || (k > 0 && layerHidden()))
                 continue;
             const bool empty = heights[k] == 0;
-            const int next = empty ? r.base + r.step : heights[k] + r.step;
+            // Fixed rows that stand alone come before the first line.
+            const int next = heights[k] < r.base && r.baseAlone && r.base > 0 ? r.base
+                             : heights[k] < r.base + r.step                   ? r.base + r.step
+                                                                              : heights[k] + r.step;
+            if (r.full > 0 && next > r.full)
+                continue;
             const int cost = next - heights[k] + (empty && shown > 0 ? divider : 0);
             if (cost <= spare) {
                 spare -= cost;

@@ -63,19 +63,29 @@ BlockHeights StackBlocks(int height, float r1, float r2, float r3, int divider);
 // above their least (the colour grid's first), and last by the colour
 // grid's least.
 void ListsBeforeGrids(int (&heights)[4], int first, const BlockHeights& lists, const BlockHeights& least);
+// Each block from first on above its full height (every line it has
+// shown) gives what it has beyond that to the blocks that show less than
+// all theirs, the ones below it first (the effects of a layer, then its
+// colours), then those above; what none takes is left below the blocks.
+void GiveBeyondFull(int (&heights)[4], int first, const BlockHeights& full);
 // The heights at which a block shows its rows whole: 0, or its fixed rows
 // and frames (base) with n >= 1 lines step high; a step of 0 takes any
 // height as it is; a block with nothing to show (a grid without
-// properties) takes none.
+// properties) takes none. baseAlone: its fixed rows show by themselves
+// where a line does not fit (the layer block's kind combo and toolbar).
+// full: no more than that (every line it has; 0: no limit).
 struct WholeRows {
     int base = 0, step = 0;
     bool nothing = false;
+    bool baseAlone = false;
+    int full = 0;
 };
 // The greatest whole height of rows up to height.
 int WholeHeight(int height, const WholeRows& rows);
 // Each of heights from block first on taken down to its whole height;
 // what they gave up goes a line at a time, round after round, to the
-// blocks that can show one more whole line (the lists before the grids:
+// blocks that can show one more whole line below their full height (the
+// lists before the grids:
 // layer, colour, effect grid, colour grid); while the layer block of the
 // stack shows no whole line, the blocks below it show none either (what
 // they had waits for the layer block's first line). The heights were

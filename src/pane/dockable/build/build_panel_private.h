@@ -184,6 +184,8 @@ public:
     // (BuildPanel::GetLeastHeight).
     int neededHeight = 0;
     int leastHeight = 0;
+    // A block of the last layout shows less than its every line.
+    bool blockCut = false;
     int dividerThickness = 10;
     std::array<CRect, 3> dividers{};
     QCursor splitCursor;

@@ -140,6 +140,7 @@ public:
     Property::CheckerPanelSection* section;
     int layoutKind = -1;
     int rowHeight = 0;
+    bool laidOutEmpty = false;
     D2DView* boundView = nullptr;
     PanelToolBar toolBar;
     PanelToolBar playBar;
@@ -202,20 +203,10 @@ int CheckerPanel::OnCreate(CREATESTRUCT* cs)
         d.zoomBar.SetOwner(this);
         // The first tab brings the least picture into the need, the last
         // one's close takes it out.
-        d.tabWnd.viewsChanged = [this] { UpdateNeededHeight(); };
+        d.tabWnd.viewsChanged = [this] { AdjustLayout(); };
         result = 0;
     });
     return result;
-}
-
-int CheckerPanel::GetNeededHeight() const
-{
-    // Empty, only the first bar row, with the menu that opens an image set,
-    // is kept; the other bars give way with the empty picture.
-    if (IsPictureEmpty())
-        return d_ && d_->rowHeight > 0 ? std::min(d_->rowHeight, PanelBase::GetNeededHeight())
-                                       : PanelBase::GetNeededHeight();
-    return PanelBase::GetNeededHeight() + MinimumPictureHeight();
 }
 
 bool CheckerPanel::IsPictureEmpty() const { return !d_ || d_->tabWnd.views().empty(); }
@@ -277,27 +268,42 @@ void CheckerPanel::RecalcPanelLayout()
         const int pw = playHint.width();
         const int kind = CheckerLayoutKind(r.right - r.left, d.sliderMinWidth, zw, pw);
         // The bars' heights settle once they are shown: rows of another
-        // height are built again too.
-        if (layout().rowCount() > 0 && kind == d.layoutKind && h == d.rowHeight)
+        // height are built again too, and so are they when the picture
+        // empties or fills.
+        const bool empty = IsPictureEmpty();
+        if (layout().rowCount() > 0 && kind == d.layoutKind && h == d.rowHeight && empty == d.laidOutEmpty)
             return;
         d.layoutKind = kind;
         d.rowHeight = h;
+        d.laidOutEmpty = empty;
         ClearLayout();
         d.zoomSlider.SetTopTabStyle(kind == 0);
-        AddLayoutRow(singleRow(&d.toolBar, LayoutRow::Top, h));
-        if (kind == 1) {
-            AddLayoutRow(severalRow({&d.playBar, &d.zoomBar, &d.zoomSlider}, LayoutRow::FixedFromLeft, h, {pw, zw}, 0,
-                                    LayoutRow::Bottom));
-        } else if (kind == 2) {
-            AddLayoutRow(
-                severalRow({&d.zoomBar, &d.zoomSlider}, LayoutRow::FixedThenRest, h, {zw}, 0, LayoutRow::Bottom));
-            AddLayoutRow(singleRow(&d.playBar, LayoutRow::Bottom, h));
-        } else {
-            AddLayoutRow(singleRow(&d.zoomBar, LayoutRow::Bottom, h));
-            AddLayoutRow(singleRow(&d.zoomSlider, LayoutRow::Bottom, h));
-            AddLayoutRow(singleRow(&d.playBar, LayoutRow::Bottom, h));
+        // In the order the user needs them: the toolbar (its menu opens an
+        // image set), the picture with its tabs, the playback bar, the zoom.
+        AddLayoutRow(ranked(singleRow(&d.toolBar, LayoutRow::Top, h), 0, true));
+        if (empty) {
+            // Without a picture the other bars act on nothing: they give
+            // way, and the empty tab window shows nothing.
+            for (CWnd* bar : std::initializer_list<CWnd*>{&d.playBar, &d.zoomBar, &d.zoomSlider})
+                AddLayoutRow(singleRow(bar, LayoutRow::Bottom, 0));
+            AddLayoutRow(singleRow(&d.tabWnd, LayoutRow::Bottom, 0));
+            return;
         }
-        AddLayoutRow(singleRow(&d.tabWnd, LayoutRow::Fill, 0));
+        if (kind == 1) {
+            AddLayoutRow(ranked(severalRow({&d.playBar, &d.zoomBar, &d.zoomSlider}, LayoutRow::FixedFromLeft, h,
+                                           {pw, zw}, 0, LayoutRow::Bottom),
+                                2));
+        } else if (kind == 2) {
+            AddLayoutRow(ranked(
+                severalRow({&d.zoomBar, &d.zoomSlider}, LayoutRow::FixedThenRest, h, {zw}, 0, LayoutRow::Bottom), 3));
+            AddLayoutRow(ranked(singleRow(&d.playBar, LayoutRow::Bottom, h), 2));
+        } else {
+            AddLayoutRow(ranked(singleRow(&d.zoomBar, LayoutRow::Bottom, h), 3));
+            AddLayoutRow(ranked(singleRow(&d.zoomSlider, LayoutRow::Bottom, h), 4));
+            AddLayoutRow(ranked(singleRow(&d.playBar, LayoutRow::Bottom, h), 2));
+        }
+        const int picture = TabStripHeight(d.tabWnd) + MinimumPictureHeight();
+        AddLayoutRow(ranked(fillRow(&d.tabWnd, picture, 0, true), 1, true));
     });
 }
 

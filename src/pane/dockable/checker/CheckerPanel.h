@@ -51,12 +51,8 @@ public:
     void RestoreState() override;
     void SaveState() override;
     void RecalcPanelLayout() override;
-    // Its bars' rows and the least picture strip while a tab shows
-    // pictures, else only its first bar row; the picture takes the side's
-    // extra height.
-    int GetNeededHeight() const override;
-    bool TakesExtraHeight() const override { return true; }
-    // No tab open.
+    // No tab open: only the first bar row shows, and the pane's heights
+    // count only it.
     bool IsPictureEmpty() const override;
     // The docking size, not scaled for the screen.
     CSize GetDefaultSize() const override { return CSize{691, 540}; }

@@ -154,6 +154,9 @@ void ColorPanelPrivate::ShowChildren()
     show(picker, !grey);
     show(colorBar, !grey);
     show(grayPicker, grey);
+    // The mode's own rows.
+    if (owner && owner->GetSafeHwnd() != nullHwnd)
+        owner->AdjustLayout();
 }
 
 void ColorPanelPrivate::SetColor(const SIMD::Bgr24u& c)
@@ -468,27 +471,45 @@ void ColorPanel::RecalcPanelLayout()
     ColorPanelPrivate& d = *d_;
     const bool barShown = d.section->colorSpaceBarShown.get();
     const int position = d.section->barPosition.get();
-    if (layout().rowCount() > 0 && barShown == d.laidOutBarShown && position == d.laidOutBarPosition)
+    const bool grey = d.grayscaleMode();
+    if (layout().rowCount() > 0 && barShown == d.laidOutBarShown && position == d.laidOutBarPosition &&
+        grey == d.laidOutGrey)
         return;
     d.laidOutBarShown = barShown;
     d.laidOutBarPosition = position;
+    d.laidOutGrey = grey;
     ClearLayout();
     const int toolHeight = d.toolBar.toolBar() ? d.toolBar.toolBar()->sizeHint().height() : 0;
-    // Each line shows whole or not at all: a pane shorter than its rows
-    // hides the lines that do not fit instead of cutting one at its edge.
-    AddLayoutRow(wholeOnly(singleRow(&d.toolBar, LayoutRow::Top, toolHeight)));
-    AddLayoutRow(overlaid(singleRow(&d.grayPicker, LayoutRow::Fill, 0)));
+    // The lines in the order the user needs them: the toolbar, the colour
+    // as it stands, the picture to pick in, the bar of the third channel,
+    // the colour-space bar. Only the rows of the windows the mode shows.
+    AddLayoutRow(ranked(singleRow(&d.toolBar, LayoutRow::Top, toolHeight), 0, true));
+    if (grey) {
+        // The grey table with its readout box whole.
+        AddLayoutRow(ranked(fillRow(&d.grayPicker, GrayscaleLayout::leastHeight, 0, true), 1, true));
+        return;
+    }
     if (barShown)
-        AddLayoutRow(wholeOnly(singleRow(&d.colorSpaceBar, LayoutRow::Top, d.colorSpaceBar.fixedHeight())));
-    AddLayoutRow(wholeOnly(overlaid(singleRow(&d.editWnd, LayoutRow::Top, d.rowHeight))));
-    AddLayoutRow(wholeOnly(singleRow(&d.swatch, LayoutRow::Top, d.rowHeight)));
+        AddLayoutRow(ranked(singleRow(&d.colorSpaceBar, LayoutRow::Top, d.colorSpaceBar.fixedHeight()), 4));
+    // The numeric entry lies over the swatch's line (OnLayoutDone).
+    AddLayoutRow(ranked(singleRow(&d.swatch, LayoutRow::Top, d.rowHeight), 1, true));
     // The stored value is the command's place in the menu: 1 is
     // "バーを左に表示", 2 "バーを右に表示".
     const std::uint32_t barEdge = position == 1   ? LayoutRow::Left
                                   : position == 2 ? LayoutRow::Right
                                                   : LayoutRow::Bottom;
-    AddLayoutRow(singleRow(&d.colorBar, barEdge, d.barThickness));
-    AddLayoutRow(singleRow(&d.picker, LayoutRow::Fill, 0));
+    AddLayoutRow(ranked(singleRow(&d.colorBar, barEdge, d.barThickness), 3));
+    AddLayoutRow(ranked(fillRow(&d.picker, MinimumPictureHeight(), 0, true), 2, true));
+}
+
+void ColorPanel::OnLayoutDone()
+{
+    if (!d_ || d_->editWnd.GetSafeHwnd() == nullHwnd || d_->swatch.GetSafeHwnd() == nullHwnd)
+        return;
+    QWidget* edit = d_->editWnd.widget();
+    const QRect line = d_->grayscaleMode() ? QRect() : d_->swatch.widget()->geometry();
+    if (edit->geometry() != line)
+        edit->setGeometry(line);
 }
 
 void ColorPanel::OnTimer(UINT_PTR id)

@@ -51,9 +51,7 @@ public:
     UINT GetMenuId() const override { return IDR_CONTEXT_COLOR_PICKER; }
     void RefreshPanel() override;
     void RecalcPanelLayout() override;
-    // Its picker is a picture: it takes its column's extra height with the
-    // other pictures there.
-    bool TakesExtraHeight() const override { return true; }
+    void OnLayoutDone() override;
     int OnCreate(CREATESTRUCT* cs) override;
     void OnTimer(UINT_PTR id) override;
 

@@ -62,6 +62,7 @@ public:
     bool editMode = false;
     bool laidOutBarShown = false;
     int laidOutBarPosition = -1;
+    bool laidOutGrey = false;
     // Where chosen colours go: the main window (message, colour).
     std::function<void(UINT, std::uint32_t)> post;
 };

@@ -128,8 +128,10 @@ void ConvertPanel::RecalcPanelLayout()
     if (layout().rowCount() > 0)
         return;
     const QToolBar* t = d_->toolBar.toolBar();
-    AddLayoutRow(singleRow(&d_->toolBar, LayoutRow::Top, (t ? t->sizeHint().height() : 0) + 1));
-    AddLayoutRow(singleRow(&d_->tabWnd, LayoutRow::Fill, 0));
+    // The bar with the pane's menu first; the tab window's lists below it
+    // take what is left, and more height shows more of their rows.
+    AddLayoutRow(ranked(singleRow(&d_->toolBar, LayoutRow::Top, (t ? t->sizeHint().height() : 0) + 1), 0, true));
+    AddLayoutRow(ranked(fillRow(&d_->tabWnd, 0, 0, true), 1));
 }
 
 bool ConvertPanel::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info)

@@ -137,6 +137,9 @@ public:
     // The least height that shows the window's bars and combos and one
     // whole row of its list (the bars alone while the list is empty).
     int NeededHeight() const;
+    // The height that shows every row of the list (NeededHeight while it
+    // has one line or none).
+    int FullHeight() const;
     // Told after the rows or the bars were laid out anew, when that height
     // may have changed (the pane that holds the window sets it).
     std::function<void()> needChanged;

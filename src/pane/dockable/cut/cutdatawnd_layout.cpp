@@ -71,6 +71,18 @@ void CutDataWnd::UpdateLayout()
     });
 }
 
+namespace {
+// The frames of a list's box and of its view, and a sideways scroll bar, as
+// they have them.
+int listFrames(const CListCtrl& list, const QAbstractItemView& view)
+{
+    const auto* box = qobject_cast<const QFrame*>(list.widget());
+    const QScrollBar* across = view.horizontalScrollBar();
+    return 2 * view.frameWidth() + (box && box != &view ? 2 * box->frameWidth() : 0) +
+           (across && across->isVisibleTo(&view) ? across->sizeHint().height() : 0);
+}
+} // namespace
+
 int CutDataWnd::NeededHeight() const
 {
     const QAbstractItemView* view = list().view();
@@ -78,13 +90,25 @@ int CutDataWnd::NeededHeight() const
         return layout_.FixedHeight();
     const QSize tile = list().GetTileSize();
     const int row = list().GetView() == LV_VIEW_TILE && tile.height() > 0 ? tile.height() : view->sizeHintForRow(0);
-    // The frames of the list's box and of its view, and a sideways scroll
-    // bar, as they have them.
-    const auto* box = qobject_cast<const QFrame*>(list().widget());
-    const QScrollBar* across = view->horizontalScrollBar();
-    const int frame = 2 * view->frameWidth() + (box && box != view ? 2 * box->frameWidth() : 0) +
-                      (across && across->isVisibleTo(view) ? across->sizeHint().height() : 0);
-    return layout_.FixedHeight() + std::max(0, row) + frame;
+    return layout_.FixedHeight() + std::max(0, row) + listFrames(list(), *view);
+}
+
+int CutDataWnd::FullHeight() const
+{
+    const QAbstractItemView* view = list().view();
+    const int count = list().GetItemCount();
+    if (!view || count <= 1)
+        return NeededHeight();
+    const QSize tile = list().GetTileSize();
+    int lines = count, row = view->sizeHintForRow(0);
+    if (list().GetView() == LV_VIEW_TILE && tile.height() > 0) {
+        row = tile.height();
+        // Every row shown needs no scroll bar: the view's whole width.
+        const int across = view->width() - 2 * view->frameWidth();
+        const int perLine = std::max(1, across / std::max(tile.width(), 1));
+        lines = (count + perLine - 1) / perLine;
+    }
+    return layout_.FixedHeight() + lines * std::max(0, row) + listFrames(list(), *view);
 }
 
 void CutDataWnd::BuildRows(CutBarsArrangement arrangement, QSize upper, QSize lower)

@@ -93,13 +93,30 @@ void CutPanel::RecalcPanelLayout()
     AddLayoutRow(singleRow(tabWnd_.get(), LayoutRow::Fill, 0));
 }
 
+int CutPanel::StripHeight() const
+{
+    // The strip's own least height (the pages stand outside its stack).
+    return std::max(0, tabWnd_->widget()->minimumSizeHint().height());
+}
+
+int CutPanel::GetLeastHeight() const
+{
+    if (!tabWnd_ || tabWnd_->GetSafeHwnd() == nullHwnd)
+        return 0;
+    return StripHeight() + tabWnd_->d().view.listWindow().NeededHeight();
+}
+
 int CutPanel::GetNeededHeight() const
 {
     if (!tabWnd_ || tabWnd_->GetSafeHwnd() == nullHwnd)
         return 0;
-    // The strip's own least height (the pages stand outside its stack).
-    const int strip = tabWnd_->widget()->minimumSizeHint().height();
-    return std::max(0, strip) + tabWnd_->d().view.listWindow().NeededHeight();
+    return StripHeight() + tabWnd_->d().view.listWindow().FullHeight();
+}
+
+bool CutPanel::TakesExtraHeight() const
+{
+    const QWidget* client = clientWidget();
+    return client && client->height() < GetNeededHeight();
 }
 
 CSize CutPanel::GetMinSize() const

@@ -50,12 +50,14 @@ public:
     void SaveState() override;
     void Redraw(bool erase) override;
     void RecalcPanelLayout() override;
-    // Docked, its tab strip, the list's bars and one whole row of the list
-    // (the bars alone with no cut open); the list takes the height its
-    // column has left once the other panes there have what they like (as an
-    // empty picture does).
+    // Docked, its floor is its tab strip, the list's bars and one whole row
+    // of the list (the bars alone with no cut open), its need every row of
+    // the list; more height serves it while the list has rows it does not
+    // show. The list takes the height its column has left once the other
+    // panes there have what they like (as an empty picture does).
+    int GetLeastHeight() const override;
     int GetNeededHeight() const override;
-    bool TakesExtraHeight() const override { return true; }
+    bool TakesExtraHeight() const override;
     bool IsPictureEmpty() const override { return true; }
     CSize GetMinSize() const override;
 
@@ -102,6 +104,7 @@ protected:
     ErrorSite GetToolBarSite(bool loading) const override;
 
 private:
+    int StripHeight() const;
     std::unique_ptr<CutTabWnd> tabWnd_;
 };
 

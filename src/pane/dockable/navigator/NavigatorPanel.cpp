@@ -64,6 +64,8 @@ struct NavigatorPanelPrivate {
     int layoutCount = 0;
     // The rows of the bar and the slider, without the picture.
     int barRowsHeight = 0;
+    // The first bar row, with the zoom list.
+    int firstRowHeight = 0;
 };
 
 IMPLEMENT_DYNAMIC(NavigatorPanel, PanelBase)
@@ -318,26 +320,46 @@ void NavigatorPanel::RecalcPanelLayout()
     const int natural = (r.right - r.left) * h / w;
     const int d = d_->sliderRowHeight;
     ClearLayout();
+    // The picture shows whole at its least or gives way; without a view the
+    // message keeps the pane's width, so that it never wraps in a strip
+    // narrowed to an image's shape.
+    const bool empty = IsPictureEmpty();
     auto navigatorRow = [&](int rest) {
-        const NavigatorRowSize size = NavigatorRowSizeOf(r.right - r.left, rest, w, h);
-        return singleRow(&d_->navigator, LayoutRow::Top, size.height, 0, std::uint32_t(size.maxLength));
+        NavigatorRowSize size = NavigatorRowSizeOf(r.right - r.left, rest, w, h);
+        if (empty)
+            size.maxLength = 0;
+        const int height = size.height >= MinimumPictureHeight() ? size.height : 0;
+        return ranked(singleRow(&d_->navigator, LayoutRow::Top, height, 0, std::uint32_t(size.maxLength)), 1, !empty);
     };
+    // In the order the user needs them: the zoom bar, the picture, the
+    // slider.
     d_->barRowsHeight = sideBySide ? s.cy : s.cy + d;
+    d_->firstRowHeight = s.cy;
     if (sideBySide) {
-        AddLayoutRow(severalRow({&d_->zoomBar, &d_->slider}, LayoutRow::FixedThenRest, s.cy, {int(s.cx)}));
+        AddLayoutRow(
+            ranked(severalRow({&d_->zoomBar, &d_->slider}, LayoutRow::FixedThenRest, s.cy, {int(s.cx)}), 0, true));
         AddLayoutRow(navigatorRow((r.bottom - r.top) - s.cy));
         return;
     }
-    AddLayoutRow(singleRow(&d_->zoomBar, LayoutRow::Top, s.cy));
+    AddLayoutRow(ranked(singleRow(&d_->zoomBar, LayoutRow::Top, s.cy), 0, true));
     const int rest = (r.bottom - r.top) - d - s.cy;
-    AddLayoutRow(navigatorRow(rest));
-    AddLayoutRow(singleRow(&d_->slider, natural < rest ? LayoutRow::Top : LayoutRow::Bottom, d));
+    const LayoutRow picture = navigatorRow(rest);
+    AddLayoutRow(picture);
+    // Under a picture shorter than the rest, or under the bar where the
+    // picture gave way.
+    const bool under = natural < rest || picture.height == 0;
+    AddLayoutRow(ranked(singleRow(&d_->slider, under ? LayoutRow::Top : LayoutRow::Bottom, d), 2));
 }
 
-int NavigatorPanel::GetNeededHeight() const
+int NavigatorPanel::GetLeastHeight() const
 {
-    return d_ ? d_->barRowsHeight + (IsPictureEmpty() ? 0 : MinimumPictureHeight()) : 0;
+    return d_ ? d_->firstRowHeight + (IsPictureEmpty() ? 0 : MinimumPictureHeight()) : 0;
 }
+
+// Its bar rows and the least picture (or the message whole).
+int NavigatorPanel::GetNeededHeight() const { return d_ ? d_->barRowsHeight + MinimumPictureHeight() : 0; }
+
+bool NavigatorPanel::TakesExtraHeight() const { return !IsPictureEmpty(); }
 
 // ---- commands ---------------------------------------------------------------------
 

@@ -47,10 +47,12 @@ public:
     UINT GetMenuId() const override { return IDR_CONTEXT_NAVIGATOR; }
     void RefreshPanel() override;
     void RecalcPanelLayout() override;
-    // Its bars' rows and the least picture; the picture takes the side's
-    // extra height.
+    // Its floor is the zoom bar's row and, with a view, the least picture;
+    // its need every bar row and the least picture (without a view the
+    // message, whole); more height serves a picture, not the message.
+    int GetLeastHeight() const override;
     int GetNeededHeight() const override;
-    bool TakesExtraHeight() const override { return true; }
+    bool TakesExtraHeight() const override;
     // No view bound.
     bool IsPictureEmpty() const override { return !boundView(); }
     int OnCreate(CREATESTRUCT* cs) override;

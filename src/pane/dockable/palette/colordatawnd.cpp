@@ -18,6 +18,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFrame>
 #include <QListWidget>
 #include <QPainter>
 #include <QSlider>
@@ -270,13 +271,43 @@ void ColorDataWnd::Relayout()
                     severalRow({swatch_.get(), &slider_}, LayoutRow::FixedThenRest, metrics.rowHeight, {swatchWidth}));
                 layout_.AddRow(singleRow(&combo(), LayoutRow::Top, combo().widget()->sizeHint().height()));
             }
-            layout_.AddRow(singleRow(&items(), LayoutRow::Fill, 0));
+            layout_.AddRow(fillRow(&items(), ListHeight(1)));
             ApplyViewMode();
         }
         layout_.SetRect(client);
         if (build || (widthChanged && viewMode != 2))
             RefillKeepingSelection();
     });
+}
+
+int ColorDataWnd::ListHeight(int lines) const
+{
+    auto& list = const_cast<ColorDataWnd*>(this)->items();
+    int frame = 0, tile = itemSize.height();
+    if (const auto* box = qobject_cast<const QFrame*>(list.widget()))
+        frame += 2 * box->frameWidth();
+    if (const QAbstractItemView* view = list.view()) {
+        frame += 2 * view->frameWidth();
+        if (view->model() && view->model()->rowCount() > 0)
+            tile = std::max(tile, view->visualRect(view->model()->index(0, 0)).height());
+    }
+    return frame + std::max(lines, 1) * std::max(tile, 1);
+}
+
+int ColorDataWnd::LeastHeight() const { return layout_.FixedHeight() + ListHeight(1); }
+
+int ColorDataWnd::FullHeight() const
+{
+    auto& list = const_cast<ColorDataWnd*>(this)->items();
+    const QAbstractItemView* view = list.view();
+    const int count = view && view->model() ? view->model()->rowCount() : 0;
+    if (viewMode == 2 || count == 0 || !view)
+        return LeastHeight();
+    const QRect first = view->visualRect(view->model()->index(0, 0));
+    // Every line shown needs no scroll bar: the view's whole width.
+    const int across = view->width() - 2 * view->frameWidth();
+    const int perLine = std::max(1, across / std::max(first.width(), 1));
+    return layout_.FixedHeight() + ListHeight((count + perLine - 1) / perLine);
 }
 
 void ColorDataWnd::ApplyViewMode()

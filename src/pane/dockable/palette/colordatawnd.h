@@ -106,6 +106,11 @@ public:
     bool Refresh();
     ColorDataWnd* FindDropTarget(QPoint screenPoint, std::int32_t groupIndex, const ColorData* list);
     int HelpHitTest(QPoint screenPoint) const;
+    // The window's heights: its swatch and selector rows with one whole
+    // line of colours (its least), and with every line of the list (its
+    // full height; a list of columns that scrolls sideways: one line).
+    int LeastHeight() const;
+    int FullHeight() const;
 
     void FillGroupCombo();
     void Rebuild(const std::map<std::int32_t, UINT>& selection);
@@ -206,6 +211,8 @@ private:
     void Resync();
     void SortItems();
     void ApplyViewMode();
+    // The list window with lines lines of colours, inside its frames.
+    int ListHeight(int lines) const;
     void SetTileSize(QSize extent);
     void SetColumnWidth(QSize extent);
     void SelectGroupInCombo();

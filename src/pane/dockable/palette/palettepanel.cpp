@@ -4,6 +4,8 @@
 #include "common/error/ladder.h"
 #include "common/property/main.h"
 #include "common/property/palette_panel.h"
+#include "pane/dockable/palette/colordatawnd.h"
+#include "pane/dockable/palette/palettetabview.h"
 #include "pane/dockable/palette/palettetabwnd.h"
 #include "resource_ids.h"
 
@@ -39,6 +41,8 @@ struct PalettePanelPrivate {
     PanelToolBar lowerBar{IDR_PALETTE_VIEW_BAR, 4577, 3270, 0};
     PaletteTabWnd tabWnd;
     int layoutMode = -1;
+    int listLeast = 0;
+    int listFull = 0;
 };
 
 Property::PalettePanelSection& PalettePanel::section(int index)
@@ -104,12 +108,19 @@ std::vector<PanelToolBar*> PalettePanel::GetToolBars() { return {&d_->upperBar, 
 
 ErrorSite PalettePanel::GetToolBarSite(bool) const { return {sourceName, __LINE__, {}, {}}; }
 
-void PalettePanel::RestoreState() { d_->tabWnd.RestoreState(); }
+// The front tab's lines decide the pane's heights: a change of tabs lays
+// the rows out again.
+void PalettePanel::RestoreState()
+{
+    d_->tabWnd.RestoreState();
+    AdjustLayout();
+}
 void PalettePanel::SaveState() { d_->tabWnd.SaveState(); }
 
 void PalettePanel::Redraw(bool erase)
 {
     d_->tabWnd.Invalidate(erase);
+    AdjustLayout();
     PanelBase::Redraw(erase);
 }
 
@@ -122,18 +133,37 @@ void PalettePanel::RecalcPanelLayout()
     const QSize upper = fixedSizeOf(d_->upperBar);
     const QSize lower = fixedSizeOf(d_->lowerBar);
     const int mode = lower.width() < width - upper.width() ? 1 : 0;
-    if (layout().rowCount() > 0 && mode == d_->layoutMode)
+    // The colours of the front tab: its rows with one line, and every line.
+    int least = 0, full = 0;
+    if (const PaletteTabView* view = d_->tabWnd.activeView()) {
+        const int strip = TabStripHeight(d_->tabWnd);
+        least = strip + view->listWnd().LeastHeight();
+        full = strip + view->listWnd().FullHeight();
+    }
+    if (layout().rowCount() > 0 && mode == d_->layoutMode && least == d_->listLeast && full == d_->listFull)
         return;
     d_->layoutMode = mode;
+    d_->listLeast = least;
+    d_->listFull = full;
     ClearLayout();
+    // In the order the user needs them: the bar with the pane's menu, a
+    // line of colours, the view bar below them.
     if (mode == 1) {
-        AddLayoutRow(
-            severalRow({&d_->upperBar, &d_->lowerBar}, LayoutRow::FixedThenRest, upper.height(), {upper.width()}));
+        AddLayoutRow(ranked(
+            severalRow({&d_->upperBar, &d_->lowerBar}, LayoutRow::FixedThenRest, upper.height(), {upper.width()}), 0,
+            true));
     } else {
-        AddLayoutRow(singleRow(&d_->upperBar, LayoutRow::Top, upper.height()));
-        AddLayoutRow(singleRow(&d_->lowerBar, LayoutRow::Bottom, lower.height()));
+        AddLayoutRow(ranked(singleRow(&d_->upperBar, LayoutRow::Top, upper.height()), 0, true));
+        AddLayoutRow(ranked(singleRow(&d_->lowerBar, LayoutRow::Bottom, lower.height()), 2));
     }
-    AddLayoutRow(singleRow(&d_->tabWnd, LayoutRow::Fill, 0));
+    AddLayoutRow(ranked(fillRow(&d_->tabWnd, least, full), 1, least > 0));
+}
+
+bool PalettePanel::TakesExtraHeight() const
+{
+    // A list with more lines than it shows.
+    const QWidget* tabs = d_->tabWnd.GetSafeHwnd() != nullHwnd ? d_->tabWnd.widget() : nullptr;
+    return tabs && d_->listFull > 0 && tabs->height() < d_->listFull;
 }
 
 bool PalettePanel::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info)
@@ -178,8 +208,18 @@ int PalettePanel::HelpIdFromPoint(QPoint screenPoint) const
     return 0;
 }
 
-bool PalettePanel::OpenPaletteFile(const fos::wpath_class& path) { return d_->tabWnd.OpenFile(path); }
-void PalettePanel::CloseAllTabs() { d_->tabWnd.CloseAllTabs(); }
+bool PalettePanel::OpenPaletteFile(const fos::wpath_class& path)
+{
+    const bool opened = d_->tabWnd.OpenFile(path);
+    AdjustLayout();
+    return opened;
+}
+
+void PalettePanel::CloseAllTabs()
+{
+    d_->tabWnd.CloseAllTabs();
+    AdjustLayout();
+}
 
 PaletteTabWnd& PalettePanel::tabWnd() const { return d_->tabWnd; }
 PanelToolBar& PalettePanel::upperBar() const { return d_->upperBar; }

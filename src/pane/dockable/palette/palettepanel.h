@@ -54,6 +54,9 @@ public:
     void SaveState() override;
     void Redraw(bool erase) override;
     void RecalcPanelLayout() override;
+    // More height serves the pane while the front tab has more lines of
+    // colours than it shows.
+    bool TakesExtraHeight() const override;
 
     int OnCreate(CREATESTRUCT* cs) override;
     void OnDestroy() override;

@@ -211,25 +211,30 @@ void SpoitPanel::RecalcPanelLayout()
     d.layoutKind = kind;
     ClearLayout();
     d.zoomSlider.SetTopTabStyle(kind == 2 || kind == 0);
+    // In the order the user needs them: the toolbar, the picture with its
+    // tabs, the zoom bar, the slider.
     switch (kind) {
     case 1:
-        AddLayoutRow(severalRow({&d.toolBar, &d.zoomBar, &d.zoomSlider}, LayoutRow::FixedFromLeft, th, {tw, zw}));
+        AddLayoutRow(ranked(severalRow({&d.toolBar, &d.zoomBar, &d.zoomSlider}, LayoutRow::FixedFromLeft, th, {tw, zw}),
+                            0, true));
         break;
     case 2:
-        AddLayoutRow(severalRow({&d.toolBar, &d.zoomBar}, LayoutRow::FixedThenRest, th, {tw}));
-        AddLayoutRow(singleRow(&d.zoomSlider, LayoutRow::Bottom, zh));
+        AddLayoutRow(ranked(severalRow({&d.toolBar, &d.zoomBar}, LayoutRow::FixedThenRest, th, {tw}), 0, true));
+        AddLayoutRow(ranked(singleRow(&d.zoomSlider, LayoutRow::Bottom, zh), 3));
         break;
     case 3:
-        AddLayoutRow(singleRow(&d.toolBar, LayoutRow::Top, th));
-        AddLayoutRow(severalRow({&d.zoomBar, &d.zoomSlider}, LayoutRow::FixedThenRest, zh, {zw}, 0, LayoutRow::Bottom));
+        AddLayoutRow(ranked(singleRow(&d.toolBar, LayoutRow::Top, th), 0, true));
+        AddLayoutRow(ranked(
+            severalRow({&d.zoomBar, &d.zoomSlider}, LayoutRow::FixedThenRest, zh, {zw}, 0, LayoutRow::Bottom), 2));
         break;
     default:
-        AddLayoutRow(singleRow(&d.toolBar, LayoutRow::Top, th));
-        AddLayoutRow(singleRow(&d.zoomBar, LayoutRow::Bottom, zh));
-        AddLayoutRow(singleRow(&d.zoomSlider, LayoutRow::Bottom, zh));
+        AddLayoutRow(ranked(singleRow(&d.toolBar, LayoutRow::Top, th), 0, true));
+        AddLayoutRow(ranked(singleRow(&d.zoomBar, LayoutRow::Bottom, zh), 2));
+        AddLayoutRow(ranked(singleRow(&d.zoomSlider, LayoutRow::Bottom, zh), 3));
         break;
     }
-    AddLayoutRow(singleRow(&d.tabWnd, LayoutRow::Fill, 0));
+    const int picture = TabStripHeight(d.tabWnd) + MinimumPictureHeight();
+    AddLayoutRow(ranked(fillRow(&d.tabWnd, picture, 0, true), 1, true));
 }
 
 bool SpoitPanel::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info)

@@ -58,8 +58,6 @@ public:
     void RestoreState() override;
     void SaveState() override;
     void RecalcPanelLayout() override;
-    // Its picture takes the side's extra height.
-    bool TakesExtraHeight() const override { return true; }
     bool OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override;
     int OnCreate(CREATESTRUCT* cs) override;
     bool OnMouseWheel(UINT flags, short delta, CPoint point) override;

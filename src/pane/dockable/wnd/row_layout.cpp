@@ -11,6 +11,8 @@
 #include <QRegion>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace Kestrova {
 
 namespace {
@@ -41,21 +43,29 @@ int windowCount(const LayoutRow& row)
     return n;
 }
 
-// A top or bottom strip h high that r has no room for: its windows are
-// hidden whole (no room left for the rows after it either), unless a top
-// strip that may be cut starts inside r at the owner's edge, which cuts it. True when the
-// strip was given way.
-bool givesWay(const LayoutRow& row, int n, int h, CRect& r, bool atEdge)
+// A fill of one window that takes what is left of the rectangle.
+bool takesTheRest(const LayoutRow& row) { return windowCount(row) <= 1 && row.edge == LayoutRow::Fill && row.consume; }
+
+bool isStrip(const LayoutRow& row, int n)
 {
-    if (h <= r.Height())
+    return n > 1 || row.edge == LayoutRow::Top || row.edge == LayoutRow::Bottom;
+}
+
+// A strip higher than what is left of r (a side strip wider), or a fill
+// lower than its least (or given no height): its windows are placed empty
+// and r is left to the rows after it. True when the row was given way.
+bool givesWay(const LayoutRow& row, int n, CRect& r)
+{
+    bool fits = true;
+    if (isStrip(row, n))
+        fits = row.height <= 0 || row.height <= r.Height();
+    else if (row.edge == LayoutRow::Left || row.edge == LayoutRow::Right)
+        fits = row.height <= 0 || row.height <= r.Width();
+    else if (row.edge == LayoutRow::Fill)
+        fits = std::max(row.least, 1) <= r.Height() && r.Width() > 0;
+    if (fits)
         return false;
-    const bool top = row.edge == LayoutRow::Top;
-    if (top && atEdge && row.cutAtEdge && r.Height() > 0)
-        return false;
-    for (int k = 0; k < n; ++k)
-        place(row.windows[std::size_t(k)], 0, 0, 0, 0);
-    if (row.consume || n > 1)
-        r.top = r.bottom;
+    HideRow(row);
     return true;
 }
 
@@ -199,13 +209,72 @@ LayoutRow overlaid(LayoutRow row)
     return row;
 }
 
-LayoutRow wholeOnly(LayoutRow row)
+LayoutRow ranked(LayoutRow row, int rank, bool floor)
 {
-    row.cutAtEdge = false;
+    row.rank = rank;
+    row.floor = floor;
     return row;
 }
 
-void PlaceRow(const LayoutRow& row, CRect& r, bool atEdge)
+LayoutRow fillRow(CWnd* wnd, int least, int full, bool grows)
+{
+    LayoutRow row = singleRow(wnd, LayoutRow::Fill, 0);
+    row.least = least;
+    row.full = full;
+    row.grows = grows;
+    return row;
+}
+
+int RowHeight(const LayoutRow& row)
+{
+    const int n = windowCount(row);
+    if (n > 1)
+        return std::max(row.height, 0);
+    if (!row.consume)
+        return 0;
+    switch (row.edge) {
+    case LayoutRow::Top:
+    case LayoutRow::Bottom: return row.height > 0 ? row.height + row.gap : 0;
+    case LayoutRow::Fill: return std::max(row.least, 0);
+    default: return 0;
+    }
+}
+
+std::vector<bool> ShownRows(const std::vector<LayoutRow>& rows, int height)
+{
+    std::vector<bool> shown(rows.size(), false);
+    // A fill that takes the rest leaves nothing to the rows after it.
+    std::size_t end = rows.size();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (takesTheRest(rows[i])) {
+            end = i + 1;
+            break;
+        }
+    std::vector<std::size_t> order(end);
+    for (std::size_t i = 0; i < end; ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return rows[a].rank < rows[b].rank; });
+    int left = std::max(height, 0);
+    for (std::size_t i : order) {
+        const int h = RowHeight(rows[i]);
+        if (h > left)
+            continue;
+        shown[i] = true;
+        left -= h;
+    }
+    return shown;
+}
+
+void HideRow(const LayoutRow& row)
+{
+    const int n = windowCount(row);
+    for (int k = 0; k < n; ++k)
+        if (exists(row.windows[std::size_t(k)]))
+            place(row.windows[std::size_t(k)], 0, 0, 0, 0);
+}
+
+void PlaceRow(const LayoutRow& row, CRect& r)
 {
     if (!exists(row.windows[0]))
         return;
@@ -213,8 +282,7 @@ void PlaceRow(const LayoutRow& row, CRect& r, bool atEdge)
     for (int k = 1; k < n; ++k)
         if (!exists(row.windows[std::size_t(k)]))
             return;
-    const bool strip = n > 1 || row.edge == LayoutRow::Top || row.edge == LayoutRow::Bottom;
-    if (strip && row.height > 0 && givesWay(row, n, row.height, r, atEdge))
+    if (givesWay(row, n, r))
         return;
     if (n == 1)
         placeSingle(row, r);
@@ -240,6 +308,31 @@ int RowLayout::FixedHeight() const
     return height;
 }
 
+int RowLayout::LeastHeight() const
+{
+    int height = 0;
+    for (const LayoutRow& row : rows_)
+        if (row.floor)
+            height += RowHeight(row);
+    return height;
+}
+
+int RowLayout::NeededHeight() const
+{
+    int height = 0;
+    for (const LayoutRow& row : rows_) {
+        height += RowHeight(row);
+        if (takesTheRest(row))
+            height += std::max(0, row.full - row.least);
+    }
+    return height;
+}
+
+bool RowLayout::TakesExtraHeight() const
+{
+    return std::any_of(rows_.begin(), rows_.end(), [](const LayoutRow& row) { return row.grows; });
+}
+
 void RowLayout::Clear()
 {
     rows_.clear();
@@ -255,12 +348,26 @@ void RowLayout::SetRect(const CRect& rect)
         return;
     QWidget* client = exists(owner_) ? clientWidgetOf(*owner_) : nullptr;
     const UpdatesOff batch(client);
-    // A rectangle down to the owner's bottom edge lets that edge cut its
-    // last row; above it, rows that do not fit give way whole.
-    const bool atEdge = client && rect_.bottom >= client->height();
+    // A row with a window not made yet takes no height.
+    std::vector<LayoutRow> rows = rows_;
+    for (LayoutRow& row : rows) {
+        const int n = windowCount(row);
+        for (int k = 0; k < std::max(n, 1); ++k)
+            if (!exists(row.windows[std::size_t(k)])) {
+                row.height = row.least = 0;
+                break;
+            }
+    }
+    const std::vector<bool> shown = ShownRows(rows, rect_.Height());
     CRect r = rect_;
-    for (const LayoutRow& row : rows_)
-        PlaceRow(row, r, atEdge);
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        if (!exists(rows_[i].windows[0]))
+            continue;
+        if (shown[i])
+            PlaceRow(rows_[i], r);
+        else
+            HideRow(rows_[i]);
+    }
 }
 
 void RowLayout::FitToOwner()

@@ -55,10 +55,23 @@ struct LayoutRow {
     // largest height; a longer window is given this length, centred. 0: no
     // limit.
     std::uint32_t maxLength = 0;
-    // A top strip that starts inside a rectangle reaching the owner's
-    // bottom edge is placed whole and cut by that edge; false: it gives
-    // way whole as anywhere else (a line of text shown whole or not at all).
-    bool cutAtEdge = true;
+    // The order in which the rows take the height of the rectangle, the
+    // one the user needs first lowest (equal ranks in row order). A row
+    // shows whole or not at all: one that finds too little height left is
+    // hidden (placed empty) and leaves that height to the next rows that
+    // fit.
+    std::int32_t rank = 0;
+    // A fill: the least height it is of use at (one line of its list, its
+    // readout); with less it is hidden. And the height at which it shows
+    // everything it has (0: its least).
+    std::int32_t least = 0;
+    std::int32_t full = 0;
+    // The pane cannot be used without this row: its height counts in the
+    // layout's least height (such rows lead the need order).
+    bool floor = false;
+    // A fill that more height serves: a picture, or a list with more lines
+    // than its full height shows.
+    bool grows = false;
 };
 
 // A row of one window at edge, its strip height high (its width for a
@@ -72,9 +85,12 @@ LayoutRow severalRow(std::initializer_list<CWnd*> windows, LayoutRow::Stretch st
 // The same row, placed without cutting its strip off the rectangle: the
 // next row lies over it.
 LayoutRow overlaid(LayoutRow row);
-// The same row, never cut by the owner's edge: it shows whole or not at
-// all.
-LayoutRow wholeOnly(LayoutRow row);
+// The same row in the need order at rank, with floor (the pane's floor
+// holds it).
+LayoutRow ranked(LayoutRow row, int rank, bool floor = false);
+// A fill row: hidden below least high, everything shown at full (0:
+// least), grows when more height serves it.
+LayoutRow fillRow(CWnd* wnd, int least, int full = 0, bool grows = false);
 
 class RowLayout {
 public:
@@ -84,8 +100,9 @@ public:
     // Removes the rows and empties the rectangle, so the next SetRect
     // places the new rows even in the same rectangle.
     void Clear();
-    // Places every row in rect (owner client coordinates), in their order,
-    // as PlaceRow does (atEdge when rect reaches the owner's bottom);
+    // Places the rows in rect (owner client coordinates): first the rows
+    // that show are chosen in their need order (ShownRows), then those are
+    // placed one after the other in their row order and the others hidden;
     // nothing when rect is the one of the last placement.
     void SetRect(const CRect& rect);
     // SetRect with the owner's client rectangle; nothing without an owner
@@ -106,6 +123,14 @@ public:
     // that consumes its strip (with its gap). Fill rows and side strips
     // take what is left and add nothing.
     int FixedHeight() const;
+    // The rows the pane cannot be used without, whole (RowHeight of the
+    // floor rows); the height at which every row shows everything it has
+    // (the fills at their full heights); whether more height serves a
+    // fill.
+    int LeastHeight() const;
+    int NeededHeight() const;
+    bool TakesExtraHeight() const;
+    const std::vector<LayoutRow>& rows() const { return rows_; }
 
     // The owner's client area: the content of a pane, else its widget.
     static CRect clientRectOf(const CWnd& wnd);
@@ -119,13 +144,23 @@ private:
     std::vector<LayoutRow> rows_;
 };
 
+// The height a shown row takes off the rectangle: a top or bottom strip
+// its height and gap, a row of several its height, a fill its least; a
+// side strip or an overlaid row none.
+int RowHeight(const LayoutRow& row);
+// Which rows show in a rectangle height high: in need order (rank, then
+// row order) each row shows whole when its RowHeight fits in what the rows
+// chosen before left, else it is hidden and the next rows may take that
+// height; the rows after a fill that takes the rest get none.
+std::vector<bool> ShownRows(const std::vector<LayoutRow>& rows, int height);
+
 // Places one row in r and cuts what it took off r (exposed for the rules'
 // tests). A window that does not exist makes the row place nothing. A top
-// or bottom strip (or a row of several) higher than what is left of r
-// gives way: its windows are hidden whole (placed empty) and r keeps no
-// room for the rows after it, so no row lies over the ones before it;
-// with atEdge (r ends at the owner's edge) a top strip that starts inside
-// r is placed whole and cut by that edge, unless the row is wholeOnly.
-void PlaceRow(const LayoutRow& row, CRect& r, bool atEdge = false);
+// or bottom strip (or a row of several) higher than what is left of r, a
+// side strip wider, and a fill lower than its least, gives way: its
+// windows are hidden (placed empty) and r is left to the rows after it.
+void PlaceRow(const LayoutRow& row, CRect& r);
+// The row's windows placed empty.
+void HideRow(const LayoutRow& row);
 
 } // namespace Kestrova

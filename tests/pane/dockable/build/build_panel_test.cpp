@@ -266,6 +266,57 @@ TEST(BuildPaneLayout, BlocksShowWholeRows)
     }
 }
 
+// A block holds no more than its every line: what it has beyond goes to
+// the blocks below it that show less than theirs, then to those above;
+// and the layer block's kind rows stand alone where its first line does
+// not fit, while the blocks below it still wait for that line.
+TEST(BuildPaneLayout, BlocksKeepNoRoomBeyondTheirLines)
+{
+    const BlockHeights full{150, 300, 120, 200};
+    const struct {
+        int first;
+        std::array<int, 4> heights, expected;
+    } cases[] = {
+        {0, {100, 100, 100, 100}, {100, 100, 100, 100}}, // none has all its lines: as shared
+        {0, {400, 50, 50, 50}, {150, 300, 50, 50}},      // the layer's band to the effect grid
+        {0, {400, 250, 50, 50}, {150, 300, 120, 180}},   // and on down the stack
+        {0, {100, 100, 300, 100}, {150, 130, 120, 200}}, // the colour list's band below it, then above
+        {0, {100, 100, 100, 400}, {150, 250, 100, 200}}, // the last block's band to those above, in order
+        {0, {400, 400, 400, 400}, {150, 300, 120, 200}}, // every block whole: the rest is left below
+        {2, {0, 0, 300, 100}, {0, 0, 120, 200}},         // a stack from the colour block
+    };
+    for (const auto& c : cases) {
+        int heights[4] = {c.heights[0], c.heights[1], c.heights[2], c.heights[3]};
+        GiveBeyondFull(heights, c.first, full);
+        EXPECT_EQ((std::array<int, 4>{heights[0], heights[1], heights[2], heights[3]}), c.expected)
+            << c.heights[0] << " " << c.heights[1] << " " << c.heights[2] << " " << c.heights[3];
+    }
+
+    const WholeRows layer{60, 30, false, true, 150};
+    const struct {
+        int height, whole;
+    } wholes[] = {{59, 0}, {60, 60}, {89, 60}, {90, 90}, {149, 120}, {150, 150}, {400, 150}};
+    for (const auto& w : wholes)
+        EXPECT_EQ(WholeHeight(w.height, layer), w.whole) << w.height;
+    // Too short for the layer's first line: its kind rows alone, and the
+    // blocks below it wait; with room for the line the others follow.
+    const std::array<WholeRows, 4> rows = {layer, WholeRows{46, 18}, WholeRows{60, 30}, WholeRows{46, 18}};
+    const struct {
+        std::array<int, 4> heights, expected;
+        int spare;
+    } stacks[] = {
+        {{80, 0, 0, 0}, {60, 0, 0, 0}, 20},
+        {{50, 30, 0, 0}, {60, 0, 0, 0}, 20},
+        {{80, 64, 90, 64}, {120, 82, 90, 0}, 6},
+    };
+    for (const auto& c : stacks) {
+        int heights[4] = {c.heights[0], c.heights[1], c.heights[2], c.heights[3]};
+        EXPECT_EQ(WholeRowBlocks(heights, 0, rows, 0), c.spare) << c.heights[0] << " " << c.heights[1];
+        EXPECT_EQ((std::array<int, 4>{heights[0], heights[1], heights[2], heights[3]}), c.expected)
+            << c.heights[0] << " " << c.heights[1];
+    }
+}
+
 TEST_F(BuildPaneTest, StackedBlocksTakeTheirRatios)
 {
     open(300, 700);
@@ -283,13 +334,18 @@ TEST_F(BuildPaneTest, StackedBlocksTakeTheirRatios)
     // Then each block's rows whole.
     const BlockHeights fixedRows = pane->LayoutNeeds(0, 1).blocks;
     // A grid without properties shows nothing.
-    const auto gridRows = [](const PropertyGridCtrl& grid) {
+    const auto gridRows = [&](const PropertyGridCtrl& grid, int full) {
         return WholeRows{grid.HeightForRows(0), grid.HeightForRows(1) - grid.HeightForRows(0),
-                         grid.GetPropertyCount() == 0};
+                         grid.GetPropertyCount() == 0, false, full};
     };
+    // A block with more than its every line gives the rest to the others.
+    const BlockHeights full = pane->FullBlockHeights();
+    GiveBeyondFull(heights, 0, full);
     WholeRowBlocks(heights, 0,
-                   {WholeRows{fixedRows.layer, d().layerList.tileHeight}, gridRows(d().effectGrid),
-                    WholeRows{fixedRows.color, d().colorList.tileHeight}, gridRows(d().colorGrid)},
+                   {WholeRows{fixedRows.layer, d().layerList.tileHeight, false, true, full.layer},
+                    gridRows(d().effectGrid, full.effectGrid),
+                    WholeRows{fixedRows.color, d().colorList.tileHeight, false, false, full.color},
+                    gridRows(d().colorGrid, full.colorGrid)},
                    10);
     const BlockHeights b{heights[0], heights[1], heights[2], heights[3]};
     EXPECT_EQ(d().layerRows.rect().Height(), b.layer);
@@ -303,8 +359,8 @@ TEST_F(BuildPaneTest, StackedBlocksTakeTheirRatios)
 }
 
 // At the docked width the kind label, its combo and the layer toolbar
-// stack: the height a side leaves the pane must still show a tile of each
-// list, and the height it prefers two.
+// stack: the pane's need shows every tile of each list, and the height it
+// prefers two, or all a shorter list has (no blank band under its rows).
 TEST_F(BuildPaneTest, TheNeededAndPreferredHeightsShowTheListsTiles)
 {
     const int width = BuildPanelMetrics::Initial(OS::Font::g_panelPoint, 1, 1).columnWidth;
@@ -314,12 +370,13 @@ TEST_F(BuildPaneTest, TheNeededAndPreferredHeightsShowTheListsTiles)
         const char* name;
         int height;
         int tiles;
-    } cases[] = {{"needed", pane->GetNeededHeight(), 1}, {"preferred", pane->GetPreferredHeight(), 2}};
+    } cases[] = {{"needed", pane->GetNeededHeight(), 1000}, {"preferred", pane->GetPreferredHeight(), 2}};
     for (const auto& c : cases) {
         resize(width, c.height);
         for (ColorListCtrl* list : {&d().layerList, &d().colorList}) {
             ASSERT_GT(list->tileHeight, 0);
-            EXPECT_GE(geometryOf(*list).height(), c.tiles * list->tileHeight)
+            const int rows = list->view()->model()->rowCount();
+            EXPECT_GE(geometryOf(*list).height(), std::min(c.tiles, std::max(rows, 1)) * list->tileHeight)
                 << c.name << " height " << c.height << ", list " << list->GetDlgCtrlID();
         }
         grab(QStringLiteral("docked-width-") + QLatin1String(c.name));
@@ -669,15 +726,21 @@ TEST_F(BuildPaneTest, PopupMenuFollowsThePointer)
 
 TEST_F(BuildPaneTest, DraggingADividerMovesItsRatio)
 {
-    // Tall enough that every block has more than its lines at the ratios.
+    // Short enough that the blocks show less than their every line, so the
+    // ratios decide their heights.
     open(300, 1000);
+    for (PropertyGridCtrl* grid : {&d().effectGrid, &d().colorGrid})
+        for (int i = 0; i < 40; ++i)
+            grid->AddProperty(new CMFCPropertyGridProperty(QStringLiteral("行%1").arg(i), QVariant(i)));
+    pane->AdjustLayout();
     Property::BuildPanelSection& prop = Property::buildPanelSection();
     const int h = d().contentHeight;
     const CRect divider = d().dividers[1];
     const int middle = (divider.top + divider.bottom) / 2;
     ASSERT_TRUE(d().BeginDividerDrag(CPoint{150, middle}));
-    d().TrackDivider(CPoint{150, middle - 20});
-    EXPECT_FLOAT_EQ(prop.effectGridRatio.get(), 0.5f - 20.0f / (h - (h * 0.5f + 10)));
+    // Farther than a grid's line, which the blocks show whole.
+    d().TrackDivider(CPoint{150, middle - 60});
+    EXPECT_FLOAT_EQ(prop.effectGridRatio.get(), 0.5f - 60.0f / (h - (h * 0.5f + 10)));
     EXPECT_NE(d().dividers[1], divider) << "laid out again";
     EXPECT_TRUE(d().EndDividerDrag(CPoint{150, -5000}));
     EXPECT_FLOAT_EQ(prop.effectGridRatio.get(), prop.effectGridRatio.minimum()) << "stops at its limit";

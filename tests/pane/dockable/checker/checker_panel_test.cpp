@@ -385,7 +385,7 @@ TEST_F(CheckerPanelTest, PlacementsOverWidthsStayPinned)
         digest.add(std::to_string(width) + ' ' + last);
     }
     EXPECT_EQ(kinds.size(), 3u) << "the sweep crosses every kind";
-    EXPECT_EQ(digest.value(), 1240853357u) << "last placement: " << last;
+    EXPECT_EQ(digest.value(), 1499698263u) << "last placement: " << last;
 }
 
 TEST(CheckerLayout, KindByWidth)

@@ -164,7 +164,8 @@ TEST(NavigatorRow, NaturalHeightOrCentredInTheRest)
 }
 
 // The pane's windows over sizes on both sides of the bar's width and of
-// the picture's natural height, pinned as one digest.
+// the picture's natural height, pinned as one digest (the unbound message
+// keeps the pane's width where the rest is below the natural height).
 TEST_F(NavigatorFixture, PlacementsOverSizesStayPinned)
 {
     const CSize bar = pane->zoomBar()->CalcFixedSize();
@@ -176,7 +177,7 @@ TEST_F(NavigatorFixture, PlacementsOverSizesStayPinned)
             last = TestSupport::childRects(*pane->clientWidget());
             digest.add(std::to_string(width) + 'x' + std::to_string(height) + ' ' + last);
         }
-    EXPECT_EQ(digest.value(), 1069741745u) << "last placement: " << last;
+    EXPECT_EQ(digest.value(), 1348998578u) << "last placement: " << last;
 }
 
 TEST_F(NavigatorFixture, UnboundShowsNoDataOnMidGreyInSixteenByNine)

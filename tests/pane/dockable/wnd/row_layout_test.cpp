@@ -145,10 +145,9 @@ TEST(RowLayout, SingleWindowsCutTheirStripsInOrder)
     EXPECT_EQ(o.geometry(4), QRect(108, 26, 292, 20));
 }
 
-// A rectangle too short for its rows: the rows that fit keep their places,
-// the first that does not and every row after it are hidden whole, so none
-// lies over another; a rectangle down to the owner's edge cuts its last
-// top row there instead, unless that row shows whole or not at all.
+// A rectangle too short for its rows: each row shows whole or is hidden
+// (placed empty), and a hidden row leaves its height to the rows after it
+// that fit; none lies over another, and none is cut by the owner's edge.
 TEST(RowLayout, RowsWithoutRoomGiveWayWhole)
 {
     Owner o;
@@ -163,33 +162,108 @@ TEST(RowLayout, RowsWithoutRoomGiveWayWhole)
     inner.SetRect(CRect(0, 100, 400, 150));
     EXPECT_EQ(o.geometry(0), QRect(0, 100, 400, 20));
     EXPECT_EQ(o.geometry(1), QRect(0, 130, 400, 20));
-    for (int i : {2, 3, 4})
-        EXPECT_TRUE(o.geometry(i).isEmpty()) << i;
+    EXPECT_TRUE(o.geometry(2).isEmpty()) << "no room for the third row";
+    EXPECT_EQ(o.geometry(3), QRect(0, 120, 60, 10)) << "the row after it takes the room it left";
+    EXPECT_EQ(o.geometry(4), QRect(60, 120, 340, 10));
     // A bottom row never climbs over the rows above it.
     inner.Clear();
     rowsIn(inner);
     inner.SetRect(CRect(0, 100, 400, 130));
     EXPECT_EQ(o.geometry(0), QRect(0, 100, 400, 20));
-    for (int i : {1, 2, 3, 4})
+    for (int i : {1, 2})
         EXPECT_TRUE(o.geometry(i).isEmpty()) << i;
+    EXPECT_EQ(o.geometry(3), QRect(0, 120, 60, 10));
 
+    // At the owner's edge as anywhere else: a row is never cut.
     RowLayout atEdge(&o.owner);
     atEdge.AddRow(rowOf({o.at(0)}, LayoutRow::Top, LayoutRow::FixedFromRight, 20));
     atEdge.AddRow(rowOf({o.at(1)}, LayoutRow::Top, LayoutRow::FixedFromRight, 20));
-    atEdge.AddRow(rowOf({o.at(2)}, LayoutRow::Top, LayoutRow::FixedFromRight, 20));
+    atEdge.AddRow(rowOf({o.at(2)}, LayoutRow::Top, LayoutRow::FixedFromRight, 8));
     atEdge.SetRect(CRect(0, 270, 400, 300));
     EXPECT_EQ(o.geometry(0), QRect(0, 270, 400, 20));
-    EXPECT_EQ(o.geometry(1), QRect(0, 290, 400, 20)) << "cut by the owner's edge";
-    EXPECT_TRUE(o.geometry(2).isEmpty());
-    // A row that shows whole or not at all gives way at the edge as well.
-    atEdge.Clear();
-    atEdge.AddRow(rowOf({o.at(0)}, LayoutRow::Top, LayoutRow::FixedFromRight, 20));
-    atEdge.AddRow(wholeOnly(rowOf({o.at(1)}, LayoutRow::Top, LayoutRow::FixedFromRight, 20)));
-    atEdge.AddRow(rowOf({o.at(2)}, LayoutRow::Top, LayoutRow::FixedFromRight, 20));
-    atEdge.SetRect(CRect(0, 270, 400, 300));
-    EXPECT_EQ(o.geometry(0), QRect(0, 270, 400, 20));
-    EXPECT_TRUE(o.geometry(1).isEmpty()) << "a whole-only row is not cut";
-    EXPECT_TRUE(o.geometry(2).isEmpty());
+    EXPECT_TRUE(o.geometry(1).isEmpty()) << "not cut by the owner's edge";
+    EXPECT_EQ(o.geometry(2), QRect(0, 290, 400, 8));
+
+    // A side strip wider than what is left gives way as well.
+    RowLayout sides(&o.owner);
+    sides.AddRow(rowOf({o.at(0)}, LayoutRow::Left, LayoutRow::FixedFromRight, 300));
+    sides.AddRow(rowOf({o.at(1)}, LayoutRow::Right, LayoutRow::FixedFromRight, 150));
+    sides.AddRow(rowOf({o.at(2)}, LayoutRow::Right, LayoutRow::FixedFromRight, 60));
+    sides.SetRect(CRect(0, 0, 400, 100));
+    EXPECT_EQ(o.geometry(0), QRect(0, 0, 300, 100));
+    EXPECT_TRUE(o.geometry(1).isEmpty()) << "no room for its width";
+    EXPECT_EQ(o.geometry(2), QRect(340, 0, 60, 100));
+}
+
+// The rows take the height in their need order (rank, then row order):
+// those that fit in what the rows before them left show whole, each other
+// is hidden and leaves its height to the next that fits. A fill shows only
+// at its least height or more, and takes what is left.
+TEST(RowLayout, RowsShowInNeedOrderWholeOrHidden)
+{
+    LayoutRow bar = ranked(rowOf({nullptr}, LayoutRow::Top, LayoutRow::FixedFromRight, 20), 0, true);
+    LayoutRow lower = ranked(rowOf({nullptr}, LayoutRow::Bottom, LayoutRow::FixedFromRight, 30), 2);
+    LayoutRow side = ranked(rowOf({nullptr}, LayoutRow::Left, LayoutRow::FixedFromRight, 40), 3);
+    LayoutRow list = ranked(fillRow(nullptr, 25, 100, true), 1, true);
+    const std::vector<LayoutRow> rows = {bar, lower, side, list};
+    const struct {
+        int height;
+        std::vector<bool> shown;
+    } cases[] = {
+        {0, {false, false, true, false}},  // side strips take no height
+        {19, {false, false, true, false}}, // the first row does not fit: the others may
+        {20, {true, false, true, false}},  {44, {true, false, true, false}}, // the list's least does not fit: hidden
+        {45, {true, false, true, true}},                                     // the list before the lower bar
+        {74, {true, false, true, true}}, // the lower bar does not fit beside the list
+        {75, {true, true, true, true}},    {500, {true, true, true, true}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ShownRows(rows, c.height), c.shown) << "height " << c.height;
+    // Shown in need order: a later rank that fits takes the room an earlier
+    // one could not use.
+    const std::vector<LayoutRow> squeezed = {
+        ranked(rowOf({nullptr}, LayoutRow::Top, LayoutRow::FixedFromRight, 50), 0),
+        ranked(rowOf({nullptr}, LayoutRow::Top, LayoutRow::FixedFromRight, 30), 1),
+        ranked(rowOf({nullptr}, LayoutRow::Top, LayoutRow::FixedFromRight, 20), 2)};
+    EXPECT_EQ(ShownRows(squeezed, 45), (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(ShownRows(squeezed, 55), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(ShownRows(squeezed, 72), (std::vector<bool>{true, false, true}));
+    // The rows after a fill that takes the rest get nothing.
+    EXPECT_EQ(ShownRows({list, bar}, 500), (std::vector<bool>{true, false}));
+
+    // The three answers a column reads from the rows.
+    Owner o;
+    RowLayout layout(&o.owner);
+    for (LayoutRow row : rows)
+        layout.AddRow(row);
+    EXPECT_EQ(layout.LeastHeight(), 20 + 25) << "the bar and a line of the list";
+    EXPECT_EQ(layout.NeededHeight(), 20 + 30 + 100) << "every row, the list at its full height";
+    EXPECT_TRUE(layout.TakesExtraHeight());
+}
+
+// Placed: the rows shown keep their row order, a fill below its least is
+// placed empty, a fill placed takes the rest.
+TEST(RowLayout, AFillShowsFromItsLeastAndTakesTheRest)
+{
+    Owner o;
+    RowLayout layout(&o.owner);
+    layout.AddRow(ranked(rowOf({o.at(0)}, LayoutRow::Top, LayoutRow::FixedFromRight, 20), 0, true));
+    layout.AddRow(ranked(rowOf({o.at(1)}, LayoutRow::Bottom, LayoutRow::FixedFromRight, 30), 2));
+    layout.AddRow(ranked(fillRow(o.at(2), 25), 1, true));
+    const struct {
+        int height;
+        QRect bar, lower, list;
+    } cases[] = {
+        {40, QRect(0, 0, 400, 20), QRect(), QRect()},
+        {60, QRect(0, 0, 400, 20), QRect(), QRect(0, 20, 400, 40)},
+        {100, QRect(0, 0, 400, 20), QRect(0, 70, 400, 30), QRect(0, 20, 400, 50)},
+    };
+    for (const auto& c : cases) {
+        layout.SetRect(CRect(0, 0, 400, c.height));
+        EXPECT_EQ(o.geometry(0), c.bar) << c.height;
+        EXPECT_EQ(o.geometry(1), c.lower) << c.height;
+        EXPECT_EQ(o.geometry(2), c.list) << c.height;
+    }
 }
 
 TEST(RowLayout, MaxLengthCentresAndCollapses)
@@ -220,6 +294,18 @@ TEST(RowLayout, MissingWindowPlacesNothingAndKeepsTheRectangle)
     EXPECT_EQ(o.geometry(0), QRect(1, 2, 3, 4));
     PlaceRow(rowOf({&unmade}, LayoutRow::Top, LayoutRow::FixedFromRight, 20), r);
     EXPECT_EQ(r, CRect(0, 0, 400, 300));
+}
+
+// A row whose window is not made yet takes no room from the rows after it.
+TEST(RowLayout, AnUnmadeWindowsRowTakesNoRoom)
+{
+    Owner o;
+    CWnd unmade;
+    RowLayout layout(&o.owner);
+    layout.AddRow(rowOf({&unmade}, LayoutRow::Top, LayoutRow::FixedFromRight, 20));
+    layout.AddRow(rowOf({o.at(0)}, LayoutRow::Top, LayoutRow::FixedFromRight, 20));
+    layout.SetRect(CRect(0, 0, 400, 20));
+    EXPECT_EQ(o.geometry(0), QRect(0, 0, 400, 20));
 }
 
 TEST(RowLayout, SameRectangleMovesNothingUntilCleared)

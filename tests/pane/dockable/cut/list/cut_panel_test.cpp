@@ -359,6 +359,10 @@ TEST_F(CutPanelTest, TheStripTurnsCompactBelowItsWidth)
     const int next = (active + 1) % 5;
     tabs().OnSelectPage(33097 + UINT(p.kindOfTab.at(next)));
     ASSERT_EQ(tabs().GetActiveTab(), next);
+    // The new page's list may bring the pane another height from its
+    // column, and that layout the pane's real width: the narrow one again.
+    p.UpdateTabMode(p.totalWidth - 1, true);
+    tabs().RecalcLayout();
     EXPECT_FALSE(tabs().IsTabIconOnly(next));
     EXPECT_TRUE(tabs().IsTabIconOnly(active));
     QString label;

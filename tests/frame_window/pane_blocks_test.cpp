@@ -1,0 +1,385 @@
+// Each pane of the main frame, floated at the width it docks with and
+// given heights from nothing to above what it needs: its windows show
+// whole inside it or not at all, the rows shown are those its need order
+// gives (each row that fits in what the rows before it left), its floor
+// shows the rows it cannot be used without and its need everything. The
+// grabs go to celvane-pane-blocks in the temporary folder.
+#include "frame_fixture.h"
+
+#include "common/os/font.h"
+#include "common/property/color_panel.h"
+#include "d2d/d2dnaviwnd.h"
+#include "d2d/d2dresource/d2dcolorpicker.h"
+#include "pane/dockable/build/build_panel.h"
+#include "pane/dockable/build/build_panel_private.h"
+#include "pane/dockable/checker/CheckerPanel.h"
+#include "pane/dockable/color/colorpanel.h"
+#include "pane/dockable/navigator/NavigatorPanel.h"
+#include "pane/dockable/palette/colordata.h"
+#include "pane/dockable/palette/colordatawnd.h"
+#include "pane/dockable/palette/palettepanel.h"
+#include "pane/dockable/palette/palettetabview.h"
+#include "pane/dockable/palette/palettetabwnd.h"
+#include "pane/dockable/spoit/spoitpanel.h"
+#include "support/event_pump.h"
+#include "support/image_set_fixture.h"
+
+#include "afx/doc/doc_manager.h"
+
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <functional>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "resource_ids.h"
+
+namespace Kestrova::FrameTest {
+namespace {
+
+// What a window shows: visible in its pane and not placed empty.
+bool showsIn(const QWidget& w, const QWidget& client) { return w.isVisibleTo(&client) && !w.geometry().isEmpty(); }
+// Where a pane's window shows; empty while it is hidden.
+QRect geometryOfShown(const CWnd& wnd)
+{
+    const QWidget* w = wnd.widget();
+    return w && w->isVisibleTo(w->window()) ? w->geometry() : QRect();
+}
+
+class PaneBlocks : public FrameFixture {
+protected:
+    void SetUp() override
+    {
+        FrameFixture::SetUp();
+        ASSERT_TRUE(create());
+        frame->RestoreBars();
+        frame->ShowMainWindow();
+        ASSERT_TRUE(Kestrova::Test::waitUntilFramed(frame->widget()));
+        frame->widget()->resize(1440, 900);
+        Kestrova::Test::settleEvents(20);
+        theApp.m_pDocManager = new CDocManager;
+        theApp.AddImageTemplates();
+        for (const char* name : {"a0001.png", "a0002.png", "a0003.png"}) {
+            Kestrova::Test::writeImage(cut.line(QString::fromLatin1(name)), 0, 640, 480, 0xFFFFFFFFu);
+            Kestrova::Test::writeImage(cut.paint(QString::fromLatin1(name)), 1, 640, 480, 0xFFFFFFFFu);
+        }
+        frame->GetCutPanel()->OpenCut(fos::wpath_class(cut.dir().filePath(QStringLiteral("cut"))));
+        Kestrova::Test::settleEvents(50);
+    }
+    void TearDown() override
+    {
+        Property::colorPanelSection().grayscaleMode.set(false);
+        if (CutPanel* pane = frame->GetCutPanel(); pane && pane->GetSafeHwnd() != nullHwnd)
+            pane->CloseCut();
+        theApp.CloseAllDocuments(false);
+        delete theApp.m_pDocManager;
+        theApp.m_pDocManager = nullptr;
+        FrameFixture::TearDown();
+    }
+
+    // The pane shown and floated, its client area width x height.
+    void floatAt(PanelBase& pane, int width, int height)
+    {
+        if (!pane.dockWidget()->isVisible()) {
+            pane.ShowPane(true, false, true);
+            Kestrova::Test::settleEvents(20);
+        }
+        if (!pane.IsFloating()) {
+            ASSERT_TRUE(pane.FloatPane(CRect(100, 100, 100 + width, 100 + height + 40)));
+            Kestrova::Test::settleEvents(20);
+        }
+        // A floating pane keeps its minimum: the test gives it any height.
+        pane.SetMinSize(CSize(width, 0));
+        QWidget* client = pane.clientWidget();
+        QWidget* top = client->window();
+        for (int i = 0; i < 4 && client->size() != QSize(width, height); ++i) {
+            top->resize(top->width() + width - client->width(), top->height() + height - client->height());
+            Kestrova::Test::settleEvents(10);
+        }
+        ASSERT_EQ(client->size(), QSize(width, height));
+        pane.AdjustLayout();
+        Kestrova::Test::settleEvents(10);
+    }
+    QString grab(PanelBase& pane, const QString& name) const
+    {
+        const QString folder = QDir::tempPath() + QStringLiteral("/celvane-pane-blocks");
+        QDir().mkpath(folder);
+        const QString path = folder + u'/' + name + QStringLiteral(".png");
+        pane.clientWidget()->grab().save(path);
+        return path;
+    }
+
+    // Every window of the pane shows whole inside it, or is placed empty;
+    // none stands zero-high or zero-wide. The items of lists scroll inside
+    // their views and are not windows of the pane's rows.
+    static void windowsWholeInside(PanelBase& pane, const std::string& when)
+    {
+        QWidget* client = pane.clientWidget();
+        const QRect inside = client->rect();
+        for (QWidget* child : client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!child->isVisibleTo(client))
+                continue;
+            const QRect g = child->geometry();
+            const std::string name = child->metaObject()->className();
+            if (g.isEmpty()) {
+                EXPECT_EQ(g.size(), QSize(0, 0)) << when << ": " << name << " shows as a sliver";
+                continue;
+            }
+            EXPECT_TRUE(inside.contains(g)) << when << ": " << name << " at " << g.x() << ',' << g.y() << ' '
+                                            << g.width() << 'x' << g.height() << " outside " << inside.height();
+            std::vector<QWidget*> below{child};
+            while (!below.empty()) {
+                QWidget* w = below.back();
+                below.pop_back();
+                if (qobject_cast<QAbstractScrollArea*>(w))
+                    continue;
+                for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                    if (!showsIn(*c, *client) || c->isWindow())
+                        continue;
+                    const QRect at(c->mapTo(client, QPoint(0, 0)), c->size());
+                    EXPECT_TRUE(inside.contains(at))
+                        << when << ": " << c->metaObject()->className() << " in " << name << " at " << at.y() << '+'
+                        << at.height() << " outside " << inside.height();
+                    below.push_back(c);
+                }
+            }
+        }
+    }
+
+    // The rows shown are the need order's: in rank order each row the pane
+    // shows takes its height, and each row it hides did not fit in what
+    // the rows before it left. At the floor every floor row shows, at the
+    // need every row.
+    static void rowsInNeedOrder(PanelBase& pane, const std::string& when)
+    {
+        QWidget* client = pane.clientWidget();
+        const std::vector<LayoutRow>& rows = pane.layout().rows();
+        std::vector<std::size_t> order(rows.size());
+        std::iota(order.begin(), order.end(), std::size_t(0));
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return rows[a].rank < rows[b].rank; });
+        const int height = client->height();
+        int left = height;
+        for (std::size_t i : order) {
+            const LayoutRow& row = rows[i];
+            QWidget* first = row.windows[0] ? row.windows[0]->widget() : nullptr;
+            if (!first || first->isHidden())
+                continue;
+            const int h = RowHeight(row);
+            const bool shown = !first->geometry().isEmpty();
+            if (row.edge == LayoutRow::Left || row.edge == LayoutRow::Right || (h == 0 && !shown))
+                continue;
+            if (shown) {
+                left -= h;
+                if (row.floor || height >= pane.GetNeededHeight())
+                    continue;
+            } else {
+                EXPECT_GT(h, left) << when << ": row " << i << " (" << first->metaObject()->className()
+                                   << ") hidden though it fits";
+            }
+            if (height >= pane.GetLeastHeight() && row.floor) {
+                EXPECT_TRUE(shown) << when << ": floor row " << i << " hidden at the floor";
+            }
+            if (height >= pane.GetNeededHeight()) {
+                EXPECT_TRUE(shown) << when << ": row " << i << " hidden at the need";
+            }
+        }
+        EXPECT_LE(pane.GetLeastHeight(), pane.GetNeededHeight()) << when;
+    }
+
+    // Heights from nothing to past the need, the floor and the need among
+    // them.
+    static std::vector<int> heightsOf(PanelBase& pane)
+    {
+        std::vector<int> heights;
+        const int need = pane.GetNeededHeight();
+        for (int h = 0; h <= need + 60; h += 11)
+            heights.push_back(h);
+        for (int h : {pane.GetLeastHeight() - 1, pane.GetLeastHeight(), need - 1, need})
+            if (h >= 0)
+                heights.push_back(h);
+        return heights;
+    }
+
+    void sweep(PanelBase& pane, const std::string& name)
+    {
+        floatAt(pane, 238, 400);
+        for (const int h : heightsOf(pane)) {
+            floatAt(pane, 238, h);
+            if (HasFatalFailure())
+                return;
+            const std::string when = name + " at " + std::to_string(h);
+            windowsWholeInside(pane, when);
+            rowsInNeedOrder(pane, when);
+        }
+    }
+
+    // The colour picker's grey mode on or off, by its command.
+    void greyMode(bool on)
+    {
+        if (Property::colorPanelSection().grayscaleMode.get() != on)
+            frame->GetColorPanel()->OnCmdMsg(ID_COLOR_PICKER_GRAYSCALE, CN_COMMAND, nullptr, nullptr);
+        ASSERT_EQ(Property::colorPanelSection().grayscaleMode.get(), on);
+    }
+
+    Kestrova::Test::CutFixture cut;
+};
+
+// The panes over every height: whole windows, rows in need order.
+TEST_F(PaneBlocks, EachPanesRowsShowWholeInTheirNeedOrder)
+{
+    QTemporaryDir folder;
+    const fos::wpath_class palettePath(folder.filePath(QStringLiteral("Many.kpl")));
+    ColorData colours;
+    ColorGroup& group = colours.GetGroup(colours.FindOrAddGroup(QStringLiteral("Skin")));
+    for (int i = 0; i < 30; ++i)
+        group.AddEntry(0x102030u + std::uint32_t(i) * 0x050403u, QStringLiteral("c%1").arg(i));
+    ASSERT_TRUE(colours.SaveTo(palettePath));
+    PalettePanel& palette = *frame->d().palettePanels.back();
+    ASSERT_TRUE(palette.OpenPaletteFile(palettePath));
+
+    const struct {
+        const char* name;
+        std::function<PanelBase*()> pane;
+        std::function<void()> before;
+    } cases[] = {
+        {"palette", [&] { return &palette; }, {}},
+        {"navigator", [&] { return static_cast<PanelBase*>(frame->GetNavigatorPanel()); }, {}},
+        {"checker", [&] { return static_cast<PanelBase*>(frame->GetCheckerPanel()); }, {}},
+        {"eyedropper", [&] { return static_cast<PanelBase*>(frame->GetSpoitPanel(0)); }, {}},
+        {"colour picker", [&] { return static_cast<PanelBase*>(frame->GetColorPanel()); }, [&] { greyMode(false); }},
+        {"grey picker", [&] { return static_cast<PanelBase*>(frame->GetColorPanel()); }, [&] { greyMode(true); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PanelBase* pane = c.pane();
+        ASSERT_NE(pane, nullptr);
+        if (c.before)
+            c.before();
+        sweep(*pane, c.name);
+        floatAt(*pane, 238, pane->GetLeastHeight());
+        grab(*pane, QStringLiteral("%1-least").arg(QLatin1String(c.name)).replace(u' ', u'-'));
+        floatAt(*pane, 238, pane->GetNeededHeight());
+        grab(*pane, QStringLiteral("%1-needed").arg(QLatin1String(c.name)).replace(u' ', u'-'));
+    }
+}
+
+// The floors show what the pane is used by: the palette a whole line of
+// colours, the grey picker its readout box, the navigator's message whole.
+TEST_F(PaneBlocks, FloorsShowTheRowsThePaneIsUsedBy)
+{
+    QTemporaryDir folder;
+    const fos::wpath_class palettePath(folder.filePath(QStringLiteral("Few.kpl")));
+    ColorData colours;
+    ColorGroup& group = colours.GetGroup(colours.FindOrAddGroup(QStringLiteral("Skin")));
+    for (int i = 0; i < 12; ++i)
+        group.AddEntry(0x3264C8u + std::uint32_t(i), QStringLiteral("c%1").arg(i));
+    ASSERT_TRUE(colours.SaveTo(palettePath));
+    PalettePanel& palette = *frame->d().palettePanels.back();
+    ASSERT_TRUE(palette.OpenPaletteFile(palettePath));
+    floatAt(palette, 238, 400);
+    floatAt(palette, 238, palette.GetLeastHeight());
+    ASSERT_NE(palette.tabWnd().activeView(), nullptr);
+    QAbstractItemView* items = palette.tabWnd().activeView()->listWnd().items().view();
+    ASSERT_NE(items, nullptr);
+    ASSERT_TRUE(items->isVisible());
+    const QRect first = items->visualRect(items->model()->index(0, 0));
+    EXPECT_GT(first.height(), 0);
+    EXPECT_TRUE(items->viewport()->rect().contains(first)) << "a whole line of colours at the floor";
+    EXPECT_LT(palette.GetLeastHeight(), palette.GetNeededHeight()) << "twelve colours take more than a line";
+    grab(palette, QStringLiteral("palette-floor"));
+
+    ColorPanel& picker = *frame->GetColorPanel();
+    greyMode(true);
+    for (const int h : {picker.GetLeastHeight(), picker.GetLeastHeight() + 12, picker.GetLeastHeight() - 12}) {
+        floatAt(picker, 238, h);
+        bool grey = false;
+        for (QWidget* child : picker.clientWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (showsIn(*child, *picker.clientWidget()) && child->height() > 30)
+                grey = grey || child->height() >= GrayscaleLayout::leastHeight;
+        EXPECT_EQ(grey, h >= picker.GetLeastHeight()) << "the grey table whole or not at all at " << h;
+    }
+    grab(picker, QStringLiteral("grey-picker-floor"));
+
+    NavigatorPanel& navigator = *frame->GetNavigatorPanel();
+    floatAt(navigator, 238, 400);
+    for (int h = 0; h < navigator.GetNeededHeight() + 20; h += 5) {
+        floatAt(navigator, 238, h);
+        const QWidget* message = navigator.navigatorWindow()->widget();
+        if (!message->geometry().isEmpty()) {
+            EXPECT_GE(message->height(), PanelBase::MinimumPictureHeight()) << h;
+            EXPECT_EQ(message->width(), 238) << "the message keeps the pane's width at " << h;
+        }
+    }
+    floatAt(navigator, 238, navigator.GetNeededHeight());
+    EXPECT_FALSE(navigator.navigatorWindow()->widget()->geometry().isEmpty()) << "the message shows at the need";
+    grab(navigator, QStringLiteral("navigator-need"));
+}
+
+// The build pane over the heights a crowded column gives it: the kind
+// label, combo and toolbar show wherever they fit below the settings, so
+// no band under the header stands empty while they would fit; its windows
+// show whole inside it.
+TEST_F(PaneBlocks, TheBuildPaneShowsItsKindRowsWhereTheyFit)
+{
+    BuildPanel& build = *frame->d().buildPanel;
+    BuildPanelPrivate& d = build.privatePart();
+    floatAt(build, 238, 400);
+    ASSERT_TRUE(d.kindCombo.widget()->isVisibleTo(build.clientWidget())) << "a cut is open";
+    const int settingsBottom = d.settingsRows.rect().bottom;
+    const int kindRows = build.LayoutNeeds(0, 1).blocks.layer;
+    for (int h = 120; h <= 320; h += 10) {
+        floatAt(build, 238, h);
+        const std::string when = "build at " + std::to_string(h);
+        windowsWholeInside(build, when);
+        const bool fits = h - 2 - settingsBottom >= kindRows;
+        EXPECT_EQ(!geometryOfShown(d.kindCombo).isEmpty(), fits) << when;
+        if (h >= build.GetLeastHeight()) {
+            EXPECT_FALSE(geometryOfShown(d.layerList).isEmpty()) << when << ": a line of layers at the floor";
+        }
+    }
+    floatAt(build, 238, 220);
+    grab(build, QStringLiteral("build-220"));
+    // At its need every block shows every line, and more height serves
+    // it no longer; a little less, and it does.
+    floatAt(build, 238, build.GetNeededHeight());
+    EXPECT_FALSE(build.TakesExtraHeight());
+    const int layers = std::max(1, d.layerList.view()->model()->rowCount());
+    EXPECT_GE(d.layerList.view()->viewport()->height(), layers * d.layerList.tileHeight) << "every layer";
+    grab(build, QStringLiteral("build-needed"));
+    floatAt(build, 238, build.GetNeededHeight() - 30);
+    EXPECT_TRUE(build.TakesExtraHeight());
+}
+
+// The main frame at the sizes users have, the checker and the fifth
+// palette shown beside the first start's panes: whatever height its column
+// gives a docked pane, its windows show whole inside it or not at all.
+TEST_F(PaneBlocks, DockedPanesShowWholeWindowsAtTheScreenSizes)
+{
+    frame->GetCheckerPanel()->ShowPane(true, false, true);
+    frame->OnCmdMsg(ID_VIEW_PALETTE_PANE_5, CN_COMMAND, nullptr, nullptr);
+    Kestrova::Test::settleEvents(50);
+    for (const QSize size : {QSize(960, 600), QSize(1280, 800), QSize(1440, 900)}) {
+        frame->widget()->resize(size);
+        Kestrova::Test::settleEvents(50);
+        for (PanelBase* pane : frame->d().livePanels()) {
+            if (!pane->dockWidget()->isVisible() || !pane->clientWidget())
+                continue;
+            const std::string when = pane->GetWindowText().toStdString() + " in " + std::to_string(size.width()) + 'x' +
+                                     std::to_string(size.height()) + " at " +
+                                     std::to_string(pane->clientWidget()->height());
+            windowsWholeInside(*pane, when);
+        }
+        const QString folder = QDir::tempPath() + QStringLiteral("/celvane-pane-blocks");
+        QDir().mkpath(folder);
+        frame->widget()->grab().save(folder + QStringLiteral("/frame-%1x%2.png").arg(size.width()).arg(size.height()));
+    }
+}
+
+} // namespace
+} // namespace Kestrova::FrameTest
