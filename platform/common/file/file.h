@@ -106,9 +106,10 @@ bool goTrash(const PathSet& paths, const Bound& within, CWnd* owner = nullptr);
 // The same for one file, telling where in the trash it went.
 bool goTrash(const fos::wpath_class& path, const Bound& within, fos::wpath_class& inTrash, CWnd* owner = nullptr);
 // Puts a file that goTrash moved to inTrash back at path (which must not
-// exist) and drops the trash's record of it; false with errno set. For a
-// place in no cut (the time sheet's movies in the folder the user chose).
-bool restoreFromTrash(const fos::wpath_class& inTrash, const fos::wpath_class& path);
+// exist) below within, the folder it goes back into (a link on the way is
+// never followed), and drops the trash's record of it; false with errno
+// set.
+bool restoreFromTrash(const fos::wpath_class& inTrash, const fos::wpath_class& path, const Bound& within);
 // Deletes a regular file for good (OS::removeFileWithin: never a link or
 // what it points to); false with errno set (ENOENT when missing, EISDIR
 // for a folder, EINVAL or ENODEV for anything else).
