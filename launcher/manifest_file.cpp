@@ -1,8 +1,8 @@
 // The manifest and the check of one file against it, on the C library and
 // libsodium alone: the executable checks the launcher library with it
 // before anything of Qt is in the process.
-#include "manifest.h"
 #include "launcher_text.h"
+#include "manifest.h"
 #include "sha256.h"
 
 #include <sodium.h>

@@ -10,8 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
-extern "C" [[gnu::visibility("default")]] void CelvaneReportRefusedStart(const std::uint64_t* codes,
-                                                                          std::size_t count, const char* message)
+extern "C" [[gnu::visibility("default")]] void CelvaneReportRefusedStart(const std::uint64_t* codes, std::size_t count,
+                                                                         const char* message)
 {
     Kestrova::Launcher::Launcher::Environment env;
     env.publicKey = nullptr;
