@@ -95,8 +95,9 @@ bool moveFile(const fos::wpath_class& from, const fos::wpath_class& to, const Bo
 // folder: a link in the target's place is replaced, never followed.
 bool replaceFile(const fos::wpath_class& from, const fos::wpath_class& to, const Bound& within);
 // Moves to the user's trash (the freedesktop rules: $XDG_DATA_HOME/Trash,
-// its record info/<name>.trashinfo written first under a name no other has,
-// the file renamed from its held folder into files/ under the same name; a
+// its record info/<name>.trashinfo put in place whole first under a name no
+// other has, one left by a trash killed before its move given back, the
+// file renamed from its held folder into files/ under the same name; a
 // trash on another file system gets a copy and the file is removed from
 // the held folder once the copy is whole). false with errno set when the
 // trash refuses. Never deletes instead: deleting for good is for the
