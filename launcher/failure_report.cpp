@@ -76,6 +76,15 @@ bool Launcher::BuildStartupReport(const StartupReport& report, QString& displayT
     return clipboard->text() == clipboardText;
 }
 
+void Launcher::ShowRefusedStart(StartupReport report, const QString& messageText)
+{
+    StartupReport unused;
+    if (!UserFolderPath(reportFolder_, unused))
+        reportFolder_.clear();
+    FoldMessage(messageText, 0, report);
+    ShowStartupError(report);
+}
+
 void Launcher::ShowStartupError(const StartupReport& report)
 {
     // A GUI object exists only for the box; without a display the report

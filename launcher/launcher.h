@@ -92,6 +92,10 @@ public:
     // true when the clipboard took the text.
     bool BuildStartupReport(const StartupReport& report, QString& displayText, QString& clipboardText);
     void ShowStartupError(const StartupReport& report);
+    // The report of a start that the executable refused before the launcher
+    // library ran (start.cpp): its codes and the file at fault, shown and
+    // kept as every refused start's report is.
+    void ShowRefusedStart(StartupReport report, const QString& messageText);
     void FreeMainModule();
 
     // Folds a message id and text into the report's dump text.

@@ -2,7 +2,7 @@
 // against it.
 #pragma once
 
-#include "failure.h"
+#include "failure_code.h"
 
 #include <cstdint>
 #include <ctime>
@@ -10,6 +10,9 @@
 #include <string>
 
 namespace Kestrova::Launcher {
+
+// The manifest's name in the program folder.
+constexpr const char* manifestName = "celvane.manifest";
 
 // One manifest entry: size and SHA-256 digest of a shipped file.
 struct ManifestEntry {
@@ -31,5 +34,9 @@ bool ReadManifest(const std::string& path, const unsigned char* publicKey, Manif
 // success answers the open descriptor (the caller loads from it, so the file
 // checked is the file used); on failure -1 with errno set or 0 for a mismatch.
 int OpenVerified(const std::string& path, const ManifestEntry* entry);
+
+// The ownership half of OpenVerified alone, for a file that no manifest
+// can vouch for: the descriptor, or -1 (errno set, 0 for a refusal).
+int OpenOwned(const std::string& path);
 
 } // namespace Kestrova::Launcher

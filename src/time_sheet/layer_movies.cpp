@@ -216,7 +216,7 @@ bool TimeSheetData::renderSheetMovie(std::vector<fos::wpath_class>& paths, Movie
                 return;
             }
             text = encoder.Commit();
-            if (!text.isEmpty() && !trashed.empty() && !File::restoreFromTrash(trashed, path))
+            if (!text.isEmpty() && !trashed.empty() && !File::restoreFromTrash(trashed, path, within))
                 text += u'\n' + trashed.toQString() + QStringLiteral(": ") + GetLastErrorMessage();
         }
     });

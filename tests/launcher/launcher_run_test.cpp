@@ -17,11 +17,14 @@
 #include <cstddef>
 #include <cstring>
 #include <netinet/in.h>
+#include <poll.h>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -368,14 +371,41 @@ TEST_F(LauncherRun, UnreachableDisplayStillGivesTheReport)
 
 TEST_F(LauncherRun, LibraryInASubFolderTheLoaderSearchesIsRefused)
 {
-    // The system loader looks in glibc-hwcaps/... before the folder itself.
+    // The system loader looks in glibc-hwcaps/... before the folder itself
+    // for what a shipped library links (here Qt's core library): a library
+    // it takes from there is refused. The shipped libraries themselves are
+    // loaded by their paths in the folder: a copy of one in a sub-folder is
+    // never taken, and the start goes on.
+    QString qtCore;
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    for (const QByteArray& line : maps.readAll().split('\n'))
+        if (line.endsWith("/libQt6Core.so.6") || line.contains("/libQt6Core.so.6."))
+            qtCore = QString::fromLocal8Bit(line.mid(line.indexOf('/')));
+    ASSERT_FALSE(qtCore.isEmpty());
     const QString sub = QDir(bin_).filePath(QStringLiteral("glibc-hwcaps/x86-64-v2"));
-    ASSERT_TRUE(QDir().mkpath(sub));
-    ASSERT_TRUE(QFile::copy(binFile("libcelvane_os.so"), sub + QStringLiteral("/libcelvane_os.so")));
-    const RunResult r = run();
-    EXPECT_TRUE(r.loadedModule.isEmpty());
-    EXPECT_EQ(r.exitCode, 255);
-    EXPECT_TRUE(r.standardError.contains(QStringLiteral("(1-291)"))) << r.standardError.toStdString();
+    const struct {
+        QString from, name;
+        bool refused;
+    } cases[] = {
+        {qtCore, QStringLiteral("libQt6Core.so.6"), true},
+        {binFile("libcelvane_os.so"), QStringLiteral("libcelvane_os.so"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        ASSERT_TRUE(QDir().mkpath(sub));
+        ASSERT_TRUE(QFile::copy(c.from, sub + u'/' + c.name));
+        const RunResult r = run();
+        QDir(QDir(bin_).filePath(QStringLiteral("glibc-hwcaps"))).removeRecursively();
+        if (c.refused) {
+            EXPECT_TRUE(r.loadedModule.isEmpty());
+            EXPECT_EQ(r.exitCode, 255);
+            EXPECT_TRUE(r.standardError.contains(QStringLiteral("(1-291)"))) << r.standardError.toStdString();
+        } else {
+            EXPECT_FALSE(r.loadedModule.isEmpty()) << r.standardError.toStdString();
+            EXPECT_EQ(r.exitCode, 0) << r.standardError.toStdString();
+        }
+    }
 }
 
 TEST_F(LauncherRun, FolderGuardRefusesAnUnlistedLibrary)
@@ -399,6 +429,99 @@ TEST_F(LauncherRun, ChangedLauncherIsRefused)
     const RunResult r = run();
     EXPECT_EQ(r.exitCode, 255);
     EXPECT_TRUE(r.standardError.contains(QStringLiteral("(1-282)"))) << r.standardError.toStdString();
+}
+
+// The launcher library is checked through the descriptor it is loaded
+// from, before anything of it runs: missing, replaced by another library,
+// or changed by one byte with the original put back under its name once
+// the file was opened, the start is refused with the report every refused
+// start gives (shown, and kept in the per-user folder); the original starts.
+TEST_F(LauncherRun, TheLauncherLibraryIsCheckedBeforeItRuns)
+{
+    const QString library = binFile("libcelvane_launcher.so");
+    const QString original = root_.filePath(QStringLiteral("original.so"));
+    ASSERT_TRUE(QFile::copy(library, original));
+    const auto putInPlace = [&](const QString& from) {
+        QFile::remove(library);
+        ASSERT_TRUE(QFile::copy(from, library));
+        QFile::setPermissions(library, QFile::permissions(original));
+    };
+    enum Change { Missing, Replaced, ChangedThenPutBack, Original };
+    const struct {
+        const char* what;
+        Change change;
+    } cases[] = {
+        {"missing", Missing},
+        {"replaced by another library", Replaced},
+        {"one byte appended, the original put back after the open", ChangedThenPutBack},
+        {"the original", Original},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(userFolder_ + QStringLiteral("/StartupError.txt"));
+        putInPlace(original);
+        const QString putBack = root_.filePath(QStringLiteral("put-back.so"));
+        int watch = -1;
+        if (c.change == Missing) {
+            ASSERT_TRUE(QFile::remove(library));
+        }
+        if (c.change == Replaced) {
+            putInPlace(binFile("libcelvane_start_report.so"));
+        }
+        if (c.change == ChangedThenPutBack) {
+            QFile changed(library);
+            ASSERT_TRUE(changed.open(QIODevice::Append));
+            changed.write("x", 1);
+            changed.close();
+            QFile::remove(putBack);
+            ASSERT_TRUE(QFile::copy(original, putBack));
+            watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+            ASSERT_GE(watch, 0);
+            ASSERT_GE(::inotify_add_watch(watch, bin_.toLocal8Bit().constData(), IN_OPEN), 0);
+        }
+        // The original goes back under the name as soon as the changed file
+        // there is first opened.
+        std::thread swapper([&] {
+            if (watch < 0)
+                return;
+            alignas(inotify_event) char events[4096];
+            for (int waited = 0; waited < 60000; waited += 10) {
+                pollfd ready{watch, POLLIN, 0};
+                if (::poll(&ready, 1, 10) <= 0)
+                    continue;
+                const ssize_t n = ::read(watch, events, sizeof events);
+                for (char* p = events; n > 0 && p < events + n;
+                     p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len) {
+                    const auto* event = reinterpret_cast<inotify_event*>(p);
+                    if (event->len > 0 && std::strcmp(event->name, "libcelvane_launcher.so") == 0) {
+                        ::rename(putBack.toLocal8Bit().constData(), library.toLocal8Bit().constData());
+                        return;
+                    }
+                }
+            }
+        });
+        const RunResult r = run();
+        swapper.join();
+        if (watch >= 0)
+            ::close(watch);
+        if (c.change == Original) {
+            EXPECT_FALSE(r.loadedModule.isEmpty()) << r.standardError.toStdString();
+            EXPECT_EQ(r.exitCode, 0) << r.standardError.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(r.loadedModule.isEmpty());
+        EXPECT_FALSE(r.crashed);
+        EXPECT_EQ(r.exitCode, 255);
+        const QString err = r.standardError;
+        EXPECT_TRUE(err.contains(LoadStringToWstr(4305))) << err.toStdString();
+        EXPECT_TRUE(err.contains(QStringLiteral("(1-284)"))) << err.toStdString();
+        EXPECT_TRUE(err.contains(library)) << "the file at fault is named: " << err.toStdString();
+        QFile report(userFolder_ + QStringLiteral("/StartupError.txt"));
+        EXPECT_TRUE(report.open(QIODevice::ReadOnly)) << "the report is kept";
+        const QString full = QString::fromUtf8(report.readAll());
+        EXPECT_TRUE(full.contains(QStringLiteral("(1-284)"))) << full.toStdString();
+        EXPECT_TRUE(full.contains(LoadStringToWstr(4308)));
+    }
 }
 
 TEST_F(LauncherRun, OlderProcessorUnderEmulationLoadsSse41)

@@ -15,6 +15,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -691,41 +692,116 @@ std::string trashName(const std::string& name, int n)
     return dot == std::string::npos || dot == 0 ? name + number : name.substr(0, dot) + number + name.substr(dot);
 }
 
-// The record of a file in the trash, written first and only under a name
-// no other record has (O_EXCL), so that no two trashed files share a name.
-// Answers the name in files/, empty with errno set on failure.
-std::string writeTrashInfo(const Trash& trash, const std::string& name, const std::string& original)
+// A new record holding text, not yet under any name in info/: an unnamed
+// file where the file system has them, else a temporary name of its own
+// (tempName), written whole and synced. It is locked (flock) until the
+// caller closes it, so that no other trash takes its record for one left
+// by a kill. Answers the descriptor, -1 with errno set.
+int writeUnnamedRecord(const Trash& trash, const QByteArray& text, std::string& tempName)
 {
+    tempName.clear();
+    int fd = ::openat(trash.info, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0600);
+    for (int n = 0;
+         fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL || errno == EEXIST) && n < 1000; ++n) {
+        tempName = ".trashinfo-" + std::to_string(::getpid()) + "-" + std::to_string(n) + ".tmp";
+        fd = ::openat(trash.info, tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    }
+    if (fd < 0)
+        return -1;
+    if (::flock(fd, LOCK_EX) != 0 || ::write(fd, text.constData(), std::size_t(text.size())) != text.size() ||
+        ::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (!tempName.empty())
+            ::unlinkat(trash.info, tempName.c_str(), 0);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+// Puts the record open on fd under infoName; never replaces a record
+// (EEXIST).
+int linkRecord(const Trash& trash, int fd, const std::string& tempName, const std::string& infoName)
+{
+    if (!tempName.empty())
+        return ::linkat(trash.info, tempName.c_str(), trash.info, infoName.c_str(), 0);
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return ::linkat(AT_FDCWD, self.c_str(), trash.info, infoName.c_str(), AT_SYMLINK_FOLLOW);
+}
+
+// Removes the record infoName when a trash killed before its move left it:
+// no file of its name in files/ and no trash under way holding its lock.
+// Answers whether it went.
+bool clearStaleRecord(const Trash& trash, const std::string& candidate, const std::string& infoName)
+{
+    const Descriptor record(::openat(trash.info, infoName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat held {
+    }, named{}, file{};
+    if (record.get() < 0 || ::fstat(record.get(), &held) != 0 || !S_ISREG(held.st_mode) ||
+        ::flock(record.get(), LOCK_EX | LOCK_NB) != 0)
+        return false;
+    // Under the lock: a trash that finished meanwhile has its file in place.
+    if (::fstatat(trash.files, candidate.c_str(), &file, AT_SYMLINK_NOFOLLOW) == 0 ||
+        ::fstatat(trash.info, infoName.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || named.st_ino != held.st_ino ||
+        named.st_dev != held.st_dev)
+        return false;
+    return ::unlinkat(trash.info, infoName.c_str(), 0) == 0;
+}
+
+// The record of a file in the trash, put in place whole before the file
+// moves, and only under a name that no record and no file in files/ has,
+// so that no two trashed files share a name; a record whose file never
+// came (its trash was killed before the move) gives its name back. The
+// record stays locked until the caller closes record, after the move.
+// Answers the name in files/, empty with errno set on failure.
+std::string writeTrashInfo(const Trash& trash, const std::string& name, const std::string& original, int& record)
+{
+    record = -1;
     const QByteArray text =
         "[Trash Info]\nPath=" + QUrl::toPercentEncoding(QString::fromStdString(original), "/") +
         "\nDeletionDate=" + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")).toUtf8() +
         "\n";
-    for (int n = 1; n < 10000; ++n) {
+    std::string tempName;
+    const int fd = writeUnnamedRecord(trash, text, tempName);
+    if (fd < 0)
+        return {};
+    const auto taken = [&](const std::string& candidate) {
+        struct stat st {};
+        return ::fstatat(trash.files, candidate.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    };
+    std::string placed;
+    int error = EEXIST;
+    for (int n = 1; n < 10000 && placed.empty(); ++n) {
         const std::string candidate = trashName(name, n);
         const std::string infoName = candidate + ".trashinfo";
-        const int fd =
-            ::openat(trash.info, infoName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0) {
+        if (taken(candidate))
+            continue;
+        bool linked = linkRecord(trash, fd, tempName, infoName) == 0;
+        if (!linked && errno == EEXIST && clearStaleRecord(trash, candidate, infoName))
+            linked = linkRecord(trash, fd, tempName, infoName) == 0;
+        if (!linked) {
             if (errno == EEXIST)
                 continue;
-            return {};
+            error = errno;
+            break;
         }
-        struct stat taken {};
-        const bool free = ::fstatat(trash.files, candidate.c_str(), &taken, AT_SYMLINK_NOFOLLOW) != 0;
-        const bool written =
-            free && ::write(fd, text.constData(), std::size_t(text.size())) == text.size() && ::fsync(fd) == 0;
-        const int error = errno;
-        ::close(fd);
-        if (written)
-            return candidate;
-        ::unlinkat(trash.info, infoName.c_str(), 0);
-        if (!free)
+        // A file that came into files/ meanwhile under this name keeps it.
+        if (taken(candidate)) {
+            ::unlinkat(trash.info, infoName.c_str(), 0);
             continue;
+        }
+        placed = candidate;
+    }
+    if (!tempName.empty())
+        ::unlinkat(trash.info, tempName.c_str(), 0);
+    if (placed.empty()) {
+        ::close(fd);
         errno = error;
         return {};
     }
-    errno = EEXIST;
-    return {};
+    record = fd;
+    return placed;
 }
 
 // Copies the entry into files/ as name, for a trash on another file
@@ -782,9 +858,12 @@ bool goTrash(const wpath_class& path, const Bound& within, wpath_class& inTrash,
     std::string original = entry.path();
     if (!original.empty() && original.front() != '/')
         original = (std::filesystem::current_path() / original).lexically_normal().native();
-    const std::string name = writeTrashInfo(trash, entry.name(), original);
+    int recordFd = -1;
+    const std::string name = writeTrashInfo(trash, entry.name(), original, recordFd);
     if (name.empty())
         return false;
+    // Locked until the move is done or the record dropped.
+    const Descriptor record(recordFd);
     const auto dropInfo = [&] {
         const int error = errno;
         ::unlinkat(trash.info, (name + ".trashinfo").c_str(), 0);
@@ -809,10 +888,10 @@ bool goTrash(const wpath_class& path, const Bound& within, wpath_class& inTrash,
     return true;
 }
 
-bool restoreFromTrash(const wpath_class& inTrash, const wpath_class& path)
+bool restoreFromTrash(const wpath_class& inTrash, const wpath_class& path, const Bound& within)
 {
-    // Back where the file was, a place of the caller's own in no cut.
-    if (inTrash.empty() || !moveFile(inTrash, path, Bound::usersOwnFile()))
+    // From the user's trash back into the folder within holds.
+    if (inTrash.empty() || !moveFile(inTrash, path, within))
         return false;
     // The trash's record of the file: info/<name>.trashinfo beside files/.
     const wpath_class info = inTrash.parent_path().parent_path() / wpath_class("info") /

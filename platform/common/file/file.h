@@ -95,8 +95,9 @@ bool moveFile(const fos::wpath_class& from, const fos::wpath_class& to, const Bo
 // folder: a link in the target's place is replaced, never followed.
 bool replaceFile(const fos::wpath_class& from, const fos::wpath_class& to, const Bound& within);
 // Moves to the user's trash (the freedesktop rules: $XDG_DATA_HOME/Trash,
-// its record info/<name>.trashinfo written first under a name no other has,
-// the file renamed from its held folder into files/ under the same name; a
+// its record info/<name>.trashinfo put in place whole first under a name no
+// other has, one left by a trash killed before its move given back, the
+// file renamed from its held folder into files/ under the same name; a
 // trash on another file system gets a copy and the file is removed from
 // the held folder once the copy is whole). false with errno set when the
 // trash refuses. Never deletes instead: deleting for good is for the
@@ -106,9 +107,10 @@ bool goTrash(const PathSet& paths, const Bound& within, CWnd* owner = nullptr);
 // The same for one file, telling where in the trash it went.
 bool goTrash(const fos::wpath_class& path, const Bound& within, fos::wpath_class& inTrash, CWnd* owner = nullptr);
 // Puts a file that goTrash moved to inTrash back at path (which must not
-// exist) and drops the trash's record of it; false with errno set. For a
-// place in no cut (the time sheet's movies in the folder the user chose).
-bool restoreFromTrash(const fos::wpath_class& inTrash, const fos::wpath_class& path);
+// exist) below within, the folder it goes back into (a link on the way is
+// never followed), and drops the trash's record of it; false with errno
+// set.
+bool restoreFromTrash(const fos::wpath_class& inTrash, const fos::wpath_class& path, const Bound& within);
 // Deletes a regular file for good (OS::removeFileWithin: never a link or
 // what it points to); false with errno set (ENOENT when missing, EISDIR
 // for a folder, EINVAL or ENODEV for anything else).

@@ -46,11 +46,15 @@ void* loadLibraryFromDescriptor(int fd, int flags, std::string& why, int& error)
     errno = 0;
     void* handle = ::dlopen(name.c_str(), flags);
     error = errno;
-    ::close(fd);
     why.clear();
-    if (!handle)
+    if (!handle) {
+        ::close(fd);
         if (const char* text = ::dlerror())
             why = text;
+    }
+    // A loaded library's descriptor stays open for the life of the process:
+    // the loader knows the library by the name /proc/self/fd/N and would
+    // answer it again for a later load from a descriptor of that number.
     return handle;
 }
 

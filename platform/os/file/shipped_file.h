@@ -32,8 +32,9 @@ using DescriptorDigest = std::function<bool(int fd, std::uint64_t limit, unsigne
 int openShippedFile(const std::string& path, const ShippedFile* expected, const DescriptorDigest& digest);
 
 // Loads the shared library open on fd (from openShippedFile) through the
-// descriptor's own name, /proc/self/fd/N, with the dlopen flags, and closes
-// fd. The handle, or null with why holding the loader's text and error its
+// descriptor's own name, /proc/self/fd/N, with the dlopen flags. fd stays
+// open once the library is loaded (the loader knows it by that name) and is
+// closed when the load fails. The handle, or null with why holding the loader's text and error its
 // errno.
 void* loadLibraryFromDescriptor(int fd, int flags, std::string& why, int& error);
 

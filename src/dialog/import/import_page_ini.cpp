@@ -17,6 +17,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include <cerrno>
+#include <cstring>
+
 namespace Kestrova {
 
 namespace {
@@ -40,6 +43,9 @@ constexpr const char* kLoadSource = "src\\dialog\\import\\importpageiniload";
 constexpr const char* kSaveAsSource = "src\\dialog\\import\\importpageinisaveas";
 
 const QString settingsPrefix = QStringLiteral("Import");
+
+// "削除中にエラーが発生しました。", above the files that stay.
+constexpr unsigned idsDeleteFailed = 6004;
 
 } // namespace
 
@@ -369,11 +375,8 @@ void ImportPageIniLoad::OnDeleteSelected()
         fos::wpath_class path;
         if (list && GetItemPath(list->GetCurSel(), path) &&
             ShowMessageBox(LoadStringToWstr(IDS_IMPORT_INI_DELETE_ONE).replace(QStringLiteral("%1"), path.toQString()),
-                           MB_YESNO) == IDYES &&
-            File::goTrash(path, importData.data.dir(), this)) {
-            Rescan();
-            UpdateButtons();
-        }
+                           MB_YESNO) == IDYES)
+            TrashFiles({path});
         exchangeWithPage();
     });
 }
@@ -383,13 +386,23 @@ void ImportPageIniLoad::OnDeleteAll()
     RunInErrorLadderBox(site(kLoadSource, __LINE__), [&] {
         UpdateData(true);
         std::vector<fos::wpath_class> paths;
-        if (GetAllPaths(paths) && ShowMessageBox(IDS_IMPORT_INI_DELETE_ALL, MB_YESNO) == IDYES &&
-            File::goTrash(File::PathSet(paths.begin(), paths.end()), importData.data.dir(), this)) {
-            Rescan();
-            UpdateButtons();
-        }
+        if (GetAllPaths(paths) && ShowMessageBox(IDS_IMPORT_INI_DELETE_ALL, MB_YESNO) == IDYES)
+            TrashFiles(paths);
         exchangeWithPage();
     });
+}
+
+void ImportPageIniLoad::TrashFiles(const std::vector<fos::wpath_class>& paths)
+{
+    QString refused;
+    for (const fos::wpath_class& path : paths)
+        if (!File::goTrash(path, importData.data.dir(), this))
+            refused += path.toQString() + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)) + u'\n';
+    // The list shows what is there now, also when only some files went.
+    Rescan();
+    UpdateButtons();
+    if (!refused.isEmpty())
+        ShowMessageBox(LoadStringToWstr(idsDeleteFailed) + QStringLiteral("\n\n") + refused, MB_OK | MB_ICONERROR);
 }
 
 bool ImportPageIniLoad::OnCommand(WPARAM wParam, LPARAM lParam)

@@ -85,6 +85,9 @@ public:
     void OnCheck();
     void OnDeleteSelected();
     void OnDeleteAll();
+    // Moves paths to the trash, reads the list again and names each file
+    // that stays with the reason the system gave.
+    void TrashFiles(const std::vector<fos::wpath_class>& paths);
 
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;

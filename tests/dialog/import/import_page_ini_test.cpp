@@ -9,6 +9,7 @@
 #include "dialog/import/data/import_data.h"
 #include "import_test_support.h"
 #include "platform/afx/support/afx_fixture.h"
+#include "support/immutable_file.h"
 
 #include "afx/dlg/controls.h"
 #include "common/property/import_section.h"
@@ -22,6 +23,9 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 using namespace Kestrova;
 
@@ -170,6 +174,44 @@ TEST(ImportPageIniLoad, ListsSelectsAndTrashesBehindAQuestion)
     EXPECT_EQ(panel.list->GetCount(), 0);
     EXPECT_FALSE(panel.list->IsWindowEnabled());
     EXPECT_FALSE(panel.deleteAllButton->IsWindowEnabled());
+    panel.DestroyWindow();
+}
+
+// A delete of which some files are refused: the files that went leave the
+// list, and a box names each file that stays with the reason the system
+// gave (an immutable file: not permitted), for the whole set and for one.
+TEST(ImportPageIniLoad, ADeleteThatLeavesFilesNamesThemAndListsWhatIsThere)
+{
+    Panels f;
+    f.file("Import_std.ini");
+    const QString kept = f.file("Import_w200.ini");
+    f.file("Import_h200.ini");
+    const ImmutableFile immutable(kept.toStdString());
+    if (!immutable.set())
+        GTEST_SKIP() << "the immutable attribute cannot be set here";
+    ImportPageIniLoad panel(*f.job);
+    ASSERT_TRUE(panel.Create(&f.parent));
+    ASSERT_EQ(panel.list->GetCount(), 3);
+    const QString reason = kept + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(EPERM));
+    {
+        BuildTest::Answer yes(IDYES);
+        panel.OnDeleteAll();
+        ASSERT_EQ(yes.texts.size(), 2);
+        EXPECT_TRUE(yes.texts[1].startsWith(LoadStringToWstr(6004))) << yes.texts[1].toStdString();
+        EXPECT_TRUE(yes.texts[1].contains(reason)) << yes.texts[1].toStdString();
+        EXPECT_FALSE(yes.texts[1].contains(QStringLiteral("Import_std.ini"))) << "only the files that stay";
+    }
+    ASSERT_EQ(panel.list->GetCount(), 1);
+    EXPECT_EQ(panel.list->list()->item(0)->text(), kept);
+    {
+        BuildTest::Answer yes(IDYES);
+        panel.list->SetCurSel(0);
+        panel.OnDeleteSelected();
+        ASSERT_EQ(yes.texts.size(), 2);
+        EXPECT_TRUE(yes.texts[1].contains(reason)) << yes.texts[1].toStdString();
+    }
+    EXPECT_EQ(panel.list->GetCount(), 1);
+    EXPECT_TRUE(QFileInfo::exists(kept));
     panel.DestroyWindow();
 }
 

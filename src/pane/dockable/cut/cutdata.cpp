@@ -130,11 +130,16 @@ private:
     bool created_ = false;
 };
 
+// Whether another program holds the file open (its sharing lock). A file
+// that cannot be opened for another reason (no permission, immutable, gone)
+// is not in use: its change is tried, and a refusal names the reason the
+// system gave.
 bool isInUse(const fos::wpath_class& file)
 {
     CFile probe;
-    if (!probe.Open(file.toQString(), CFile::modeWrite | CFile::shareExclusive | CFile::typeBinary))
-        return true;
+    CFileException error;
+    if (!probe.Open(file.toQString(), CFile::modeWrite | CFile::shareExclusive | CFile::typeBinary, &error))
+        return error.m_cause == CFileException::sharingViolation;
     probe.Abort();
     return false;
 }

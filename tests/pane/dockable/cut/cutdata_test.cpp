@@ -15,6 +15,7 @@
 #include "support/answered_boxes.h"
 #include "support/held_lock.h"
 #include "support/image_set_fixture.h"
+#include "support/immutable_file.h"
 #include "support/scoped_variable.h"
 
 #include <QDir>
@@ -510,6 +511,43 @@ TEST(CutData, ADeleteRefusedByASwappedFolderNamesTheFile)
         EXPECT_TRUE(box->contains(file.toQString())) << box->toStdString();
         EXPECT_TRUE(box->contains(QString::fromLocal8Bit(std::strerror(ELOOP)))) << box->toStdString();
     }
+}
+
+// A file another program holds is said to be in use; a file the system
+// will not let change (immutable) is not: its delete is tried and the box
+// names it with the reason the system gave.
+TEST(CutData, OnlyAFileHeldByAnotherProgramIsSaidToBeInUse)
+{
+    HooksReset reset;
+    CutFolder cut;
+    const fos::wpath_class file = cut.add(QStringLiteral("_Paint/A/a0001.png"));
+    const QString data = cut.dir().filePath(QStringLiteral("data"));
+    const ScopedVariable dataHome("XDG_DATA_HOME", data.toStdString());
+    Model model;
+    ASSERT_TRUE(model.data.OpenCut(cut.path(QString())));
+    {
+        Boxes boxes;
+        boxes.answers = {IDNO}; // the file in use leaves the delete: it ends
+        HeldLock lock(file.native());
+        ASSERT_TRUE(lock.held());
+        EXPECT_FALSE(model.data.DeleteFiles({file}));
+        EXPECT_TRUE(boxes.saw(5910));
+    }
+    {
+        const ImmutableFile immutable(file.native());
+        if (!immutable.set())
+            GTEST_SKIP() << "the immutable attribute cannot be set here";
+        Boxes boxes;
+        EXPECT_FALSE(model.data.DeleteFiles({file}));
+        EXPECT_FALSE(boxes.saw(5910)) << "not in use";
+        const auto box = std::find_if(boxes.texts.begin(), boxes.texts.end(),
+                                      [](const QString& t) { return t.startsWith(LoadStringToWstr(6004)); });
+        ASSERT_NE(box, boxes.texts.end());
+        EXPECT_TRUE(
+            box->contains(file.toQString() + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(EPERM))))
+            << box->toStdString();
+    }
+    EXPECT_TRUE(fos::exists(file));
 }
 
 TEST(CutData, DeletingTrashesOrWithShiftDeletesForGood)

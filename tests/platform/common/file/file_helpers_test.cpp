@@ -1,6 +1,7 @@
 #include "afx/app/winapp.h"
 #include "common/error/error_msg_dlg.h"
 #include "common/file/file.h"
+#include "support/child_job.h"
 #include "support/file_time.h"
 
 #include <QCryptographicHash>
@@ -11,11 +12,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -73,6 +77,43 @@ std::map<std::string, std::string> treeState(const std::filesystem::path& root)
         state[e.path().lexically_relative(root).native()] = what;
     }
     return state;
+}
+
+// The names in a folder.
+std::set<std::string> namesIn(const wpath_class& folder)
+{
+    std::set<std::string> found;
+    for (const auto& e : std::filesystem::directory_iterator(folder.path()))
+        found.insert(e.path().filename().native());
+    return found;
+}
+
+// Points the user's trash into a test's folder while it lives.
+struct DataHome {
+    explicit DataHome(const wpath_class& folder) : old_(qgetenv("XDG_DATA_HOME"))
+    {
+        qputenv("XDG_DATA_HOME", folder.toQString().toUtf8());
+    }
+    ~DataHome()
+    {
+        if (old_.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", old_);
+    }
+
+private:
+    QByteArray old_;
+};
+
+// A trash of args[1] (below the folder args[2]) killed between putting its
+// record in place and moving the file, with the user's data in args[0].
+CELVANE_CHILD_JOB(KilledBeforeTheTrashsMove)
+{
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(args.at(0)));
+    OS::testHooks::beforeChange = [](const std::string&) { ::raise(SIGKILL); };
+    File::goTrash(wpath_class(args.at(1)), File::Bound::held(wpath_class(args.at(2))));
+    return 0;
 }
 
 } // namespace
@@ -345,11 +386,12 @@ TEST(FileTrash, MovesToTheTrashOrKeepsTheFile)
     ASSERT_TRUE(File::goTrash(f / "d.png", File::Bound::usersOwnFile(), inTrash));
     EXPECT_EQ(readAll(inTrash), "d");
     ASSERT_TRUE(fos::exists(f / "data/Trash/info/d.png.trashinfo"));
-    ASSERT_TRUE(File::restoreFromTrash(inTrash, f / "d.png"));
+    ASSERT_TRUE(File::restoreFromTrash(inTrash, f / "d.png", File::Bound::usersOwnFile()));
     EXPECT_EQ(readAll(f / "d.png"), "d");
     EXPECT_FALSE(fos::exists(inTrash));
     EXPECT_FALSE(fos::exists(f / "data/Trash/info/d.png.trashinfo"));
-    EXPECT_FALSE(File::restoreFromTrash(inTrash, f / "d.png")) << "nothing left to bring back";
+    EXPECT_FALSE(File::restoreFromTrash(inTrash, f / "d.png", File::Bound::usersOwnFile()))
+        << "nothing left to bring back";
 
     // A trash that cannot be written refuses; the file stays where it was.
     std::filesystem::remove_all((f / "data/Trash").path());
@@ -364,6 +406,91 @@ TEST(FileTrash, MovesToTheTrashOrKeepsTheFile)
         qunsetenv("XDG_DATA_HOME");
     else
         qputenv("XDG_DATA_HOME", oldData);
+}
+
+// A trash killed after its record is in place and before the move: the
+// file stays, the record it left is whole (nothing was ever written under
+// its name, it appeared complete), and the next trash of that file takes
+// the name back, leaving one record and the file.
+TEST(FileTrash, ARecordAppearsWholeAndOneLeftByAKillIsClearedByTheNextTrash)
+{
+    Folder f;
+    const DataHome data(f / "data");
+    for (const char* folder : {"data/Trash/info", "data/Trash/files", "cut"})
+        ASSERT_TRUE(std::filesystem::create_directories((f / folder).path()));
+    writeFile(f / "cut/x.png", "x");
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, (f / "data/Trash/info").c_str(), IN_CREATE | IN_MODIFY | IN_MOVED_TO), 0);
+    EXPECT_EQ(ChildJob::run("KilledBeforeTheTrashsMove",
+                            {(f / "data").native(), (f / "cut/x.png").native(), (f / "cut").native()}),
+              128 + SIGKILL);
+    EXPECT_EQ(readAll(f / "cut/x.png"), "x") << "the file stays where it was";
+    EXPECT_TRUE(namesIn(f / "data/Trash/files").empty());
+    const std::string left = readAll(f / "data/Trash/info/x.png.trashinfo");
+    EXPECT_EQ(left.rfind("[Trash Info]\nPath=", 0), 0u) << left;
+    EXPECT_NE(left.find("\nDeletionDate="), std::string::npos) << left;
+    std::vector<std::uint32_t> underItsName;
+    alignas(inotify_event) char events[8192];
+    for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;)
+        for (char* p = events; p < events + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len) {
+            const auto* event = reinterpret_cast<inotify_event*>(p);
+            if (event->len > 0 && std::string(event->name) == "x.png.trashinfo")
+                underItsName.push_back(event->mask & (IN_CREATE | IN_MODIFY | IN_MOVED_TO));
+        }
+    ::close(watch);
+    EXPECT_EQ(underItsName, (std::vector<std::uint32_t>{IN_CREATE})) << "the record appeared whole, once";
+
+    ASSERT_TRUE(File::goTrash(f / "cut/x.png", File::Bound::held(f / "cut")));
+    EXPECT_FALSE(fos::exists(f / "cut/x.png"));
+    EXPECT_EQ(namesIn(f / "data/Trash/files"), (std::set<std::string>{"x.png"}));
+    EXPECT_EQ(namesIn(f / "data/Trash/info"), (std::set<std::string>{"x.png.trashinfo"}));
+    EXPECT_EQ(readAll(f / "data/Trash/files/x.png"), "x");
+    const std::string record = readAll(f / "data/Trash/info/x.png.trashinfo");
+    EXPECT_NE(record.find("Path=" + QUrl::toPercentEncoding((f / "cut/x.png").toQString(), "/").toStdString() + "\n"),
+              std::string::npos)
+        << record;
+}
+
+// A trash whose move fails (the file went between the check and the move)
+// answers false and leaves nothing in the trash, no record either.
+TEST(FileTrash, AMoveThatFailsLeavesNoRecord)
+{
+    Folder f;
+    HookReset reset;
+    const DataHome data(f / "data");
+    ASSERT_TRUE(std::filesystem::create_directories((f / "cut").path()));
+    writeFile(f / "cut/x.png", "x");
+    OS::testHooks::beforeChange = [&](const std::string&) { ::unlink((f / "cut/x.png").c_str()); };
+    errno = 0;
+    EXPECT_FALSE(File::goTrash(f / "cut/x.png", File::Bound::held(f / "cut")));
+    EXPECT_EQ(errno, ENOENT) << std::strerror(errno);
+    OS::testHooks::beforeChange = nullptr;
+    EXPECT_TRUE(namesIn(f / "data/Trash/files").empty());
+    EXPECT_TRUE(namesIn(f / "data/Trash/info").empty()) << "no record of a file that never came";
+}
+
+// A file brought back from the trash goes into the folder its bound holds:
+// its cel folder swapped for a link to a folder outside since the trash is
+// never followed (ELOOP), and the file and its record stay in the trash.
+TEST(FileTrash, ARestoreGoesIntoTheHeldFolderAlone)
+{
+    Folder f;
+    const DataHome data(f / "data");
+    for (const char* folder : {"cut/_Cell/A", "outside"})
+        ASSERT_TRUE(std::filesystem::create_directories((f / folder).path()));
+    writeFile(f / "cut/_Cell/A/x.png", "x");
+    const File::Bound within = File::Bound::held(f / "cut");
+    wpath_class inTrash;
+    ASSERT_TRUE(File::goTrash(f / "cut/_Cell/A/x.png", within, inTrash));
+    ASSERT_EQ(::rename((f / "cut/_Cell/A").c_str(), (f / "cut/_Cell/A.before").c_str()), 0);
+    ASSERT_EQ(::symlink((f / "outside").c_str(), (f / "cut/_Cell/A").c_str()), 0);
+    errno = 0;
+    EXPECT_FALSE(File::restoreFromTrash(inTrash, f / "cut/_Cell/A/x.png", within));
+    EXPECT_EQ(errno, ELOOP) << std::strerror(errno);
+    EXPECT_TRUE(namesIn(f / "outside").empty()) << "nothing reached the folder outside";
+    EXPECT_EQ(readAll(inTrash), "x");
+    EXPECT_EQ(namesIn(f / "data/Trash/info"), (std::set<std::string>{"x.png.trashinfo"}));
 }
 
 TEST(FileReadOnly, WriteBits)
@@ -382,8 +509,8 @@ TEST(FileReadOnly, WriteBits)
     EXPECT_FALSE(File::setReadOnly(f / "missing", true, File::Bound::usersOwnFile()));
 }
 
-// A mark, a delete, a removal or a trash in a cut: a link on the way or in
-// the file's place, a second name of a file outside, or a path outside the
+// A mark, a delete, a removal, a trash or a copy in a cut: a link on the way
+// or in the file's place, a second name of a file outside, or a path outside the
 // bound is refused, and the user's files outside stay as they were.
 TEST(FileBounds, NothingOutsideTheCutIsMarkedOrRemoved)
 {
@@ -407,6 +534,11 @@ TEST(FileBounds, NothingOutsideTheCutIsMarkedOrRemoved)
          [](const Folder& f) { return File::removeFolder(f / "cut/linked/sub", f / "cut"); }, ELOOP},
         {"a trash through a linked folder",
          [](const Folder& f) { return File::goTrash(f / "cut/linked/x.png", f / "cut"); }, ELOOP},
+        {"a copy within the cut of a drawing that is a link to a file outside",
+         [](const Folder& f) {
+             return File::copyFile(f / "cut/own/link.png", f / "cut/own/copy.png", File::Bound::held(f / "cut"));
+         },
+         ELOOP},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -431,6 +563,10 @@ TEST(FileBounds, NothingOutsideTheCutIsMarkedOrRemoved)
             EXPECT_EQ(st.st_mode & 07777, 0644u) << file;
         }
         EXPECT_TRUE(fos::is_directory(f / "home/sub"));
+        std::set<std::string> made;
+        for (const auto& e : std::filesystem::directory_iterator((f / "cut/own").path()))
+            made.insert(e.path().filename().native());
+        EXPECT_EQ(made, (std::set<std::string>{"link.png", "second.png"})) << "nothing made in the cut";
         if (oldData.isNull())
             qunsetenv("XDG_DATA_HOME");
         else
@@ -455,6 +591,10 @@ TEST(FileBounds, AFolderSwappedForALinkBeforeTheChangeIsNeverFollowed)
         {"move across file systems",
          [](const Folder& f) { return File::moveFile(f / "cut/_Cell/A/x.png", f / "cut/_Cell/A/y.png", f / "cut"); },
          true},
+        {"move to another cel folder",
+         [](const Folder& f) {
+             return File::moveFile(f / "cut/_Cell/A/x.png", f / "cut/_Cell/B/x.png", File::Bound::held(f / "cut"));
+         }},
         {"move into the folder",
          [](const Folder& f) { return File::moveFile(f / "cut/x.png", f / "cut/_Cell/A/y.png", f / "cut"); }},
         {"replace",
@@ -473,7 +613,7 @@ TEST(FileBounds, AFolderSwappedForALinkBeforeTheChangeIsNeverFollowed)
         HookReset reset;
         const QByteArray oldData = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", (f / "data").toQString().toUtf8());
-        for (const char* folder : {"cut/_Cell/A/sub", "outside/sub", "data"})
+        for (const char* folder : {"cut/_Cell/A/sub", "cut/_Cell/B", "outside/sub", "data"})
             ASSERT_TRUE(std::filesystem::create_directories((f / folder).path()));
         for (const char* file :
              {"cut/x.png", "cut/_Cell/A/x.png", "cut/_Cell/A/z.png", "outside/x.png", "outside/z.png"})
@@ -499,6 +639,7 @@ TEST(FileBounds, AFolderSwappedForALinkBeforeTheChangeIsNeverFollowed)
         EXPECT_EQ(treeState((f / "outside").path()), outside) << "nothing outside changed";
         EXPECT_EQ(treeState((f / "cut/_Cell/A.checked").path()), cel) << "the cut's own files stay";
         EXPECT_TRUE(fos::is_regular(f / "cut/x.png"));
+        EXPECT_TRUE(std::filesystem::is_empty((f / "cut/_Cell/B").path())) << "nothing moved into the other folder";
         File::PathSet trashed;
         File::findFile(trashed, f / "data/Trash/files/*");
         File::findFile(trashed, f / "data/Trash/info/*");

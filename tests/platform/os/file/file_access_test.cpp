@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
@@ -299,6 +300,47 @@ TEST_F(HostileFiles, WritesWithinAFolderNeverLeaveIt)
     out.write("again", 5);
     out.commit();
     EXPECT_EQ(readText(cut + "/fresh.ini"), "again");
+}
+
+// A rename from one folder of the cut to another, with either folder
+// swapped for a link to a folder outside between the check and the change:
+// refused (ELOOP), the file stays in the folder that was checked, nothing
+// reaches the other folder and nothing outside changes.
+TEST(RenameWithin, AFolderSwappedForALinkAfterTheCheckIsRefused)
+{
+    namespace fs = std::filesystem;
+    for (const std::string swapped : {"A", "B"}) {
+        SCOPED_TRACE(swapped);
+        QTemporaryDir dir;
+        const std::string cut = dir.path().toStdString() + "/cut", outside = dir.path().toStdString() + "/outside";
+        for (const std::string& folder : {cut + "/A", cut + "/B", outside})
+            ASSERT_TRUE(fs::create_directories(folder));
+        writeText(cut + "/A/x.png", "cut");
+        writeText(outside + "/x.png", "outside");
+        const OS::Bound within = OS::Bound::held(cut);
+        int swaps = 0;
+        OS::testHooks::beforeChange = [&](const std::string&) {
+            if (swaps++ > 0)
+                return;
+            fs::rename(cut + "/" + swapped, cut + "/" + swapped + ".checked");
+            fs::create_directory_symlink(outside, cut + "/" + swapped);
+        };
+        int error = 0;
+        try {
+            OS::renameWithin(cut + "/A/x.png", cut + "/B/y.png", within);
+        } catch (const OS::FileError& e) {
+            error = e.error();
+        }
+        OS::testHooks::beforeChange = nullptr;
+        EXPECT_GT(swaps, 0) << "the hook ran between the check and the change";
+        EXPECT_EQ(error, ELOOP) << std::strerror(error);
+        const std::string a = cut + (swapped == "A" ? "/A.checked" : "/A");
+        const std::string b = cut + (swapped == "B" ? "/B.checked" : "/B");
+        EXPECT_EQ(readText(a + "/x.png"), "cut") << "the file stays in the folder that was checked";
+        EXPECT_EQ(entriesIn(b), 0u);
+        EXPECT_EQ(entriesIn(outside), 1u);
+        EXPECT_EQ(readText(outside + "/x.png"), "outside");
+    }
 }
 
 TEST(AtomicReplace, AKilledWriterLeavesNoTemporaryAndStaleOnesGo)
