@@ -72,6 +72,56 @@ inline Block32 multiplySmallLanes32(const Block32& a, const Block32& b)
 #endif
 }
 
+// Byte Index of each 32-bit lane (0 the lowest), widened with zeros: a
+// pixel word's channel as a lane. One byte shuffle from the SSE4.1 build
+// on; the SSE2 build shifts and masks.
+template <int Index>
+inline Block32 byteOfLanes32(const Block32& b)
+{
+    static_assert(Index >= 0 && Index < 4);
+    if constexpr (Index == 0)
+        return bitAnd(b, broadcast<std::uint32_t>(0xFFu));
+    else if constexpr (Index == 3)
+        return shiftRightLanes32<24>(b);
+    else {
+#if CELVANE_SIMD_LEVEL >= CELVANE_SIMD_SSE41
+        constexpr char z = char(0x80);
+        const __m128i pick = _mm_setr_epi8(Index, z, z, z, 4 + Index, z, z, z, 8 + Index, z, z, z, 12 + Index, z, z, z);
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
+        return {_mm256_shuffle_epi8(b.whole, _mm256_broadcastsi128_si256(pick))};
+#else
+        return {_mm_shuffle_epi8(b.low, pick), _mm_shuffle_epi8(b.high, pick)};
+#endif
+#else
+        return bitAnd(shiftRightLanes32<8 * Index>(b), broadcast<std::uint32_t>(0xFFu));
+#endif
+    }
+}
+
+// Pixel words from four blocks of lanes, each lane 0 .. 255: byte 0 of
+// each word from b0, byte 1 from b1, byte 2 from b2, byte 3 from b3. From
+// SSE4.1 on two saturating packs (which keep 0 .. 255) and one byte
+// shuffle back to pixel order; the SSE2 build shifts and ORs.
+inline Block32 pixelsOfLanes32(const Block32& b0, const Block32& b1, const Block32& b2, const Block32& b3)
+{
+#if CELVANE_SIMD_LEVEL >= CELVANE_SIMD_SSE41
+    // Within each 128-bit half: the four lanes of b0, then of b1, b2, b3.
+    const __m128i order = _mm_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
+    const __m256i bytes =
+        _mm256_packus_epi16(_mm256_packs_epi32(b0.whole, b1.whole), _mm256_packs_epi32(b2.whole, b3.whole));
+    return {_mm256_shuffle_epi8(bytes, _mm256_broadcastsi128_si256(order))};
+#else
+    const auto half = [&](__m128i c0, __m128i c1, __m128i c2, __m128i c3) {
+        return _mm_shuffle_epi8(_mm_packus_epi16(_mm_packs_epi32(c0, c1), _mm_packs_epi32(c2, c3)), order);
+    };
+    return {half(b0.low, b1.low, b2.low, b3.low), half(b0.high, b1.high, b2.high, b3.high)};
+#endif
+#else
+    return bitOr(bitOr(b0, shiftLeftLanes32<8>(b1)), bitOr(shiftLeftLanes32<16>(b2), shiftLeftLanes32<24>(b3)));
+#endif
+}
+
 // The lanes of f truncated towards zero (|f| below 2^31).
 inline Block32 truncateToLanes32(const BlockF32& f)
 {

@@ -14,10 +14,6 @@ namespace {
 
 using namespace SIMD::Block;
 
-// 1 / 255 in single precision (0x3B808081): C x (A x k) rounded gives
-// C x A / 255 rounded for every C and A.
-constexpr float inverse255 = std::bit_cast<float>(0x3B808081u);
-
 constexpr std::uint32_t alphaBits = 0xFF000000u;
 
 // The factor a channel is multiplied by, per direction.

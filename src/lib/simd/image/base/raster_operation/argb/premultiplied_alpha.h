@@ -13,6 +13,7 @@
 
 #include "lib/simd/image/base/image_source.h"
 
+#include <bit>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -20,6 +21,11 @@
 namespace SIMD::Raster {
 
 class ImageARGB32;
+
+// 1 / 255 in single precision (0x3B808081): C x (A x inverse255) rounded
+// gives C x A / 255 rounded for every C and A; the pixel forms'
+// premultiplication.
+inline constexpr float inverse255 = std::bit_cast<float>(0x3B808081u);
 
 // Alpha 255: unchanged; alpha 0: 0; otherwise B, G, R times (A / 255.0f).
 std::uint32_t premultiplyColor(const std::uint32_t& color);

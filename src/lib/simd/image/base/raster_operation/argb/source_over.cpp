@@ -64,36 +64,74 @@ using namespace SIMD::Block;
 // becomes s's word; under sA = 0, outA = dA and rate = 0, so the lane stays
 // d. Only a lane where both are 0 (a division by 0) is not the rule's.
 // Inlined: a call per block would spill the blocks to the stack.
-[[gnu::always_inline]] inline Block32 blendBlock(const Block32& d, const Block32& s)
+//
+// A block's rates wait on the division, its moves on the rates: the walks
+// take the rates of the next block before the moves of this one
+// (blendBlocks), so that the division is under way while the channels of
+// the block before are moved.
+struct BlendRates {
+    BlockF32 rate, offset;
+    Block32 alphaMove;
+};
+
+[[gnu::always_inline]] inline BlendRates blendRates(const Block32& d, const Block32& s)
 {
     const Block32 byte = broadcast<std::uint32_t>(0xFFu);
     const Block32 dA = shiftRightLanes32<24>(d);
     const Block32 sA = shiftRightLanes32<24>(s);
     const Block32 opaque = equalLanes<std::uint32_t>(dA, byte);
-    const Block32 outA =
-        addLanes32(dA, shiftRightLanes32<8>(addLanes32(multiplySmallLanes32(subLanes32(byte, dA), sA), byte)));
+    // outA - dA: the alpha's own move, up.
+    const Block32 alphaMove = shiftRightLanes32<8>(addLanes32(multiplySmallLanes32(subLanes32(byte, dA), sA), byte));
+    const Block32 outA = addLanes32(dA, alphaMove);
     // The divisor is 256 where the mask (-1) is set.
     const BlockF32 rate = divF32(lanes32ToF32(sA), lanes32ToF32(subLanes32(outA, opaque)));
     const BlockF32 offset =
         blendF32(broadcastF32(0.5f + 0x1p-11f), broadcastF32(255.0f / 256.0f), lanes32ToMask(opaque));
+    return {rate, offset, alphaMove};
+}
+
+[[gnu::always_inline]] inline Block32 blendMoves(const Block32& d, const Block32& s, const BlendRates& r)
+{
     // The channels' distances byte by byte: up where s exceeds d, down where
-    // d exceeds s.
-    const Block32 up = subBytesAtZero(s, d);
+    // d exceeds s. The alpha byte counts as up unless d is opaque, where its
+    // move is 0 either way.
+    const Block32 up = subBytesAtZero(bitOr(s, broadcast<std::uint32_t>(0xFF000000u)), d);
     const Block32 down = subBytesAtZero(d, s);
     const Block32 distance = bitOr(up, down);
-    const auto move = [&](auto shift) {
-        constexpr int bits = decltype(shift)::value;
-        const Block32 delta = bitAnd(shiftRightLanes32<bits>(distance), byte);
-        return shiftLeftLanes32<bits>(truncateToLanes32(maddF32(lanes32ToF32(delta), rate, offset)));
+    const auto move = [&](auto index) {
+        const Block32 delta = byteOfLanes32<decltype(index)::value>(distance);
+        return truncateToLanes32(maddF32(lanes32ToF32(delta), r.rate, r.offset));
     };
     // An equal channel moves by floor(offset) = 0, and no move exceeds its
-    // distance (rate <= 1), so each channel ends between d's and s's.
-    const Block32 moves = bitOr(bitOr(move(std::integral_constant<int, 0>{}), move(std::integral_constant<int, 8>{})),
-                                move(std::integral_constant<int, 16>{}));
+    // distance (rate <= 1), so each channel ends between d's and s's; the
+    // alpha moves to outA.
+    const Block32 moves =
+        pixelsOfLanes32(move(std::integral_constant<int, 0>{}), move(std::integral_constant<int, 1>{}),
+                        move(std::integral_constant<int, 2>{}), r.alphaMove);
     // A move down is added as its negation modulo 256: (m XOR 255) + 1.
     const Block32 lowered = equalLanes<std::uint8_t>(up, broadcast<std::uint32_t>(0u));
-    const Block32 moved = subBytes(addBytes(d, bitXor(moves, lowered)), lowered);
-    return bitOr(bitAnd(moved, broadcast<std::uint32_t>(0x00FFFFFFu)), shiftLeftLanes32<24>(outA));
+    return subBytes(addBytes(d, bitXor(moves, lowered)), lowered);
+}
+
+[[gnu::always_inline]] inline Block32 blendBlock(const Block32& d, const Block32& s)
+{
+    return blendMoves(d, s, blendRates(d, s));
+}
+
+// The colour over the blocks of [p, p + 8 x blocks), blocks >= 1, each
+// block's rates taken before the moves of the block before it.
+[[gnu::always_inline]] inline void blendBlocks(std::uint32_t* p, std::ptrdiff_t blocks, const Block32& s)
+{
+    Block32 d = loadUnaligned(p);
+    BlendRates r = blendRates(d, s);
+    for (std::uint32_t* const last = p + 8 * (blocks - 1); p < last; p += 8) {
+        const Block32 next = loadUnaligned(p + 8);
+        const BlendRates nextRates = blendRates(next, s);
+        storeUnaligned(p, blendMoves(d, s, r));
+        d = next;
+        r = nextRates;
+    }
+    storeUnaligned(p, blendMoves(d, s, r));
 }
 
 // Pixels a chunk: the opaque path is chosen for eight blocks at a time, so
@@ -153,12 +191,13 @@ void sourceOverSpan(std::uint32_t* first, std::uint32_t* end, std::uint32_t colo
             for (std::uint32_t* q = p; q < p + chunkPixels; q += 8)
                 storeUnaligned(q, blendOpaqueBlock(loadUnaligned(q), source, sourceAlpha));
         } else {
-            for (std::uint32_t* q = p; q < p + chunkPixels; q += 8)
-                storeUnaligned(q, blendBlock(loadUnaligned(q), source));
+            blendBlocks(p, chunkPixels / 8, source);
         }
     }
-    for (; end - p >= 8; p += 8)
-        storeUnaligned(p, blendBlock(loadUnaligned(p), source));
+    if (const std::ptrdiff_t blocks = (end - p) / 8; blocks > 0) {
+        blendBlocks(p, blocks, source);
+        p += 8 * blocks;
+    }
     for (; p < end; ++p)
         *p = (*p >> 24) == 0 ? colour : blend(*p, colour);
 }

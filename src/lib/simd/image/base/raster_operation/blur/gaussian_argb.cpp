@@ -23,12 +23,19 @@ std::uint8_t* bytesOf(const ImageSource32& image, std::int32_t y)
 // Rows: the line holds each pixel's four channels, so a tap at distance d
 // is the same channel d pixels (4 d floats) away; put(y, x, sums) takes the
 // channel values x .. x + 31 or x + 63 (pixels x / 4 .. x / 4 + 7 or 15).
+// With premultiply each row is premultiplied as it is widened.
 template <class Put>
 void rowsPass(const ImageSource32& image, std::int32_t width, const float* weights, std::int32_t count,
-              const SIMD::ScanY& stripe, Put put)
+              const SIMD::ScanY& stripe, Put put, bool premultiply = false)
 {
-    rowChains([&](std::int32_t y) { return bytesOf(image, y); }, image.stridePixels(), 4, width, weights, count, stripe,
-              put);
+    const auto rowAt = [&](std::int32_t y) { return bytesOf(image, y); };
+    if (!premultiply) {
+        rowChains(rowAt, image.stridePixels(), 4, width, weights, count, stripe, put);
+        return;
+    }
+    rowChainsFilledBy(
+        rowAt, [&](RowLine& line, std::int32_t y) { line.fillPremultiplied(rowAt(y), width); }, image.stridePixels(), 4,
+        weights, count, stripe, put);
 }
 
 // A row of the float temporary: its B, G, R and A planes.
@@ -207,9 +214,10 @@ void columnsFromPlanes(ImageSource32& image, RowAt rowAt, std::int32_t height, c
     }
 }
 
-// Both passes through the 32-bit temporary, striped (runStripedGaussianPasses).
+// Both passes through the 32-bit temporary, striped (runStripedGaussianPasses);
+// with premultiply the rows are premultiplied as they are read.
 template <bool keepAlpha>
-void pixelPasses(ImageSource32& image, const GaussianBlurKernel& kernel)
+void pixelPasses(ImageSource32& image, const GaussianBlurKernel& kernel, bool premultiply = false)
 {
     TempImage<unsigned int> temp(image.parallelFlag());
     temp.width = image.width();
@@ -222,8 +230,10 @@ void pixelPasses(ImageSource32& image, const GaussianBlurKernel& kernel)
         image.parallelFlag(), height, kernel.count, 4 * image.stridePixels(),
         [&](std::int32_t r) { return bytesOf(temp.image, r); },
         [&](std::int32_t first, std::int32_t last, const auto& rowOut) {
-            rowsPass(image, width, kernel.weights, kernel.count, SIMD::ScanY(first, last),
-                     [&](std::int32_t y, std::int32_t x, const auto& sums) { storeGroupBytes(rowOut(y) + x, sums); });
+            rowsPass(
+                image, width, kernel.weights, kernel.count, SIMD::ScanY(first, last),
+                [&](std::int32_t y, std::int32_t x, const auto& sums) { storeGroupBytes(rowOut(y) + x, sums); },
+                premultiply);
         },
         [&](std::int32_t first, std::int32_t last, const auto& rowAt) {
             columnsFromPixels<keepAlpha>(image, rowAt, height, kernel.weights, kernel.count, SIMD::ScanY(first, last));
@@ -320,6 +330,11 @@ void gaussianPassesFloat(ImageSource32& image, const GaussianBlurKernel& kernel)
 void gaussianPassesKeepAlpha(ImageSource32& image, const GaussianBlurKernel& kernel)
 {
     pixelPasses<true>(image, kernel);
+}
+
+void gaussianPassesKeepAlphaOfStraight(ImageSource32& image, const GaussianBlurKernel& kernel)
+{
+    pixelPasses<true>(image, kernel, true);
 }
 
 void gaussianPassesFloatKeepAlpha(ImageSource32& image, const GaussianBlurKernel& kernel)

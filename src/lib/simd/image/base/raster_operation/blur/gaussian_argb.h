@@ -52,6 +52,11 @@ void gaussianColumnsFloatKeepAlpha(ImageSource32& image, const TempPlanes& temp,
 void gaussianPasses(ImageSource32& image, const GaussianBlurKernel& kernel);
 void gaussianPassesFloat(ImageSource32& image, const GaussianBlurKernel& kernel);
 void gaussianPassesKeepAlpha(ImageSource32& image, const GaussianBlurKernel& kernel);
+// gaussianPassesKeepAlpha of the image premultiplied (as premultiplyPixels
+// converts it), each row premultiplied as the row pass widens it: the
+// image itself is only written by the column pass, with straight colours
+// and its own alphas.
+void gaussianPassesKeepAlphaOfStraight(ImageSource32& image, const GaussianBlurKernel& kernel);
 void gaussianPassesFloatKeepAlpha(ImageSource32& image, const GaussianBlurKernel& kernel);
 
 } // namespace SIMD::Raster

@@ -15,6 +15,7 @@
 
 #include "lib/simd/block/block32_float.h"
 #include "lib/simd/coordinate/stripe_plan.h"
+#include "lib/simd/image/base/raster_operation/argb/premultiplied_alpha.h"
 #include "lib/simd/image/base/raster_operation/blur/gaussian_kernel.h"
 
 #include <algorithm>
@@ -36,6 +37,32 @@ inline Block::BlockF32 widenBytes(const std::uint8_t* p)
     const __m128i zero = _mm_setzero_si128();
     const __m128i words = _mm_unpacklo_epi8(bytes, zero);
     return Block::lanes32ToF32(Block::Block32{_mm_unpacklo_epi16(words, zero), _mm_unpackhi_epi16(words, zero)});
+#endif
+}
+
+// Two B, G, R, A pixels (eight bytes) widened and premultiplied as
+// premultiplyPixels converts them, as the eight float lanes of a block:
+// C x (A x inverse255) rounded to nearest (halves to even), A kept; the
+// premultiplied pixel's bytes as floats. The product stays within 0 ..
+// 255.0001, so the rounding needs no bound.
+inline Block::BlockF32 premultipliedPixels(const std::uint8_t* p)
+{
+    const Block::BlockF32 lanes = widenBytes(p);
+    const float k = inverse255;
+#if CELVANE_SIMD_LEVEL >= CELVANE_SIMD_AVX
+    const __m256 alpha = _mm256_permute_ps(lanes.whole, 0xFF);
+    const __m256 factor = _mm256_blend_ps(_mm256_mul_ps(alpha, _mm256_set1_ps(k)), _mm256_set1_ps(1.0f), 0x88);
+    return {_mm256_round_ps(_mm256_mul_ps(lanes.whole, factor), _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC)};
+#else
+    const auto half = [&](__m128 pixel) {
+        const __m128 alpha = _mm_shuffle_ps(pixel, pixel, 0xFF);
+        const __m128 scaled = _mm_mul_ps(alpha, _mm_set1_ps(k));
+        // Lane 3 (the alpha) is multiplied by 1.
+        const __m128 colours = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+        const __m128 factor = _mm_or_ps(_mm_and_ps(colours, scaled), _mm_andnot_ps(colours, _mm_set1_ps(1.0f)));
+        return _mm_cvtepi32_ps(_mm_cvtps_epi32(_mm_mul_ps(pixel, factor)));
+    };
+    return {half(lanes.low), half(lanes.high)};
 #endif
 }
 
@@ -206,6 +233,19 @@ public:
         repeat(centre + std::ptrdiff_t(width - 1) * channels_, 1, stride_ + margin_ - width + 1);
     }
 
+    // As fill for a row of B, G, R, A pixels (channels 4), each pixel
+    // premultiplied as it is widened (premultipliedPixels): the row itself
+    // is only read.
+    void fillPremultiplied(const std::uint8_t* row, std::int32_t width)
+    {
+        float* const centre = values_.get() + std::size_t(margin_) * std::size_t(channels_);
+        const std::int32_t length = stride_ * channels_;
+        for (std::int32_t i = 0; i < length; i += Block::floatLanes)
+            Block::storeUnalignedF32(centre + i, premultipliedPixels(row + i));
+        repeat(centre, -margin_, 0);
+        repeat(centre + std::ptrdiff_t(width - 1) * channels_, 1, stride_ + margin_ - width + 1);
+    }
+
     const float* const* taps() const { return taps_.data(); }
     // The floats a row pass walks: the padded row's values.
     std::int32_t length() const { return stride_ * channels_; }
@@ -226,14 +266,15 @@ private:
 
 // The row pass over one stripe: every row of the image widened into the
 // line, then put(y, x, sums) for each group of values of the padded row
-// (sums a Chain of 32 or 64 values).
-template <class RowAt, class Put>
-void rowChains(RowAt rowAt, std::int32_t stride, std::int32_t channels, std::int32_t width, const float* weights,
-               std::int32_t count, const SIMD::ScanY& stripe, Put put)
+// (sums a Chain of 32 or 64 values). fillLine(line, y) widens row y into
+// the line.
+template <class RowAt, class FillLine, class Put>
+void rowChainsFilledBy(RowAt rowAt, FillLine fillLine, std::int32_t stride, std::int32_t channels, const float* weights,
+                       std::int32_t count, const SIMD::ScanY& stripe, Put put)
 {
     RowLine line(stride, channels, count);
     for (std::int32_t y = stripe.top(); y <= stripe.bottom(); ++y) {
-        line.fill(rowAt(y), width);
+        fillLine(line, y);
         // The next row's bytes are asked for while this row's chains run (a
         // group's values are one byte each), so its widening finds them in
         // the cache instead of waiting on memory a row at a time.
@@ -244,6 +285,16 @@ void rowChains(RowAt rowAt, std::int32_t stride, std::int32_t channels, std::int
             put(y, x, sums);
         });
     }
+}
+
+// The same, each row widened as it stands.
+template <class RowAt, class Put>
+void rowChains(RowAt rowAt, std::int32_t stride, std::int32_t channels, std::int32_t width, const float* weights,
+               std::int32_t count, const SIMD::ScanY& stripe, Put put)
+{
+    rowChainsFilledBy(
+        rowAt, [&](RowLine& line, std::int32_t y) { line.fill(rowAt(y), width); }, stride, channels, weights, count,
+        stripe, put);
 }
 
 // The column pass over one stripe from float rows: rowAt(r) is row r of the

@@ -1,9 +1,10 @@
 // The Gaussian blur of ARGB images at every level against one scalar rule
 // per channel (the multiply-add fused in the AVX2 build only): all four
-// drivers, odd widths and heights, serial against striped; the guard's
-// flags, alpha kept, colour that never bleeds from transparent pixels, and
-// the checks.
+// drivers, odd widths and heights, serial against striped; a straight
+// image as its premultiplied copy; the guard's flags, alpha kept, colour
+// that never bleeds from transparent pixels, and the checks.
 #include "gaussian_reference.h"
+#include "lib/simd/image/base/raster_operation/argb/premultiplied_alpha.h"
 #include "lib/simd/image/base/raster_operation/blur/gaussian_kernel.h"
 #include "lib/simd/image/class/image_argb32.h"
 #include "lib/simd/support/kernel_sweep.h"
@@ -129,6 +130,52 @@ TEST(GaussianFilterARGB, LargeImagesThroughSeveralChunksOfEachStripe)
                 image.premultiplied() = true;
                 image.gaussianFilter(c.radius, c.useFloat, keepAlpha);
                 ASSERT_EQ(RasterTest::load(image.source()), expected) << workers << " workers";
+            }
+        }
+}
+
+// A straight image blurred with its alpha kept gives what its
+// premultiplied copy gives, whether the rows are premultiplied as the row
+// pass widens them or the image first: translucent, transparent and
+// opaque pixels mixed, odd widths, several chunks of a stripe, and the
+// float planes (through the guard) beside them.
+TEST(GaussianFilterARGB, AStraightImageBlursAsItsPremultipliedCopy)
+{
+    RasterTest::Random random(58107);
+    const struct {
+        int width, height;
+        float radius;
+    } cases[] = {{1, 1, 1.0f}, {3, 19, 4.0f}, {33, 40, 1.0f}, {300, 7, 4.0f}, {2100, 150, 1.0f}, {12, 450, 9.0f}};
+    for (const auto& c : cases)
+        for (const bool useFloat : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << c.width << " x " << c.height << " radius " << c.radius << " float " << useFloat);
+            Grid<std::uint32_t> in = RasterTest::randomGrid32(random, c.width, c.height);
+            for (int y = 0; y < c.height; ++y)
+                for (int x = 0; x < c.width; ++x) {
+                    const std::uint32_t kind = random() % 4;
+                    if (kind == 0)
+                        in.at(x, y) |= 0xFF000000u;
+                    else if (kind == 1)
+                        in.at(x, y) &= 0x00FFFFFFu;
+                }
+            for (const int workers : RasterTest::workerCounts()) {
+                RasterTest::WorkerCount scope(workers);
+                ImageARGB32 copy(workers > 1);
+                copy.create(SIMD::Size(c.width, c.height));
+                RasterTest::store(in, copy.source());
+                premultiplyPixels(copy.source());
+                copy.premultiplied() = true;
+                copy.gaussianFilter(c.radius, useFloat, true);
+
+                ImageARGB32 image(workers > 1);
+                image.create(SIMD::Size(c.width, c.height));
+                RasterTest::store(in, image.source());
+                image.changed() = false;
+                image.gaussianFilter(c.radius, useFloat, true);
+                EXPECT_TRUE(image.changed());
+                EXPECT_FALSE(image.premultiplied());
+                ASSERT_EQ(RasterTest::load(image.source()), RasterTest::load(copy.source())) << workers << " workers";
             }
         }
 }
