@@ -5,6 +5,7 @@
 #include "afx/bar/toolbar.h"
 #include "afx/cmd/cmd_ui.h"
 #include "afx/dlg/screen_fit.h"
+#include "afx/dock/column_layout.h"
 #include "afx/dock/multi_pane_frame.h"
 #include "afx/dock/panes_row.h"
 #include "afx/frame/mdi.h"
@@ -32,6 +33,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 
 IMPLEMENT_DYNAMIC(CDockablePane, CWnd)
@@ -42,32 +44,37 @@ const CRuntimeClass* CDockablePane::m_pMiniFrameRTC = RUNTIME_CLASS(CMultiPaneFr
 
 namespace {
 
-// The content minimum a docked pane may keep at its side (-1: its whole
-// need), set while the side cannot hold every pane's caption and need.
-constexpr const char* squeezedNeedName = "celvaneSqueezedNeed";
-// The height a pane that takes no extra height keeps at its side.
-constexpr const char* keptHeightName = "celvaneKeptHeight";
-// The need the side shared last.
-constexpr const char* sharedNeedName = "celvaneSharedNeed";
-// Whether the picture was empty at that share.
-constexpr const char* sharedEmptyName = "celvaneSharedEmpty";
-// The height a pane was given at its side, by a drop (the place its drop
-// showed) or a restored layout (the height it was left at), which it keeps
-// even below what its rows need, until it floats, docks elsewhere or the
-// user gives it another.
-constexpr const char* givenHeightName = "celvaneGivenHeight";
-// The height a pane had at its side when it was hidden there.
-constexpr const char* hiddenHeightName = "celvaneHiddenHeight";
-// The height a stored layout left a pane at by its side: every share of
-// the side after the restore starts from it, until the user sizes the
-// panes or drops one.
-constexpr const char* restoredName = "celvaneRestored";
+// The content height a docked pane's minimum keeps (-1: its floor's), set
+// by its column's last layout: below its floor only while the column
+// cannot hold every floor, so that Qt never lays a dock over its neighbour.
+constexpr const char* contentFloorName = "celvaneContentFloor";
+// The height the user chose for a pane at its side: a separator dragged
+// there, or the drop that docked it there. It stays over hiding and
+// showing and over a restart, until the pane floats or docks elsewhere.
+constexpr const char* chosenName = "celvaneChosenHeight";
+// The height the column's last layout gave a pane, so that a separator
+// drag is told from it.
+constexpr const char* laidName = "celvaneLaidHeight";
+// The floor, full height and picture state the column's last layout used.
+constexpr const char* laidNeedName = "celvaneLaidNeed";
 // The content width a docked pane may keep (-1: its whole minimum), set
 // while the window cannot hold both sides' columns at their widths.
 constexpr const char* squeezedWidthName = "celvaneSqueezedWidth";
 
-void applySide(QMainWindow* main, Qt::DockWidgetArea area, bool toNeeds);
+void applySide(QMainWindow* main, Qt::DockWidgetArea area);
 void applyWidths(QMainWindow* main);
+
+// Whether more height serves a pane, as it says.
+ColumnItem::Extra extraOf(const CDockablePane& pane)
+{
+    return pane.TakesExtraHeight() ? ColumnItem::Extra::Serves : ColumnItem::Extra::None;
+}
+
+// What the column's layout reads of a pane, to tell when it changed.
+QString needKey(const CDockablePane& pane)
+{
+    return QStringLiteral("%1:%2:%3").arg(pane.GetLeastHeight()).arg(pane.GetNeededHeight()).arg(int(extraOf(pane)));
+}
 
 Qt::DockWidgetArea areaOf(unsigned align)
 {
@@ -289,26 +296,6 @@ void scheduleCaptions(CFrameWnd* frame)
     });
 }
 
-// The first show of a pane docked at a side (the frame's first show for a
-// pane shown from the start, or ShowPane's): once the show has been laid
-// out, the pane takes the height it was created with from its neighbours.
-class FirstShowWatch : public QObject {
-public:
-    FirstShowWatch(QDockWidget* dock, CDockablePane& pane) : QObject(dock), handle_(pane.GetSafeHwnd()) {}
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() != QEvent::Show)
-            return false;
-        auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromHandle(handle_));
-        if (pane)
-            pane->takeCreatedHeight();
-        return false;
-    }
-
-private:
-    HWND handle_;
-};
-
 // The floating frame of a pane that may not dock: a double click maximises
 // or restores it, and a maximised one is not dragged by its caption.
 class FloatingFrameWatch : public QObject {
@@ -364,21 +351,19 @@ private:
     HWND handle_;
 };
 
-// The panes that come or go at the sides of main share them again, once
-// the dock area has placed them: the others at their preferred heights
-// (toNeeds), or at the heights they keep (after a drop, whose pane keeps
-// the height its place showed).
-void shareSidesLater(QMainWindow* main, bool toNeeds = true)
+// The sides of main laid out again once the dock area has placed the panes
+// that came or went there.
+void shareSidesLater(QMainWindow* main)
 {
     if (!main || !main->isVisible())
         return;
     const QPointer<QMainWindow> window(main);
-    QTimer::singleShot(0, main, [window, toNeeds] {
+    QTimer::singleShot(0, main, [window] {
         if (!window)
             return;
         applyWidths(window);
         for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
-            applySide(window, area, toNeeds);
+            applySide(window, area);
     });
 }
 
@@ -681,12 +666,51 @@ private:
     QPointer<QDockWidget> dock_;
 };
 
+const QString tabCloseName = QStringLiteral("ActiveTabClose");
+
+// The close button on the front tab of a group's tab strip, while the
+// strip's group asks for it (the bar's celvaneActiveTabClose): moved to the
+// front tab as it changes, so that only that tab shows one.
+void placeTabCloseButton(QTabBar* bar)
+{
+    const bool wanted = bar->property("celvaneActiveTabClose").toBool();
+    const int front = bar->currentIndex();
+    for (int i = 0; i < bar->count(); ++i) {
+        QWidget* button = bar->tabButton(i, QTabBar::RightSide);
+        const bool ours = button && button->objectName() == tabCloseName;
+        if (ours && (!wanted || i != front)) {
+            bar->setTabButton(i, QTabBar::RightSide, nullptr);
+            button->deleteLater();
+        }
+    }
+    if (!wanted || front < 0 || bar->tabButton(front, QTabBar::RightSide))
+        return;
+    auto* close = new QToolButton(bar);
+    close->setObjectName(tabCloseName);
+    close->setAutoRaise(true);
+    close->setFocusPolicy(Qt::NoFocus);
+    close->setIcon(bar->style()->standardIcon(QStyle::SP_TitleBarCloseButton, nullptr, bar));
+    const int side = std::max(8, bar->fontMetrics().height());
+    close->setFixedSize(side, side);
+    QObject::connect(close, &QToolButton::clicked, bar, [bar, close] {
+        for (int i = 0; i < bar->count(); ++i)
+            if (bar->tabButton(i, QTabBar::RightSide) == close) {
+                auto* dock = reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>());
+                if (CDockablePane* pane = dock ? paneOf(dock) : nullptr)
+                    pane->OnPressCloseButton();
+                return;
+            }
+    });
+    bar->setTabButton(front, QTabBar::RightSide, close);
+}
+
 void watchTabBars(QMainWindow* host)
 {
     for (QTabBar* bar : host->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
         if (!bar->property("celvaneTabDrag").toBool()) {
             bar->setProperty("celvaneTabDrag", true);
             bar->installEventFilter(new TabDragWatch(bar));
+            QObject::connect(bar, &QTabBar::currentChanged, bar, [bar] { placeTabCloseButton(bar); });
         }
 }
 
@@ -726,14 +750,12 @@ bool CDockablePane::Create(const QString& caption, CWnd* parent, const CRect& re
     dock->setWidget(new QWidget(dock));
     if (!rect.IsRectEmpty())
         dock->resize(rect.Width(), rect.Height());
-    createdSize_ = CSize{rect.Width(), rect.Height()};
     dock->setTitleBarWidget(new PaneCaption(dock));
     if (!CreateEx(dock, parent, id))
         return false;
     // The caption's drag watch runs after the floating frame's rules.
     dock->installEventFilter(new CaptionDragWatch(dock, *this));
     dock->installEventFilter(new FloatingFrameWatch(dock, *this));
-    dock->installEventFilter(new FirstShowWatch(dock, *this));
     dock->installEventFilter(new CaptionMenuWatch(dock, *this));
     const HWND frameHandle = frame_ ? frame_->GetSafeHwnd() : nullHwnd;
     const auto captions = [frameHandle] {
@@ -741,6 +763,7 @@ bool CDockablePane::Create(const QString& caption, CWnd* parent, const CRect& re
     };
     QObject::connect(dock, &QDockWidget::dockLocationChanged, dock, captions);
     QObject::connect(dock, &QDockWidget::visibilityChanged, dock, captions);
+
     QObject::connect(dock, &QDockWidget::topLevelChanged, dock, captions);
     const HWND self = GetSafeHwnd();
     QObject::connect(dock, &QDockWidget::topLevelChanged, dock, [self](bool floating) {
@@ -805,18 +828,19 @@ void CDockablePane::applyMinSize()
     if (!dockWidget())
         return;
     const CSize size = GetMinSize();
-    // Docked panes share their side's height: they give way down to what
-    // their content needs as others show there, so a pane that shows takes
-    // its room from them and the client area instead of growing the window
-    // or covering its neighbours. A floating pane keeps its whole minimum.
+    // Docked panes share their side's height: a pane gives way down to its
+    // floor (the rows it cannot be used without), and below it only as far
+    // as its column's layout says, so a pane that shows takes its room from
+    // the others' and the client area instead of growing the window or
+    // covering its neighbours. A floating pane keeps its whole minimum.
     QWidget* content = dockWidget()->widget();
     if (!content)
         return;
-    int height = IsFloating() ? size.cy : GetNeededHeight();
+    int height = IsFloating() ? size.cy : std::max(0, GetLeastHeight());
     int width = size.cx;
-    const QVariant squeezed = dockWidget()->property(squeezedNeedName);
-    if (!IsFloating() && squeezed.isValid() && squeezed.toInt() >= 0)
-        height = std::min(height, squeezed.toInt());
+    const QVariant floor = dockWidget()->property(contentFloorName);
+    if (!IsFloating() && floor.isValid() && floor.toInt() >= 0)
+        height = std::min(height, floor.toInt());
     const QVariant narrowed = dockWidget()->property(squeezedWidthName);
     if (!IsFloating() && narrowed.isValid() && narrowed.toInt() >= 0)
         width = std::min(width, narrowed.toInt());
@@ -828,38 +852,23 @@ void CDockablePane::applyMinSize()
 void CDockablePane::UpdateNeededHeight()
 {
     applyMinSize();
-    // A changed need at a side shares the side again, once the change is
-    // laid out: a need that grew would otherwise not fit beside the others.
+    // A changed floor, full height or picture lays the column out again,
+    // once the change is laid out in the pane.
     QMainWindow* main = frame_ ? frame_->mainWindow() : nullptr;
     QDockWidget* dock = dockWidget();
     if (!main || !dock || !main->isVisible() || !dock->isVisible() || dock->isFloating())
         return;
-    const QVariant shared = dock->property(sharedNeedName);
-    const QVariant empty = dock->property(sharedEmptyName);
-    const bool emptied = empty.isValid() && empty.toBool() != IsPictureEmpty();
-    if (!shared.isValid() || (shared.toInt() == GetNeededHeight() && !emptied))
-        return;
     const Qt::DockWidgetArea area = main->dockWidgetArea(dock);
     if (area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea)
         return;
-    dock->setProperty(sharedNeedName, GetNeededHeight());
-    dock->setProperty(sharedEmptyName, IsPictureEmpty());
-    // New rows (a cut opened in the pane): the height kept for the old
-    // ones gives way to the one the pane now prefers. A picture that
-    // emptied or filled brings the others to their preferred heights, as a
-    // pane that comes or goes does.
-    dock->setProperty(keptHeightName, QVariant());
-    const QPointer<QMainWindow> window(main);
-    QTimer::singleShot(0, main, [window, area, emptied] {
-        if (window)
-            applySide(window, area, emptied);
-    });
+    const QVariant laid = dock->property(laidNeedName);
+    if (laid.isValid() && laid.toString() == needKey(*this))
+        return;
+    shareSideLater();
 }
 
-void CDockablePane::shareSideLater(bool toNeeds)
+void CDockablePane::shareSideLater()
 {
-    // The panes that show with the frame keep the heights they take at its
-    // first show.
     QMainWindow* main = frame_ ? frame_->mainWindow() : nullptr;
     if (!main || !main->isVisible())
         return;
@@ -867,216 +876,158 @@ void CDockablePane::shareSideLater(bool toNeeds)
     if (area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea)
         return;
     const QPointer<QMainWindow> window(main);
-    QTimer::singleShot(0, main, [window, area, toNeeds] {
+    QTimer::singleShot(0, main, [window, area] {
         if (!window)
             return;
         applyWidths(window);
-        applySide(window, area, toNeeds);
+        applySide(window, area);
     });
 }
 
 namespace {
 
-// The panes docked and shown at a side of main; whether one of them takes
-// the side's extra height.
-std::vector<std::pair<QDockWidget*, CDockablePane*>> panesAtSide(QMainWindow* main, Qt::DockWidgetArea area,
-                                                                 bool& extraTaken)
+// The panes docked and shown at a side of main.
+std::vector<std::pair<QDockWidget*, CDockablePane*>> panesAtSide(QMainWindow* main, Qt::DockWidgetArea area)
 {
     std::vector<std::pair<QDockWidget*, CDockablePane*>> side;
-    extraTaken = false;
     for (QDockWidget* dock : main->findChildren<QDockWidget*>()) {
         if (!dock->isVisible() || dock->isFloating() || main->dockWidgetArea(dock) != area)
             continue;
-        if (auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromWidget(dock))) {
+        if (auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromWidget(dock)))
             side.emplace_back(dock, pane);
-            extraTaken = extraTaken || pane->TakesExtraHeight();
-        }
     }
     return side;
 }
 
-// The least height a pane keeps docked at a side: its caption and what its
-// rows need.
-int sideFloorOf(const CDockablePane* pane) { return pane->GetCaptionHeight() + std::max(0, pane->GetNeededHeight()); }
+} // namespace
 
-// What the shown panes of aimed's column but aimed and dragged have above
-// their floors: a pane dropped beside one that cannot give it its floor
-// takes the rest from them, as the side's next share does.
-int columnSpareBeside(QMainWindow* main, QDockWidget* aimed, const QDockWidget* dragged)
+namespace {
+
+// One item of a side column: a pane, or the panes of a group (its tab strip
+// below them), the front one in the column's place.
+struct ColumnSlot {
+    std::vector<std::pair<QDockWidget*, CDockablePane*>> tabs;
+    QDockWidget* front = nullptr;
+    int strip = 0;
+    ColumnItem item;
+};
+
+// A column of a side: its items top to bottom, its top and the height they
+// share (separators excluded).
+struct SideColumn {
+    std::vector<ColumnSlot> entries;
+    int top = 0;
+    int room = 0;
+    int left = 0;
+};
+
+int separatorOf(const QMainWindow* main)
 {
-    bool extraTaken = false;
-    int spare = 0;
-    for (const auto& [dock, pane] : panesAtSide(main, main->dockWidgetArea(aimed), extraTaken))
-        if (dock != aimed && dock != dragged && dock->x() == aimed->x() && !dock->visibleRegion().isEmpty())
-            spare += std::max(0, dock->height() - sideFloorOf(pane));
-    return spare;
+    return main->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main);
 }
 
-// The pane's height docked at the left or right of main (also while the
-// window is hidden, as it is when the layout is saved at the close), else 0.
-int sideHeightOf(QMainWindow* main, const CDockablePane* pane)
+// The tab strip that shows dock's group in main, or null.
+QTabBar* tabBarOf(QMainWindow* main, const QDockWidget* dock)
 {
-    QDockWidget* dock = pane->dockWidget();
-    const Qt::DockWidgetArea area = main->dockWidgetArea(dock);
-    if (pane->IsAutoHideMode() || dock->isHidden() || dock->isFloating() ||
-        (area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea))
-        return 0;
-    return dock->height();
+    for (QTabBar* bar : main->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (bar->count() < 2)
+            continue;
+        for (int i = 0; i < bar->count(); ++i)
+            if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == dock)
+                return bar;
+    }
+    return nullptr;
 }
 
-// The height a column of docks shares: the side runs from the top dock
-// area to the bottom one, as the central widget does.
-int sideHeightOf(QMainWindow* main, const std::vector<std::pair<QDockWidget*, CDockablePane*>>& column)
+int chosenOf(const QDockWidget* dock) { return std::max(0, dock->property(chosenName).toInt()); }
+
+// A pane as an item of its column: its caption and least rows, its caption
+// and every row, how more height serves it, the height the user chose.
+ColumnItem itemOf(const CDockablePane& pane)
 {
-    if (const QWidget* central = main->centralWidget())
-        return central->height();
-    int total = 0;
-    for (const auto& entry : column)
-        total += entry.first->height();
-    return total;
+    const int caption = pane.GetCaptionHeight();
+    const int floor = caption + std::max(0, pane.GetLeastHeight());
+    return {floor, std::max(floor, caption + std::max(0, pane.GetNeededHeight())), extraOf(pane),
+            chosenOf(pane.dockWidget())};
+}
+
+// The columns docked at a side of main, by their left edges, each slot's
+// item stated (leaveOut: a pane not counted, as a dragged one).
+std::vector<SideColumn> columnsAt(QMainWindow* main, Qt::DockWidgetArea area, const QDockWidget* leaveOut = nullptr)
+{
+    std::map<int, SideColumn> byLeft;
+    std::map<QDockWidget*, std::size_t> slotOfFirst;
+    for (const auto& [dock, pane] : panesAtSide(main, area)) {
+        if (dock == leaveOut)
+            continue;
+        SideColumn& column = byLeft[dock->x()];
+        column.left = dock->x();
+        const std::vector<CDockablePane*> group = CTabbedPane::tabsOf(pane);
+        QDockWidget* first = group.empty() || !group.front() ? dock : group.front()->dockWidget();
+        const auto found = slotOfFirst.find(first);
+        ColumnSlot* slot = nullptr;
+        if (found != slotOfFirst.end() && found->second < column.entries.size() &&
+            column.entries[found->second].tabs.front().first->x() == dock->x()) {
+            slot = &column.entries[found->second];
+        } else {
+            slotOfFirst[first] = column.entries.size();
+            column.entries.emplace_back();
+            slot = &column.entries.back();
+        }
+        slot->tabs.emplace_back(dock, pane);
+    }
+    std::vector<SideColumn> columns;
+    const QWidget* central = main->centralWidget();
+    for (auto& [x, column] : byLeft) {
+        for (ColumnSlot& slot : column.entries) {
+            slot.front = slot.tabs.front().first;
+            QTabBar* bar = tabBarOf(main, slot.front);
+            if (bar && bar->currentIndex() >= 0)
+                if (auto* shown = reinterpret_cast<QDockWidget*>(bar->tabData(bar->currentIndex()).value<quintptr>()))
+                    for (const auto& tab : slot.tabs)
+                        if (tab.first == shown)
+                            slot.front = shown;
+            // A group's floor holds its tab strip whole.
+            slot.strip =
+                bar && slot.tabs.size() > 1 ? (bar->isVisible() ? bar->height() : bar->sizeHint().height()) : 0;
+            ColumnItem item;
+            for (const auto& [dock, pane] : slot.tabs) {
+                const ColumnItem one = itemOf(*pane);
+                item.floor = std::max(item.floor, one.floor);
+                item.full = std::max(item.full, one.full);
+                item.extra = std::max(item.extra, one.extra);
+                item.chosen = std::max(item.chosen, one.chosen);
+            }
+            item.floor += slot.strip;
+            item.full += slot.strip;
+            if (item.chosen > 0)
+                item.chosen += slot.strip;
+            slot.item = item;
+        }
+        std::sort(column.entries.begin(), column.entries.end(),
+                  [](const ColumnSlot& a, const ColumnSlot& b) { return a.front->y() < b.front->y(); });
+        // The side runs from the top dock area to the bottom one, as the
+        // central widget does.
+        column.top = central ? central->y() : (column.entries.empty() ? 0 : column.entries.front().front->y());
+        int total = 0;
+        for (const ColumnSlot& slot : column.entries)
+            total += slot.front->height() + slot.strip;
+        const int height = central ? central->height() : total;
+        column.room = height - separatorOf(main) * int(column.entries.size() - 1);
+        columns.push_back(std::move(column));
+    }
+    return columns;
+}
+
+std::vector<ColumnItem> itemsOf(const SideColumn& column)
+{
+    std::vector<ColumnItem> items;
+    for (const ColumnSlot& slot : column.entries)
+        items.push_back(slot.item);
+    return items;
 }
 
 } // namespace
-
-std::vector<SideShare> ShareColumnHeight(int room, const std::vector<SidePane>& panes)
-{
-    std::vector<SideShare> shares(panes.size());
-    long long captions = 0, needs = 0;
-    for (const SidePane& p : panes) {
-        captions += p.caption;
-        needs += p.need;
-    }
-    const long long floors = captions + needs;
-    if (floors > room) {
-        // The side cannot hold every pane's rows: the captions stay whole,
-        // the pictures keep their needs (their rows and least picture) and
-        // the other contents shrink in proportion to their needs; only when
-        // the pictures' needs alone do not fit do they shrink too.
-        const long long contentRoom = std::max(0LL, room - captions);
-        long long pictureNeeds = 0;
-        for (const SidePane& p : panes)
-            pictureNeeds += p.takesExtra ? p.need : 0;
-        const long long otherNeeds = needs - pictureNeeds;
-        const long long otherRoom = std::max(0LL, contentRoom - pictureNeeds);
-        long long given = 0;
-        for (std::size_t i = 0; i < panes.size(); ++i) {
-            const SidePane& p = panes[i];
-            long long content = 0;
-            if (p.takesExtra)
-                content = pictureNeeds <= contentRoom ? p.need : contentRoom * p.need / pictureNeeds;
-            else if (otherNeeds > 0)
-                content = otherRoom * p.need / otherNeeds;
-            shares[i] = {int(content), p.caption + int(content)};
-            given += shares[i].height;
-        }
-        // A content below its least takes what it lacks from the others'
-        // parts above theirs, where those hold all of it: a little more
-        // height for the rows its user works with, rather than none.
-        const auto spareOf = [&](std::size_t j) {
-            return panes[j].takesExtra ? 0 : std::max(0, shares[j].minimum - std::min(panes[j].least, panes[j].need));
-        };
-        for (std::size_t i = 0; i < panes.size(); ++i) {
-            const int lacks = std::min(panes[i].least, panes[i].need) - shares[i].minimum;
-            if (panes[i].takesExtra || lacks <= 0)
-                continue;
-            long long spare = 0;
-            for (std::size_t j = 0; j < panes.size(); ++j)
-                spare += j == i ? 0 : spareOf(j);
-            if (spare < lacks)
-                continue;
-            // In proportion to the parts above the leasts, rounded along
-            // their running sum, so that the gifts add up to what it lacks
-            // and none gives more than its part.
-            long long before = 0;
-            for (std::size_t j = 0; j < panes.size(); ++j) {
-                const int part = j == i ? 0 : spareOf(j);
-                if (part <= 0)
-                    continue;
-                const int gives = int(lacks * (before + part) / spare - lacks * before / spare);
-                before += part;
-                shares[j].minimum -= gives;
-                shares[j].height -= gives;
-            }
-            shares[i].minimum += lacks;
-            shares[i].height += lacks;
-        }
-        // What rounding left goes to the last pane.
-        if (!shares.empty() && given < room && captions <= room)
-            shares.back().height += int(room - given);
-        return shares;
-    }
-    // Every pane keeps its need; the others than the pictures take what
-    // they want (their kept or preferred height), less in proportion when
-    // that is more than half of what the needs leave; the pictures share
-    // the rest in proportion to the heights they have.
-    long long wanted = 0, taking = 0;
-    int pictures = 0;
-    for (const SidePane& p : panes) {
-        if (p.takesExtra) {
-            ++pictures;
-            taking += p.current;
-        } else {
-            wanted += std::max(0, p.want - p.caption - p.need);
-        }
-    }
-    // Beside a picture that shows something the others' wishes take at
-    // most half of what the needs leave, so that it is never left at its
-    // least; empty pictures (their need without a least picture) come
-    // after every wish.
-    bool shown = false;
-    for (const SidePane& p : panes)
-        shown = shown || (p.takesExtra && !p.emptyPicture);
-    const long long spare = shown ? (room - floors) / 2 : room - floors;
-    long long given = 0;
-    for (std::size_t i = 0; i < panes.size(); ++i) {
-        const SidePane& p = panes[i];
-        shares[i].minimum = p.need;
-        shares[i].height = p.caption + p.need;
-        if (!p.takesExtra && pictures > 0) {
-            const long long extra = std::max(0, p.want - p.caption - p.need);
-            shares[i].height += int(wanted > spare && wanted > 0 ? extra * spare / wanted : extra);
-        } else if (!p.takesExtra) {
-            shares[i].height = std::max(shares[i].height, p.current);
-        }
-        given += shares[i].height;
-    }
-    if (pictures == 0)
-        return shares;
-    const long long rest = std::max(0LL, room - given);
-    // The pictures keep the proportions of their heights where that leaves
-    // each at least its floor, so that sharing the column again moves
-    // nothing; else each gets its floor and a part of the rest in
-    // proportion to its height.
-    long long pictureFloors = 0;
-    for (std::size_t i = 0; i < panes.size(); ++i)
-        pictureFloors += panes[i].takesExtra ? shares[i].height : 0;
-    const long long pictureRoom = rest + pictureFloors;
-    bool proportional = taking > 0;
-    for (std::size_t i = 0; proportional && i < panes.size(); ++i)
-        proportional = !panes[i].takesExtra || pictureRoom * panes[i].current / taking >= shares[i].height;
-    if (proportional) {
-        long long out = 0;
-        for (std::size_t i = 0; i < panes.size(); ++i) {
-            if (!panes[i].takesExtra)
-                continue;
-            const long long height = --pictures == 0 ? pictureRoom - out : pictureRoom * panes[i].current / taking;
-            shares[i].height = int(height);
-            out += height;
-        }
-        return shares;
-    }
-    long long handed = 0;
-    for (std::size_t i = 0; i < panes.size(); ++i) {
-        if (!panes[i].takesExtra)
-            continue;
-        // The last one takes what rounding left.
-        const long long part =
-            --pictures == 0 ? rest - handed : (taking > 0 ? rest * panes[i].current / taking : rest / 2);
-        shares[i].height += int(part);
-        handed += part;
-    }
-    return shares;
-}
 
 std::vector<int> ShareSideWidths(int room, const std::vector<int>& widths)
 {
@@ -1102,9 +1053,8 @@ void applyWidths(QMainWindow* main)
     std::vector<std::vector<CDockablePane*>> columns;
     std::vector<int> widths;
     for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea}) {
-        bool extraTaken = false;
         std::map<int, std::vector<CDockablePane*>> byLeft;
-        for (const auto& [dock, pane] : panesAtSide(main, area, extraTaken))
+        for (const auto& [dock, pane] : panesAtSide(main, area))
             byLeft[dock->x()].push_back(pane);
         for (auto& [x, panes] : byLeft) {
             int width = 0;
@@ -1128,95 +1078,44 @@ void applyWidths(QMainWindow* main)
         }
 }
 
-// Each column of the side shared by ShareColumnHeight: the panes that take
-// no extra height keep their kept heights (toNeeds: their preferred ones)
-// and the pictures take the rest. Every pane of a column gets its height,
-// so the dock area leaves the sum as it is; while the side cannot hold the
-// panes' needs, their minimums shrink with it, so that Qt never lays a dock
-// over its neighbour. A side without a picture keeps the heights Qt and
-// the user gave; only its minimums follow the side.
-void applySide(QMainWindow* main, Qt::DockWidgetArea area, bool toNeeds)
+// Each column of the side laid out by ColumnLayout: every item gets its
+// height (the dock area leaves their sum as it is), and each pane's minimum
+// keeps its floor, or what its column gives it while the column cannot
+// hold every floor, so that Qt never lays a dock over its neighbour.
+void applySide(QMainWindow* main, Qt::DockWidgetArea area)
 {
     // The docks at the sizes the dock area was last given (a drop's, a
     // restored layout's), not at those of the last pass.
     if (QLayout* layout = main->layout())
         layout->activate();
-    bool extraTaken = false;
-    const auto side = panesAtSide(main, area, extraTaken);
-    // The columns of the side, by their left edge.
-    std::map<int, std::vector<std::pair<QDockWidget*, CDockablePane*>>> columns;
-    for (const auto& entry : side)
-        columns[entry.first->x()].push_back(entry);
     QList<QDockWidget*> docks;
     QList<int> heights;
-    for (auto& [x, column] : columns) {
-        std::sort(column.begin(), column.end(),
-                  [](const auto& a, const auto& b) { return a.first->y() < b.first->y(); });
-        const int separator = main->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main);
-        const int room = sideHeightOf(main, column) - separator * int(column.size() - 1);
-        std::vector<SidePane> panes;
-        for (const auto& [dock, pane] : column) {
-            SidePane p;
-            p.caption = pane->GetCaptionHeight();
-            p.need = std::max(0, pane->GetNeededHeight());
-            p.least = std::max(0, pane->GetLeastHeight());
-            p.takesExtra = pane->TakesExtraHeight();
-            p.emptyPicture = p.takesExtra && pane->IsPictureEmpty();
-            p.current = dock->height();
-            bool kept = !toNeeds;
-            // A stored layout's heights stand, as the user left them, until
-            // the user gives the panes others: the window may reach its size
-            // only after several shares, as a window manager maximises it,
-            // and a share at a smaller size on the way must not stay.
-            if (const int restored = dock->property(restoredName).toInt(); restored > 0) {
-                dock->setProperty(keptHeightName, restored);
-                p.current = restored;
-                kept = true;
-            }
-            const QVariant was = dock->property(keptHeightName);
-            p.want = !kept || !was.isValid() ? p.caption + std::max(p.need, pane->GetPreferredHeight()) : was.toInt();
-            // Given a height, the pane keeps it, even below its need and
-            // beside a picture.
-            if (const QVariant given = dock->property(givenHeightName); given.isValid()) {
-                p.need = std::max(0, given.toInt() - p.caption);
-                p.want = given.toInt();
-                // A picture takes that height this once, as a pane without
-                // one would, beside the column's other pictures, and shares
-                // the rest with them from there on; it keeps only a height
-                // below its need.
-                if (p.takesExtra) {
-                    p.current = given.toInt();
-                    p.takesExtra = std::count_if(column.begin(), column.end(), [](const auto& entry) {
-                                       return entry.second->TakesExtraHeight();
-                                   }) < 2;
-                    if (given.toInt() >= sideFloorOf(pane))
-                        dock->setProperty(givenHeightName, QVariant());
+    for (const SideColumn& column : columnsAt(main, area)) {
+        const std::vector<int> solved = ColumnLayout::Solve(column.room, itemsOf(column));
+        for (std::size_t i = 0; i < column.entries.size(); ++i) {
+            const ColumnSlot& slot = column.entries[i];
+            const int body = std::max(1, solved[i] - slot.strip);
+            for (const auto& [dock, pane] : slot.tabs) {
+                const int content = std::max(0, body - pane->GetCaptionHeight());
+                const int floor = content < std::max(0, pane->GetLeastHeight()) ? content : -1;
+                if (!dock->property(contentFloorName).isValid() || dock->property(contentFloorName).toInt() != floor) {
+                    dock->setProperty(contentFloorName, floor);
+                    pane->UpdateMinimum();
                 }
+                dock->setProperty(laidName, body);
+                dock->setProperty(laidNeedName, needKey(*pane));
             }
-            panes.push_back(p);
-        }
-        const std::vector<SideShare> shares = ShareColumnHeight(room, panes);
-        for (std::size_t i = 0; i < column.size(); ++i) {
-            const auto& [dock, pane] = column[i];
-            const int squeezed = shares[i].minimum < std::max(0, pane->GetNeededHeight()) ? shares[i].minimum : -1;
-            if (dock->property(squeezedNeedName).toInt() != squeezed || !dock->property(squeezedNeedName).isValid()) {
-                dock->setProperty(squeezedNeedName, squeezed);
-                pane->UpdateMinimum();
-            }
-            dock->setProperty(sharedNeedName, panes[i].need);
-            dock->setProperty(sharedEmptyName, panes[i].emptyPicture);
-            if (!panes[i].takesExtra && extraTaken)
-                dock->setProperty(keptHeightName, shares[i].height);
-            docks << dock;
-            heights << std::max(shares[i].height, 1);
+            docks << slot.front;
+            heights << body;
         }
     }
-    if (!docks.isEmpty() && extraTaken)
+    if (!docks.isEmpty())
         main->resizeDocks(docks, heights, Qt::Vertical);
 }
 
-// Keeps the shares of the sides as the window changes size, and takes
-// the heights the user gave the panes by dragging a side's separators.
+// Lays the sides out again as the window changes size, and takes the
+// heights the user gave the panes by dragging a side's separators as their
+// chosen ones.
 class SideShares : public QObject {
 public:
     explicit SideShares(QMainWindow* main) : QObject(main), main_(main) {}
@@ -1225,13 +1124,12 @@ public:
         if (watched != main_)
             return false;
         if (event->type() == QEvent::Resize)
-            post([this] {
-                applyWidths(main_);
-                for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
-                    applySide(main_, area, false);
-            });
+            post([this] { applySides(); });
         else if (event->type() == QEvent::MouseButtonRelease)
-            post([this] { keepHeights(); });
+            post([this] {
+                takeChoices();
+                applySides();
+            });
         return false;
     }
 
@@ -1244,18 +1142,29 @@ private:
                 step();
         });
     }
-    void keepHeights()
+    void applySides()
     {
-        for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea}) {
-            bool extraTaken = false;
-            for (const auto& [dock, pane] : panesAtSide(main_, area, extraTaken)) {
-                if (!pane->TakesExtraHeight())
-                    dock->setProperty(keptHeightName, dock->height());
-                if (dock->property(givenHeightName).isValid())
-                    dock->setProperty(givenHeightName, dock->height());
-                dock->setProperty(restoredName, QVariant());
+        applyWidths(main_);
+        for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
+            applySide(main_, area);
+    }
+    // A column whose heights differ from its last layout's had a separator
+    // dragged: each of its items keeps the height the user left it at.
+    void takeChoices()
+    {
+        for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
+            for (const SideColumn& column : columnsAt(main_, area)) {
+                bool moved = false;
+                for (const ColumnSlot& slot : column.entries) {
+                    const QVariant laid = slot.front->property(laidName);
+                    moved = moved || (laid.isValid() && laid.toInt() != slot.front->height());
+                }
+                if (!moved)
+                    continue;
+                for (const ColumnSlot& slot : column.entries)
+                    for (const auto& tab : slot.tabs)
+                        tab.first->setProperty(chosenName, slot.front->height());
             }
-        }
     }
     QMainWindow* main_;
 };
@@ -1265,7 +1174,7 @@ private:
 void CDockingManager::ShareSideHeight(QMainWindow* main, Qt::DockWidgetArea area)
 {
     applyWidths(main);
-    applySide(main, area, true);
+    applySide(main, area);
 }
 
 bool CDockablePane::DockToWindow(CDockablePane* target, unsigned align)
@@ -1366,16 +1275,40 @@ bool CDockablePane::FloatPane(const CRect& rect)
 {
     if (!(paneStyle_ & AFX_CBRS_FLOAT) && align_)
         return false;
-    dockWidget()->setProperty(givenHeightName, QVariant());
+    // A height chosen at the side it leaves is not the one it takes when
+    // it docks again.
+    dockWidget()->setProperty(chosenName, QVariant());
     // The keyboard stays where it was: with the pane, in its new window, or
     // outside it. Qt would pass it on to the next field of the window the
     // pane leaves (another pane's).
+    // The frame's window keeps its own focus child too: with none, Qt would
+    // give the first field of the window (another pane's) the keyboard when
+    // the window is active again.
     const QPointer<QWidget> had = QApplication::focusWidget();
     const QPointer<QDockWidget> dock = dockWidget();
-    const auto keepKeyboard = qScopeGuard([had, dock] {
+    const QPointer<QWidget> top = frame_ ? frame_->widget() : nullptr;
+    const QPointer<QWidget> topHad = top ? top->focusWidget() : nullptr;
+    const auto keepKeyboard = qScopeGuard([had, dock, top, topHad] {
+        if (top && (!topHad || (dock && dock->isAncestorOf(topHad))) && top->focusWidget() != top &&
+            (!top->focusWidget() || !dock || !dock->isAncestorOf(top->focusWidget())))
+            top->setFocus(Qt::OtherFocusReason);
+        else if (top && topHad && topHad != top->focusWidget() && !(dock && dock->isAncestorOf(topHad)))
+            topHad->setFocus(Qt::OtherFocusReason);
+        // The new window may take the keyboard as it shows, after this.
+        const bool withPane = had && dock && dock->isAncestorOf(had);
+        QTimer::singleShot(0, dock ? static_cast<QObject*>(dock) : qApp, [had, dock, top, withPane] {
+            QWidget* now = QApplication::focusWidget();
+            if (withPane || !dock || !now || !dock->isAncestorOf(now))
+                return;
+            QWidget* back = had ? had.data() : top.data();
+            if (!back)
+                return;
+            back->window()->activateWindow();
+            back->setFocus(Qt::OtherFocusReason);
+        });
         if (!had || !dock || had->hasFocus())
             return;
-        if (dock->isAncestorOf(had))
+        if (withPane)
             had->window()->activateWindow();
         had->setFocus(Qt::OtherFocusReason);
     });
@@ -1553,30 +1486,66 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
     return place;
 }
 
+namespace {
+
+// What a drop beside the pane target of a side column chooses: the heights
+// the dropped pane and the pane beside take (0: the pane beside keeps no
+// choice), and the column with the dropped pane in its place, laid out.
+struct BesideDrop {
+    int mine = 0;
+    int theirs = 0;
+    std::vector<ColumnItem> items;
+    std::vector<int> heights;
+    int index = 0;
+    int top = 0;
+};
+
+std::optional<BesideDrop> besideDrop(QMainWindow* main, const CDockablePane& dropped, const CDockablePane& target,
+                                     bool above)
+{
+    QDockWidget* aimed = target.dockWidget();
+    for (const SideColumn& column : columnsAt(main, main->dockWidgetArea(aimed), dropped.dockWidget())) {
+        const auto at = std::find_if(column.entries.begin(), column.entries.end(), [aimed](const ColumnSlot& slot) {
+            return std::any_of(slot.tabs.begin(), slot.tabs.end(),
+                               [aimed](const auto& tab) { return tab.first == aimed; });
+        });
+        if (at == column.entries.end())
+            continue;
+        const int separator = separatorOf(main);
+        const int beside = at->front->height() + at->strip;
+        BesideDrop drop;
+        ColumnItem mine = itemOf(dropped);
+        drop.mine = ColumnLayout::DropChoice(beside, mine);
+        mine.chosen = drop.mine;
+        drop.items = itemsOf(column);
+        const std::size_t site = std::size_t(at - column.entries.begin());
+        if (drop.items[site].chosen > 0) {
+            drop.items[site].chosen = std::max(drop.items[site].floor, beside - drop.mine - separator);
+            drop.theirs = std::max(1, drop.items[site].chosen - at->strip);
+        }
+        drop.index = int(site) + (above ? 0 : 1);
+        drop.items.insert(drop.items.begin() + drop.index, mine);
+        drop.heights = ColumnLayout::Solve(column.room - separator, drop.items);
+        drop.top = column.top;
+        for (int i = 0; i < drop.index; ++i)
+            drop.top += drop.heights[std::size_t(i)] + separator;
+        return drop;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 QRect CDockablePane::besidePlace(const DropPlace& place, const QRect& site) const
 {
-    // The pane beside keeps its floor (its caption and what its rows need);
-    // the dropped one takes the rest of the half shown, at least its
-    // caption, and its own floor where the column's other panes have it to
-    // spare: then it stands next to the pane beside at its floor.
+    // The place the column's layout gives the pane dropped there.
     const std::vector<CDockablePane*> sites = DropSites();
     const CDockablePane* target = sites[std::size_t(place.site)];
     QMainWindow* main = mainOf(this);
-    const int separator = main->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main);
-    const int keeps = sideFloorOf(target) + separator;
-    const int given = site.height() - keeps;
-    // A pane squeezed below its floor already (a column that cannot hold
-    // every pane's rows) has nothing to stand on: the place stays in it.
-    const bool standing = site.height() >= sideFloorOf(target);
-    const QRect& half = place.indicator;
-    int height = std::min(half.height(), std::max(GetCaptionHeight(), given));
-    if (const int floor = sideFloorOf(this); height < floor && standing)
-        height = std::max(
-            height, std::min(floor, std::max(0, given) + columnSpareBeside(main, target->dockWidget(), dockWidget())));
-    if (place.align & CBRS_ALIGN_TOP)
-        return QRect(half.left(), site.top(), half.width(), height);
-    const bool within = height <= given || !standing;
-    return QRect(half.left(), within ? site.bottom() + 1 - height : site.top() + keeps, half.width(), height);
+    const std::optional<BesideDrop> drop = besideDrop(main, *this, *target, place.align & CBRS_ALIGN_TOP);
+    if (!drop)
+        return place.indicator;
+    return QRect(site.left(), drop->top, site.width(), drop->heights[std::size_t(drop->index)]);
 }
 
 bool CDockablePane::DockAt(const DropPlace& place)
@@ -1585,12 +1554,17 @@ bool CDockablePane::DockAt(const DropPlace& place)
     const std::vector<CDockablePane*> sites = DropSites();
     CDockablePane* target =
         place.site >= 0 && place.site < int(sites.size()) ? sites[std::size_t(place.site)] : nullptr;
-    // The place shown was measured on the panes as they stand before the
-    // drop.
+    // The choices of a drop beside a pane of a side column, measured on the
+    // panes as they stand before the drop, as its place showed them.
     QDockWidget* aimed = target ? target->dockWidget() : nullptr;
     const bool upright = place.kind == DropPlace::Side ? (place.align & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) != 0
                                                        : (place.align & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) != 0;
-    const int aimedLength = aimed ? (upright ? aimed->height() : aimed->width()) : 0;
+    const bool column = main && aimed && place.kind == DropPlace::Beside && upright &&
+                        (main->dockWidgetArea(aimed) == Qt::LeftDockWidgetArea ||
+                         main->dockWidgetArea(aimed) == Qt::RightDockWidgetArea);
+    const std::optional<BesideDrop> choice =
+        column ? besideDrop(main, *this, *target, place.align & CBRS_ALIGN_TOP) : std::nullopt;
+    const int aimedWidth = aimed ? aimed->width() : 0;
     bool docked = false;
     switch (place.kind) {
     case DropPlace::Side:
@@ -1606,35 +1580,25 @@ bool CDockablePane::DockAt(const DropPlace& place)
         return false;
     QDockWidget* dock = dockWidget();
     dock->show();
-    for (CDockablePane* site : sites)
-        site->dockWidget()->setProperty(restoredName, QVariant());
-    // The pane takes the size its place showed: beside a pane, its part of
-    // that pane's length (the pane keeps the rest); at a side, the line's
-    // breadth.
-    if (main && place.kind == DropPlace::Beside && aimed && main->dockWidgetArea(dock) != Qt::NoDockWidgetArea) {
-        const int separator = main->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main);
-        const int mine = std::max(1, upright ? place.indicator.height() : place.indicator.width());
-        // Beside a pane of a side column that stands at its floor or above,
-        // the pane aimed at keeps its floor; what the dropped one takes
-        // beyond comes from the column's others.
-        const int floor = upright ? sideFloorOf(target) : 0;
-        const int theirs = std::max(aimedLength >= floor ? floor : 1, aimedLength - mine - separator);
-        main->resizeDocks({dock, aimed}, {mine, theirs}, upright ? Qt::Vertical : Qt::Horizontal);
-        if (upright) {
-            dock->setProperty(keptHeightName, mine);
-            dock->setProperty(givenHeightName, mine);
-            aimed->setProperty(keptHeightName, theirs);
-            aimed->setProperty(givenHeightName, theirs);
-        }
+    dock->setProperty(chosenName, QVariant());
+    if (choice) {
+        dock->setProperty(chosenName, choice->mine);
+        if (choice->theirs > 0)
+            for (CDockablePane* tab : CTabbedPane::tabsOf(target))
+                tab->dockWidget()->setProperty(chosenName, choice->theirs);
+        // Laid out at once, so that the pane is where its place showed
+        // before anything else moves the column.
+        applySide(main, main->dockWidgetArea(dock));
+    } else if (main && place.kind == DropPlace::Beside && aimed && main->dockWidgetArea(dock) != Qt::NoDockWidgetArea) {
+        // Beside a pane of a top or bottom line: half of its length.
+        const int separator = separatorOf(main);
+        const int mine = std::max(1, place.indicator.width());
+        main->resizeDocks({dock, aimed}, {mine, std::max(1, aimedWidth - mine - separator)}, Qt::Horizontal);
     } else if (main && place.kind == DropPlace::Side) {
         main->resizeDocks({dock}, {std::max(1, upright ? place.indicator.width() : place.indicator.height())},
                           upright ? Qt::Horizontal : Qt::Vertical);
-        dock->setProperty(keptHeightName, QVariant());
-        dock->setProperty(givenHeightName, QVariant());
-    } else {
-        dock->setProperty(givenHeightName, QVariant());
     }
-    shareSidesLater(main, false);
+    shareSidesLater(main);
     scheduleCaptions(frame_);
     return true;
 }
@@ -1653,7 +1617,6 @@ void CDockablePane::dockAtSide(unsigned side, bool newLine)
         main->addDockWidget(areaOf(side), dockWidget(), across ? Qt::Horizontal : Qt::Vertical);
     else
         main->addDockWidget(areaOf(side), dockWidget());
-    sized_ = false;
 }
 
 bool CDockablePane::IsFloating() const { return GetParentMiniFrame() != nullptr || dockWidget()->isFloating(); }
@@ -1688,17 +1651,6 @@ void CDockablePane::ShowPane(bool show, bool, bool activate)
         for (QDockWidget* other : main->findChildren<QDockWidget*>())
             if (other != dock && other->isVisible() && !other->isFloating() && main->dockWidgetArea(other) == area)
                 sideWidth = std::max(sideWidth, other->width());
-    // Hidden at a side, the pane comes back at the height it had, and the
-    // others keep theirs.
-    bool back = false;
-    if (!show && dock->isVisible() && !dock->isFloating() && sideArea)
-        dock->setProperty(hiddenHeightName, dock->height());
-    else if (show && !dock->isVisible() && dock->property(hiddenHeightName).isValid() && sideArea) {
-        dock->setProperty(givenHeightName, dock->property(hiddenHeightName));
-        back = true;
-    }
-    if (show)
-        dock->setProperty(hiddenHeightName, QVariant());
     dock->setVisible(show);
     // A floating frame shows with its panes, over the frame, and goes with
     // the last of them.
@@ -1706,39 +1658,16 @@ void CDockablePane::ShowPane(bool show, bool, bool activate)
         held->ShowWithPanes(show);
     if (sideWidth > 0)
         main->resizeDocks({dock}, {sideWidth}, Qt::Horizontal);
-    // A pane that comes or goes at a side changes the shares of its height,
-    // once the dock area has placed it.
+    // A pane that comes or goes at a side lays its column out again, once
+    // the dock area has placed it; a height the user chose for it stays.
     if (sideArea && !dock->isFloating())
-        shareSideLater(!back);
+        shareSideLater();
     if (show && activate) {
         dock->raise();
         if (QWidget* content = dock->widget())
             content->setFocus(Qt::OtherFocusReason);
     }
 }
-
-void CDockablePane::takeCreatedHeight()
-{
-    if (sized_ || !frame_ || createdSize_.cy <= 0)
-        return;
-    // After the show's layout, when the dock has the height Qt gave it; a
-    // dock hidden again by then waits for its next show.
-    const HWND self = GetSafeHwnd();
-    QTimer::singleShot(0, dockWidget(), [self] {
-        auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromHandle(self));
-        QMainWindow* window = pane && pane->frame_ ? pane->frame_->mainWindow() : nullptr;
-        QDockWidget* dock = pane ? pane->dockWidget() : nullptr;
-        if (!window || !dock || pane->sized_ || !dock->isVisible() || dock->isFloating())
-            return;
-        const Qt::DockWidgetArea area = window->dockWidgetArea(dock);
-        if (area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea)
-            return;
-        pane->sized_ = true;
-        if (dock->height() < pane->createdSize_.cy)
-            window->resizeDocks({dock}, {pane->createdSize_.cy}, Qt::Vertical);
-    });
-}
-
 bool CDockablePane::IsVisible() const { return IsAutoHideMode() || dockWidget()->isVisible(); }
 
 QString CDockablePane::GetWindowText() const { return dockWidget()->windowTitle(); }
@@ -1831,6 +1760,11 @@ QString CTabbedPane::GetCaption() const
 
 void CTabbedPane::RecalcLayout()
 {
+    if (QMainWindow* host = member_ ? hostOf(member_) : nullptr)
+        if (QTabBar* bar = tabBarOf(host, member_->dockWidget())) {
+            bar->setProperty("celvaneActiveTabClose", IsActiveTabCloseButton());
+            placeTabCloseButton(bar);
+        }
     const bool ownCaptions = CanSetCaptionTextToTabName();
     for (CDockablePane* tab : tabsOf(member_)) {
         if (!tab || tab->IsAutoHideMode())
@@ -2260,9 +2194,9 @@ bool CDockingManager::SaveState(const QString& key)
     // frame is hidden already when the layout is saved at the close.
     record.windowState = frame_->mainWindow()->saveState(DockLayoutRecord::currentVersion);
     for (CDockablePane* pane : panes())
-        record.panes[pane->GetDlgCtrlID()] = DockLayoutRecord::PaneState{
-            pane->autoHideSide_, pane->IsAutoHideMode() || !pane->dockWidget()->isHidden(),
-            sideHeightOf(frame_->mainWindow(), pane), pane->dockWidget()->property(givenHeightName).isValid()};
+        record.panes[pane->GetDlgCtrlID()] =
+            DockLayoutRecord::PaneState{pane->autoHideSide_, pane->IsAutoHideMode() || !pane->dockWidget()->isHidden(),
+                                        chosenOf(pane->dockWidget()), chosenOf(pane->dockWidget()) > 0};
     // Floating frames of several panes are outside the main window too.
     record.frames = floatingFrames();
     CSettingsStoreSP maker;
@@ -2333,27 +2267,17 @@ bool CDockingManager::LoadState(const QString& key)
         widths.push_back(entry.first->lastWidth_);
         SetAutoHideMode(entry.first, false);
     }
-    // The panes keep the heights they were left at by their sides, which
-    // the window state scales to the window as it is now: the pictures
-    // share their column's rest from theirs, the others keep theirs, and a
-    // pane dropped at a height keeps it even below its need: its minimum
-    // gives way before the window state sizes it.
+    // The heights the user chose come back with the layout; the columns'
+    // layout gives the panes their heights from them, at the window's size
+    // whenever it reaches it. A record of heights that were no choice
+    // (given unset) leaves the column to its layout.
     for (CDockablePane* pane : all) {
         const auto found = record->panes.find(pane->GetDlgCtrlID());
         QDockWidget* dock = pane->dockWidget();
-        dock->setProperty(givenHeightName, QVariant());
-        dock->setProperty(restoredName, QVariant());
-        if (found == record->panes.end() || found->second.height <= 0)
-            continue;
-        const int height = found->second.height;
-        dock->setProperty(restoredName, height);
-        // Kept, or a picture's share of its column's rest; a picture given
-        // less than its rows need keeps that, as it did after its drop.
-        if (!found->second.given || (pane->TakesExtraHeight() && height >= sideFloorOf(pane)))
-            continue;
-        dock->setProperty(givenHeightName, height);
-        dock->setProperty(squeezedNeedName, std::max(0, height - pane->GetCaptionHeight()));
-        pane->UpdateMinimum();
+        dock->setProperty(chosenName, QVariant());
+        dock->setProperty(laidName, QVariant());
+        if (found != record->panes.end() && found->second.given && found->second.height > 0)
+            dock->setProperty(chosenName, found->second.height);
     }
     if (!frame_->mainWindow()->restoreState(record->windowState, DockLayoutRecord::currentVersion)) {
         frame_->mainWindow()->restoreState(present, DockLayoutRecord::currentVersion);
@@ -2369,9 +2293,6 @@ bool CDockingManager::LoadState(const QString& key)
         const auto found = record->panes.find(pane->GetDlgCtrlID());
         if (found == record->panes.end())
             continue; // a pane the layout does not know keeps its place
-        // The layout holds its size, also for a pane it keeps hidden.
-        pane->sized_ = true;
-        pane->dockWidget()->setProperty(keptHeightName, QVariant());
         if (found->second.autoHideSide)
             SetAutoHideMode(pane, true, found->second.autoHideSide);
     }

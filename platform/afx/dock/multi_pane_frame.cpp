@@ -112,6 +112,9 @@ bool CMultiPaneFrameWnd::Create(CFrameWnd* frame, const CRect& rect)
     // window manager's title bar over them.
     auto* window = new QWidget(frame ? frame->widget() : nullptr, Qt::Tool | Qt::FramelessWindowHint);
     window->setObjectName(QStringLiteral("MultiPaneFrame"));
+    // Floating a pane leaves the keyboard where it was: the window takes it
+    // only when the user goes to it.
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
     auto* layout = new QVBoxLayout(window);
     const CRect border = CalcBorderSize();
     layout->setContentsMargins(border.left, border.top, border.right, border.bottom);
