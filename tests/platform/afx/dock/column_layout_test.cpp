@@ -28,15 +28,23 @@ TEST(ColumnLayout, SharesTheColumnByFloorsFullHeightsChoicesAndWhatMoreHeightSer
         std::vector<int> heights;
     } cases[] = {
         {"the rest goes to the picture", 600, {rows(40, 200), picture(60, 120)}, {200, 400}},
-        {"two pictures share the rest by their heights", 700, {rows(40, 200), picture(50, 100), picture(50, 300)},
+        {"two pictures share the rest by their heights",
+         700,
+         {rows(40, 200), picture(50, 100), picture(50, 300)},
          {200, 125, 375}},
-        {"an empty picture holds the rest only where nothing else uses it", 600,
-         {rows(40, 200), emptyPicture(30, 60), picture(60, 140)}, {200, 60, 340}},
+        {"an empty picture holds the rest only where nothing else uses it",
+         600,
+         {rows(40, 200), emptyPicture(30, 60), picture(60, 140)},
+         {200, 60, 340}},
         {"with no picture the rest goes to the first pane", 600, {rows(100, 100), rows(100, 200)}, {400, 200}},
-        {"with no picture the rest goes to the first pane left unsized", 600,
-         {rows(100, 100, 150), rows(100, 200)}, {150, 450}},
+        {"with no picture the rest goes to the first pane left unsized",
+         600,
+         {rows(100, 100, 150), rows(100, 200)},
+         {150, 450}},
         // Floors 100, 260 left; full heights ask 300 above them.
-        {"full heights that do not fit share what the floors leave", 360, {rows(40, 240), rows(60, 160)},
+        {"full heights that do not fit share what the floors leave",
+         360,
+         {rows(40, 240), rows(60, 160)},
          {40 + 173, 60 + 87}},
         {"floors that do not fit share the room by the floors", 150, {rows(100, 300), rows(50, 100)}, {100, 50}},
         {"floors that do not fit, rounded", 100, {rows(60, 300), rows(60, 100), rows(30, 30)}, {40, 40, 20}},
@@ -47,10 +55,11 @@ TEST(ColumnLayout, SharesTheColumnByFloorsFullHeightsChoicesAndWhatMoreHeightSer
         // The dropped list chose 250 but shows all at 100; the picture needs
         // 300 of the 400: the room the list would keep unused goes first.
         {"room no pane uses goes first", 400, {rows(50, 100, 250), picture(100, 300)}, {100, 300}},
-        {"an unsized picture takes the rest before a sized one", 800,
-         {picture(50, 100, 200), picture(50, 100), rows(40, 100)}, {200, 500, 100}},
-        {"sized pictures only: they share the rest", 800, {picture(50, 100, 200), picture(50, 100, 200)},
-         {400, 400}},
+        {"an unsized picture takes the rest before a sized one",
+         800,
+         {picture(50, 100, 200), picture(50, 100), rows(40, 100)},
+         {200, 500, 100}},
+        {"sized pictures only: they share the rest", 800, {picture(50, 100, 200), picture(50, 100, 200)}, {400, 400}},
         {"one item takes the whole column", 500, {rows(40, 100)}, {500}},
     };
     for (const auto& c : cases) {
@@ -108,7 +117,8 @@ TEST(ColumnLayout, NoItemIsBelowItsFloorWhileAnotherHoldsMoreThanItShows)
         for (std::size_t i = 0; !belowFloor && i < items.size(); ++i) {
             const int aim = items[i].chosen > 0 ? std::max(items[i].floor, items[i].chosen)
                                                 : std::max(items[i].floor, items[i].full);
-            const int shows = items[i].extra == Extra::Serves ? aim : std::min(aim, std::max(items[i].floor, items[i].full));
+            const int shows =
+                items[i].extra == Extra::Serves ? aim : std::min(aim, std::max(items[i].floor, items[i].full));
             if (heights[i] >= shows)
                 continue;
             for (std::size_t j = 0; j < items.size(); ++j) {
