@@ -756,7 +756,8 @@ protected:
             EXPECT_TRUE(area.contains(window->frameGeometry()))
                 << when << ": a floating window at " << window->frameGeometry().x() << ","
                 << window->frameGeometry().y() << " " << window->frameGeometry().width() << " x "
-                << window->frameGeometry().height() << " off its screen";
+                << window->frameGeometry().height() << " off its screen of " << area.x() << "," << area.y() << " "
+                << area.width() << " x " << area.height() << " (" << window->objectName().toStdString() << ")";
         }
     }
     // What the user can drag: every shown pane that is docked in front or

@@ -37,7 +37,6 @@ constexpr const char* laidNeedName = "celvaneLaidNeed";
 // while the window cannot hold both sides' columns at their widths.
 constexpr const char* squeezedWidthName = "celvaneSqueezedWidth";
 
-
 // Whether more height serves a pane, as it says.
 inline ColumnItem::Extra extraOf(const CDockablePane& pane)
 {

@@ -8,11 +8,11 @@
 #include "afx/cmd/cmd_ui.h"
 #include "afx/dlg/screen_fit.h"
 #include "afx/dock/column_layout.h"
+#include "afx/dock/dock_private.h"
 #include "afx/dock/multi_pane_frame.h"
 #include "afx/dock/panes_row.h"
 #include "afx/frame/mdi.h"
 #include "afx/res/keyboard_manager.h"
-#include "afx/dock/dock_private.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -154,6 +154,26 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
         place.indicator.setWidth(std::max(place.indicator.width(), least.width()));
     else
         place.indicator.setHeight(std::max(place.indicator.height(), least.height()));
+    if (place.align & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) {
+        // A line at the top or bottom spans the corners its side holds, over
+        // the columns at the left and right there.
+        const bool top = place.align & CBRS_ALIGN_TOP;
+        const Qt::DockWidgetArea line = top ? Qt::TopDockWidgetArea : Qt::BottomDockWidgetArea;
+        const bool leftCorner = main->corner(top ? Qt::TopLeftCorner : Qt::BottomLeftCorner) == line;
+        const bool rightCorner = main->corner(top ? Qt::TopRightCorner : Qt::BottomRightCorner) == line;
+        int left = central->geometry().left(), right = central->geometry().right();
+        for (QDockWidget* dock : main->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (dock == dockWidget() || !dock->isVisible() || dock->isFloating())
+                continue;
+            const Qt::DockWidgetArea area = main->dockWidgetArea(dock);
+            if ((area == Qt::LeftDockWidgetArea && leftCorner) || area == line)
+                left = std::min(left, dock->geometry().left());
+            if ((area == Qt::RightDockWidgetArea && rightCorner) || area == line)
+                right = std::max(right, dock->geometry().right());
+        }
+        place.indicator.setLeft(left);
+        place.indicator.setRight(right);
+    }
     if (place.align & CBRS_ALIGN_RIGHT)
         place.indicator.moveRight(central->geometry().right());
     else if (place.align & CBRS_ALIGN_BOTTOM)

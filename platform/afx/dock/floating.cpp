@@ -8,11 +8,11 @@
 #include "afx/cmd/cmd_ui.h"
 #include "afx/dlg/screen_fit.h"
 #include "afx/dock/column_layout.h"
+#include "afx/dock/dock_private.h"
 #include "afx/dock/multi_pane_frame.h"
 #include "afx/dock/panes_row.h"
 #include "afx/frame/mdi.h"
 #include "afx/res/keyboard_manager.h"
-#include "afx/dock/dock_private.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -98,7 +98,10 @@ private:
     HWND handle_;
 };
 
-void watchFloatingFrame(QDockWidget* dock, CDockablePane& pane) { dock->installEventFilter(new FloatingFrameWatch(dock, pane)); }
+void watchFloatingFrame(QDockWidget* dock, CDockablePane& pane)
+{
+    dock->installEventFilter(new FloatingFrameWatch(dock, pane));
+}
 
 } // namespace DockPrivate
 
@@ -176,6 +179,17 @@ bool CDockablePane::FloatPane(const CRect& rect)
             delete made;
         return false;
     }
-    ScreenFit::keepOnScreen(made->widget());
+    // The pane's floating minimum may grow the frame as it lays out: it
+    // stands inside the work area at the size it takes, now and once the
+    // show's layout is done.
+    QWidget* window = made->widget();
+    if (QLayout* layout = window->layout())
+        layout->activate();
+    window->resize(window->size().expandedTo(window->minimumSizeHint()));
+    ScreenFit::keepOnScreen(window);
+    QTimer::singleShot(0, window, [held = QPointer<QWidget>(window)] {
+        if (held)
+            ScreenFit::keepOnScreen(held);
+    });
     return true;
 }

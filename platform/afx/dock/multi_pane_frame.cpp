@@ -1,12 +1,16 @@
 #include "afx/dock/multi_pane_frame.h"
 
+#include "afx/dlg/screen_fit.h"
+
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDockWidget>
 #include <QEvent>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -35,6 +39,13 @@ public:
             return false;
         if (type == QEvent::Move)
             frame->windowMoved();
+        // Grown by its panes' minimums (a pane floated or added), the frame
+        // stays inside its screen's work area, once its layout is done.
+        if (type == QEvent::Resize && window_->isVisible() && !frame->IsMaximized())
+            QTimer::singleShot(0, window_, [window = QPointer<QWidget>(window_)] {
+                if (window && window->isVisible())
+                    ScreenFit::keepOnScreen(window);
+            });
         if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress)
             return false;
         const auto* mouse = static_cast<QMouseEvent*>(event);

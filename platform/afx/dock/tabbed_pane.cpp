@@ -8,11 +8,11 @@
 #include "afx/cmd/cmd_ui.h"
 #include "afx/dlg/screen_fit.h"
 #include "afx/dock/column_layout.h"
+#include "afx/dock/dock_private.h"
 #include "afx/dock/multi_pane_frame.h"
 #include "afx/dock/panes_row.h"
 #include "afx/frame/mdi.h"
 #include "afx/res/keyboard_manager.h"
-#include "afx/dock/dock_private.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
