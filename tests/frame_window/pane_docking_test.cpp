@@ -832,7 +832,7 @@ protected:
     }
 
     // The steps of one seed; answers false once a check failed.
-    void run(unsigned seed, int steps)
+    void run(unsigned seed, int steps, bool trace = false)
     {
         std::mt19937 random(seed);
         const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
@@ -914,15 +914,24 @@ protected:
                 }
                 Kestrova::Test::settleEvents(30);
             } else if (kind < 92) {
+                // The image closed first: the restart reopens the cut alone.
                 when += "a restart";
-                const auto left = allHeights();
                 theApp.CloseAllDocuments(false);
                 imageOpen = false;
+                Kestrova::Test::settleEvents(30);
+                const auto left = allHeights();
                 startAt(size);
                 if (HasFatalFailure())
                     return;
                 const auto back = allHeights();
-                EXPECT_EQ(back.size(), left.size()) << when << ": the columns changed";
+                const auto names = [](const auto& heights) {
+                    std::string all;
+                    for (const auto& [name, height] : heights)
+                        all += name + " " + std::to_string(height) + "; ";
+                    return all;
+                };
+                EXPECT_EQ(back.size(), left.size())
+                    << when << ": the columns changed from " << names(left) << "to " << names(back);
                 for (std::size_t i = 0; i < std::min(back.size(), left.size()); ++i) {
                     EXPECT_EQ(back[i].first, left[i].first) << when;
                     EXPECT_NEAR(back[i].second, left[i].second, 4) << when << ": " << left[i].first;
@@ -937,6 +946,8 @@ protected:
                     return;
                 size = other;
             }
+            if (trace)
+                std::cout << when << "\n";
             holds(when);
         }
     }
@@ -945,7 +956,7 @@ protected:
 TEST_P(DockSequence, DISABLED_RandomStepsKeepEveryPaneUsableAndWhereTheUserPutIt)
 {
     if (const QByteArray again = qgetenv("CELVANE_DOCK_SEED"); !again.isEmpty()) {
-        run(again.toUInt(), 300);
+        run(again.toUInt(), 300, true);
         return;
     }
     // A seed per size and platform, so that the runs explore different
