@@ -540,5 +540,28 @@ TEST_F(PaneFloating, TheFrontTabsCloseButtonHidesItsPaneAlone)
     EXPECT_FALSE(navigator()->IsVisible()) << "the group's close button hides the whole group";
 }
 
+// The cut pane on the build pane's caption, with the checker and the fifth
+// palette shown in the column, in a window too low for every pane's rows:
+// the group's tab strip stays whole, so that both names can be read.
+TEST_F(PaneFloating, AGroupsTabStripIsWholeInAFullColumn)
+{
+    frame->widget()->resize(960, 420);
+    frame->OnCmdMsg(ID_VIEW_PALETTE_PANE_5, CN_COMMAND, nullptr, nullptr);
+    CDockablePane* cutPane = frame->GetCutPanel();
+    CDockablePane* build = frame->d().buildPanel.get();
+    if (!cutPane->IsVisible())
+        frame->OnCmdMsg(UINT(cutPane->GetDlgCtrlID()), CN_COMMAND, nullptr, nullptr);
+    Kestrova::Test::settleEvents(30);
+    const QRect place = build->dockWidget()->geometry();
+    dragCaption(cutPane, main()->mapToGlobal(QPoint(place.center().x(), place.top() + captionHeight(build) / 2)));
+    ASSERT_TRUE(main()->tabifiedDockWidgets(cutPane->dockWidget()).contains(build->dockWidget()));
+    Kestrova::Test::settleEvents(30);
+    grab(QStringLiteral("dock-group-strip-960x420"));
+    const auto [bar, index] = tabOf(main(), cutPane->dockWidget());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_GE(bar->height(), bar->sizeHint().height()) << "the group's tab strip is cut";
+    EXPECT_TRUE(main()->rect().contains(bar->geometry())) << "the group's tab strip is off the window";
+}
+
 } // namespace
 } // namespace Kestrova::FrameTest
