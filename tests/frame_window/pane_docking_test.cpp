@@ -621,6 +621,37 @@ TEST_P(DockedSizes, APictureDroppedBelowItsRowsComesBackAtItsHeight)
     sameHeights(heightsOf(build()), left, 4, "after a restart");
 }
 
+// Two groups, the cut pane on the build pane (the cut pane in front) and
+// the picker on the navigator (the navigator in front, by a click on its
+// tab): each keeps its front tab over a restart, which reopens the cut.
+TEST_P(DockedSizes, EveryGroupKeepsItsFrontTabOverARestart)
+{
+    const auto onCaptionOf = [&](QDockWidget* dock) {
+        return QPoint(dock->geometry().center().x(), dock->geometry().top() + captionHeight(dock) / 2);
+    };
+    drag(cutDock(), onCaptionOf(build()));
+    ASSERT_TRUE(main()->tabifiedDockWidgets(cutDock()).contains(build()));
+    drag(picker(), onCaptionOf(navigator()));
+    ASSERT_TRUE(main()->tabifiedDockWidgets(picker()).contains(navigator()));
+    QTabBar* bar = nullptr;
+    int index = -1;
+    for (QTabBar* shown : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+        for (int i = 0; shown->isVisible() && i < shown->count(); ++i)
+            if (reinterpret_cast<QDockWidget*>(shown->tabData(i).value<quintptr>()) == navigator())
+                bar = shown, index = i;
+    ASSERT_NE(bar, nullptr);
+    bar->setCurrentIndex(index);
+    Kestrova::Test::settleEvents(20);
+    const auto inFront = [](QDockWidget* dock) { return dock->isVisible() && !dock->visibleRegion().isEmpty(); };
+    ASSERT_TRUE(inFront(navigator()));
+    ASSERT_TRUE(inFront(cutDock()));
+    restart();
+    Kestrova::Test::settleEvents(30);
+    grab(name("sizes-fronts-restarted"));
+    EXPECT_TRUE(inFront(navigator())) << "the navigator's group changed its front tab";
+    EXPECT_TRUE(inFront(cutDock())) << "the cut pane's group changed its front tab";
+}
+
 // A fast drag (two moves) drops as a slow one does.
 TEST_P(DockedSizes, AFastDropTakesThePlaceShown) { dropBelowTheCutPane(navigator(), 2, "sizes-fast-drop"); }
 
