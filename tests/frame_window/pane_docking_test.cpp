@@ -984,6 +984,14 @@ protected:
     }
 };
 
+// Disabled until the drops it finds take the places they show: a new line
+// at a side whose only pane is the one dragged (seed 2: shown at the client
+// area's edge, docked at the window's), a new top line lower than shown
+// (seed 3), a drop beside a pane of a column split across (seed 4) and a
+// pane beside one of a bottom line wider than shown (seed 1); and a restart
+// at the same size that moves two panes of a column by 30 px (seed 8960).
+// Run it with --gtest_also_run_disabled_tests, one seed with
+// CELVANE_DOCK_SEED.
 TEST_P(DockSequence, DISABLED_RandomStepsKeepEveryPaneUsableAndWhereTheUserPutIt)
 {
     if (const QByteArray again = qgetenv("CELVANE_DOCK_SEED"); !again.isEmpty()) {
