@@ -41,9 +41,14 @@ public:
             frame->windowMoved();
         // Grown by its panes' minimums (a pane floated or added), the frame
         // stays inside its screen's work area, once its layout is done.
-        if (type == QEvent::Resize && window_->isVisible() && !frame->IsMaximized())
-            QTimer::singleShot(0, window_, [window = QPointer<QWidget>(window_)] {
-                if (window && window->isVisible())
+        // Not while it is maximised or asked to be (the window manager may
+        // resize it before its state says so).
+        const auto normal = [](const QWidget* w) {
+            return !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+        };
+        if (type == QEvent::Resize && window_->isVisible() && normal(window_))
+            QTimer::singleShot(0, window_, [window = QPointer<QWidget>(window_), normal] {
+                if (window && window->isVisible() && normal(window))
                     ScreenFit::keepOnScreen(window);
             });
         if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress)
