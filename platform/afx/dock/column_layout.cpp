@@ -25,24 +25,42 @@ std::vector<long long> shareOut(long long amount, const std::vector<long long>& 
 }
 
 // Raises each item toward its cap out of left: all of it when the caps fit,
-// else in proportion to what each asks. Answers what is left.
+// else evenly, an item that asks for less than an even part taking what it
+// asks and leaving the rest to the others (the first items take what
+// rounding leaves). Answers what is left.
 long long raiseToward(std::vector<long long>& heights, const std::vector<long long>& caps, long long left)
 {
+    std::vector<std::size_t> asking;
     std::vector<long long> asks(heights.size());
-    long long asked = 0;
     for (std::size_t i = 0; i < heights.size(); ++i) {
         asks[i] = std::max(0LL, caps[i] - heights[i]);
-        asked += asks[i];
+        if (asks[i] > 0)
+            asking.push_back(i);
     }
-    if (asked <= left) {
-        for (std::size_t i = 0; i < heights.size(); ++i)
-            heights[i] += asks[i];
-        return left - asked;
+    std::stable_sort(asking.begin(), asking.end(), [&](std::size_t a, std::size_t b) { return asks[a] < asks[b]; });
+    std::size_t next = 0;
+    while (next < asking.size() && left > 0) {
+        const long long count = static_cast<long long>(asking.size() - next);
+        const long long even = left / count;
+        if (asks[asking[next]] <= even) {
+            heights[asking[next]] += asks[asking[next]];
+            left -= asks[asking[next]];
+            ++next;
+            continue;
+        }
+        // None of the rest fits in an even part: each takes one, the
+        // first ones in column order a pixel more.
+        std::vector<std::size_t> rest(asking.begin() + std::ptrdiff_t(next), asking.end());
+        std::sort(rest.begin(), rest.end());
+        long long extra = left - even * count;
+        for (const std::size_t i : rest) {
+            const long long part = even + (extra > 0 ? 1 : 0);
+            extra -= extra > 0 ? 1 : 0;
+            heights[i] += part;
+        }
+        return 0;
     }
-    const std::vector<long long> parts = shareOut(left, asks);
-    for (std::size_t i = 0; i < heights.size(); ++i)
-        heights[i] += parts[i];
-    return 0;
+    return left;
 }
 
 } // namespace

@@ -32,7 +32,8 @@ public:
     // item takes what it can use up to its aim (its chosen height, else its
     // full one; a pane that more height does not serve uses nothing above
     // its full height), then the rest of its aim; each step shares what is
-    // left in proportion to what the items ask for. The rest goes to the
+    // left evenly, an item that asks for less than its even part taking
+    // what it asks and leaving the rest to the others. The rest goes to the
     // items that more height serves (those the user left unsized first),
     // else to those that hold it, in proportion to their heights, else to
     // the first item the user left unsized (the first of all when the user

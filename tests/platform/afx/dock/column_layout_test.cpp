@@ -41,11 +41,15 @@ TEST(ColumnLayout, SharesTheColumnByFloorsFullHeightsChoicesAndWhatMoreHeightSer
          600,
          {rows(100, 100, 150), rows(100, 200)},
          {150, 450}},
-        // Floors 100, 260 left; full heights ask 300 above them.
+        // Floors 100, 260 left; full heights ask 200 and 100 above them:
+        // the smaller ask is met, the larger takes the rest.
         {"full heights that do not fit share what the floors leave",
          360,
          {rows(40, 240), rows(60, 160)},
-         {40 + 173, 60 + 87}},
+         {40 + 160, 60 + 100}},
+        // 90 left for asks of 200, 200 and 30: 30, then 30 each.
+        {"asks that do not fit share evenly", 300, {rows(70, 270), rows(70, 270), rows(70, 100)}, {100, 100, 100}},
+        {"an even share rounded to the first", 211, {rows(0, 300), rows(0, 300)}, {106, 105}},
         {"floors that do not fit share the room by the floors", 150, {rows(100, 300), rows(50, 100)}, {100, 50}},
         {"floors that do not fit, rounded", 100, {rows(60, 300), rows(60, 100), rows(30, 30)}, {40, 40, 20}},
         // The user made the list 300 high: it keeps that, the picture the rest.
