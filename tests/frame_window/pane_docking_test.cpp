@@ -31,11 +31,15 @@
 #include <QMainWindow>
 #include <QScreen>
 #include <QStyle>
+#include <QTabBar>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 
 #include <algorithm>
 #include <functional>
+#include <iostream>
+#include <map>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -420,21 +424,39 @@ protected:
         const int tile = cutList().GetTileSize().height();
         return view && view->isVisible() && tile > 0 ? view->viewport()->height() / tile : 0;
     }
-    // The cut pane keeps its list's bars and at least one whole row, and
-    // every pane of its column what its rows need, but for the one dropped,
-    // which takes the place its drop showed.
+    // The cut pane keeps its list's bars and at least one whole row where
+    // the column holds every pane's rows (or where the pane states them as
+    // its floor), and every pane of its column what its rows need, but for
+    // the one dropped, which takes the place its drop showed; where the
+    // column cannot hold every pane's rows, no pane is below its floor
+    // while another holds more than its rows.
     void cutPaneKeepsItsRows(const char* when, QDockWidget* dropped = nullptr)
     {
         ASSERT_GT(cutList().GetItemCount(), 0) << when;
-        EXPECT_GE(cutRows(), 1) << when << ": the cut pane is " << cutDock()->height() << " px high";
-        for (QDockWidget* dock : columnOf(cutDock())) {
+        const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
+        const std::vector<QDockWidget*> column = columnOf(cutDock());
+        int full = separator * int(column.size() - 1);
+        for (QDockWidget* dock : column) {
             auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromWidget(dock));
             ASSERT_NE(pane, nullptr);
-            if (dock != dropped) {
-                EXPECT_GE(dock->widget()->height(), pane->GetNeededHeight())
+            full += captionHeight(dock) + std::max(pane->GetLeastHeight(), pane->GetNeededHeight());
+        }
+        const bool holdsAll = full <= main()->centralWidget()->height();
+        if (holdsAll || frame->GetCutPanel()->GetLeastHeight() > 0) {
+            EXPECT_GE(cutRows(), 1) << when << ": the cut pane is " << cutDock()->height() << " px high";
+        }
+        bool belowFloor = false, overFull = false;
+        for (QDockWidget* dock : column) {
+            auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromWidget(dock));
+            const int content = dock->widget()->height();
+            belowFloor = belowFloor || content < pane->GetLeastHeight() - 1;
+            overFull = overFull || (!pane->TakesExtraHeight() && content > pane->GetNeededHeight() + 1);
+            if (holdsAll && dock != dropped) {
+                EXPECT_GE(content, pane->GetNeededHeight())
                     << when << ": " << dock->windowTitle().toStdString() << " lacks its rows";
             }
         }
+        EXPECT_FALSE(belowFloor && overFull) << when << ": a pane below its floor beside one above its rows";
     }
     // Drops dragged on the cut pane's lower half (in steps moves); the pane
     // takes the place shown, the cut pane keeps a row.
@@ -599,6 +621,37 @@ TEST_P(DockedSizes, APictureDroppedBelowItsRowsComesBackAtItsHeight)
     sameHeights(heightsOf(build()), left, 4, "after a restart");
 }
 
+// Two groups, the cut pane on the build pane (the cut pane in front) and
+// the picker on the navigator (the navigator in front, by a click on its
+// tab): each keeps its front tab over a restart, which reopens the cut.
+TEST_P(DockedSizes, EveryGroupKeepsItsFrontTabOverARestart)
+{
+    const auto onCaptionOf = [&](QDockWidget* dock) {
+        return QPoint(dock->geometry().center().x(), dock->geometry().top() + captionHeight(dock) / 2);
+    };
+    drag(cutDock(), onCaptionOf(build()));
+    ASSERT_TRUE(main()->tabifiedDockWidgets(cutDock()).contains(build()));
+    drag(picker(), onCaptionOf(navigator()));
+    ASSERT_TRUE(main()->tabifiedDockWidgets(picker()).contains(navigator()));
+    QTabBar* bar = nullptr;
+    int index = -1;
+    for (QTabBar* shown : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+        for (int i = 0; shown->isVisible() && i < shown->count(); ++i)
+            if (reinterpret_cast<QDockWidget*>(shown->tabData(i).value<quintptr>()) == navigator())
+                bar = shown, index = i;
+    ASSERT_NE(bar, nullptr);
+    bar->setCurrentIndex(index);
+    Kestrova::Test::settleEvents(20);
+    const auto inFront = [](QDockWidget* dock) { return dock->isVisible() && !dock->visibleRegion().isEmpty(); };
+    ASSERT_TRUE(inFront(navigator()));
+    ASSERT_TRUE(inFront(cutDock()));
+    restart();
+    Kestrova::Test::settleEvents(30);
+    grab(name("sizes-fronts-restarted"));
+    EXPECT_TRUE(inFront(navigator())) << "the navigator's group changed its front tab";
+    EXPECT_TRUE(inFront(cutDock())) << "the cut pane's group changed its front tab";
+}
+
 // A fast drag (two moves) drops as a slow one does.
 TEST_P(DockedSizes, AFastDropTakesThePlaceShown) { dropBelowTheCutPane(navigator(), 2, "sizes-fast-drop"); }
 
@@ -612,6 +665,351 @@ TEST_P(DockedSizes, APaintImageOpenedAfterADropLeavesTheCutListARow)
     grab(name("sizes-paint-open"));
     cutPaneKeepsItsRows("a paint image opened", palette());
 }
+
+// The frame driven through random steps from a seed: a caption or a tab
+// dragged to a random place and let go, Escape during a drag, a separator
+// dragged, a pane shown or hidden from its menu, a paint image opened and
+// closed, a restart from the saved layout and a start at another size.
+// After every step: no pane of a side column is below its floor while
+// another holds more than it shows; every pane's widgets lie inside its
+// content or are hidden; a drop took the place shown; Escape left every
+// pane where it was; every floating pane lies on its screen; a restart at
+// the same size gives each pane its height within 4 px. A failure names
+// the seed and the step (CELVANE_DOCK_SEED runs one seed again).
+class DockSequence : public DockedSizes {
+protected:
+    // One item of a side column as the user sees it: a pane, or a group's
+    // front pane with its tab strip.
+    struct Item {
+        std::string name;
+        int height = 0;
+        int floor = 0;
+        int full = 0;
+        bool served = false;
+    };
+    static CDockablePane* paneOf(QDockWidget* dock) { return DynamicDowncast<CDockablePane>(CWnd::FromWidget(dock)); }
+    QTabBar* stripOf(QDockWidget* dock) const
+    {
+        for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+            if (bar->isVisible() && bar->count() > 1)
+                for (int i = 0; i < bar->count(); ++i)
+                    if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == dock)
+                        return bar;
+        return nullptr;
+    }
+    // The columns at the left and right, each top to bottom.
+    std::vector<std::vector<Item>> sideColumns() const
+    {
+        std::map<std::pair<int, int>, std::vector<std::pair<int, Item>>> byLeft;
+        for (QDockWidget* dock : shownDocks()) {
+            const Qt::DockWidgetArea area = main()->dockWidgetArea(dock);
+            if ((area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea) || dock->visibleRegion().isEmpty())
+                continue;
+            Item item;
+            item.name = dock->windowTitle().toStdString();
+            item.height = dock->height();
+            int strip = 0;
+            std::vector<QDockWidget*> tabs{dock};
+            if (QTabBar* bar = stripOf(dock)) {
+                strip = bar->height();
+                tabs.clear();
+                for (int i = 0; i < bar->count(); ++i)
+                    if (auto* tab = reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>());
+                        tab && tab->isVisible())
+                        tabs.push_back(tab);
+            }
+            for (QDockWidget* tab : tabs) {
+                const CDockablePane* pane = paneOf(tab);
+                const int caption = captionHeight(tab);
+                item.floor = std::max(item.floor, caption + std::max(0, pane->GetLeastHeight()));
+                item.full = std::max(item.full, caption + std::max(item.floor - caption, pane->GetNeededHeight()));
+                item.served = item.served || (pane->TakesExtraHeight() && !pane->IsPictureEmpty());
+            }
+            item.height += strip;
+            item.floor += strip;
+            item.full += strip;
+            byLeft[{int(area), dock->x()}].emplace_back(dock->y(), item);
+        }
+        std::vector<std::vector<Item>> columns;
+        for (auto& [key, items] : byLeft) {
+            std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            std::vector<Item> column;
+            for (const auto& entry : items)
+                column.push_back(entry.second);
+            columns.push_back(std::move(column));
+        }
+        return columns;
+    }
+    // The checks that hold after every step.
+    void holds(const std::string& when)
+    {
+        for (const std::vector<Item>& column : sideColumns()) {
+            const Item* below = nullptr;
+            const Item* over = nullptr;
+            for (const Item& item : column) {
+                if (item.height < item.floor - 1)
+                    below = &item;
+                if (!item.served && item.height > item.full + 1)
+                    over = &item;
+            }
+            EXPECT_FALSE(below && over) << when << ": " << below->name << " is " << below->height
+                                        << " px, below its floor of " << below->floor << ", while " << over->name
+                                        << " holds " << over->height << " px and shows all at " << over->full;
+        }
+        for (QDockWidget* dock : frame->widget()->findChildren<QDockWidget*>()) {
+            const CDockablePane* pane = paneOf(dock);
+            QWidget* content = dock->widget();
+            // A pane that states its floor lays its blocks out whole or hides
+            // them, at any height it is given.
+            if (!pane || !pane->frame() || !dock->isVisible() || dock->visibleRegion().isEmpty() || !content ||
+                !content->isVisible() || pane->GetLeastHeight() <= 0)
+                continue;
+            for (QWidget* child : content->findChildren<QWidget*>()) {
+                if (!child->isVisibleTo(content) || child->isWindow() || child->size().isEmpty())
+                    continue;
+                bool scrolled = false;
+                for (QWidget* up = child->parentWidget(); up && up != content && !scrolled; up = up->parentWidget())
+                    scrolled = qobject_cast<QAbstractScrollArea*>(up) != nullptr;
+                if (scrolled)
+                    continue;
+                const QRect place(child->mapTo(content, QPoint(0, 0)), child->size());
+                EXPECT_TRUE(content->rect().contains(place))
+                    << when << ": " << dock->windowTitle().toStdString() << "'s " << child->metaObject()->className()
+                    << " " << child->objectName().toStdString() << " at " << place.x() << "," << place.y() << " "
+                    << place.width() << " x " << place.height() << " outside its content of " << content->width()
+                    << " x " << content->height();
+            }
+        }
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window == frame->widget() || !window->isVisible() || !window->findChild<QDockWidget*>())
+                continue;
+            const QRect area = window->screen()->availableGeometry();
+            EXPECT_TRUE(area.contains(window->frameGeometry()))
+                << when << ": a floating window at " << window->frameGeometry().x() << ","
+                << window->frameGeometry().y() << " " << window->frameGeometry().width() << " x "
+                << window->frameGeometry().height() << " off its screen of " << area.x() << "," << area.y() << " "
+                << area.width() << " x " << area.height() << " (" << window->objectName().toStdString() << ")";
+        }
+    }
+    // What the user can drag: every shown pane that is docked in front or
+    // floating.
+    std::vector<QDockWidget*> draggable() const
+    {
+        std::vector<QDockWidget*> docks;
+        for (QDockWidget* dock : frame->widget()->findChildren<QDockWidget*>()) {
+            const CDockablePane* pane = paneOf(dock);
+            if (pane && pane->frame() && dock->isVisible() && !dock->visibleRegion().isEmpty() &&
+                !pane->IsAutoHideMode())
+                docks.push_back(dock);
+        }
+        std::sort(docks.begin(), docks.end(),
+                  [](QDockWidget* a, QDockWidget* b) { return a->objectName() < b->objectName(); });
+        return docks;
+    }
+    std::map<QString, std::pair<bool, QRect>> places() const
+    {
+        std::map<QString, std::pair<bool, QRect>> out;
+        for (QDockWidget* dock : frame->widget()->findChildren<QDockWidget*>())
+            if (paneOf(dock) && paneOf(dock)->frame())
+                out[dock->objectName()] = {paneOf(dock)->IsFloating(), dock->isVisible() ? dock->geometry() : QRect()};
+        return out;
+    }
+    // A press, moves and (unless escaped) a release, the events going to
+    // the window pressed in; the place shown at the last move.
+    QRect press(QWidget* in, QPoint from, QPoint to, bool escape)
+    {
+        QWindow* window = in->window()->windowHandle();
+        if (!window)
+            return {};
+        const auto send = [&](QPoint at, Qt::MouseButtons buttons, Qt::MouseButton button, QEvent::Type type) {
+            QWindowSystemInterface::handleMouseEvent(window, window->mapFromGlobal(at), at, buttons, button, type);
+            Kestrova::Test::settleEvents(1);
+        };
+        send(from, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+        for (int step = 1; step <= 6; ++step)
+            send(from + (to - from) * step / 6, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
+        const QRect shown = dropPlace();
+        if (escape) {
+            for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                QWindowSystemInterface::handleKeyEvent(window, type, Qt::Key_Escape, Qt::NoModifier);
+            Kestrova::Test::settleEvents(1);
+        }
+        send(to, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+        Kestrova::Test::settleEvents(20);
+        return shown;
+    }
+    // A start at size from the layout the last close saved.
+    void startAt(QSize size)
+    {
+        frame->OnClose();
+        frame = new MainFrame;
+        theApp.m_pMainWnd = frame;
+        ASSERT_TRUE(start());
+        frame->widget()->resize(size);
+        Kestrova::Test::settleEvents(20);
+        for (int round = 0; round < 100 && frame->widget()->size() != size; ++round)
+            Kestrova::Test::settleEvents(10);
+        if (theApp.GetCurrentCutDir().empty())
+            frame->GetCutPanel()->OpenCut(fos::wpath_class(cut.dir().filePath(QStringLiteral("cut"))));
+        Kestrova::Test::settleEvents(50);
+    }
+    std::vector<std::pair<std::string, int>> allHeights() const
+    {
+        std::vector<std::pair<std::string, int>> out;
+        for (const std::vector<Item>& column : sideColumns())
+            for (const Item& item : column)
+                out.emplace_back(item.name, item.height);
+        return out;
+    }
+
+    // The steps of one seed; answers false once a check failed.
+    void run(unsigned seed, int steps, bool trace = false)
+    {
+        std::mt19937 random(seed);
+        const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+        const QSize sizes[] = {{960, 600}, {1280, 800}, {1440, 900}};
+        QSize size = GetParam();
+        bool imageOpen = false;
+        for (int step = 0; step < steps && !HasFailure(); ++step) {
+            const int kind = pick(0, 99);
+            std::string when = "seed " + std::to_string(seed) + " step " + std::to_string(step) + " at " +
+                               std::to_string(size.width()) + "x" + std::to_string(size.height()) + ": ";
+            const std::vector<QDockWidget*> docks = draggable();
+            const QRect all = main()->rect();
+            const QPoint anywhere(pick(all.left() + 2, all.right() - 2), pick(all.top() + 2, all.bottom() - 2));
+            if (kind < 30 && !docks.empty()) {
+                QDockWidget* dock = docks[std::size_t(pick(0, int(docks.size()) - 1))];
+                when += "the caption of " + dock->windowTitle().toStdString() + " dragged";
+                const QPoint from = dock->mapToGlobal(QPoint(std::min(40, dock->width() / 2), captionHeight(dock) / 2));
+                const QRect shown = press(dock, from, main()->mapToGlobal(anywhere), false);
+                if (!shown.isEmpty() && !dock->isFloating() && main()->tabifiedDockWidgets(dock).isEmpty() &&
+                    main()->dockWidgetArea(dock) != Qt::NoDockWidgetArea)
+                    tookPlace(dock, shown, when.c_str());
+            } else if (kind < 38) {
+                std::vector<std::pair<QTabBar*, int>> tabs;
+                for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+                    if (bar->isVisible() && bar->count() > 1)
+                        for (int i = 0; i < bar->count(); ++i)
+                            tabs.emplace_back(bar, i);
+                if (tabs.empty())
+                    continue;
+                const auto [bar, index] = tabs[std::size_t(pick(0, int(tabs.size()) - 1))];
+                when += "a tab dragged";
+                press(bar, bar->mapToGlobal(bar->tabRect(index).center()), main()->mapToGlobal(anywhere), false);
+            } else if (kind < 46 && !docks.empty()) {
+                QDockWidget* dock = docks[std::size_t(pick(0, int(docks.size()) - 1))];
+                when += "Escape while dragging " + dock->windowTitle().toStdString();
+                const auto before = places();
+                const QPoint from = dock->mapToGlobal(QPoint(std::min(40, dock->width() / 2), captionHeight(dock) / 2));
+                press(dock, from, main()->mapToGlobal(anywhere), true);
+                EXPECT_EQ(places(), before) << when << ": a pane moved";
+            } else if (kind < 62) {
+                // A separator between two panes of a side column.
+                std::vector<std::pair<QDockWidget*, QDockWidget*>> pairs;
+                for (QDockWidget* upper : shownDocks())
+                    for (QDockWidget* lower : shownDocks()) {
+                        const Qt::DockWidgetArea area = main()->dockWidgetArea(upper);
+                        if ((area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea) &&
+                            main()->dockWidgetArea(lower) == area && upper->x() == lower->x() &&
+                            !upper->visibleRegion().isEmpty() && !lower->visibleRegion().isEmpty() &&
+                            lower->y() > upper->geometry().bottom() && lower->y() - upper->geometry().bottom() < 12)
+                            pairs.emplace_back(upper, lower);
+                    }
+                if (pairs.empty())
+                    continue;
+                const auto [upper, lower] = pairs[std::size_t(pick(0, int(pairs.size()) - 1))];
+                when += "the separator under " + upper->windowTitle().toStdString() + " dragged";
+                const QPoint from(upper->x() + upper->width() / 2, (upper->geometry().bottom() + lower->y() + 1) / 2);
+                press(main(), main()->mapToGlobal(from), main()->mapToGlobal(from + QPoint(0, pick(-200, 200))), false);
+                Kestrova::Test::settleEvents(20);
+            } else if (kind < 78) {
+                std::vector<CDockablePane*> panes = frame->GetDockingManager().panes();
+                if (panes.empty())
+                    continue;
+                CDockablePane* pane = panes[std::size_t(pick(0, int(panes.size()) - 1))];
+                when += std::string(pane->IsVisible() ? "hidden: " : "shown: ") + pane->GetWindowText().toStdString();
+                frame->OnCmdMsg(UINT(pane->GetDlgCtrlID()), CN_COMMAND, nullptr, nullptr);
+                Kestrova::Test::settleEvents(30);
+            } else if (kind < 84) {
+                if (imageOpen) {
+                    when += "the paint image closed";
+                    theApp.CloseAllDocuments(false);
+                    imageOpen = false;
+                } else if (frame->GetCutPanel()->IsVisible() && cutList().view() && cutList().view()->isVisible() &&
+                           !cutList().view()->visibleRegion().isEmpty() && cutRows() > 0) {
+                    when += "a paint image opened";
+                    openFirstRow();
+                    imageOpen = !frame->GetNavigatorPanel()->IsPictureEmpty();
+                } else {
+                    continue;
+                }
+                Kestrova::Test::settleEvents(30);
+            } else if (kind < 92) {
+                // The image closed first: the restart reopens the cut alone.
+                when += "a restart";
+                theApp.CloseAllDocuments(false);
+                imageOpen = false;
+                Kestrova::Test::settleEvents(30);
+                const auto left = allHeights();
+                startAt(size);
+                if (HasFatalFailure())
+                    return;
+                const auto back = allHeights();
+                const auto names = [](const auto& heights) {
+                    std::string all;
+                    for (const auto& [name, height] : heights)
+                        all += name + " " + std::to_string(height) + "; ";
+                    return all;
+                };
+                EXPECT_EQ(back.size(), left.size())
+                    << when << ": the columns changed from " << names(left) << "to " << names(back);
+                for (std::size_t i = 0; i < std::min(back.size(), left.size()); ++i) {
+                    EXPECT_EQ(back[i].first, left[i].first) << when;
+                    EXPECT_NEAR(back[i].second, left[i].second, 4) << when << ": " << left[i].first;
+                }
+            } else {
+                const QSize other = sizes[pick(0, 2)];
+                when += "a start at " + std::to_string(other.width()) + "x" + std::to_string(other.height());
+                theApp.CloseAllDocuments(false);
+                imageOpen = false;
+                startAt(other);
+                if (HasFatalFailure())
+                    return;
+                size = other;
+            }
+            if (trace)
+                std::cout << when << "\n";
+            holds(when);
+        }
+    }
+};
+
+// Disabled until the drops it finds take the places they show: a new line
+// at a side whose only pane is the one dragged (seed 2: shown at the client
+// area's edge, docked at the window's), a new top line lower than shown
+// (seed 3), a drop beside a pane of a column split across (seed 4) and a
+// pane beside one of a bottom line wider than shown (seed 1); and a restart
+// at the same size that moves two panes of a column by 30 px (seed 8960).
+// Run it with --gtest_also_run_disabled_tests, one seed with
+// CELVANE_DOCK_SEED.
+TEST_P(DockSequence, DISABLED_RandomStepsKeepEveryPaneUsableAndWhereTheUserPutIt)
+{
+    if (const QByteArray again = qgetenv("CELVANE_DOCK_SEED"); !again.isEmpty()) {
+        run(again.toUInt(), 300, true);
+        return;
+    }
+    // A seed per size and platform, so that the runs explore different
+    // ways.
+    const unsigned seed = unsigned(GetParam().width()) * 7u + (QGuiApplication::platformName() == u"xcb" ? 1u : 0u);
+    run(seed, 150);
+    if (HasFailure())
+        std::cout << "failing seed: CELVANE_DOCK_SEED=" << seed << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DockSequence, testing::Values(QSize(960, 600), QSize(1280, 800), QSize(1440, 900)),
+                         [](const testing::TestParamInfo<QSize>& info) {
+                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Sizes, DockedSizes, testing::Values(QSize(960, 600), QSize(1440, 900)),
                          [](const testing::TestParamInfo<QSize>& info) {

@@ -8,9 +8,14 @@
 // drag of its tab, and a group keeps its front tab over a restart.
 #include "frame_fixture.h"
 
+#include "afx/dock/docking.h"
+#include "pane/dockable/build/build_panel.h"
 #include "pane/dockable/checker/CheckerPanel.h"
 #include "pane/dockable/color/colorpanel.h"
+#include "pane/dockable/cut/cutpanel.h"
 #include "pane/dockable/navigator/NavigatorPanel.h"
+#include "pane/dockable/palette/palettepanel.h"
+#include "resource_ids.h"
 #include "support/event_pump.h"
 #include "support/window_manager.h"
 
@@ -23,6 +28,7 @@
 #include <QMainWindow>
 #include <QScreen>
 #include <QTabBar>
+#include <QToolButton>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 #include <qpa/qwindowsysteminterface.h>
@@ -334,6 +340,43 @@ TEST_F(PaneFloating, EscapeWhileTheButtonIsDownEndsTheDragWithThePaneWhereItWas)
     EXPECT_EQ(floatingWindow(checker())->geometry(), floating);
 }
 
+// Escape pressed over the client area, then the pointer moves on with the
+// button still down to the left column, where a drop place would show, and
+// is let go there: the drag ended at Escape, so nothing shows, the checker
+// stays docked where it was and nothing docks in the left column.
+TEST_F(PaneFloating, AfterEscapeThePointerMovingOnToADropPlaceDocksNothing)
+{
+    ASSERT_FALSE(checker()->IsFloating());
+    const Qt::DockWidgetArea side = main()->dockWidgetArea(checker()->dockWidget());
+    const QRect before = checker()->dockWidget()->geometry();
+    const QRect pickerBefore = picker()->dockWidget()->geometry();
+    ASSERT_NE(main()->dockWidgetArea(picker()->dockWidget()), side) << "the picker stands in another column";
+    const QPoint over =
+        picker()->dockWidget()->mapToGlobal(QPoint(pickerBefore.width() / 2, pickerBefore.height() * 3 / 4));
+    QWindow* window = frame->widget()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const auto send = [&](QPoint at, Qt::MouseButtons buttons, Qt::MouseButton button, QEvent::Type type) {
+        QWindowSystemInterface::handleMouseEvent(window, window->mapFromGlobal(at), at, buttons, button, type);
+        Kestrova::Test::settleEvents(1);
+    };
+    const QPoint from = onCaption(checker());
+    const QPoint away = awayInClient();
+    send(from, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+    for (int step = 1; step <= 6; ++step)
+        send(from + (away - from) * step / 6, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
+    press(window, Qt::Key_Escape);
+    for (int step = 1; step <= 6; ++step) {
+        send(away + (over - away) * step / 6, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
+        EXPECT_TRUE(dropPlace().isEmpty()) << "a drop place shows after Escape, step " << step;
+    }
+    send(over, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+    Kestrova::Test::settleEvents(20);
+    EXPECT_FALSE(checker()->IsFloating()) << "the release after Escape floated the pane";
+    EXPECT_EQ(main()->dockWidgetArea(checker()->dockWidget()), side) << "the release after Escape docked the pane";
+    EXPECT_EQ(checker()->dockWidget()->geometry(), before);
+    EXPECT_EQ(picker()->dockWidget()->geometry(), pickerBefore) << "something docked in the left column";
+}
+
 // The tab bar that shows dock's group, and the index of dock's tab on it.
 std::pair<QTabBar*, int> tabOf(QMainWindow* main, const QDockWidget* dock)
 {
@@ -407,6 +450,117 @@ TEST_F(PaneFloating, ATabLeavesItsGroupByADragOfItsTabAndTheFrontTabOutlivesARes
     EXPECT_FALSE(picker()->IsFloating());
     EXPECT_EQ(main()->dockWidgetArea(picker()->dockWidget()), Qt::LeftDockWidgetArea);
     EXPECT_TRUE(main()->tabifiedDockWidgets(picker()->dockWidget()).isEmpty());
+}
+
+// The fifth palette, shown docked at 960 x 600 with nothing holding the
+// keyboard, dragged by its caption to the bottom of the client area: it
+// floats wholly on its screen, and the keyboard stays where it was (on no
+// pane's field, the checker's frame-rate field least of all).
+TEST_F(PaneFloating, AFloatedPaneLiesOnItsScreenAndTheKeyboardStaysWhereItWas)
+{
+    frame->OnCmdMsg(ID_VIEW_PALETTE_PANE_5, CN_COMMAND, nullptr, nullptr);
+    Kestrova::Test::settleEvents(30);
+    CDockablePane* palette = frame->d().palettePanels.back().get();
+    ASSERT_TRUE(palette->IsVisible());
+    ASSERT_FALSE(palette->IsFloating());
+    frame->widget()->activateWindow();
+    ASSERT_TRUE(Kestrova::Test::waitUntilActive(frame->widget()));
+    if (QWidget* focus = QApplication::focusWidget())
+        focus->clearFocus();
+    Kestrova::Test::settleEvents(5);
+    QWidget* had = QApplication::focusWidget();
+    const QRect client = main()->centralWidget()->geometry();
+    // Low in the client area, above its bottom band (which docks there).
+    dragCaption(palette, main()->mapToGlobal(QPoint(client.center().x(), client.bottom() - client.height() / 6 - 6)));
+    ASSERT_TRUE(palette->IsFloating()) << "let go over the client area";
+    QWidget* window = floatingWindow(palette);
+    ASSERT_TRUE(Kestrova::Test::waitUntilManaged(window));
+    Kestrova::Test::settleEvents(20);
+    const QRect area = window->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(window->frameGeometry()))
+        << "floated at " << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
+        << window->frameGeometry().width() << " x " << window->frameGeometry().height() << ", the work area "
+        << area.width() << " x " << area.height();
+    QWidget* focus = QApplication::focusWidget();
+    bool inPane = false;
+    for (QWidget* up = focus; up && !inPane; up = up->parentWidget())
+        inPane = qobject_cast<QDockWidget*>(up) != nullptr;
+    EXPECT_TRUE(focus == had || (focus && !inPane && focus->window() == frame->widget()))
+        << "the keyboard went to " << (focus ? focus->metaObject()->className() : "nothing") << " "
+        << (focus ? focus->objectName().toStdString() : "") << " in "
+        << (focus && focus->parentWidget() ? focus->parentWidget()->objectName().toStdString() : "") << " of "
+        << (focus ? focus->window()->objectName().toStdString() : "");
+}
+
+// The front tab of a group shows a close button, the others none; a click
+// on it hides that pane alone, the next front tab takes the button, and the
+// pane comes back from its menu. The group's own close button hides the
+// whole group.
+TEST_F(PaneFloating, TheFrontTabsCloseButtonHidesItsPaneAlone)
+{
+    const QRect nav = navigator()->dockWidget()->geometry();
+    dragCaption(picker(), main()->mapToGlobal(QPoint(nav.center().x(), nav.top() + captionHeight(navigator()) / 2)));
+    ASSERT_TRUE(main()->tabifiedDockWidgets(picker()->dockWidget()).contains(navigator()->dockWidget()));
+    Kestrova::Test::settleEvents(20);
+    const auto closeButtons = [&](QTabBar* bar) {
+        std::vector<int> at;
+        for (int i = 0; i < bar->count(); ++i)
+            if (QWidget* button = bar->tabButton(i, QTabBar::RightSide); button && button->isVisible())
+                at.push_back(i);
+        return at;
+    };
+    auto [bar, index] = tabOf(main(), picker()->dockWidget());
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(closeButtons(bar), std::vector<int>{bar->currentIndex()}) << "one button, on the front tab";
+    ASSERT_TRUE(inFront(picker()->dockWidget()));
+    grab(QStringLiteral("dock-tab-close-960x600"));
+    auto* button = qobject_cast<QToolButton*>(bar->tabButton(bar->currentIndex(), QTabBar::RightSide));
+    ASSERT_NE(button, nullptr);
+    const QPoint at = button->mapToGlobal(button->rect().center());
+    drag(bar, at, at);
+    Kestrova::Test::settleEvents(20);
+    EXPECT_FALSE(picker()->IsVisible()) << "the click left the picker shown";
+    EXPECT_TRUE(navigator()->IsVisible()) << "the click hid the navigator too";
+    EXPECT_FALSE(navigator()->IsFloating());
+
+    frame->OnCmdMsg(UINT(picker()->GetDlgCtrlID()), CN_COMMAND, nullptr, nullptr);
+    Kestrova::Test::settleEvents(30);
+    EXPECT_TRUE(picker()->IsVisible()) << "its menu did not bring the picker back";
+    ASSERT_TRUE(main()->tabifiedDockWidgets(picker()->dockWidget()).contains(navigator()->dockWidget()))
+        << "back in its group";
+    std::tie(bar, index) = tabOf(main(), picker()->dockWidget());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(closeButtons(bar), std::vector<int>{bar->currentIndex()}) << "one button, on the front tab";
+
+    CTabbedPane* group = picker()->GetParentTabbedPane();
+    ASSERT_NE(group, nullptr);
+    group->OnPressCloseButton();
+    Kestrova::Test::settleEvents(20);
+    EXPECT_FALSE(picker()->IsVisible());
+    EXPECT_FALSE(navigator()->IsVisible()) << "the group's close button hides the whole group";
+}
+
+// The cut pane on the build pane's caption, with the checker and the fifth
+// palette shown in the column, in a window too low for every pane's rows:
+// the group's tab strip stays whole, so that both names can be read.
+TEST_F(PaneFloating, AGroupsTabStripIsWholeInAFullColumn)
+{
+    frame->widget()->resize(960, 420);
+    frame->OnCmdMsg(ID_VIEW_PALETTE_PANE_5, CN_COMMAND, nullptr, nullptr);
+    CDockablePane* cutPane = frame->GetCutPanel();
+    CDockablePane* build = frame->d().buildPanel.get();
+    if (!cutPane->IsVisible())
+        frame->OnCmdMsg(UINT(cutPane->GetDlgCtrlID()), CN_COMMAND, nullptr, nullptr);
+    Kestrova::Test::settleEvents(30);
+    const QRect place = build->dockWidget()->geometry();
+    dragCaption(cutPane, main()->mapToGlobal(QPoint(place.center().x(), place.top() + captionHeight(build) / 2)));
+    ASSERT_TRUE(main()->tabifiedDockWidgets(cutPane->dockWidget()).contains(build->dockWidget()));
+    Kestrova::Test::settleEvents(30);
+    grab(QStringLiteral("dock-group-strip-960x420"));
+    const auto [bar, index] = tabOf(main(), cutPane->dockWidget());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_GE(bar->height(), bar->sizeHint().height()) << "the group's tab strip is cut";
+    EXPECT_TRUE(main()->rect().contains(bar->geometry())) << "the group's tab strip is off the window";
 }
 
 } // namespace

@@ -405,8 +405,8 @@ protected:
         for (PanelBase* picture : {static_cast<PanelBase*>(navigator), static_cast<PanelBase*>(checker)}) {
             if (!picture->dockWidget()->isVisible())
                 continue;
-            EXPECT_GE(picture->clientWidget()->height(), picture->GetNeededHeight())
-                << when << ": " << picture->GetWindowText().toStdString() << " keeps what it needs";
+            EXPECT_GE(picture->clientWidget()->height(), picture->GetLeastHeight())
+                << when << ": " << picture->GetWindowText().toStdString() << " keeps its floor";
             if (starved && picture->IsPictureEmpty()) {
                 EXPECT_EQ(strip(picture), 0) << when << ": " << picture->GetWindowText().toStdString()
                                              << " keeps an empty strip while a pane lacks its rows";

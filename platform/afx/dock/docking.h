@@ -64,40 +64,6 @@ enum : unsigned {
 enum : int { HTNOWHERE = 0, HTCLIENT = 1, HTCAPTION = 2 };
 enum : unsigned { DM_SHOW = 0, DM_STANDARD = 1 };
 
-// One pane of a column of docked panes, as the column's share sees it:
-// its caption, the content height its rows need and the part of it that
-// it keeps first, the height it wants (its caption included), whether it
-// shows a picture, whether that picture is empty now (nothing to show in
-// it), and its height now.
-struct SidePane {
-    int caption = 0;
-    int need = 0;
-    int least = 0;
-    int want = 0;
-    bool takesExtra = false;
-    bool emptyPicture = false;
-    int current = 0;
-};
-// A pane's share: the content minimum it may keep and its height.
-struct SideShare {
-    int minimum = 0;
-    int height = 0;
-};
-// How a column room pixels high (less its separators) is shared. When the
-// captions and needs fit, every pane keeps its need, the panes without a
-// picture get what they want (less, in proportion to what they want above
-// their needs, when that is more than half of the room the needs leave
-// beside a picture that is not empty, more than all of it beside empty
-// ones) and the pictures share the rest in proportion to their heights (the
-// pictures' whole part while that leaves each its floor, so that sharing
-// the heights given again moves nothing; else the rest above the floors);
-// in a column without a picture, a pane keeps at least its height. When they do
-// not fit, the captions stay whole (as far as they fit), the pictures keep
-// their needs and the other contents shrink in proportion to theirs (the
-// pictures too, when theirs alone do not fit); a content left below its
-// least then takes what it lacks from the others' parts above their
-// leasts, in proportion to those parts, where they hold all of it.
-std::vector<SideShare> ShareColumnHeight(int room, const std::vector<SidePane>& panes);
 // The least widths of the columns docked at a window's left and right
 // sides, room pixels wide between them: their own while they fit, else
 // each in proportion to its own, so that the sides never cover each other.
@@ -158,29 +124,23 @@ public:
     // answers another for its present place (applied again whenever the
     // pane floats or docks).
     virtual CSize GetMinSize() const { return minSize_; }
-    // Docked at a side, the panes there share its height: none is squeezed
-    // below the height its content needs (GetNeededHeight; 0: none of its
-    // own), and the height left over goes to the panes that take the extra
-    // (a pane that shows a picture) before the others. UpdateNeededHeight
-    // applies a changed need.
+    // Docked at a side, a pane is an item of its column's layout
+    // (ColumnLayout): its floor is its caption and GetLeastHeight (the rows
+    // it cannot be used without, whole), its full height its caption and
+    // GetNeededHeight (0: none of its own), and TakesExtraHeight says that
+    // more height serves it (a picture, a list with more rows than shown);
+    // while IsPictureEmpty, its picture only holds what no other pane uses.
     virtual int GetNeededHeight() const { return 0; }
-    // The height the content likes, which the side gives where it has room
-    // (never less than the need).
+    // The height the content likes (never less than the need); the column
+    // does not read it.
     virtual int GetPreferredHeight() const { return GetNeededHeight(); }
-    // The part of the need that shows the rows the pane's user works with
-    // first: a side that cannot hold every need leaves the pane this much
-    // when the others' shares above theirs can give it (0: none).
     virtual int GetLeastHeight() const { return 0; }
     virtual bool TakesExtraHeight() const { return false; }
-    // A pane that takes the extra height with nothing in its picture now
-    // (no image open): its need leaves the least picture out, and the
-    // others' wishes take the side's spare height before it.
     virtual bool IsPictureEmpty() const { return false; }
-    // Applies the minimum again and shares the side anew when the need or
-    // the picture's emptiness changed (the others to their preferred
-    // heights when a picture emptied or filled).
+    // Applies the minimum again and lays the pane's column out anew when
+    // its floor, full height or picture changed.
     void UpdateNeededHeight();
-    // The content's minimum applied again (a changed share of its side).
+    // The content's minimum applied again (a changed layout of its side).
     void UpdateMinimum() { applyMinSize(); }
     // The width (for a side pane; height for top or bottom) it had when
     // last shown docked.
@@ -228,14 +188,9 @@ public:
     // while maximised a drag by its caption does nothing.
     bool IsFrameMaximized() const;
     bool IsDocked() const { return !IsFloating(); }
-    // Shows or hides the pane. Shown for the first time since it docked at
-    // a side (not placed by a saved layout), by this or with the frame, a
-    // pane takes the height it was created with from its neighbours, so
-    // that its content gets the room its layout was made for.
+    // Shows or hides the pane; at a side its column is laid out again, and
+    // a height the user chose for it there stays over hiding.
     virtual void ShowPane(bool show, bool delay, bool activate);
-    // The dock showed: at its first show docked at a side, the height it was
-    // created with, taken from the neighbours once the show is laid out.
-    void takeCreatedHeight();
     bool IsVisible() const;
     bool IsAutoHideMode() const { return autoHideSide_ != 0; }
     unsigned autoHideSide() const { return autoHideSide_; }
@@ -267,23 +222,17 @@ private:
     // right).
     void dockAtSide(unsigned side, bool newLine = false);
     void applyMinSize();
-    // The place shown beside a site of a side column (its geometry): the
-    // half under the pointer, less what the site keeps.
+    // The place shown beside a site of a side column (its geometry): where
+    // the column's layout puts the pane dropped there.
     QRect besidePlace(const DropPlace& place, const QRect& site) const;
-    // The pane's side shared again, once the dock area has placed it: the
-    // others at their preferred heights (toNeeds, as ShareSideHeight) or at
-    // those they keep.
-    void shareSideLater(bool toNeeds = true);
+    // The pane's side laid out again, once the dock area has placed it.
+    void shareSideLater();
     HWND miniFrame_ = nullHwnd;
     CFrameWnd* frame_ = nullptr;
     unsigned align_ = CBRS_ALIGN_ANY;
     unsigned paneStyle_ = AFX_DEFAULT_DOCKING_PANE_STYLE;
     CSize minSize_;
     int lastWidth_ = 0;
-    // The size given at creation, and whether the pane has had it, or a
-    // size of the user's or of a saved layout, since it docked.
-    CSize createdSize_;
-    bool sized_ = false;
     unsigned autoHideSide_ = 0;
     // The group object, kept by the group's first tab.
     std::unique_ptr<CTabbedPane> tabbedPane_;
@@ -321,11 +270,17 @@ public:
     virtual void RecalcLayout();
     // The group's close button: the tab in front hides.
     virtual void OnPressCloseButton();
+    // A close button on the tab in front of the group's tab strip: a click
+    // on it hides that tab's pane (its OnPressCloseButton) and leaves the
+    // others. Placed by RecalcLayout and whenever the front tab changes.
+    void EnableActiveTabCloseButton(bool enable = true) { activeTabClose_ = enable; }
+    bool IsActiveTabCloseButton() const { return activeTabClose_; }
 
 private:
     friend class CDockablePane;
     CDockablePane* member_;
     bool captionToTabName_ = true;
+    bool activeTabClose_ = false;
 };
 
 class CDockingManager {
@@ -337,12 +292,10 @@ public:
     // pane's caption may drop it).
     void EnableDocking(unsigned align);
     unsigned enabledAlignment() const { return docking_; }
-    // The panes docked at a side of main that take no extra height go down
-    // to the height they need, and the rest of the side's height goes to
-    // those that take it (nothing when none does); run after a pane came
-    // or went at that side. As the window changes size they keep those
-    // heights (or the ones the user dragged them to), and the panes that
-    // take the extra height take the change.
+    // The columns docked at a side of main laid out (ColumnLayout) from
+    // their panes' floors, full heights, pictures and the heights the user
+    // chose; the docking runs it whenever one of these or the window's size
+    // changes.
     static void ShareSideHeight(QMainWindow* main, Qt::DockWidgetArea area);
     // The sides whose panes may auto-hide; the strips are made here.
     void EnableAutoHidePanes(unsigned align);

@@ -1,12 +1,16 @@
 #include "afx/dock/multi_pane_frame.h"
 
+#include "afx/dlg/screen_fit.h"
+
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDockWidget>
 #include <QEvent>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -35,6 +39,18 @@ public:
             return false;
         if (type == QEvent::Move)
             frame->windowMoved();
+        // Grown by its panes' minimums (a pane floated or added), the frame
+        // stays inside its screen's work area, once its layout is done.
+        // Not while it is maximised or asked to be (the window manager may
+        // resize it before its state says so).
+        const auto normal = [](const QWidget* w) {
+            return !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+        };
+        if (type == QEvent::Resize && window_->isVisible() && normal(window_))
+            QTimer::singleShot(0, window_, [window = QPointer<QWidget>(window_), normal] {
+                if (window && window->isVisible() && normal(window))
+                    ScreenFit::keepOnScreen(window);
+            });
         if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress)
             return false;
         const auto* mouse = static_cast<QMouseEvent*>(event);
@@ -112,6 +128,9 @@ bool CMultiPaneFrameWnd::Create(CFrameWnd* frame, const CRect& rect)
     // window manager's title bar over them.
     auto* window = new QWidget(frame ? frame->widget() : nullptr, Qt::Tool | Qt::FramelessWindowHint);
     window->setObjectName(QStringLiteral("MultiPaneFrame"));
+    // Floating a pane leaves the keyboard where it was: the window takes it
+    // only when the user goes to it.
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
     auto* layout = new QVBoxLayout(window);
     const CRect border = CalcBorderSize();
     layout->setContentsMargins(border.left, border.top, border.right, border.bottom);

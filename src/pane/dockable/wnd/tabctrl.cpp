@@ -52,7 +52,11 @@ int TabCtrl::OnCreate(CREATESTRUCT* cs)
     return 0;
 }
 
-TabbedPane::TabbedPane(CDockablePane* member) : CTabbedPane(member) { EnableSetCaptionTextToTabName(false); }
+TabbedPane::TabbedPane(CDockablePane* member) : CTabbedPane(member)
+{
+    EnableSetCaptionTextToTabName(false);
+    EnableActiveTabCloseButton(true);
+}
 
 int TabbedPane::GetCaptionHeight(int fullHeight) const
 {
@@ -67,9 +71,13 @@ void TabbedPane::RecalcLayout()
 
 void TabbedPane::OnPressCloseButton()
 {
+    // The tabs first: a hidden tab leaves the group's list.
+    std::vector<CDockablePane*> tabs;
     for (int i = 0; i < GetTabsNum(); ++i)
         if (CDockablePane* tab = GetTab(i))
-            tab->ShowPane(false, false, false);
+            tabs.push_back(tab);
+    for (CDockablePane* tab : tabs)
+        tab->ShowPane(false, false, false);
 }
 
 } // namespace Kestrova

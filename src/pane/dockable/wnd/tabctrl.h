@@ -5,7 +5,8 @@
 // TabbedPane: the tab groups of panes docked onto each other, on the
 // layer's CTabbedPane: the caption shows the tab's name and the full
 // caption height only while one tab is visible (else no text and four
-// fifths of the height), and the close button hides the whole group.
+// fifths of the height), the close button hides the whole group, and the
+// front tab's own close button hides its pane alone.
 //
 // PanelFrame: the floating frame of the panes, on CMultiPaneFrameWnd: a
 // double click maximises and restores a frame that holds a pane that may

@@ -1,0 +1,144 @@
+#include "afx/dock/column_layout.h"
+
+#include <algorithm>
+
+namespace {
+
+// Shares amount among the items in proportion to weights, rounded along the
+// running sum, so that the parts add up to amount and none exceeds its
+// weight's share by a pixel.
+std::vector<long long> shareOut(long long amount, const std::vector<long long>& weights)
+{
+    std::vector<long long> parts(weights.size(), 0);
+    long long total = 0;
+    for (const long long w : weights)
+        total += std::max(0LL, w);
+    if (total <= 0 || amount <= 0)
+        return parts;
+    long long before = 0;
+    for (std::size_t i = 0; i < weights.size(); ++i) {
+        const long long w = std::max(0LL, weights[i]);
+        parts[i] = amount * (before + w) / total - amount * before / total;
+        before += w;
+    }
+    return parts;
+}
+
+// Raises each item toward its cap out of left: all of it when the caps fit,
+// else evenly, an item that asks for less than an even part taking what it
+// asks and leaving the rest to the others (the first items take what
+// rounding leaves). Answers what is left.
+long long raiseToward(std::vector<long long>& heights, const std::vector<long long>& caps, long long left)
+{
+    std::vector<std::size_t> asking;
+    std::vector<long long> asks(heights.size());
+    for (std::size_t i = 0; i < heights.size(); ++i) {
+        asks[i] = std::max(0LL, caps[i] - heights[i]);
+        if (asks[i] > 0)
+            asking.push_back(i);
+    }
+    std::stable_sort(asking.begin(), asking.end(), [&](std::size_t a, std::size_t b) { return asks[a] < asks[b]; });
+    std::size_t next = 0;
+    while (next < asking.size() && left > 0) {
+        const long long count = static_cast<long long>(asking.size() - next);
+        const long long even = left / count;
+        if (asks[asking[next]] <= even) {
+            heights[asking[next]] += asks[asking[next]];
+            left -= asks[asking[next]];
+            ++next;
+            continue;
+        }
+        // None of the rest fits in an even part: each takes one, the
+        // first ones in column order a pixel more.
+        std::vector<std::size_t> rest(asking.begin() + std::ptrdiff_t(next), asking.end());
+        std::sort(rest.begin(), rest.end());
+        long long extra = left - even * count;
+        for (const std::size_t i : rest) {
+            const long long part = even + (extra > 0 ? 1 : 0);
+            extra -= extra > 0 ? 1 : 0;
+            heights[i] += part;
+        }
+        return 0;
+    }
+    return left;
+}
+
+} // namespace
+
+std::vector<int> ColumnLayout::Solve(int room, const std::vector<ColumnItem>& items)
+{
+    const std::size_t count = items.size();
+    std::vector<int> result(count, 0);
+    if (count == 0)
+        return result;
+    room = std::max(0, room);
+    std::vector<long long> floors(count), heights(count);
+    long long floorSum = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        floors[i] = std::max(0, items[i].floor);
+        floorSum += floors[i];
+    }
+    if (floorSum >= room) {
+        const std::vector<long long> parts =
+            floorSum > 0 ? shareOut(room, floors) : shareOut(room, std::vector<long long>(count, 1));
+        for (std::size_t i = 0; i < count; ++i)
+            result[i] = int(parts[i]);
+        return result;
+    }
+    heights = floors;
+    long long left = room - floorSum;
+    std::vector<long long> aims(count), useful(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const ColumnItem& item = items[i];
+        const long long full = std::max<long long>(floors[i], item.full);
+        aims[i] = item.chosen > 0 ? std::max<long long>(floors[i], item.chosen) : full;
+        useful[i] = item.extra == ColumnItem::Extra::Serves ? aims[i] : std::min(aims[i], full);
+    }
+    // The panes the user left unsized show what they have before a chosen
+    // height takes more than its pane's floor, so that a pane dropped
+    // beside them takes its choice from room they do not use.
+    std::vector<long long> unsized(count);
+    for (std::size_t i = 0; i < count; ++i)
+        unsized[i] = items[i].chosen > 0 ? floors[i] : useful[i];
+    left = raiseToward(heights, unsized, left);
+    left = raiseToward(heights, useful, left);
+    left = raiseToward(heights, aims, left);
+    if (left > 0) {
+        // The receivers of the rest, in order of who can use it.
+        const auto pick = [&](auto&& takes) {
+            std::vector<long long> weights(count, 0);
+            bool any = false;
+            for (std::size_t i = 0; i < count; ++i)
+                if (takes(items[i])) {
+                    weights[i] = std::max(1LL, heights[i]);
+                    any = true;
+                }
+            return any ? weights : std::vector<long long>();
+        };
+        std::vector<long long> weights =
+            pick([](const ColumnItem& c) { return c.extra == ColumnItem::Extra::Serves && c.chosen <= 0; });
+        if (weights.empty())
+            weights = pick([](const ColumnItem& c) { return c.extra == ColumnItem::Extra::Serves; });
+        if (weights.empty())
+            weights = pick([](const ColumnItem& c) { return c.extra == ColumnItem::Extra::Holds; });
+        // With none, the first item the user left unsized takes it, else
+        // the first, as a row of panes hands out its free length.
+        if (weights.empty()) {
+            weights.assign(count, 0);
+            const auto unsized =
+                std::find_if(items.begin(), items.end(), [](const ColumnItem& c) { return c.chosen <= 0; });
+            weights[unsized == items.end() ? 0 : std::size_t(unsized - items.begin())] = 1;
+        }
+        const std::vector<long long> parts = shareOut(left, weights);
+        for (std::size_t i = 0; i < count; ++i)
+            heights[i] += parts[i];
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        result[i] = int(heights[i]);
+    return result;
+}
+
+int ColumnLayout::DropChoice(int besideHeight, const ColumnItem& dropped)
+{
+    return std::max({0, dropped.floor, dropped.full, besideHeight / 2});
+}

@@ -1,0 +1,47 @@
+// The height of a column of docked panes, shared by one rule. Each item of
+// the column (a pane, or a group of panes tabbed together) states its floor
+// (its caption and the rows it cannot be used without, whole; a group's tab
+// strip too), the height at which it shows everything it has, whether more
+// height serves it, and the height the user chose for it (a separator
+// dragged, a drop), if any. The heights come from these alone: the first
+// layout, a drop, a separator drag, a pane shown or hidden, a changed need,
+// a restart and a window of another size all ask the same question, so the
+// same inputs always give the same column. A plain value: no widget.
+#pragma once
+
+#include <vector>
+
+struct ColumnItem {
+    // How much more height than its full one serves the item: a picture
+    // that shows something, or a list with more rows than shown, uses it;
+    // an empty picture can hold it; other panes leave it empty.
+    enum class Extra { None, Holds, Serves };
+    int floor = 0;
+    int full = 0;
+    Extra extra = Extra::None;
+    // The height the user chose (0: none).
+    int chosen = 0;
+};
+
+class ColumnLayout {
+public:
+    // The items' heights in room pixels (separators excluded), adding up to
+    // room. While the floors do not fit, each item gets a part of room in
+    // proportion to its floor. Otherwise every item keeps its floor; then
+    // the items the user left unsized take their full heights, then every
+    // item takes what it can use up to its aim (its chosen height, else its
+    // full one; a pane that more height does not serve uses nothing above
+    // its full height), then the rest of its aim; each step shares what is
+    // left evenly, an item that asks for less than its even part taking
+    // what it asks and leaving the rest to the others. The rest goes to the
+    // items that more height serves (those the user left unsized first),
+    // else to those that hold it, in proportion to their heights, else to
+    // the first item the user left unsized (the first of all when the user
+    // sized every one). So no item is below its floor while another holds
+    // more than it shows.
+    static std::vector<int> Solve(int room, const std::vector<ColumnItem>& items);
+    // The height a pane dropped beside an item chooses: half of that item's
+    // height, or its own full height where that is more (the column gives
+    // it as far as the others' floors and full heights allow).
+    static int DropChoice(int besideHeight, const ColumnItem& dropped);
+};

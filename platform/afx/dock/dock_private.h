@@ -1,0 +1,226 @@
+// What the docking's files share: the properties a dock carries, the
+// pane's caption bar, the side columns as the solver sees them, and the
+// watches each file installs. Not part of the layer's interface.
+#pragma once
+
+#include "afx/dock/column_layout.h"
+#include "afx/dock/docking.h"
+
+#include <QDockWidget>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMainWindow>
+#include <QStyle>
+#include <QTabBar>
+#include <QToolButton>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace DockPrivate {
+
+// The content height a docked pane's minimum keeps (-1: its floor's), set
+// by its column's last layout: below its floor only while the column
+// cannot hold every floor, so that Qt never lays a dock over its neighbour.
+constexpr const char* contentFloorName = "celvaneContentFloor";
+// The height the user chose for a pane at its side: a separator dragged
+// there, or the drop that docked it there. It stays over hiding and
+// showing and over a restart, until the pane floats or docks elsewhere.
+constexpr const char* chosenName = "celvaneChosenHeight";
+// The height the column's last layout gave a pane, so that a separator
+// drag is told from it.
+constexpr const char* laidName = "celvaneLaidHeight";
+// The floor, full height and picture state the column's last layout used.
+constexpr const char* laidNeedName = "celvaneLaidNeed";
+// The content width a docked pane may keep (-1: its whole minimum), set
+// while the window cannot hold both sides' columns at their widths.
+constexpr const char* squeezedWidthName = "celvaneSqueezedWidth";
+
+// Whether more height serves a pane, as it says.
+inline ColumnItem::Extra extraOf(const CDockablePane& pane)
+{
+    return pane.TakesExtraHeight() ? ColumnItem::Extra::Serves : ColumnItem::Extra::None;
+}
+
+// What the column's layout reads of a pane, to tell when it changed.
+inline QString needKey(const CDockablePane& pane)
+{
+    return QStringLiteral("%1:%2:%3").arg(pane.GetLeastHeight()).arg(pane.GetNeededHeight()).arg(int(extraOf(pane)));
+}
+
+inline Qt::DockWidgetArea areaOf(unsigned align)
+{
+    if (align & CBRS_ALIGN_LEFT)
+        return Qt::LeftDockWidgetArea;
+    if (align & CBRS_ALIGN_RIGHT)
+        return Qt::RightDockWidgetArea;
+    if (align & CBRS_ALIGN_TOP)
+        return Qt::TopDockWidgetArea;
+    if (align & CBRS_ALIGN_BOTTOM)
+        return Qt::BottomDockWidgetArea;
+    return Qt::NoDockWidgetArea;
+}
+
+inline unsigned alignOf(Qt::DockWidgetArea area)
+{
+    switch (area) {
+    case Qt::LeftDockWidgetArea: return CBRS_ALIGN_LEFT;
+    case Qt::RightDockWidgetArea: return CBRS_ALIGN_RIGHT;
+    case Qt::TopDockWidgetArea: return CBRS_ALIGN_TOP;
+    case Qt::BottomDockWidgetArea: return CBRS_ALIGN_BOTTOM;
+    default: return 0;
+    }
+}
+
+inline Qt::DockWidgetAreas areasOf(unsigned align)
+{
+    Qt::DockWidgetAreas areas;
+    for (unsigned side :
+         {unsigned(CBRS_ALIGN_LEFT), unsigned(CBRS_ALIGN_RIGHT), unsigned(CBRS_ALIGN_TOP), unsigned(CBRS_ALIGN_BOTTOM)})
+        if (align & side)
+            areas |= areaOf(side);
+    return areas;
+}
+
+inline CDockablePane* paneOf(QDockWidget* dock) { return DynamicDowncast<CDockablePane>(CWnd::FromWidget(dock)); }
+
+inline QMainWindow* mainOf(const CDockablePane* pane) { return pane->frame() ? pane->frame()->mainWindow() : nullptr; }
+
+// The main window the pane docks in: its frame's, or the inner one of the
+// floating frame that holds it; null while auto-hidden.
+inline QMainWindow* hostOf(const CDockablePane* pane)
+{
+    return pane->GetSafeHwnd() != nullHwnd ? qobject_cast<QMainWindow*>(pane->dockWidget()->parentWidget()) : nullptr;
+}
+
+const QString groupCaptionName = QStringLiteral("GroupCaption");
+
+const QString captionName = QStringLiteral("PaneCaption");
+
+// The caption bar of a pane, docked or floating: its name and a close
+// button. It is the layer's own bar, never a window manager's title, so a
+// pane keeps its caption wherever it stands (Qt leaves the title of a
+// floating dock to the window manager, and there may be none). Mouse
+// presses that its button does not take go on to the dock, whose drag
+// watch moves the pane by them. In a group whose caption does not take the
+// tab's name it is a lower bar (named GroupCaption).
+class PaneCaption : public QWidget {
+public:
+    explicit PaneCaption(QDockWidget* dock) : QWidget(dock), dock_(dock)
+    {
+        auto* row = new QHBoxLayout(this);
+        const int margin = style()->pixelMetric(QStyle::PM_DockWidgetTitleMargin, nullptr, dock);
+        row->setContentsMargins(margin + 2, 0, 2, 0);
+        row->setSpacing(2);
+        text_ = new QLabel(dock->windowTitle(), this);
+        text_->setObjectName(QStringLiteral("caption"));
+        // A long name is cut at the pane's edge; it never widens the pane.
+        text_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        row->addWidget(text_, 1);
+        close_ = new QToolButton(this);
+        close_->setObjectName(QStringLiteral("close"));
+        close_->setAutoRaise(true);
+        close_->setFocusPolicy(Qt::NoFocus);
+        close_->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton, nullptr, dock));
+        close_->setVisible(dock->features() & QDockWidget::DockWidgetClosable);
+        row->addWidget(close_);
+        QObject::connect(close_, &QToolButton::clicked, dock, [dock] { dock->close(); });
+        QObject::connect(dock, &QDockWidget::windowTitleChanged, text_, &QLabel::setText);
+        QObject::connect(dock, &QDockWidget::featuresChanged, close_,
+                         [button = close_](QDockWidget::DockWidgetFeatures features) {
+                             button->setVisible(features & QDockWidget::DockWidgetClosable);
+                         });
+        setHeight(fullHeight(), false);
+    }
+    // The full height, as Qt's own dock title has it: the name's line or
+    // the title button (the style's small icon in its margins), whichever
+    // is higher, in the style's title margins.
+    int fullHeight() const
+    {
+        const QStyle* look = dock_->style();
+        const int margin = look->pixelMetric(QStyle::PM_DockWidgetTitleMargin, nullptr, dock_);
+        const int side = look->pixelMetric(QStyle::PM_SmallIconSize, nullptr, close_);
+        const QSize icon = close_->icon().actualSize(QSize(side, side));
+        const int button = 2 * look->pixelMetric(QStyle::PM_DockWidgetTitleBarButtonMargin, nullptr, close_) +
+                           std::max(icon.width(), icon.height());
+        return std::max(button + 2, dock_->fontMetrics().height() + 2 * margin);
+    }
+    // The dock lays its title out at the hint's height.
+    QSize sizeHint() const override { return {QWidget::sizeHint().width(), height_}; }
+    QSize minimumSizeHint() const override { return {0, height_}; }
+    // A bar height high; grouped, a group's lower bar, whose name takes a
+    // font small enough for its line to fit.
+    void setHeight(int height, bool grouped)
+    {
+        setObjectName(grouped ? groupCaptionName : captionName);
+        height_ = height;
+        setFixedHeight(height);
+        close_->setFixedSize(std::max(1, height - 2), std::max(1, height - 2));
+        QFont font = dock_->font();
+        const int room = std::max(1, height - 2);
+        for (int step = 0; step < 40 && QFontMetrics(font).height() > room && font.pointSizeF() > 1.0; ++step)
+            font.setPointSizeF(font.pointSizeF() - 0.5);
+        text_->setFont(font);
+    }
+
+private:
+    QDockWidget* dock_;
+    QLabel* text_;
+    QToolButton* close_;
+    int height_ = 0;
+};
+
+// One item of a side column: a pane, or the panes of a group (its tab strip
+// below them), the front one in the column's place.
+struct ColumnSlot {
+    std::vector<std::pair<QDockWidget*, CDockablePane*>> tabs;
+    QDockWidget* front = nullptr;
+    int strip = 0;
+    ColumnItem item;
+};
+
+// A column of a side: its items top to bottom, its top and the height they
+// share (separators excluded).
+struct SideColumn {
+    std::vector<ColumnSlot> entries;
+    int top = 0;
+    int room = 0;
+    int left = 0;
+};
+
+// Captions (captions.cpp): a dock's caption bar, its own at full height
+// again, its full height; the captions of a host's panes and groups
+// refreshed now or once after the events that moved them.
+PaneCaption* captionOf(const QDockWidget* dock);
+void restoreCaption(QDockWidget* dock);
+int standardCaptionHeight(QDockWidget* dock);
+void refreshCaptions(QMainWindow* host);
+void scheduleCaptions(CFrameWnd* frame);
+
+// Tab groups (tabbed_pane.cpp): the tab bars of a host watched for drags
+// of their tabs and given the front tab's close button.
+void watchTabBars(QMainWindow* host);
+void placeTabCloseButton(QTabBar* bar);
+
+// The caption drag and the tab drag (caption_drag.cpp).
+void watchCaptionDrag(QDockWidget* dock, CDockablePane& pane);
+void watchTabDrag(QTabBar* bar);
+
+// Floating frames (floating.cpp): a floating pane's maximise and restore.
+void watchFloatingFrame(QDockWidget* dock, CDockablePane& pane);
+
+// Side columns (side_columns.cpp).
+std::vector<std::pair<QDockWidget*, CDockablePane*>> panesAtSide(QMainWindow* main, Qt::DockWidgetArea area);
+int separatorOf(const QMainWindow* main);
+QTabBar* tabBarOf(QMainWindow* main, const QDockWidget* dock);
+int chosenOf(const QDockWidget* dock);
+ColumnItem itemOf(const CDockablePane& pane);
+std::vector<SideColumn> columnsAt(QMainWindow* main, Qt::DockWidgetArea area, const QDockWidget* leaveOut = nullptr);
+std::vector<ColumnItem> itemsOf(const SideColumn& column);
+void applySide(QMainWindow* main, Qt::DockWidgetArea area);
+void applyWidths(QMainWindow* main);
+void shareSidesLater(QMainWindow* main);
+void watchSideShares(QMainWindow* main);
+
+} // namespace DockPrivate

@@ -1,0 +1,195 @@
+// Floating panes: a pane floated alone in a frame of its own, and the
+// maximise and restore of a floating pane that may not dock.
+#include "afx/dock/docking.h"
+
+#include "afx/app/settings_store.h"
+#include "afx/app/winapp.h"
+#include "afx/bar/toolbar.h"
+#include "afx/cmd/cmd_ui.h"
+#include "afx/dlg/screen_fit.h"
+#include "afx/dock/column_layout.h"
+#include "afx/dock/dock_private.h"
+#include "afx/dock/multi_pane_frame.h"
+#include "afx/dock/panes_row.h"
+#include "afx/frame/mdi.h"
+#include "afx/res/keyboard_manager.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDockWidget>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QRubberBand>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QStyle>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <optional>
+#include <utility>
+
+using namespace DockPrivate;
+
+namespace DockPrivate {
+
+// The floating frame of a pane that may not dock: a double click maximises
+// or restores it, and a maximised one is not dragged by its caption.
+class FloatingFrameWatch : public QObject {
+public:
+    FloatingFrameWatch(QDockWidget* dock, CDockablePane& pane) : QObject(dock), dock_(dock), handle_(pane.GetSafeHwnd())
+    {
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        // The type first: other events also come while the dock is destroyed.
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+            type != QEvent::Move)
+            return false;
+        auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromHandle(handle_));
+        if (!pane)
+            return false;
+        // Inside a floating frame of several panes, a double click on the
+        // caption is the frame's.
+        if (CMultiPaneFrameWnd* held = pane->GetParentMiniFrame()) {
+            if (type != QEvent::MouseButtonDblClick ||
+                static_cast<QMouseEvent*>(event)->position().y() >= pane->GetCaptionHeight())
+                return false;
+            held->OnLButtonDblClk(0, CPoint());
+            return true;
+        }
+        if (!dock_->isFloating())
+            return false;
+        const bool maximized = dock_->isMaximized();
+        if (type == QEvent::Move) {
+            // A move of the maximised floating pane that it did not make
+            // itself (maximising puts it at its screen's corner) restores it.
+            const QScreen* screen = dock_->screen();
+            if (maximized && screen && dock_->frameGeometry().topLeft() != screen->availableGeometry().topLeft())
+                dock_->showNormal();
+            return false;
+        }
+        if (type == QEvent::MouseButtonDblClick) {
+            if (maximized)
+                dock_->showNormal();
+            else if (pane->GetEnabledAlignment() == 0)
+                dock_->showMaximized();
+            else
+                return false; // Qt docks it back
+            return true;
+        }
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        return maximized && mouse->position().y() < pane->GetCaptionHeight();
+    }
+
+private:
+    QDockWidget* dock_;
+    HWND handle_;
+};
+
+void watchFloatingFrame(QDockWidget* dock, CDockablePane& pane)
+{
+    dock->installEventFilter(new FloatingFrameWatch(dock, pane));
+}
+
+} // namespace DockPrivate
+
+bool CDockablePane::FloatPane(const CRect& rect)
+{
+    if (!(paneStyle_ & AFX_CBRS_FLOAT) && align_)
+        return false;
+    // A height chosen at the side it leaves is not the one it takes when
+    // it docks again.
+    dockWidget()->setProperty(chosenName, QVariant());
+    // The keyboard stays where it was: with the pane, in its new window, or
+    // outside it. Qt would pass it on to the next field of the window the
+    // pane leaves (another pane's).
+    // The frame's window keeps its own focus child too: with none, Qt would
+    // give the first field of the window (another pane's) the keyboard when
+    // the window is active again.
+    const QPointer<QWidget> had = QApplication::focusWidget();
+    const QPointer<QDockWidget> dock = dockWidget();
+    const QPointer<QWidget> top = frame_ ? frame_->widget() : nullptr;
+    const QPointer<QWidget> topHad = top ? top->focusWidget() : nullptr;
+    const auto keepKeyboard = qScopeGuard([had, dock, top, topHad] {
+        if (top && (!topHad || (dock && dock->isAncestorOf(topHad))) && top->focusWidget() != top &&
+            (!top->focusWidget() || !dock || !dock->isAncestorOf(top->focusWidget())))
+            top->setFocus(Qt::OtherFocusReason);
+        else if (top && topHad && topHad != top->focusWidget() && !(dock && dock->isAncestorOf(topHad)))
+            topHad->setFocus(Qt::OtherFocusReason);
+        // The new window may take the keyboard as it shows, after this.
+        const bool withPane = had && dock && dock->isAncestorOf(had);
+        QTimer::singleShot(0, dock ? static_cast<QObject*>(dock) : qApp, [had, dock, top, withPane] {
+            QWidget* now = QApplication::focusWidget();
+            if (withPane || !dock || !now || !dock->isAncestorOf(now))
+                return;
+            QWidget* back = had ? had.data() : top.data();
+            if (!back)
+                return;
+            back->window()->activateWindow();
+            back->setFocus(Qt::OtherFocusReason);
+        });
+        if (!had || !dock || had->hasFocus())
+            return;
+        if (withPane)
+            had->window()->activateWindow();
+        had->setFocus(Qt::OtherFocusReason);
+    });
+    if (CMultiPaneFrameWnd* held = GetParentMiniFrame()) {
+        if (held->GetPaneCount() == 1) {
+            if (!rect.IsRectEmpty())
+                held->widget()->setGeometry(rect.toQRect());
+            ScreenFit::keepOnScreen(held->widget());
+            return true;
+        }
+        held->RemovePane(this);
+    }
+    auto* made = DynamicDowncast<CMultiPaneFrameWnd>(GetMiniFrameRTC() ? GetMiniFrameRTC()->CreateObject() : nullptr);
+    if (!made) {
+        // No frame class: Qt's own floating dock.
+        dockWidget()->setFloating(true);
+        if (!rect.IsRectEmpty())
+            dockWidget()->setGeometry(rect.toQRect());
+        ScreenFit::keepOnScreen(dockWidget());
+        return true;
+    }
+    QRect place = rect.toQRect();
+    if (place.isEmpty())
+        place = QRect(dockWidget()->mapToGlobal(QPoint(0, 0)), dockWidget()->size());
+    // No larger than the work area (less the window manager's frame), so
+    // that the frame fits inside it.
+    if (const QSize room = ScreenFit::room(frame_ ? frame_->widget() : dockWidget()); !room.isEmpty())
+        place.setSize(place.size().boundedTo(room));
+    made->setAutoDelete(true);
+    if (!made->Create(frame_, CRect(place)) || !made->AddPane(this)) {
+        if (made->GetSafeHwnd() != nullHwnd)
+            made->DestroyWindow();
+        else
+            delete made;
+        return false;
+    }
+    // The pane's floating minimum may grow the frame as it lays out: it
+    // stands inside the work area at the size it takes, now and once the
+    // show's layout is done.
+    QWidget* window = made->widget();
+    if (QLayout* layout = window->layout())
+        layout->activate();
+    window->resize(window->size().expandedTo(window->minimumSizeHint()));
+    ScreenFit::keepOnScreen(window);
+    QTimer::singleShot(0, window, [held = QPointer<QWidget>(window)] {
+        if (held)
+            ScreenFit::keepOnScreen(held);
+    });
+    return true;
+}

@@ -1,0 +1,226 @@
+// The frame's docking layout saved and restored through a settings store.
+#include "afx/dock/docking.h"
+
+#include "afx/app/settings_store.h"
+#include "afx/app/winapp.h"
+#include "afx/bar/toolbar.h"
+#include "afx/cmd/cmd_ui.h"
+#include "afx/dlg/screen_fit.h"
+#include "afx/dock/column_layout.h"
+#include "afx/dock/dock_private.h"
+#include "afx/dock/multi_pane_frame.h"
+#include "afx/dock/panes_row.h"
+#include "afx/frame/mdi.h"
+#include "afx/res/keyboard_manager.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDockWidget>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QRubberBand>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QStyle>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <optional>
+#include <utility>
+
+using namespace DockPrivate;
+
+namespace DockPrivate {
+
+// The application's workspace hooks around one load or save of the layout:
+// the first on entry, the second on every way out.
+class WorkspaceHooks {
+public:
+    WorkspaceHooks(void (CWinAppEx::*before)(), void (CWinAppEx::*after)())
+        : app_(DynamicDowncast<CWinAppEx>(AfxGetApp())), after_(after)
+    {
+        if (app_)
+            (app_->*before)();
+    }
+    ~WorkspaceHooks()
+    {
+        if (app_)
+            (app_->*after_)();
+    }
+    WorkspaceHooks(const WorkspaceHooks&) = delete;
+    WorkspaceHooks& operator=(const WorkspaceHooks&) = delete;
+
+private:
+    CWinAppEx* app_;
+    void (CWinAppEx::*after_)();
+};
+
+} // namespace DockPrivate
+
+bool CDockingManager::SaveState(const QString& key)
+{
+    if (!frame_)
+        return false;
+    const WorkspaceHooks hooks(&CWinAppEx::PreSaveState, &CWinAppEx::SaveCustomState);
+    DockLayoutRecord record;
+    // Auto-hidden panes are outside the main window: their sides are kept
+    // in the pane entries. A pane shows unless it was hidden itself: the
+    // frame is hidden already when the layout is saved at the close.
+    record.windowState = frame_->mainWindow()->saveState(DockLayoutRecord::currentVersion);
+    for (CDockablePane* pane : panes())
+        record.panes[pane->GetDlgCtrlID()] =
+            DockLayoutRecord::PaneState{pane->autoHideSide_, pane->IsAutoHideMode() || !pane->dockWidget()->isHidden(),
+                                        chosenOf(pane->dockWidget()), chosenOf(pane->dockWidget()) > 0};
+    // Floating frames of several panes are outside the main window too.
+    record.frames = floatingFrames();
+    CSettingsStoreSP maker;
+    if (!record.write(maker.Create(false, false), key))
+        return false;
+    // The bars' buttons, and the user toolbars a restore has to make first.
+    if (auto* mdi = DynamicDowncast<CMDIFrameWndEx>(frame_))
+        mdi->m_Impl.SaveUserToolbars(key);
+    for (CMFCToolBar* bar : CMFCToolBar::GetAllToolbars())
+        if (bar->frame() == frame_)
+            bar->SaveState(key);
+    CKeyboardManager::SaveState(key);
+    return true;
+}
+
+bool CDockingManager::LoadState(const QString& key)
+{
+    if (!frame_)
+        return false;
+    const WorkspaceHooks hooks(&CWinAppEx::PreLoadState, &CWinAppEx::LoadCustomState);
+    // The user's keys belong to the workspace whether or not it has a
+    // docking layout yet.
+    CKeyboardManager::LoadState(key);
+    CSettingsStoreSP maker;
+    CSettingsStore& store = maker.Create(false, false);
+    bool damaged = false;
+    std::optional<DockLayoutRecord> record = DockLayoutRecord::read(store, key, &damaged);
+    const auto tellDamaged = [&] {
+        DockLayoutRecord::setAside(store, key);
+        AfxMessageBox(
+            QStringLiteral("保存されたウィンドウ配置を読み込めなかったため、別名で残して既定の配置を使います。"),
+            MB_ICONWARNING | MB_OK);
+    };
+    if (!record) {
+        if (damaged)
+            tellDamaged();
+        return false;
+    }
+    // Auto-hidden panes dock again for the restore; a restore that fails
+    // puts the present layout back as it was.
+    // User toolbars exist before the window state places them; each bar
+    // takes its buttons (a bar that keeps no state ignores them).
+    if (auto* mdi = DynamicDowncast<CMDIFrameWndEx>(frame_))
+        mdi->m_Impl.LoadUserToolbars(key);
+    bool barDamaged = false;
+    for (CMFCToolBar* bar : CMFCToolBar::GetAllToolbars())
+        if (bar->frame() == frame_) {
+            bar->LoadState(key);
+            barDamaged = barDamaged || bar->stateDamaged();
+        }
+    if (barDamaged)
+        AfxMessageBox(
+            QStringLiteral("保存されたツールバーのボタンを読み込めなかったため、別名で残して既定のボタンを使います。"),
+            MB_ICONWARNING | MB_OK);
+    std::vector<CDockablePane*> all = panes();
+    std::vector<std::pair<CDockablePane*, unsigned>> hidden;
+    for (CDockablePane* pane : all)
+        if (pane->IsAutoHideMode())
+            hidden.emplace_back(pane, pane->autoHideSide_);
+    // Panes in floating frames go back to the main window first, so the
+    // restore finds every pane there.
+    const std::vector<DockLayoutRecord::FloatingFrame> presentFrames = floatingFrames();
+    for (CMultiPaneFrameWnd* held : CMultiPaneFrameWnd::framesOf(frame_))
+        held->DockPanesBack();
+    const QByteArray present = frame_->mainWindow()->saveState(DockLayoutRecord::currentVersion);
+    std::vector<int> widths;
+    for (const auto& entry : hidden) {
+        widths.push_back(entry.first->lastWidth_);
+        SetAutoHideMode(entry.first, false);
+    }
+    // The heights the user chose come back with the layout; the columns'
+    // layout gives the panes their heights from them, at the window's size
+    // whenever it reaches it. A record of heights that were no choice
+    // (given unset) leaves the column to its layout.
+    for (CDockablePane* pane : all) {
+        const auto found = record->panes.find(pane->GetDlgCtrlID());
+        QDockWidget* dock = pane->dockWidget();
+        dock->setProperty(chosenName, QVariant());
+        dock->setProperty(laidName, QVariant());
+        if (found != record->panes.end() && found->second.given && found->second.height > 0)
+            dock->setProperty(chosenName, found->second.height);
+    }
+    if (!frame_->mainWindow()->restoreState(record->windowState, DockLayoutRecord::currentVersion)) {
+        frame_->mainWindow()->restoreState(present, DockLayoutRecord::currentVersion);
+        for (std::size_t i = 0; i < hidden.size(); ++i) {
+            SetAutoHideMode(hidden[i].first, true, hidden[i].second);
+            hidden[i].first->lastWidth_ = widths[i];
+        }
+        placeFloatingFrames(presentFrames, all);
+        tellDamaged();
+        return false;
+    }
+    for (CDockablePane* pane : all) {
+        const auto found = record->panes.find(pane->GetDlgCtrlID());
+        if (found == record->panes.end())
+            continue; // a pane the layout does not know keeps its place
+        if (found->second.autoHideSide)
+            SetAutoHideMode(pane, true, found->second.autoHideSide);
+    }
+    placeFloatingFrames(record->frames, all);
+    return true;
+}
+
+std::vector<DockLayoutRecord::FloatingFrame> CDockingManager::floatingFrames() const
+{
+    std::vector<DockLayoutRecord::FloatingFrame> frames;
+    for (CMultiPaneFrameWnd* held : CMultiPaneFrameWnd::framesOf(frame_)) {
+        if (held->GetPaneCount() == 0)
+            continue;
+        const QRect place = held->normalPlace();
+        DockLayoutRecord::FloatingFrame entry{place.x(),      place.y(),           place.width(),
+                                              place.height(), held->IsMaximized(), {}};
+        for (int i = 0; i < held->GetPaneCount(); ++i)
+            entry.panes.push_back(held->GetPane(i)->GetDlgCtrlID());
+        frames.push_back(std::move(entry));
+    }
+    return frames;
+}
+
+void CDockingManager::placeFloatingFrames(const std::vector<DockLayoutRecord::FloatingFrame>& frames,
+                                          const std::vector<CDockablePane*>& all)
+{
+    for (const DockLayoutRecord::FloatingFrame& entry : frames) {
+        CMultiPaneFrameWnd* held = nullptr;
+        for (unsigned id : entry.panes) {
+            const auto pane =
+                std::find_if(all.begin(), all.end(), [id](CDockablePane* p) { return UINT(p->GetDlgCtrlID()) == id; });
+            if (pane == all.end() || (*pane)->IsAutoHideMode() || (*pane)->GetParentMiniFrame())
+                continue; // a pane the frame no longer has, or placed already
+            if (!held) {
+                if (!(*pane)->FloatPane(CRect(entry.x, entry.y, entry.x + entry.width, entry.y + entry.height)))
+                    continue;
+                held = (*pane)->GetParentMiniFrame();
+                if (!held)
+                    break;
+            } else {
+                held->AddPane(*pane);
+            }
+        }
+        if (held && entry.maximized)
+            held->Maximize();
+    }
+}

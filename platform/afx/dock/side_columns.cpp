@@ -1,0 +1,336 @@
+// The side columns laid out by their solver as panes come and go, needs
+// change, separators are dragged and the window changes size; the sides'
+// widths shared in a narrow window.
+#include "afx/dock/docking.h"
+
+#include "afx/app/settings_store.h"
+#include "afx/app/winapp.h"
+#include "afx/bar/toolbar.h"
+#include "afx/cmd/cmd_ui.h"
+#include "afx/dlg/screen_fit.h"
+#include "afx/dock/column_layout.h"
+#include "afx/dock/dock_private.h"
+#include "afx/dock/multi_pane_frame.h"
+#include "afx/dock/panes_row.h"
+#include "afx/frame/mdi.h"
+#include "afx/res/keyboard_manager.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDockWidget>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QRubberBand>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QStyle>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <optional>
+#include <utility>
+
+using namespace DockPrivate;
+
+namespace DockPrivate {
+
+// The sides of main laid out again once the dock area has placed the panes
+// that came or went there.
+void shareSidesLater(QMainWindow* main)
+{
+    if (!main || !main->isVisible())
+        return;
+    const QPointer<QMainWindow> window(main);
+    QTimer::singleShot(0, main, [window] {
+        if (!window)
+            return;
+        applyWidths(window);
+        for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
+            applySide(window, area);
+    });
+}
+
+} // namespace DockPrivate
+
+namespace DockPrivate {
+
+// The panes docked and shown at a side of main.
+std::vector<std::pair<QDockWidget*, CDockablePane*>> panesAtSide(QMainWindow* main, Qt::DockWidgetArea area)
+{
+    std::vector<std::pair<QDockWidget*, CDockablePane*>> side;
+    for (QDockWidget* dock : main->findChildren<QDockWidget*>()) {
+        if (!dock->isVisible() || dock->isFloating() || main->dockWidgetArea(dock) != area)
+            continue;
+        if (auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromWidget(dock)))
+            side.emplace_back(dock, pane);
+    }
+    return side;
+}
+
+int separatorOf(const QMainWindow* main)
+{
+    return main->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main);
+}
+
+// The tab strip that shows dock's group in main, or null.
+QTabBar* tabBarOf(QMainWindow* main, const QDockWidget* dock)
+{
+    for (QTabBar* bar : main->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (bar->count() < 2)
+            continue;
+        for (int i = 0; i < bar->count(); ++i)
+            if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == dock)
+                return bar;
+    }
+    return nullptr;
+}
+
+int chosenOf(const QDockWidget* dock) { return std::max(0, dock->property(chosenName).toInt()); }
+
+// A pane as an item of its column: its caption and least rows, its caption
+// and every row, how more height serves it, the height the user chose.
+ColumnItem itemOf(const CDockablePane& pane)
+{
+    const int caption = pane.GetCaptionHeight();
+    const int floor = caption + std::max(0, pane.GetLeastHeight());
+    return {floor, std::max(floor, caption + std::max(0, pane.GetNeededHeight())), extraOf(pane),
+            chosenOf(pane.dockWidget())};
+}
+
+// The columns docked at a side of main, by their left edges, each slot's
+// item stated (leaveOut: a pane not counted, as a dragged one).
+std::vector<SideColumn> columnsAt(QMainWindow* main, Qt::DockWidgetArea area, const QDockWidget* leaveOut)
+{
+    std::map<int, SideColumn> byLeft;
+    std::map<QDockWidget*, std::size_t> slotOfFirst;
+    for (const auto& [dock, pane] : panesAtSide(main, area)) {
+        if (dock == leaveOut)
+            continue;
+        SideColumn& column = byLeft[dock->x()];
+        column.left = dock->x();
+        const std::vector<CDockablePane*> group = CTabbedPane::tabsOf(pane);
+        QDockWidget* first = group.empty() || !group.front() ? dock : group.front()->dockWidget();
+        const auto found = slotOfFirst.find(first);
+        ColumnSlot* slot = nullptr;
+        if (found != slotOfFirst.end() && found->second < column.entries.size() &&
+            column.entries[found->second].tabs.front().first->x() == dock->x()) {
+            slot = &column.entries[found->second];
+        } else {
+            slotOfFirst[first] = column.entries.size();
+            column.entries.emplace_back();
+            slot = &column.entries.back();
+        }
+        slot->tabs.emplace_back(dock, pane);
+    }
+    std::vector<SideColumn> columns;
+    const QWidget* central = main->centralWidget();
+    for (auto& [x, column] : byLeft) {
+        for (ColumnSlot& slot : column.entries) {
+            slot.front = slot.tabs.front().first;
+            QTabBar* bar = tabBarOf(main, slot.front);
+            if (bar && bar->currentIndex() >= 0)
+                if (auto* shown = reinterpret_cast<QDockWidget*>(bar->tabData(bar->currentIndex()).value<quintptr>()))
+                    for (const auto& tab : slot.tabs)
+                        if (tab.first == shown)
+                            slot.front = shown;
+            // A group's floor holds its tab strip whole.
+            slot.strip =
+                bar && slot.tabs.size() > 1 ? (bar->isVisible() ? bar->height() : bar->sizeHint().height()) : 0;
+            ColumnItem item;
+            for (const auto& [dock, pane] : slot.tabs) {
+                const ColumnItem one = itemOf(*pane);
+                item.floor = std::max(item.floor, one.floor);
+                item.full = std::max(item.full, one.full);
+                item.extra = std::max(item.extra, one.extra);
+                item.chosen = std::max(item.chosen, one.chosen);
+            }
+            item.floor += slot.strip;
+            item.full += slot.strip;
+            if (item.chosen > 0)
+                item.chosen += slot.strip;
+            slot.item = item;
+        }
+        std::sort(column.entries.begin(), column.entries.end(),
+                  [](const ColumnSlot& a, const ColumnSlot& b) { return a.front->y() < b.front->y(); });
+        // The side runs from the top dock area to the bottom one, as the
+        // central widget does.
+        column.top = central ? central->y() : (column.entries.empty() ? 0 : column.entries.front().front->y());
+        int total = 0;
+        for (const ColumnSlot& slot : column.entries)
+            total += slot.front->height() + slot.strip;
+        const int height = central ? central->height() : total;
+        column.room = height - separatorOf(main) * int(column.entries.size() - 1);
+        columns.push_back(std::move(column));
+    }
+    return columns;
+}
+
+std::vector<ColumnItem> itemsOf(const SideColumn& column)
+{
+    std::vector<ColumnItem> items;
+    for (const ColumnSlot& slot : column.entries)
+        items.push_back(slot.item);
+    return items;
+}
+
+} // namespace DockPrivate
+
+std::vector<int> ShareSideWidths(int room, const std::vector<int>& widths)
+{
+    long long total = 0;
+    for (const int w : widths)
+        total += std::max(0, w);
+    if (total <= room)
+        return widths;
+    std::vector<int> shares;
+    shares.reserve(widths.size());
+    for (const int w : widths)
+        shares.push_back(int(std::max(0LL, static_cast<long long>(room)) * std::max(0, w) / total));
+    return shares;
+}
+
+namespace DockPrivate {
+
+// The columns of the left and right sides narrowed by ShareSideWidths while
+// the window cannot hold them at their minimum widths: Qt would otherwise
+// lay one side's docks over the other's. The central view gives way first.
+void applyWidths(QMainWindow* main)
+{
+    std::vector<std::vector<CDockablePane*>> columns;
+    std::vector<int> widths;
+    for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea}) {
+        std::map<int, std::vector<CDockablePane*>> byLeft;
+        for (const auto& [dock, pane] : panesAtSide(main, area))
+            byLeft[dock->x()].push_back(pane);
+        for (auto& [x, panes] : byLeft) {
+            int width = 0;
+            for (const CDockablePane* pane : panes)
+                width = std::max(width, int(pane->GetMinSize().cx));
+            columns.push_back(std::move(panes));
+            widths.push_back(width);
+        }
+    }
+    const int separator = main->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main);
+    const int room = main->width() - separator * int(columns.size());
+    const std::vector<int> shares = ShareSideWidths(room, widths);
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        for (CDockablePane* pane : columns[i]) {
+            QDockWidget* dock = pane->dockWidget();
+            const int narrowed = shares[i] < widths[i] ? shares[i] : -1;
+            if (!dock->property(squeezedWidthName).isValid() || dock->property(squeezedWidthName).toInt() != narrowed) {
+                dock->setProperty(squeezedWidthName, narrowed);
+                pane->UpdateMinimum();
+            }
+        }
+}
+
+// Each column of the side laid out by ColumnLayout: every item gets its
+// height (the dock area leaves their sum as it is), and each pane's minimum
+// keeps its floor, or what its column gives it while the column cannot
+// hold every floor, so that Qt never lays a dock over its neighbour.
+void applySide(QMainWindow* main, Qt::DockWidgetArea area)
+{
+    // The docks at the sizes the dock area was last given (a drop's, a
+    // restored layout's), not at those of the last pass.
+    if (QLayout* layout = main->layout())
+        layout->activate();
+    QList<QDockWidget*> docks;
+    QList<int> heights;
+    for (const SideColumn& column : columnsAt(main, area)) {
+        const std::vector<int> solved = ColumnLayout::Solve(column.room, itemsOf(column));
+        for (std::size_t i = 0; i < column.entries.size(); ++i) {
+            const ColumnSlot& slot = column.entries[i];
+            const int body = std::max(1, solved[i] - slot.strip);
+            for (const auto& [dock, pane] : slot.tabs) {
+                const int content = std::max(0, body - pane->GetCaptionHeight());
+                const int floor = content < std::max(0, pane->GetLeastHeight()) ? content : -1;
+                if (!dock->property(contentFloorName).isValid() || dock->property(contentFloorName).toInt() != floor) {
+                    dock->setProperty(contentFloorName, floor);
+                    pane->UpdateMinimum();
+                }
+                dock->setProperty(laidName, body);
+                dock->setProperty(laidNeedName, needKey(*pane));
+            }
+            docks << slot.front;
+            heights << body;
+        }
+    }
+    if (!docks.isEmpty())
+        main->resizeDocks(docks, heights, Qt::Vertical);
+}
+
+// Lays the sides out again as the window changes size, and takes the
+// heights the user gave the panes by dragging a side's separators as their
+// chosen ones.
+class SideShares : public QObject {
+public:
+    explicit SideShares(QMainWindow* main) : QObject(main), main_(main) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != main_)
+            return false;
+        if (event->type() == QEvent::Resize)
+            post([this] { applySides(); });
+        else if (event->type() == QEvent::MouseButtonRelease)
+            post([this] {
+                takeChoices();
+                applySides();
+            });
+        return false;
+    }
+
+private:
+    void post(std::function<void()> step)
+    {
+        const QPointer<QMainWindow> window(main_);
+        QTimer::singleShot(0, this, [window, step = std::move(step)] {
+            if (window)
+                step();
+        });
+    }
+    void applySides()
+    {
+        applyWidths(main_);
+        for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
+            applySide(main_, area);
+    }
+    // A column whose heights differ from its last layout's had a separator
+    // dragged: each of its items keeps the height the user left it at.
+    void takeChoices()
+    {
+        for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
+            for (const SideColumn& column : columnsAt(main_, area)) {
+                bool moved = false;
+                for (const ColumnSlot& slot : column.entries) {
+                    const QVariant laid = slot.front->property(laidName);
+                    moved = moved || (laid.isValid() && laid.toInt() != slot.front->height());
+                }
+                if (!moved)
+                    continue;
+                for (const ColumnSlot& slot : column.entries)
+                    for (const auto& tab : slot.tabs)
+                        tab.first->setProperty(chosenName, slot.front->height());
+            }
+    }
+    QMainWindow* main_;
+};
+
+void watchSideShares(QMainWindow* main) { main->installEventFilter(new SideShares(main)); }
+
+} // namespace DockPrivate
+
+void CDockingManager::ShareSideHeight(QMainWindow* main, Qt::DockWidgetArea area)
+{
+    applyWidths(main);
+    applySide(main, area);
+}
