@@ -368,7 +368,7 @@ bool CMFCToolBar::FloatPane(const CRect& rect, bool show)
     // A tool window of the frame, which the window manager stacks with the
     // frame and its dialogs (a window past the window manager would stay
     // over every other window, dialogs included).
-    bar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    AfxMakeOwnedWindow(bar, bar->parentWidget(), Qt::Tool | Qt::FramelessWindowHint);
     // A window does not follow its owner's updates: floated while the frame
     // held them back, it would stay unpainted.
     bar->setUpdatesEnabled(true);

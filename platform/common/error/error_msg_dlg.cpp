@@ -1,5 +1,6 @@
 #include "common/error/error_msg_dlg.h"
 
+#include "afx/wnd/wnd.h"
 #include "common/error/error_ids.h"
 #include "common/error/message_box.h"
 #include "common/product/product.h"
@@ -158,7 +159,10 @@ bool ErrorMsgDlg::Create(QWidget* parent)
     if (!onAppThread())
         return false;
     MessageBox::prepareWorkerBoxes();
-    auto* dialog = new QDialog(parent, Qt::Window);
+    // A window of its owner's (the main window when none is given), which
+    // stays above it: the frame never covers its errors.
+    auto* dialog = new QDialog;
+    AfxMakeOwnedWindow(dialog, parent);
     dialog->setWindowTitle(LoadStringToWstr(ErrorText::errorWindowTitle) + QStringLiteral(" - ") +
                            QString::fromStdU16String(key_Celvane_Title));
     dialog->setModal(false);
@@ -231,6 +235,8 @@ void ErrorMsgDlg::Refresh()
     list_->addTopLevelItems(items);
     list_->scrollToItem(items.back());
     shown_ += fresh.size();
+    // New entries are seen: a hidden window shows and a covered one comes
+    // forward, neither taking the focus.
     if (!window_->isVisible()) {
         // Some platforms activate every window shown; hand the focus back.
         QPointer<QWidget> active = QApplication::activeWindow();
@@ -241,6 +247,7 @@ void ErrorMsgDlg::Refresh()
                     active->activateWindow();
             });
     }
+    window_->raise();
 }
 
 void ErrorMsgDlg::copyAll()
