@@ -13,6 +13,7 @@
 #include "afx/dlg/property_sheet.h"
 #include "support/modal_run.h"
 #include "support/screen_area.h"
+#include "support/server_held.h"
 #include "support/window_manager.h"
 
 #include <QAbstractButton>
@@ -469,32 +470,7 @@ TEST(ScreenFitSheet, ATabbedSheetTooLargeForItsScreenFitsWithItsButtonsOnIt)
 
 namespace {
 
-// The X server held for this program alone for a scope (on X11; nothing
-// elsewhere or when not asked): a window manager does nothing meanwhile.
-class ServerHeld {
-public:
-    explicit ServerHeld(bool hold)
-    {
-        const auto* x11 = hold ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-        connection_ = x11 ? x11->connection() : nullptr;
-        if (connection_) {
-            xcb_grab_server(connection_);
-            xcb_flush(connection_);
-        }
-    }
-    ~ServerHeld()
-    {
-        if (connection_) {
-            xcb_ungrab_server(connection_);
-            xcb_flush(connection_);
-        }
-    }
-    ServerHeld(const ServerHeld&) = delete;
-    ServerHeld& operator=(const ServerHeld&) = delete;
-
-private:
-    xcb_connection_t* connection_ = nullptr;
-};
+using Kestrova::Test::ServerHeld;
 
 // Whether the window's caption lies inside area: the frame's top edge, and
 // the window's own area below the frame's top extent.
