@@ -152,12 +152,26 @@ void ErrorMsgDlg::refreshOnUiThread()
     Refresh();
 }
 
+// A window made before its owner existed (an entry during the start)
+// becomes the owner's once it is given or the main window exists.
+void ErrorMsgDlg::takeOwner(QWidget* parent)
+{
+    if (!window_ || (parent ? window_->parentWidget() == parent : window_->parentWidget() != nullptr))
+        return;
+    const bool shown = window_->isVisible();
+    AfxMakeOwnedWindow(window_, parent);
+    if (shown)
+        window_->show();
+}
+
 bool ErrorMsgDlg::Create(QWidget* parent)
 {
-    if (window_)
-        return true;
     if (!onAppThread())
-        return false;
+        return bool(window_);
+    if (window_) {
+        takeOwner(parent);
+        return true;
+    }
     MessageBox::prepareWorkerBoxes();
     // A window of its owner's (the main window when none is given), which
     // stays above it: the frame never covers its errors.
@@ -213,6 +227,7 @@ void ErrorMsgDlg::Refresh()
     lastRefresh_ = std::chrono::steady_clock::now();
     if (!window_ && (entries_.size() == 0 || !Create()))
         return;
+    takeOwner(nullptr);
     std::uint64_t generation = shownGeneration_;
     std::vector<ErrorEntries::Entry> fresh = entries_.from(shown_, generation);
     const bool rebuilt = generation != shownGeneration_;

@@ -84,7 +84,8 @@ public:
     QString TakeAllMessages();
 
     // Makes the window, owned by parent's window or else by the main
-    // window (user-interface thread only); true when it exists.
+    // window (user-interface thread only); true when it exists. A window
+    // that exists already becomes parent's.
     bool Create(QWidget* parent = nullptr);
     bool HasWindow() const { return !window_.isNull(); }
     QDialog* window() const;
@@ -100,6 +101,9 @@ public:
 
 private:
     void appendEntry(unsigned id, const QString& text);
+    // Makes the window parent's (none: the main window's, if it has no
+    // owner yet), shown as it was.
+    void takeOwner(QWidget* parent);
     void scheduleRefresh();
     void refreshOnUiThread();
     void copyAll();
