@@ -157,11 +157,15 @@ protected:
         return AfxTest::runUntil([] { return theErrDlg.HasWindow() && theErrDlg.window()->isVisible(); }, 30000) &&
                Kestrova::Test::waitUntilManaged(theErrDlg.window());
     }
+    // The window, and on xcb the whole screen as the window manager
+    // stacked it.
     static void grab(QWidget* window, const QString& name)
     {
         const QString out = QDir::temp().filePath(QStringLiteral("celvane-afx-grabs"));
         QDir().mkpath(out);
         window->grab().save(out + u'/' + name + QStringLiteral(".png"));
+        if (Kestrova::Test::onXcb())
+            QGuiApplication::primaryScreen()->grabWindow(0).save(out + u'/' + name + QStringLiteral("-screen.png"));
     }
     AfxTest::ThreadScope scope;
     CFrameWnd* frame = nullptr;
