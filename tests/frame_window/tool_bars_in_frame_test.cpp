@@ -675,6 +675,31 @@ TEST_F(ToolBarsInFrame, AToolBoxGrownAt960x600StaysOffTheMenuBarToolBarsAndCapti
     pumpEvents();
 }
 
+// A tool box the last run left over the menu bar (a place kept from a
+// larger screen) comes off it as the next run shows it, with no image open.
+TEST_F(ToolBarsInFrame, AToolBoxLeftOverTheMenuBarComesOffItAtTheNextStart)
+{
+    ScreenArea screen(QRect(0, 0, 960, 600), QRect(0, 0, 960, 600));
+    frame->widget()->setGeometry(0, 0, 960, 600);
+    pumpEvents();
+    ASSERT_TRUE(box().IsFloating());
+    box().toolBar()->show();
+    pumpEvents();
+    box().toolBar()->move(404, 33);
+    ASSERT_FALSE(clearOfBars(QRect(box().toolBar()->pos(), box().toolBar()->size())));
+    frame->OnClose();
+    pumpEvents();
+    frame = new MainFrame;
+    theApp.m_pMainWnd = frame;
+    ASSERT_TRUE(start());
+    pumpEvents();
+    QToolBar* bar = box().toolBar();
+    ASSERT_TRUE(box().IsFloating() && bar->isVisible());
+    const QRect placed(bar->pos(), bar->size());
+    EXPECT_TRUE(clearOfBars(placed)) << describe(placed);
+    EXPECT_EQ(placed.x(), 404) << "no more than it must";
+}
+
 } // namespace
 } // namespace Kestrova::FrameTest
 
