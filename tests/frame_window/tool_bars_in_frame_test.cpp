@@ -20,10 +20,12 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
 
@@ -65,6 +67,48 @@ protected:
         return templates->openShown(path, *frame);
     }
     ToolBox& box() { return *frame->GetToolBox(); }
+    // The frame's menu bar, docked tool bars and panes' captions on the
+    // screen, which the floating tool box never covers.
+    std::vector<QRect> barsAndCaptions() const
+    {
+        QMainWindow* main = frame->mainWindow();
+        std::vector<QRect> out;
+        const auto add = [&](const QWidget* w) {
+            if (w && w->isVisible())
+                out.emplace_back(w->mapToGlobal(QPoint(0, 0)), w->size());
+        };
+        add(main->menuWidget());
+        for (const QToolBar* docked : main->findChildren<QToolBar*>())
+            if (!docked->isWindow())
+                add(docked);
+        for (const QDockWidget* dock : main->findChildren<QDockWidget*>())
+            if (dock->isVisible())
+                add(dock->titleBarWidget());
+        return out;
+    }
+    std::string describe(const QRect& placed) const
+    {
+        std::string out = "box " + std::to_string(placed.x()) + "," + std::to_string(placed.y()) + " " +
+                          std::to_string(placed.width()) + "x" + std::to_string(placed.height()) + "; parts:";
+        for (const QRect& r : barsAndCaptions())
+            out += " " + std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+                   std::to_string(r.height());
+        return out;
+    }
+    // Whether a box of size could lie somewhere in area clear of the bars.
+    bool anyClearPlace(QSize size, const QRect& area) const
+    {
+        for (int y = area.top(); y + size.height() <= area.bottom() + 1; y += 2)
+            for (int x = area.left(); x + size.width() <= area.right() + 1; x += 2)
+                if (clearOfBars(QRect(QPoint(x, y), size)))
+                    return true;
+        return false;
+    }
+    bool clearOfBars(const QRect& placed) const
+    {
+        const std::vector<QRect> parts = barsAndCaptions();
+        return std::none_of(parts.begin(), parts.end(), [&](const QRect& part) { return placed.intersects(part); });
+    }
     // The shown tool box lays its buttons out in rows of three at most, one
     // of them full.
     void expectPalette(const char* name)
@@ -558,11 +602,23 @@ TEST_F(ToolBarsInFrame, AToolBoxPlacedLowMovesUpInsideTheWorkAreaAsItGrows)
         ASSERT_NE(paint, nullptr);
         pumpEvents();
         const QRect placed(bar->pos(), bar->size());
-        ASSERT_GT(placed.height(), before.height()) << "the box grew";
+        // Taller, or in more columns where its column would not fit the
+        // frame's room between its bars and its status bar.
+        ASSERT_GT(placed.width() * placed.height(), before.width() * before.height()) << "the box grew";
         EXPECT_TRUE(c.area.contains(placed))
             << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
         EXPECT_EQ(placed.x(), low.x()) << "no more than it must";
-        EXPECT_EQ(placed.y(), c.area.bottom() + 1 - placed.height()) << "no more than it must";
+        // Up as far as the area asks, or above the caption of a pane it
+        // would lie over there.
+        const QRect lowest(placed.x(), c.area.bottom() + 1 - placed.height(), placed.width(), placed.height());
+        if (clearOfBars(lowest)) {
+            EXPECT_EQ(placed.y(), lowest.y()) << "no more than it must";
+        } else {
+            EXPECT_LT(placed.y(), lowest.y());
+            // Off them all where the area has room for that (panes at both
+            // sides of a small frame may leave none).
+            EXPECT_TRUE(clearOfBars(placed) || !anyClearPlace(placed.size(), c.area)) << describe(placed);
+        }
         for (QAction* action : bar->actions()) {
             QWidget* button = bar->widgetForAction(action);
             if (button && action->isVisible() && !action->isSeparator()) {
@@ -573,6 +629,75 @@ TEST_F(ToolBarsInFrame, AToolBoxPlacedLowMovesUpInsideTheWorkAreaAsItGrows)
         paint->GetParentFrame()->SendMessage(WM_CLOSE, 0, 0);
         pumpEvents();
     }
+}
+
+// At 960 x 600 the tool box, kept over the menu bar from an earlier run,
+// grows for a paint image: its column would not fit the frame's room
+// between its bars and its status bar, so it takes more columns, and it
+// lies over neither the menu bar, a tool bar nor a pane's caption.
+TEST_F(ToolBarsInFrame, AToolBoxGrownAt960x600StaysOffTheMenuBarToolBarsAndCaptions)
+{
+    ScreenArea screen(QRect(0, 0, 960, 600), QRect(0, 0, 960, 600));
+    frame->widget()->setGeometry(0, 0, 960, 600);
+    pumpEvents();
+    QToolBar* bar = box().toolBar();
+    ASSERT_TRUE(box().IsFloating());
+    bar->show();
+    box().AdjustSizeImmediate(false);
+    pumpEvents();
+    bar->move(404, 33);
+    TolmiView* paint = open(cut.paint(QStringLiteral("a0001.png")));
+    ASSERT_NE(paint, nullptr);
+    pumpEvents();
+    QMainWindow* main = frame->mainWindow();
+    const QRect placed(bar->pos(), bar->size());
+    ASSERT_GT(barsAndCaptions().size(), 2u);
+    EXPECT_TRUE(clearOfBars(placed)) << "the box at " << placed.x() << "," << placed.y() << " " << placed.width() << "x"
+                                     << placed.height();
+    int roomTop = main->menuWidget()->geometry().bottom() + 1;
+    for (QToolBar* docked : main->findChildren<QToolBar*>())
+        if (docked != bar && docked->isVisible() && !docked->isWindow() &&
+            main->toolBarArea(docked) == Qt::TopToolBarArea)
+            roomTop = std::max(roomTop, docked->geometry().bottom() + 1);
+    const QStatusBar* status = main->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(status, nullptr);
+    EXPECT_LE(placed.height(), status->geometry().top() - roomTop) << "its rows fit the room";
+    for (QAction* action : bar->actions()) {
+        QWidget* button = bar->widgetForAction(action);
+        if (button && action->isVisible() && !action->isSeparator()) {
+            EXPECT_TRUE(bar->rect().contains(button->geometry())) << action->text().toStdString();
+        }
+    }
+    grab(bar, "toolbox-960x600-columns.png");
+    QImage whole = frame->widget()->grab().toImage();
+    whole.save(QDir(QStringLiteral(CELVANE_BIN_DIR)).filePath(QStringLiteral("frame-960x600-toolbox.png")));
+    paint->GetParentFrame()->SendMessage(WM_CLOSE, 0, 0);
+    pumpEvents();
+}
+
+// A tool box the last run left over the menu bar (a place kept from a
+// larger screen) comes off it as the next run shows it, with no image open.
+TEST_F(ToolBarsInFrame, AToolBoxLeftOverTheMenuBarComesOffItAtTheNextStart)
+{
+    ScreenArea screen(QRect(0, 0, 960, 600), QRect(0, 0, 960, 600));
+    frame->widget()->setGeometry(0, 0, 960, 600);
+    pumpEvents();
+    ASSERT_TRUE(box().IsFloating());
+    box().toolBar()->show();
+    pumpEvents();
+    box().toolBar()->move(404, 33);
+    ASSERT_FALSE(clearOfBars(QRect(box().toolBar()->pos(), box().toolBar()->size())));
+    frame->OnClose();
+    pumpEvents();
+    frame = new MainFrame;
+    theApp.m_pMainWnd = frame;
+    ASSERT_TRUE(start());
+    pumpEvents();
+    QToolBar* bar = box().toolBar();
+    ASSERT_TRUE(box().IsFloating() && bar->isVisible());
+    const QRect placed(bar->pos(), bar->size());
+    EXPECT_TRUE(clearOfBars(placed)) << describe(placed);
+    EXPECT_EQ(placed.x(), 404) << "no more than it must";
 }
 
 } // namespace

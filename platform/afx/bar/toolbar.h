@@ -198,19 +198,27 @@ public:
     // Where a floating bar (its place and size) lies in a work area: moved
     // inside it as little as it takes, a bar larger than the area from the
     // area's top-left corner (ScreenFit::placeInside); one that then lies
-    // over the frame's caption buttons moves beside them, to the nearest
-    // place below, left, right or above them that keeps it inside the area
-    // as far as it fits (it stays when none does).
-    static QPoint FloatingPlace(const QRect& bar, const QRect& workArea, const QRect& captionButtons);
+    // over the frame's caption buttons or over a part of keepOff (the
+    // frame's menu bar, tool bars and the panes' captions) moves
+    // beside them, to the nearest place below, left, right or above what it
+    // covers (and beside what that place covers in turn) that keeps it
+    // inside the area as far as it fits and covers none of them (it stays
+    // when none does).
+    static QPoint FloatingPlace(const QRect& bar, const QRect& workArea, const QRect& captionButtons,
+                                const std::vector<QRect>& keepOff = {});
     // The caption buttons of a window from its frame and client rectangles
     // on the screen: the right end of its title bar, four title bar heights
     // wide (the window managers' minimise, maximise and close, with their
     // margins); none without a title bar (no window manager).
     static QRect CaptionButtons(const QRect& frameGeometry, const QRect& geometry);
     // A shown floating bar moved to its FloatingPlace on its screen, off
-    // its frame's caption buttons; the bar does so itself when it grows,
-    // shows or floats, when its screen's work area changes and when its
-    // frame moves or changes size or state.
+    // its frame's caption buttons, bars and panes' captions; the bar does
+    // so itself when it grows, shows or floats, when its screen's work area
+    // changes and when its frame moves or changes size or state. Where it
+    // stays clear of them it keeps its place. A bar with a floating width
+    // (SetFloatingWidth) takes a column more at a time while its rows
+    // would not fit the height between the frame's top bars and its
+    // status bar.
     void KeepFloatingInside();
     // Every button takes its image again: a shared bar's buttons the default
     // image of their command, a locked bar's the image of their place among

@@ -4,11 +4,13 @@
 #include "afx/bar/pane_frame.h"
 #include "afx/dlg/screen_fit.h"
 
+#include <QDockWidget>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMainWindow>
 #include <QPointer>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -73,25 +75,56 @@ static QRect frameCaptionButtons(const CFrameWnd* frame)
                                          : QRect();
 }
 
-QPoint CMFCToolBar::FloatingPlace(const QRect& bar, const QRect& workArea, const QRect& captionButtons)
+QPoint CMFCToolBar::FloatingPlace(const QRect& bar, const QRect& workArea, const QRect& captionButtons,
+                                  const std::vector<QRect>& keepOff)
 {
+    std::vector<QRect> off;
+    if (!captionButtons.isEmpty())
+        off.push_back(captionButtons);
+    for (const QRect& rect : keepOff)
+        if (!rect.isEmpty())
+            off.push_back(rect);
     const QPoint inside = ScreenFit::placeInside(bar, workArea);
-    if (captionButtons.isEmpty() || !QRect(inside, bar.size()).intersects(captionButtons))
-        return inside;
-    const QPoint sides[] = {
-        {inside.x(), captionButtons.bottom() + 1},
-        {captionButtons.left() - bar.width(), inside.y()},
-        {captionButtons.right() + 1, inside.y()},
-        {inside.x(), captionButtons.top() - bar.height()},
+    const auto clear = [&](const QPoint& at) {
+        const QRect placed(at, bar.size());
+        return std::none_of(off.begin(), off.end(), [&](const QRect& rect) { return placed.intersects(rect); });
     };
+    if (clear(inside))
+        return inside;
+    // The places beside what it lies over: below, left, right and above
+    // it, then beside what such a place lies over in turn (the tool bars
+    // under the menu bar, a pane's caption under them), each a step more.
     std::optional<QPoint> nearest;
     const auto distance = [&](const QPoint& at) { return (at - inside).manhattanLength(); };
-    // A side keeps the bar inside where the area would not move it (a bar
-    // taller or wider than the area at the area's top or left edge).
-    for (const QPoint& at : sides)
-        if (ScreenFit::placeInside(QRect(at, bar.size()), workArea) == at &&
-            (!nearest || distance(at) < distance(*nearest)))
-            nearest = at;
+    std::vector<QPoint> from{inside};
+    for (std::size_t step = 0; step <= off.size() && !nearest && !from.empty(); ++step) {
+        std::vector<QPoint> next;
+        for (const QPoint& at : from)
+            for (const QRect& rect : off) {
+                if (!QRect(at, bar.size()).intersects(rect))
+                    continue;
+                const QPoint sides[] = {
+                    {at.x(), rect.bottom() + 1},
+                    {rect.left() - bar.width(), at.y()},
+                    {rect.right() + 1, at.y()},
+                    {at.x(), rect.top() - bar.height()},
+                };
+                for (const QPoint& side : sides) {
+                    // A side keeps the bar inside where the area would not
+                    // move it (a bar taller or wider than the area at the
+                    // area's top or left edge).
+                    if (ScreenFit::placeInside(QRect(side, bar.size()), workArea) != side)
+                        continue;
+                    if (clear(side)) {
+                        if (!nearest || distance(side) < distance(*nearest))
+                            nearest = side;
+                    } else if (std::find(next.begin(), next.end(), side) == next.end()) {
+                        next.push_back(side);
+                    }
+                }
+            }
+        from = std::move(next);
+    }
     return nearest.value_or(inside);
 }
 
@@ -108,13 +141,62 @@ QRect CMFCToolBar::CaptionButtons(const QRect& frameGeometry, const QRect& geome
     return QRect(frameGeometry.right() + 1 - width, frameGeometry.top(), width, top);
 }
 
+// The parts of the frame's window a floating bar never covers, on the
+// screen: its menu bar, its docked tool bars and the captions of its
+// panes, docked or floating. None while it is hidden.
+static std::vector<QRect> frameBarsAndCaptions(const CFrameWnd* frame, const QToolBar* self)
+{
+    std::vector<QRect> out;
+    QMainWindow* main = frame ? frame->mainWindow() : nullptr;
+    if (!main || !main->isVisible())
+        return out;
+    const auto add = [&](const QWidget* part) {
+        if (part && part->isVisible() && !part->size().isEmpty())
+            out.emplace_back(part->mapToGlobal(QPoint(0, 0)), part->size());
+    };
+    add(main->menuWidget());
+    for (const QToolBar* bar : main->findChildren<QToolBar*>())
+        if (bar != self && !bar->isWindow())
+            add(bar);
+    for (const QDockWidget* dock : main->findChildren<QDockWidget*>())
+        if (dock->isVisible())
+            add(dock->titleBarWidget());
+    return out;
+}
+
+// The height between the frame's bars at its top (the menu bar and the
+// tool bars docked there) and its status bar, on the screen; 0 while the
+// frame's window is hidden.
+static int frameRoomHeight(const CFrameWnd* frame, const QToolBar* self)
+{
+    QMainWindow* main = frame ? frame->mainWindow() : nullptr;
+    if (!main || !main->isVisible())
+        return 0;
+    int top = 0;
+    int bottom = main->height();
+    if (const QWidget* menu = main->menuWidget(); menu && menu->isVisible())
+        top = std::max(top, menu->geometry().bottom() + 1);
+    for (QToolBar* bar : main->findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly))
+        if (bar != self && bar->isVisible() && !bar->isWindow()) {
+            if (main->toolBarArea(bar) == Qt::TopToolBarArea)
+                top = std::max(top, bar->geometry().bottom() + 1);
+            else if (main->toolBarArea(bar) == Qt::BottomToolBarArea)
+                bottom = std::min(bottom, bar->geometry().top());
+        }
+    if (const auto* status = main->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
+        status && status->isVisible())
+        bottom = std::min(bottom, status->geometry().top());
+    return std::max(0, bottom - top);
+}
+
 void CMFCToolBar::KeepFloatingInside()
 {
     QToolBar* bar = toolBar();
     if (!bar || !bar->isWindow() || !bar->isVisible())
         return;
     const QPoint from = bar->pos();
-    const QPoint at = FloatingPlace(QRect(from, bar->size()), workAreaOf(bar, &from), frameCaptionButtons(frame_));
+    const QPoint at = FloatingPlace(QRect(from, bar->size()), workAreaOf(bar, &from), frameCaptionButtons(frame_),
+                                    frameBarsAndCaptions(frame_, bar));
     if (at != from)
         bar->move(at);
 }
@@ -137,10 +219,22 @@ public:
             frameWindow_ = window;
             frameScreen_ = window->screen();
             window->installEventFilter(this);
+            for (QDockWidget* dock : window->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                dock->installEventFilter(this);
         }
     }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // The frame's panes: a caption that comes under the bar as they
+        // are laid out again moves the bar off it.
+        if (qobject_cast<QDockWidget*>(watched)) {
+            if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show)
+                keep();
+            return false;
+        }
+        if (watched == frameWindow_ && event->type() == QEvent::ChildAdded)
+            if (auto* dock = qobject_cast<QDockWidget*>(static_cast<QChildEvent*>(event)->child()))
+                dock->installEventFilter(this);
         switch (event->type()) {
         case QEvent::ScreenChangeInternal:
             if (watched == frameWindow_)
@@ -281,8 +375,9 @@ static int plainButtonWidth(const QToolBar* bar)
 // area, so that its last buttons stay on the screen), else in one row
 // while that fits the work area and else in as many rows of the work
 // area's width as its buttons need, as a floating bar of the class library
-// wraps.
-static void fitSize(QToolBar* bar, const QPoint* place = nullptr, int rowWidth = 0)
+// wraps. roomHeight, when given, is the most the rows may take besides the
+// work area's height (the room between the frame's bars).
+static void fitSize(QToolBar* bar, const QPoint* place = nullptr, int rowWidth = 0, int roomHeight = 0)
 {
     QLayout* layout = bar->layout();
     // One row first: the rows' layout answers no size of its own.
@@ -308,8 +403,11 @@ static void fitSize(QToolBar* bar, const QPoint* place = nullptr, int rowWidth =
         return;
     }
     // Without a screen the rows have no bottom to stop at.
-    const int height = area.isEmpty() ? 16384 : area.height();
-    const int column = rowWidth > 0 && !area.isEmpty() ? plainButtonWidth(bar) + layout->spacing() : 0;
+    int height = area.isEmpty() ? 16384 : area.height();
+    if (roomHeight > 0)
+        height = std::min(height, roomHeight);
+    const int column =
+        rowWidth > 0 && (!area.isEmpty() || roomHeight > 0) ? plainButtonWidth(bar) + layout->spacing() : 0;
     layOutInRows(bar, true);
     const QMargins margins = bar->contentsMargins();
     int needed = 0;
@@ -368,16 +466,17 @@ bool CMFCToolBar::FloatPane(const CRect& rect, bool show)
     // A tool window of the frame, which the window manager stacks with the
     // frame and its dialogs (a window past the window manager would stay
     // over every other window, dialogs included).
-    bar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    AfxMakeOwnedWindow(bar, bar->parentWidget(), Qt::Tool | Qt::FramelessWindowHint);
     // A window does not follow its owner's updates: floated while the frame
     // held them back, it would stay unpainted.
     bar->setUpdatesEnabled(true);
     followFloating();
     const QPoint place(rect.left, rect.top);
-    fitSize(bar, &place, floatingRowWidth());
+    fitSize(bar, &place, floatingRowWidth(), frameRoomHeight(frame_, bar));
     // Never past the work area's edges, where its last buttons could not be
-    // reached.
-    bar->move(FloatingPlace(QRect(place, bar->size()), workAreaOf(bar, &place), frameCaptionButtons(frame_)));
+    // reached, nor over the frame's bars and the panes' captions.
+    bar->move(FloatingPlace(QRect(place, bar->size()), workAreaOf(bar, &place), frameCaptionButtons(frame_),
+                            frameBarsAndCaptions(frame_, bar)));
     if (show || wasVisible)
         bar->show();
     else
@@ -415,7 +514,7 @@ void CMFCToolBar::AdjustSizeImmediate(bool recalcLayout)
     QToolBar* bar = toolBar();
     if (!bar)
         return;
-    fitSize(bar, nullptr, floatingRowWidth());
+    fitSize(bar, nullptr, floatingRowWidth(), frameRoomHeight(frame_, bar));
     KeepFloatingInside();
     bar->updateGeometry();
     if (recalcLayout && frame_)

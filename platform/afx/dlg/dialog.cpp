@@ -356,7 +356,8 @@ bool CDialog::buildWindow(CWnd* parent, Fit fit)
         });
     else if (fit == Fit::Parent)
         fitScale_ = enclosingScale(parentWidget);
-    auto* w = new DialogWidget(parentWidget);
+    auto* w = new DialogWidget(nullptr);
+    AfxMakeOwnedWindow(w, parentWidget);
     w->owner = this;
     w->setFont(ScreenFit::scaled(own, fitScale_));
     w->setWindowTitle(template_.caption);

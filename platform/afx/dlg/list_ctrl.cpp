@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPainter>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
@@ -201,9 +202,31 @@ bool CListCtrl::Create(CWnd* parent, UINT id, UINT view)
         QObject::connect(v, &QAbstractItemView::doubleClicked, v, [self] { self->notifyPlain(NM_DBLCLK); });
         v->installEventFilter(new ListKeyNotifier(*self, v));
     }
-    QObject::connect(tree, &QTreeWidget::itemChanged, tree, [self](QTreeWidgetItem* item, int column) {
-        if (!self->syncing_ && column == 0)
-            self->finishLabelEdit(item->data(0, Qt::UserRole).toInt(), item->text(0));
+    QObject::connect(tree, &QTreeWidget::itemChanged, tree, [self, tree](QTreeWidgetItem* item, int column) {
+        if (self->syncing_ || column != 0)
+            return;
+        const int index = item->data(0, Qt::UserRole).toInt();
+        const QVariant box = item->data(0, Qt::CheckStateRole);
+        if (box.isValid() && (box.toInt() == Qt::Checked) != self->GetCheck(index)) {
+            // The user ticked the row's box (a click on it, Space): the
+            // item's check state image changes and the parent is told as
+            // of any state change. Told on the next turn, since the parent
+            // may refill the list, whose rows Qt still uses in this call.
+            const bool checked = box.toInt() == Qt::Checked;
+            QMetaObject::invokeMethod(
+                tree,
+                [self, index, checked, fills = self->fills_, stack = QPointer<QWidget>(self->widget())] {
+                    // Nothing for a list that closed meanwhile.
+                    if (!stack || CWnd::FromWidget(stack) != self)
+                        return;
+                    if (self->fills_ == fills && self->GetCheck(index) != checked)
+                        AfxCallGuardedVoid(QStringLiteral("list check"), [&] { self->SetCheck(index, checked); });
+                },
+                Qt::QueuedConnection);
+            return;
+        }
+        if (item->text(0) != self->GetItemText(index, 0))
+            self->finishLabelEdit(index, item->text(0));
     });
     QObject::connect(tiles, &QListWidget::itemChanged, tiles, [self](QListWidgetItem* item) {
         if (!self->syncing_)
@@ -430,6 +453,7 @@ void CListCtrl::notify(UINT code, int index, UINT oldState, UINT newState)
 // texts before it joins the view, the report rows in one insertion.
 void CListCtrl::rebuild()
 {
+    ++fills_;
     syncing_ = true;
     QTreeWidget* tree = treeOf(*this);
     QListWidget* tiles = tilesOf(*this);

@@ -8,7 +8,10 @@
 // LVN_ENDLABELEDIT to the parent (an answer of 0 to the end refuses the
 // new text); a click, a double click and a key press on the view send
 // NM_CLICK, NM_DBLCLK and LVN_KEYDOWN (an NMHDR), Return or Enter then
-// NM_RETURN besides; a custom-draw callback paints items after the view's own.
+// NM_RETURN besides; a tick of a row's check box by the user (a click on
+// it, Space) sets its state image and sends LVN_ITEMCHANGED with the old
+// and new states on the next turn of the loop, as SetCheck does; a
+// custom-draw callback paints items after the view's own.
 #pragma once
 
 #include "afx/wnd/wnd.h"
@@ -182,6 +185,8 @@ private:
     UINT extendedStyle_ = 0;
     CustomDraw customDraw_;
     bool syncing_ = false;
+    // Counts the views' rebuilds: a tick noticed before one is dropped.
+    std::uint64_t fills_ = 0;
     friend class ListCtrlDelegate;
     friend class ListKeyNotifier;
 };

@@ -263,6 +263,23 @@ AfxWindowCreationHook AfxSetWindowCreationHook(AfxWindowCreationHook hook)
     return std::exchange(windowCreationHook(), std::move(hook));
 }
 
+void AfxMakeOwnedWindow(QWidget* window, QWidget* owner, Qt::WindowFlags kind)
+{
+    if (!window)
+        return;
+    if (!owner)
+        if (CWinApp* app = AfxGetApp(); app && app->GetMainWnd())
+            owner = app->GetMainWnd()->widget();
+    if (owner && owner->window() == window)
+        owner = nullptr;
+    // Qt makes the owner's window the transient parent of a window with a
+    // parent; X11 names it only for these two kinds.
+    const Qt::WindowFlags hints = kind & ~Qt::WindowType_Mask;
+    const Qt::WindowType type = (kind & Qt::WindowType_Mask) == Qt::Tool ? Qt::Tool : Qt::Dialog;
+    if (window->parentWidget() != owner || window->windowFlags() != (type | hints))
+        window->setParent(owner, type | hints);
+}
+
 void CWnd::OnClose() { DestroyWindow(); }
 
 void CWnd::releaseWindow()

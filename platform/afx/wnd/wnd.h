@@ -263,3 +263,13 @@ bool KillTimer(HWND hwnd, UINT_PTR id);
 using AfxWindowCreationHook = std::function<bool(const CWnd& wnd, UINT id)>;
 // Installs a hook (empty: none); answers the previous one.
 AfxWindowCreationHook AfxSetWindowCreationHook(AfxWindowCreationHook hook);
+
+// Makes window a top-level window owned by owner (none given: the
+// application's main window): the window manager keeps it above its
+// owner's window (transient for it on X11), so that the owner never covers
+// it, and it is destroyed with its owner. kind is Qt::Dialog (dialogs, the error window) or
+// Qt::Tool (floating tool windows) with their hints; a plain Qt::Window is
+// made a Qt::Dialog, since a window manager stacks only those kinds over
+// their owner. Every top-level window the program makes for another is
+// made here; the window is hidden until its user shows it.
+void AfxMakeOwnedWindow(QWidget* window, QWidget* owner, Qt::WindowFlags kind = Qt::Dialog);

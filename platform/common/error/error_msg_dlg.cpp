@@ -1,5 +1,6 @@
 #include "common/error/error_msg_dlg.h"
 
+#include "afx/wnd/wnd.h"
 #include "common/error/error_ids.h"
 #include "common/error/message_box.h"
 #include "common/product/product.h"
@@ -151,14 +152,31 @@ void ErrorMsgDlg::refreshOnUiThread()
     Refresh();
 }
 
+// A window made before its owner existed (an entry during the start)
+// becomes the owner's once it is given or the main window exists.
+void ErrorMsgDlg::takeOwner(QWidget* parent)
+{
+    if (!window_ || (parent ? window_->parentWidget() == parent : window_->parentWidget() != nullptr))
+        return;
+    const bool shown = window_->isVisible();
+    AfxMakeOwnedWindow(window_, parent);
+    if (shown)
+        window_->show();
+}
+
 bool ErrorMsgDlg::Create(QWidget* parent)
 {
-    if (window_)
-        return true;
     if (!onAppThread())
-        return false;
+        return bool(window_);
+    if (window_) {
+        takeOwner(parent);
+        return true;
+    }
     MessageBox::prepareWorkerBoxes();
-    auto* dialog = new QDialog(parent, Qt::Window);
+    // A window of its owner's (the main window when none is given), which
+    // stays above it: the frame never covers its errors.
+    auto* dialog = new QDialog;
+    AfxMakeOwnedWindow(dialog, parent);
     dialog->setWindowTitle(LoadStringToWstr(ErrorText::errorWindowTitle) + QStringLiteral(" - ") +
                            QString::fromStdU16String(key_Celvane_Title));
     dialog->setModal(false);
@@ -209,6 +227,7 @@ void ErrorMsgDlg::Refresh()
     lastRefresh_ = std::chrono::steady_clock::now();
     if (!window_ && (entries_.size() == 0 || !Create()))
         return;
+    takeOwner(nullptr);
     std::uint64_t generation = shownGeneration_;
     std::vector<ErrorEntries::Entry> fresh = entries_.from(shown_, generation);
     const bool rebuilt = generation != shownGeneration_;
@@ -231,6 +250,8 @@ void ErrorMsgDlg::Refresh()
     list_->addTopLevelItems(items);
     list_->scrollToItem(items.back());
     shown_ += fresh.size();
+    // New entries are seen: a hidden window shows and a covered one comes
+    // forward, neither taking the focus.
     if (!window_->isVisible()) {
         // Some platforms activate every window shown; hand the focus back.
         QPointer<QWidget> active = QApplication::activeWindow();
@@ -241,6 +262,7 @@ void ErrorMsgDlg::Refresh()
                     active->activateWindow();
             });
     }
+    window_->raise();
 }
 
 void ErrorMsgDlg::copyAll()

@@ -4,8 +4,9 @@
 //
 // Append may be called from any thread. The entries live in ErrorEntries
 // (no window needed); the window is made and updated on the user-interface
-// thread, at most 60 times a second, and shows itself without taking the
-// focus when entries arrive.
+// thread, at most 60 times a second, and shows itself and comes forward
+// without taking the focus when entries arrive. It is a window of the main
+// window's (or of the owner Create is given), kept above it.
 #pragma once
 
 #include <QDateTime>
@@ -82,7 +83,9 @@ public:
     // All entries as one text, oldest first; the window is emptied.
     QString TakeAllMessages();
 
-    // Makes the window (user-interface thread only); true when it exists.
+    // Makes the window, owned by parent's window or else by the main
+    // window (user-interface thread only); true when it exists. A window
+    // that exists already becomes parent's.
     bool Create(QWidget* parent = nullptr);
     bool HasWindow() const { return !window_.isNull(); }
     QDialog* window() const;
@@ -98,6 +101,9 @@ public:
 
 private:
     void appendEntry(unsigned id, const QString& text);
+    // Makes the window parent's (none: the main window's, if it has no
+    // owner yet), shown as it was.
+    void takeOwner(QWidget* parent);
     void scheduleRefresh();
     void refreshOnUiThread();
     void copyAll();

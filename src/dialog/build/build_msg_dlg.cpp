@@ -55,7 +55,8 @@ void BuildMsgDlg::ProcessItems(const std::int32_t& worker, JobWorkerSlot& slot, 
             BuildCore build(slot.textMutex, slot.statusText, slot.previewMutex, slot.previewImage, preview, cels, i,
                             *section, running_, message, ownerWindow_, factory);
             // A failure after a stop is the stop's doing: not reported.
-            if (!build.runBuild() && isRunning()) {
+            const bool built = build.runBuild();
+            if (!built && isRunning()) {
                 slot.errorList.push_back(message);
                 // A cel image that could not be written (a full disk) is
                 // said in the dialog too, as the export says it.
@@ -64,6 +65,12 @@ void BuildMsgDlg::ProcessItems(const std::int32_t& worker, JobWorkerSlot& slot, 
                     slot.errorList.push_back(written);
                     slot.shownErrors.push_back(written);
                 }
+            } else if (built && !message.isEmpty() && isRunning()) {
+                // Built past an error (a line image that would not load, so
+                // the cel has no lines): logged and said in the dialog, so
+                // that the job does not end as a success.
+                slot.errorList.push_back(message);
+                slot.shownErrors.push_back(message);
             }
         } else
             slot.errorList.push_back(path.toQString() + QStringLiteral(" : ") +

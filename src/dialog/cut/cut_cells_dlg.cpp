@@ -218,10 +218,11 @@ bool CutCellsDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 
 void CutCellsDlg::OnCelNameClick()
 {
-    // A click on the label (column 0) of a row starts its edit.
+    // A click on the label (column 0) of a row starts its edit; one on its
+    // check box only ticks it.
     const QPoint at = celNameList->view()->viewport()->mapFromGlobal(QCursor::pos());
     const QModelIndex index = celNameList->view()->indexAt(at);
-    if (index.isValid() && index.column() == 0 && index.row() >= 0)
+    if (index.isValid() && index.column() == 0 && index.row() >= 0 && celNameList->ItemCursorAt(at))
         StartEditNewName();
 }
 

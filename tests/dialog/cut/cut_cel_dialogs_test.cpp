@@ -12,12 +12,16 @@
 #include "d2d/d2dresource/d2dbmpview.h"
 #include "dialog/build/modal_steps.h"
 #include "dialog/cut/cut_dialog_fixture.h"
+#include "support/window_manager.h"
 
 #include <QComboBox>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTest>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -448,4 +452,189 @@ TEST(CutMoveFilesDlg, ChoosingSourceFilesLeavesOneInsertionRowSoTheyCanBeAdded)
                  EXPECT_EQ(rowsOf(d.sourceFileList).size(), 2u);
                  d.EndModalLoop(IDCANCEL);
              }});
+}
+
+// ---- ticks by the user's hand
+
+namespace {
+
+enum class Tick { ClickOnBox, Space };
+
+const char* nameOf(Tick way) { return way == Tick::ClickOnBox ? "a click on its box" : "Space"; }
+
+// The check box of a row of a list with check boxes, in its viewport.
+QRect checkBoxOf(ListCtrl& list, int row)
+{
+    QAbstractItemView* view = list.view();
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.rect = view->visualRect(view->model()->index(row, 0));
+    option.text = list.GetItemText(row, 0);
+    return view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
+}
+
+// A click of the left button at a point of a view's viewport, the pointer
+// moved there first (the dialogs read where a click was from it).
+void clickAt(QAbstractItemView* view, QPoint at)
+{
+    QCursor::setPos(view->viewport()->mapToGlobal(at));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+// Ticks or clears a row's box as the user does.
+void tick(ListCtrl& list, int row, Tick way)
+{
+    QAbstractItemView* view = list.view();
+    ASSERT_LT(row, list.GetItemCount());
+    if (way == Tick::ClickOnBox) {
+        clickAt(view, checkBoxOf(list, row).center());
+        return;
+    }
+    view->setFocus(Qt::TabFocusReason);
+    view->setCurrentIndex(view->model()->index(row, 0));
+    QTest::keyClick(view, Qt::Key_Space);
+}
+
+// A click on a row's text, past its check box.
+void clickText(ListCtrl& list, int row)
+{
+    QAbstractItemView* view = list.view();
+    const QRect item = view->visualRect(view->model()->index(row, 0));
+    clickAt(view, QPoint(std::min(item.right() - 2, checkBoxOf(list, row).right() + 12), item.center().y()));
+}
+
+void pressStart(CDialog& d)
+{
+    auto* start = d.GetDlgItem(IDOK);
+    ASSERT_NE(start, nullptr);
+    QTest::mouseClick(start->widget(), Qt::LeftButton);
+}
+
+// The cel A of one cut with its line, paint and cel images, two drawings.
+void celA(const CutFolder& f)
+{
+    for (const char* n : {"A0001", "A0002"}) {
+        const QString name = QLatin1String(n) + QStringLiteral(".png");
+        png(f, ("_Line/A/" + name).toUtf8().constData(), qRgb(10, 10, 10));
+        png(f, ("_Paint/A/" + name).toUtf8().constData(), qRgb(200, 120, 60));
+        f.add(QStringLiteral("_Cell/A/") + QLatin1String(n) + QStringLiteral(".tif"));
+    }
+}
+
+// The steps of a modal run: the first waits for the window manager to show
+// the dialog.
+std::vector<std::function<void()>> onShown(CDialog& d, std::vector<std::function<void()>> steps)
+{
+    steps.insert(steps.begin(), [&d] { ASSERT_TRUE(Kestrova::Test::waitUntilManaged(d.widget())); });
+    return steps;
+}
+
+} // namespace
+
+// セルの削除 on the shown dialog: a cel name ticked by a click on its box or
+// by Space lists its drawings, all ticked; a drawing cleared the same way
+// stays out; a click on a drawing shows its files with the preview; 開始
+// hands on the files of the ticked drawings.
+TEST(CelDialogTicks, DeleteTakesTheTicksOfItsNamesAndDrawings)
+{
+    for (const Tick way : {Tick::ClickOnBox, Tick::Space}) {
+        SCOPED_TRACE(nameOf(way));
+        CutFolder f;
+        celA(f);
+        CutPath cut(f.path());
+        Boxes boxes;
+        AfxTimerClock clock;
+        CutRemoveFilesDlg d(&cut, nullptr);
+        const auto result =
+            runModal(d, onShown(d, {[&] {
+                                        ASSERT_EQ(column(*d.celNameList), (std::vector<QString>{QStringLiteral("A")}));
+                                        tick(*d.celNameList, 0, way);
+                                    },
+                                    [&] {
+                                        EXPECT_TRUE(d.celNameList->GetCheck(0));
+                                        ASSERT_EQ(column(*d.celNumberList),
+                                                  (std::vector<QString>{QStringLiteral("A/A0001.png"),
+                                                                        QStringLiteral("A/A0002.png")}));
+                                        EXPECT_TRUE(d.celNumberList->GetCheck(0));
+                                        tick(*d.celNumberList, 1, way);
+                                    },
+                                    [&] {
+                                        EXPECT_FALSE(d.celNumberList->GetCheck(1));
+                                        clickText(*d.celNumberList, 0);
+                                        clock.advance(5);
+                                        EXPECT_EQ(d.targetList->GetItemCount(), 3) << "line, paint and cel image";
+                                        EXPECT_TRUE(d.preview->HasImage());
+                                        grab(d, QStringLiteral("cut-delete-cels-ticked.png"));
+                                        pressStart(d);
+                                    }}));
+        EXPECT_EQ(result, IDOK);
+        EXPECT_FALSE(boxes.saw(7696)) << "no word that nothing is ticked";
+        std::set<fos::wpath_class> files;
+        ASSERT_TRUE(d.GetCheckedFiles(files));
+        EXPECT_EQ(files, (std::set<fos::wpath_class>{f.path(QStringLiteral("_Line/A/A0001.png")),
+                                                     f.path(QStringLiteral("_Paint/A/A0001.png")),
+                                                     f.path(QStringLiteral("_Cell/A/A0001.tif"))}));
+    }
+}
+
+// セル名の変更 and the copy dialog on the shown dialog: the ticked name's
+// drawings are listed with their new names; 開始 renames or copies what is
+// ticked (the copy leaves out the drawing cleared by hand).
+TEST(CelDialogTicks, RenameAndCopyTakeTheTicksOfTheirNames)
+{
+    for (const bool copy : {false, true})
+        for (const Tick way : {Tick::ClickOnBox, Tick::Space}) {
+            SCOPED_TRACE(std::string(copy ? "copy, " : "rename, ") + nameOf(way));
+            CutFolder f;
+            celA(f);
+            CutPath cut(f.path());
+            Boxes boxes;
+            AfxTimerClock clock;
+            std::unique_ptr<CutCellsDlg> d;
+            if (copy)
+                d = std::make_unique<CutCopyCellsDlg>(&cut, nullptr);
+            else
+                d = std::make_unique<CutRenameCellsDlg>(&cut, nullptr);
+            const auto result = runModal(
+                *d, onShown(*d, {[&] {
+                                     ASSERT_EQ(column(*d->celNameList, 1), (std::vector<QString>{QStringLiteral("A")}));
+                                     tick(*d->celNameList, 0, way);
+                                 },
+                                 [&] {
+                                     EXPECT_TRUE(d->celNameList->GetCheck(0));
+                                     ASSERT_EQ(d->celNumberList->GetItemCount(), 2) << "the drawings of A";
+                                     clock.advance(5);
+                                     EXPECT_EQ(d->LabelEditor(), nullptr) << "a tick edits no name";
+                                     d->EditNewNameAt(0);
+                                     type(*d, QStringLiteral("C"));
+                                     key(d->LabelEditor(), Qt::Key_Return);
+                                     EXPECT_EQ(d->celNameList->GetItemText(0, 0), QStringLiteral("C"));
+                                     if (copy) {
+                                         tick(*d->celNumberList, 1, way);
+                                     }
+                                 },
+                                 [&] {
+                                     if (copy) {
+                                         EXPECT_FALSE(d->celNumberList->GetCheck(1));
+                                     }
+                                     EXPECT_TRUE(d->celNameList->GetCheck(0));
+                                     grab(*d, QString::fromLatin1(copy ? "cut-copy-cels-ticked.png"
+                                                                       : "cut-rename-cels-ticked.png"));
+                                     pressStart(*d);
+                                 }}));
+            EXPECT_EQ(result, IDOK);
+            for (const QString& text : boxes.texts)
+                ADD_FAILURE() << "a box at Start: " << text.toStdString();
+            MovePlan plan;
+            if (copy) {
+                ASSERT_TRUE(static_cast<CutCopyCellsDlg&>(*d).GetCopyPlan(plan));
+                EXPECT_EQ(f.relative(plan).size(), 3u) << "the first drawing's three images";
+            } else {
+                ASSERT_TRUE(static_cast<CutRenameCellsDlg&>(*d).GetRenamePlan(plan));
+                EXPECT_EQ(f.relative(plan).size(), 6u) << "every image of A";
+            }
+            for (const QString& move : f.relative(plan))
+                EXPECT_TRUE(move.contains(QStringLiteral("/C/C000"))) << move.toStdString();
+        }
 }

@@ -5,6 +5,8 @@
 #include "dialog/build/modal_steps.h"
 #include "support/loop_hooks.h"
 #include "support/menu_tables.h"
+#include "support/server_held.h"
+#include "support/window_manager.h"
 #include "time_sheet/time_sheet_dlg.h"
 #include "time_sheet/time_sheet_document.h"
 #include "time_sheet/time_sheet_editor.h"
@@ -444,11 +446,17 @@ TEST_F(TimeSheetKeys, ANewSheetKeepsTheKeysThroughTheFramesTimers)
 // sheet is made (a fast typist, a key macro), reach the new sheet's grid in
 // order: queued to the dialog's window, which had the keyboard as they
 // were pressed, or to no window (the window system's focus as they are
-// delivered).
+// delivered). OK is taken as soon as the dialog shows, with the X server
+// held from before the command until it returns.
 TEST_F(TimeSheetKeys, KeysTypedAheadOfANewSheetReachItsGrid)
 {
     for (const bool toTheDialog : {true, false}) {
         SCOPED_TRACE(toTheDialog ? "to the dialog's window" : "to the focus window");
+        // An X server gives every key to a window, the one with its focus
+        // as the key is pressed (the dialog's): keys to no window are the
+        // offscreen platform's.
+        if (!toTheDialog && Kestrova::Test::onXcb())
+            continue;
         theApp.CloseAllDocuments(false);
         settle();
         frame->widget()->resize(900, 600);
@@ -473,7 +481,13 @@ TEST_F(TimeSheetKeys, KeysTypedAheadOfANewSheetReachItsGrid)
                                                                   QString::fromLatin1(text));
         });
         const int open = theApp.GetOpenDocumentCount();
-        theApp.OnNewTimeSheet();
+        {
+            // No window manager between the dialog's show and its end: the
+            // dialog ends before it is mapped, the one case where the keys
+            // could be replayed inside its close, on every run.
+            const Kestrova::Test::ServerHeld held(Kestrova::Test::onXcb());
+            theApp.OnNewTimeSheet();
+        }
         settle();
         ASSERT_EQ(theApp.GetOpenDocumentCount(), open + 1);
         TimeSheetView* sheetView = viewOf(frame->MDIGetActive()->GetActiveDocument());

@@ -201,3 +201,39 @@ TEST_F(BuildMsgDlgTest, ACelImageThatCannotBeWrittenIsSaidInTheDialog)
         EXPECT_EQ(saidInABox, autoClose ? 0 : 1) << autoClose;
     }
 }
+
+// A cel whose line image is gone is built from its paint image alone, and
+// the loader's entry goes to the error window: the job does not end as a
+// success. The failure is logged and said in the dialog left open, the
+// other cel is built clean.
+TEST_F(BuildMsgDlgTest, ACelBuiltPastAFileThatWouldNotLoadIsNoSuccess)
+{
+    allowWorkers(1, 2);
+    for (const char* name : {"a001.png", "a002.png"}) {
+        paint(QStringLiteral("A"), QString::fromLatin1(name));
+        image(QStringLiteral("_Line"), QStringLiteral("A"), QString::fromLatin1(name), true);
+    }
+    BuildOptions options(cut());
+    options.Load();
+    CellData cels(cut());
+    ASSERT_TRUE(cels.addAll());
+    ASSERT_EQ(cels.size(), 2);
+    const QString missing = cels.linePath(0).toQString();
+    ASSERT_TRUE(QFile::remove(missing));
+    boxes.clear();
+    BuildMsgDlg job(cels, options, false, nullHwnd);
+    const auto step = [&](unsigned long long) {
+        if (job.isDone() && job.GetDlgItemText(IDCANCEL) == LoadStringToWstr(7681))
+            job.EndModalLoop(IDOK);
+    };
+    EXPECT_EQ(runOnClock(job, step), IDOK);
+    EXPECT_TRUE(fos::is_regular(cels.cellPath(0))) << "built from its paint image";
+    EXPECT_TRUE(fos::is_regular(cels.cellPath(1)));
+    EXPECT_TRUE(job.errorLogWritten()) << "the job logged an error";
+    const QString log = logText();
+    EXPECT_TRUE(log.contains(QStringLiteral("a001"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("a002"))) << log.toStdString();
+    const auto said = std::count_if(boxes.begin(), boxes.end(),
+                                    [&](const QString& box) { return box.contains(QStringLiteral("a001")); });
+    EXPECT_EQ(said, 1) << "said in the dialog";
+}

@@ -16,11 +16,14 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDockWidget>
 #include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -296,6 +299,22 @@ TEST(FloatingBarPlace, InsideTheWorkAreaAndOffTheCaptionButtons)
         const QPoint at = CMFCToolBar::FloatingPlace(c.bar, c.area, c.buttons);
         EXPECT_EQ(at, c.expected) << c.name << ": " << at.x() << "," << at.y();
     }
+    // A 960 x 600 frame's menu bar and tool bar, a docked pane's caption at
+    // the right: a bar over the bars goes below them, past the caption it
+    // would meet there; one clear of them keeps its place.
+    const QRect screen(0, 0, 960, 600), menu(0, 22, 960, 24), tools(0, 46, 960, 30), caption(700, 76, 260, 20);
+    const std::vector<QRect> keepOff{menu, tools, caption};
+    const Case bars[] = {
+        {"over the menu bar: below the tool bar", {404, 33, 116, 400}, screen, QRect(), {404, 76}},
+        {"over the tool bar, a caption below: below both", {760, 50, 116, 300}, screen, QRect(), {760, 96}},
+        {"over a caption: below it", {650, 80, 116, 300}, screen, QRect(), {650, 96}},
+        {"clear of them: kept", {300, 200, 116, 300}, screen, QRect(), {300, 200}},
+        {"below the area: up, still clear", {300, 400, 116, 300}, screen, QRect(), {300, 300}},
+    };
+    for (const Case& c : bars) {
+        const QPoint at = CMFCToolBar::FloatingPlace(c.bar, c.area, c.buttons, keepOff);
+        EXPECT_EQ(at, c.expected) << c.name << ": " << at.x() << "," << at.y();
+    }
     // The title bar is the frame's top edge less its border all round.
     EXPECT_EQ(CMFCToolBar::CaptionButtons({10, 20, 660, 500}, {14, 50, 652, 466}), QRect(566, 20, 104, 30));
     EXPECT_EQ(CMFCToolBar::CaptionButtons({0, 0, 80, 400}, {2, 26, 76, 372}), QRect(0, 0, 80, 26));
@@ -537,3 +556,59 @@ TEST(ToolBarImages, AdaptColorsShiftsOpaquePixelsOnly)
 }
 
 } // namespace
+
+// A floating bar with a floating width (the tool box) grown past the height
+// between the frame's bars and its status bar at 960 x 600 takes more
+// columns and stays off the menu bar, the tool bar and a pane's caption; put by
+// the user where it covers none of them, it keeps that place.
+TEST_F(Bars, AFloatingBoxTooTallForTheFrameTakesColumnsAndStaysOffItsBars)
+{
+    ScreenArea screen(QRect(0, 0, 960, 600), QRect(0, 0, 960, 600));
+    QMainWindow* main = frame->mainWindow();
+    main->menuBar()->addMenu(QStringLiteral("ツール"));
+    main->menuBar()->addMenu(QStringLiteral("ビュー"));
+    CMFCToolBar tools;
+    ASSERT_TRUE(tools.CreateEx(frame, 0, AFX_IDW_TOOLBAR));
+    ASSERT_TRUE(tools.LoadToolBar(128));
+    main->statusBar()->showMessage(QStringLiteral("レディ"));
+    auto* pane = new QDockWidget(main);
+    pane->setTitleBarWidget(new QLabel(QStringLiteral("ナビゲーター ⊠")));
+    pane->setWidget(new QLabel(QStringLiteral("pane")));
+    main->addDockWidget(Qt::RightDockWidgetArea, pane);
+
+    CMFCToolBar box;
+    ASSERT_TRUE(box.CreateEx(frame, 0, 59401));
+    for (UINT id = 40001; id < 40091; ++id)
+        box.InsertButton(std::make_unique<CMFCToolBarButton>(id, -1, QStringLiteral("B%1").arg(id)));
+    box.SetFloatingWidth(3 * int(CMFCToolBar::GetButtonSize().cx) + box.GetBorders().left + box.GetBorders().right);
+    frame->widget()->setGeometry(0, 0, 960, 600);
+    frame->widget()->show();
+    AfxTest::runFor(20);
+    const QRect room(main->mapToGlobal(QPoint(0, tools.toolBar()->geometry().bottom() + 1)),
+                     main->mapToGlobal(QPoint(main->width() - 1, main->statusBar()->geometry().top() - 1)));
+    // Floated over the menu bar, as a place kept from a larger screen puts it.
+    ASSERT_TRUE(box.FloatPane(CRect(404, 10, 404, 10)));
+    QToolBar* window = box.toolBar();
+    const QRect placed(window->pos(), window->size());
+    const auto onScreen = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+    EXPECT_LE(placed.height(), room.height()) << "its rows fit the room between the bars";
+    EXPECT_GT(placed.width(), box.GetFloatingWidth()) << "in more columns";
+    for (const QWidget* part :
+         {static_cast<QWidget*>(main->menuBar()), static_cast<QWidget*>(tools.toolBar()), pane->titleBarWidget()})
+        EXPECT_FALSE(placed.intersects(onScreen(part))) << part->metaObject()->className();
+    int shown = 0;
+    for (int i = 0; i < box.GetCount(); ++i)
+        if (QWidget* button = window->widgetForAction(box.GetButton(i)->action());
+            button && button->isVisible() && window->rect().contains(button->geometry()))
+            ++shown;
+    EXPECT_EQ(shown, box.GetCount()) << "every button on the box";
+
+    // Moved by the user into the room: kept there as the frame moves.
+    window->move(room.left() + 20, room.top() + 10);
+    frame->widget()->move(0, 1);
+    frame->widget()->move(0, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->pos(), QPoint(room.left() + 20, room.top() + 10));
+    window->grab().save(QDir::temp().filePath(QStringLiteral("celvane-afx-grabs/floating-box-columns.png")));
+    box.DockBack();
+}

@@ -300,3 +300,58 @@ TEST(PropertyGrid, RowsOfEveryKindShowWholeAtHeightForRows)
     }
     owner.DestroyWindow();
 }
+
+// A grid laid out in its font, then given one three times as large (the
+// user's font setting changed while it shows): every row takes the height
+// of its editor in the new font, a read-only text row as tall as the others,
+// and HeightForRows grows with them.
+TEST(PropertyGrid, RowsFollowAFontThreeTimesAsLarge)
+{
+    AfxTest::ThreadScope scope;
+    Owner owner;
+    ASSERT_TRUE(owner.CreateEx(new QWidget));
+    owner.widget()->resize(600, 600);
+    owner.widget()->show();
+    auto grid = CMFCPropertyGridCtrl::make(&owner, 4004);
+    auto* name = new CMFCPropertyGridProperty(QStringLiteral("名前"), QVariant(QStringLiteral("A")));
+    name->AllowEdit(false);
+    grid->AddProperty(name);
+    grid->AddProperty(new CMFCPropertyGridProperty(QStringLiteral("不透明度"), QVariant(255)));
+    auto* kind = new CMFCPropertyGridProperty(QStringLiteral("種類"), QVariant(QStringLiteral("あ")));
+    kind->AddOption(QStringLiteral("あ"));
+    kind->AddOption(QStringLiteral("い"));
+    kind->AllowEdit(false);
+    grid->AddProperty(kind);
+    auto* tree = grid->widget()->findChild<QTreeWidget*>();
+    ASSERT_NE(tree, nullptr);
+    grid->widget()->setGeometry(0, 0, 500, 400);
+    grid->widget()->show();
+    QApplication::processEvents();
+    const int before = grid->HeightForRows(3);
+    const int rowBefore = tree->visualItemRect(tree->topLevelItem(0)).height();
+
+    QFont large = grid->widget()->font();
+    large.setPointSizeF(large.pointSizeF() * 3);
+    grid->widget()->setFont(large);
+    QApplication::processEvents();
+    EXPECT_GT(grid->HeightForRows(3), before);
+    EXPECT_GT(tree->visualItemRect(tree->topLevelItem(0)).height(), rowBefore) << "the read-only row too";
+    int editors = 0;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = tree->topLevelItem(i);
+        const int height = tree->visualItemRect(row).height();
+        if (QWidget* editor = tree->itemWidget(row, 1)) {
+            ++editors;
+            EXPECT_EQ(editor->font().pointSizeF(), large.pointSizeF()) << row->text(0).toStdString();
+            EXPECT_GE(height, editor->sizeHint().height()) << row->text(0).toStdString();
+        }
+    }
+    EXPECT_EQ(editors, 2) << "the two editable rows";
+    grid->widget()->setGeometry(0, 0, 500, grid->HeightForRows(3));
+    QApplication::processEvents();
+    EXPECT_EQ(tree->visualItemRect(tree->topLevelItem(2)).bottom(), tree->viewport()->height() - 1)
+        << "the grid sized for three rows shows them whole";
+    grid->widget()->grab().save(QDir::temp().filePath(QStringLiteral("celvane-afx-grabs/grid-large-font.png")));
+    grid.reset();
+    owner.DestroyWindow();
+}

@@ -13,6 +13,8 @@
 #include "afx/dlg/property_sheet.h"
 #include "support/modal_run.h"
 #include "support/screen_area.h"
+#include "support/server_held.h"
+#include "support/window_manager.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -60,6 +62,14 @@ QSize unitsFor(const QSize& pixels, double scale)
 {
     const DialogUnits base = DialogUnits::of(CDialog::defaultFont());
     return {int(pixels.width() * scale * 4 / base.baseX), int(pixels.height() * scale * 8 / base.baseY)};
+}
+
+// Whether the window manager has framed window (at once on a platform
+// without one): its frame extents are known.
+bool framed(const QWidget* window)
+{
+    const QWindow* handle = window->windowHandle();
+    return handle && handle->handle() && window->isVisible() && !handle->frameMargins().isNull();
 }
 
 // Where a window's frame lies: its place and size with the frame that the
@@ -287,9 +297,19 @@ TEST(ScreenFitDialog, ADialogThatFitsTheAreaOnlyWithoutItsFrameTakesASmallerFont
 {
     AfxTest::ThreadScope scope;
     ScreenArea screen(smallScreen, smallArea);
-    MainWindow main;
-    const QMargins frame = main.window.windowHandle()->frameMargins();
-    ASSERT_EQ(frame, QMargins(2, 2, 2, 2)) << "the offscreen platform's frame";
+    // A shown window of the dialogs' kind (a fixed-size dialog), whose
+    // frame a window manager gives them too (a resizable window's may have
+    // a grip more), and which a dialog not yet shown is fitted for: the
+    // offscreen platform's 2 pixels, a window manager's title bar and
+    // borders, once it has framed it.
+    QWidget main(nullptr, Qt::Dialog);
+    main.setGeometry(100, 100, 300, 200);
+    main.setFixedSize(300, 200);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return framed(&main); }));
+    const QMargins frame = main.windowHandle()->frameMargins();
+    ASSERT_GT(frame.top() + frame.bottom(), 0) << "a frame to fit without";
+    ASSERT_GT(frame.left() + frame.right(), 0) << "a frame to fit without";
     const QFont base = CDialog::defaultFont();
     const DialogUnits own = DialogUnits::of(base);
     // The units of the first length whose pixels at the dialog's own font
@@ -327,6 +347,12 @@ TEST(ScreenFitDialog, ADialogThatFitsTheAreaOnlyWithoutItsFrameTakesASmallerFont
         QApplication::processEvents();
         EXPECT_LT(d.dialog()->font().pointSizeF(), base.pointSizeF());
         EXPECT_LT(d.fitScale(), 1.0);
+        // Placed inside the area as a modal run places it (a window manager
+        // puts a modeless one where it likes), once framed.
+        ScreenFit::keepOnScreen(d.dialog());
+        ASSERT_TRUE(Kestrova::Test::waitUntilFramed(d.dialog()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return framed(d.dialog()); }));
+        QApplication::processEvents();
         const QRect shown = frameOf(d.dialog());
         EXPECT_EQ(shown.size(), d.dialog()->size().grownBy(frame));
         EXPECT_TRUE(smallArea.contains(shown))
@@ -444,40 +470,7 @@ TEST(ScreenFitSheet, ATabbedSheetTooLargeForItsScreenFitsWithItsButtonsOnIt)
 
 namespace {
 
-// Whether the window manager has framed window (at once on a platform
-// without one): its frame extents are known.
-bool framed(const QWidget* window)
-{
-    const QWindow* handle = window->windowHandle();
-    return handle && handle->handle() && window->isVisible() && !handle->frameMargins().isNull();
-}
-
-// The X server held for this program alone for a scope (on X11; nothing
-// elsewhere or when not asked): a window manager does nothing meanwhile.
-class ServerHeld {
-public:
-    explicit ServerHeld(bool hold)
-    {
-        const auto* x11 = hold ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-        connection_ = x11 ? x11->connection() : nullptr;
-        if (connection_) {
-            xcb_grab_server(connection_);
-            xcb_flush(connection_);
-        }
-    }
-    ~ServerHeld()
-    {
-        if (connection_) {
-            xcb_ungrab_server(connection_);
-            xcb_flush(connection_);
-        }
-    }
-    ServerHeld(const ServerHeld&) = delete;
-    ServerHeld& operator=(const ServerHeld&) = delete;
-
-private:
-    xcb_connection_t* connection_ = nullptr;
-};
+using Kestrova::Test::ServerHeld;
 
 // Whether the window's caption lies inside area: the frame's top edge, and
 // the window's own area below the frame's top extent.

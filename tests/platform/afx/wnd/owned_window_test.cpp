@@ -1,0 +1,252 @@
+// Windows the program makes for another window stay above it: the error
+// window, a modeless dialog and a floating tool bar, each made with an
+// owner, are windows of their owner's (transient for it on X11, the hint
+// the window manager stacks by), and the owner, maximised and activated
+// over them, does not cover them. An entry that arrives for a hidden or
+// covered error window shows it and brings it forward.
+#include "afx/bar/toolbar.h"
+#include "afx/dlg/dialog.h"
+#include "afx/frame/frame_wnd.h"
+#include "common/error/error_msg_dlg.h"
+
+#include "platform/afx/support/afx_fixture.h"
+#include "support/window_manager.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QMainWindow>
+#include <QScreen>
+#include <QToolBar>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+using namespace Kestrova;
+
+namespace {
+
+xcb_connection_t* xcbConnection()
+{
+    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+// The window the X server knows a widget's window by.
+xcb_window_t xWindow(const QWidget* widget)
+{
+    const QWindow* handle = widget->window()->windowHandle();
+    return handle ? xcb_window_t(handle->winId()) : 0;
+}
+
+// The window the X property WM_TRANSIENT_FOR of widget's window names.
+xcb_window_t transientFor(const QWidget* widget)
+{
+    xcb_connection_t* connection = xcbConnection();
+    const auto reply = std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)>(
+        xcb_get_property_reply(
+            connection,
+            xcb_get_property(connection, 0, xWindow(widget), XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1),
+            nullptr),
+        &std::free);
+    if (!reply || xcb_get_property_value_length(reply.get()) < int(sizeof(xcb_window_t)))
+        return 0;
+    return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+}
+
+// Where widget's window stands in the X screen's stacking order (the window
+// manager's frame around it, a child of the root window): its index among
+// the root's children, bottom to top; -1 when it is not found.
+int stackingIndex(const QWidget* widget)
+{
+    xcb_connection_t* connection = xcbConnection();
+    const auto tree = [connection](xcb_window_t window) {
+        return std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)>(
+            xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr), &std::free);
+    };
+    xcb_window_t window = xWindow(widget);
+    xcb_window_t root = 0;
+    for (;;) {
+        const auto up = tree(window);
+        if (!up)
+            return -1;
+        root = up->root;
+        if (up->parent == root || up->parent == 0)
+            break;
+        window = up->parent;
+    }
+    const auto top = tree(root);
+    if (!top)
+        return -1;
+    const xcb_window_t* children = xcb_query_tree_children(top.get());
+    for (int i = 0; i < xcb_query_tree_children_length(top.get()); ++i)
+        if (children[i] == window)
+            return i;
+    return -1;
+}
+
+// Whether over's window stands above under's: always on a platform without
+// a window manager, where nothing stacks.
+bool above(const QWidget* over, const QWidget* under)
+{
+    if (!Kestrova::Test::onXcb())
+        return true;
+    const int a = stackingIndex(over), b = stackingIndex(under);
+    return a >= 0 && b >= 0 && a > b;
+}
+
+// window made active by the window manager, and the X server's answer to a
+// request after it: the stacking its activation changed has been made.
+bool activate(QWidget* window)
+{
+    window->raise();
+    window->activateWindow();
+    if (!Kestrova::Test::waitUntilActive(window))
+        return false;
+    if (xcb_connection_t* connection = xcbConnection())
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    QCoreApplication::processEvents();
+    return true;
+}
+
+Resources::DialogTemplate paletteTemplate()
+{
+    Resources::DialogTemplate t;
+    t.caption = QStringLiteral("カラーパレット");
+    t.rect = QRect(0, 0, 160, 80);
+    t.controls.push_back({IDOK, QStringLiteral("DEFPUSHBUTTON"), QStringLiteral("OK"), 0, {100, 60, 50, 14}, {}});
+    return t;
+}
+
+class OwnedWindows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        frame = new CFrameWnd;
+        ASSERT_TRUE(frame->LoadFrame(0));
+        frame->SetTitle(QStringLiteral("Celvane"));
+        frame->setClientWidget(new QLabel(QStringLiteral("client")));
+        frame->widget()->resize(640, 400);
+        theErrDlg.TakeAllMessages();
+    }
+    void TearDown() override
+    {
+        theErrDlg.TakeAllMessages();
+        if (QDialog* window = theErrDlg.window())
+            window->hide();
+        AfxTest::runFor(20);
+        frame->DestroyWindow();
+        AfxTest::runFor(20);
+    }
+    // The frame maximised, as a user's is, and shown.
+    bool showFrame()
+    {
+        frame->widget()->showMaximized();
+        return Kestrova::Test::waitUntilManaged(frame->widget());
+    }
+    static bool errorWindowShown()
+    {
+        return AfxTest::runUntil([] { return theErrDlg.HasWindow() && theErrDlg.window()->isVisible(); }, 30000) &&
+               Kestrova::Test::waitUntilManaged(theErrDlg.window());
+    }
+    // The window, and on xcb the whole screen as the window manager
+    // stacked it.
+    static void grab(QWidget* window, const QString& name)
+    {
+        const QString out = QDir::temp().filePath(QStringLiteral("celvane-afx-grabs"));
+        QDir().mkpath(out);
+        window->grab().save(out + u'/' + name + QStringLiteral(".png"));
+        if (Kestrova::Test::onXcb())
+            QGuiApplication::primaryScreen()->grabWindow(0).save(out + u'/' + name + QStringLiteral("-screen.png"));
+    }
+    AfxTest::ThreadScope scope;
+    CFrameWnd* frame = nullptr;
+};
+
+} // namespace
+
+TEST_F(OwnedWindows, StayAboveTheirOwnerWhenItIsActivated)
+{
+    ASSERT_TRUE(showFrame());
+    CDialog palette(paletteTemplate(), frame);
+    CMFCToolBar bar;
+    struct Case {
+        const char* name;
+        std::function<QWidget*()> make;
+    } cases[] = {
+        {"the error window",
+         [&]() -> QWidget* {
+             theErrDlg.Create(frame->widget());
+             theErrDlg.Append(6895, QStringLiteral("画像処理中に例外が発生しました"));
+             return errorWindowShown() ? theErrDlg.window() : nullptr;
+         }},
+        {"a modeless dialog", [&]() -> QWidget* { return palette.Create(0, frame) ? palette.widget() : nullptr; }},
+        {"a floating tool bar",
+         [&]() -> QWidget* {
+             if (!bar.CreateEx(frame, 0, 59401))
+                 return nullptr;
+             for (UINT id = 40001; id < 40005; ++id)
+                 bar.InsertButton(std::make_unique<CMFCToolBarButton>(id, -1, QStringLiteral("B%1").arg(id)));
+             return bar.FloatPane(CRect(200, 150, 200, 150)) ? bar.toolBar() : nullptr;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* window = c.make();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->isWindow());
+        ASSERT_TRUE(Kestrova::Test::waitUntilManaged(window));
+        ASSERT_NE(window->windowHandle(), nullptr);
+        EXPECT_EQ(window->windowHandle()->transientParent(), frame->widget()->windowHandle());
+        if (Kestrova::Test::onXcb()) {
+            EXPECT_EQ(transientFor(window), xWindow(frame->widget())) << "the window manager knows its owner";
+        }
+        ASSERT_TRUE(activate(frame->widget()));
+        EXPECT_TRUE(above(window, frame->widget())) << "the activated owner does not cover it";
+    }
+    grab(frame->widget(), QStringLiteral("owned-windows-frame"));
+    palette.DestroyWindow();
+}
+
+// Entries that arrive for a window the user closed, or one another window
+// came over, show it again above them; the active window keeps the focus.
+TEST_F(OwnedWindows, AnEntryShowsTheErrorWindowAndBringsItForward)
+{
+    ASSERT_TRUE(showFrame());
+    ASSERT_TRUE(theErrDlg.Create(frame->widget()));
+    theErrDlg.Append(6895, QStringLiteral("ファイルが存在しません。"));
+    ASSERT_TRUE(errorWindowShown());
+    QDialog* window = theErrDlg.window();
+
+    // Closed by the user: the next entry shows it over the frame.
+    window->hide();
+    ASSERT_TRUE(AfxTest::runUntil([&] { return !window->isVisible(); }));
+    ASSERT_TRUE(activate(frame->widget()));
+    theErrDlg.Append(6895, QStringLiteral("2"));
+    ASSERT_TRUE(errorWindowShown());
+    EXPECT_TRUE(AfxTest::runUntil([&] { return above(window, frame->widget()); }, 30000));
+
+    // Covered by another window of the program (one of the frame's own),
+    // which the user works in: the next entry brings it over that one.
+    QDialog cover(frame->widget());
+    cover.setWindowTitle(QStringLiteral("cover"));
+    cover.setGeometry(window->geometry().adjusted(-20, -20, 20, 20));
+    cover.show();
+    ASSERT_TRUE(Kestrova::Test::waitUntilManaged(&cover));
+    ASSERT_TRUE(activate(&cover));
+    ASSERT_TRUE(above(&cover, window)) << "the error window is covered";
+    theErrDlg.Append(6895, QStringLiteral("3"));
+    EXPECT_TRUE(AfxTest::runUntil([&] { return above(window, &cover); }, 30000)) << "it comes forward";
+    EXPECT_TRUE(window->isVisible());
+    AfxTest::runFor(50);
+    EXPECT_NE(QApplication::activeWindow(), window) << "without taking the focus";
+    grab(window, QStringLiteral("owned-error-window"));
+}
