@@ -74,6 +74,11 @@ protected:
     void TearDown() override
     {
         Property::colorPanelSection().grayscaleMode.set(false);
+        // The next frame restores no tab of a palette file that goes with
+        // this test's folder.
+        for (const auto& palette : frame->d().palettePanels)
+            palette->CloseAllTabs();
+        Kestrova::Test::settleEvents(20);
         if (CutPanel* pane = frame->GetCutPanel(); pane && pane->GetSafeHwnd() != nullHwnd)
             pane->CloseCut();
         theApp.CloseAllDocuments(false);
