@@ -455,7 +455,12 @@ TEST_F(AppRun, ACustomisationRunOpensTheCustomiseDialog)
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->widget()->isVisible());
     EXPECT_EQ(GetSplashWindow(), nullptr);
-    QList<CMFCToolBarsCustomizeDialog*> dialogs = frame->widget()->findChildren<CMFCToolBarsCustomizeDialog*>();
+    // The class has no meta-object of its own, so findChildren would take
+    // every dialog the frame owns (the error window among them).
+    QList<CMFCToolBarsCustomizeDialog*> dialogs;
+    for (QDialog* dialog : frame->widget()->findChildren<QDialog*>())
+        if (auto* customize = dynamic_cast<CMFCToolBarsCustomizeDialog*>(dialog))
+            dialogs.push_back(customize);
     ASSERT_EQ(dialogs.size(), 1);
     EXPECT_TRUE(dialogs.front()->isVisible());
     EXPECT_FALSE(dialogs.front()->isModal()) << "the bars stay usable beside it";
