@@ -833,7 +833,13 @@ TEST_F(ToolBarsInFrame, TheFloatingToolBoxGoesAlongToTheFramesScreen)
         onto(second);
         ASSERT_EQ(frame->widget()->screen(), second);
         bar = box().toolBar();
-        EXPECT_EQ(bar->pos(), second->availableGeometry().topLeft() + offset);
+        // The same place from the new screen's corner, unless the frame's
+        // bars or a pane's caption lie there: then a clear place beside.
+        const QPoint along = second->availableGeometry().topLeft() + offset;
+        if (clearOfBars(QRect(along, bar->size())))
+            EXPECT_EQ(bar->pos(), along);
+        else
+            EXPECT_TRUE(clearOfBars(QRect(bar->pos(), bar->size()))) << bar->pos().x() << "," << bar->pos().y();
         EXPECT_EQ(bar->screen(), second);
         EXPECT_TRUE(bar->isVisible());
     }
