@@ -154,7 +154,7 @@ void Thread::BuildJob(Job& job, const QString& name, const std::vector<JobFile>&
                          : 0xFF000000u | std::uint32_t(key.red()) << 16 | std::uint32_t(key.green()) << 8 | key.blue();
 
     const JobPaths paths = pathsOf(settings, name);
-    job.within = settings.writeBound();
+    job.within = settings.heldWriteBound();
     job.folder = paths.folder;
     job.multiFile = paths.multiFile;
     job.hasMaskFolder = !settings.isMulti() && job.mode == Settings::ColorAndMask;

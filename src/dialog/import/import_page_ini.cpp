@@ -370,7 +370,7 @@ void ImportPageIniLoad::OnDeleteSelected()
         if (list && GetItemPath(list->GetCurSel(), path) &&
             ShowMessageBox(LoadStringToWstr(IDS_IMPORT_INI_DELETE_ONE).replace(QStringLiteral("%1"), path.toQString()),
                            MB_YESNO) == IDYES &&
-            File::goTrash(path, importData.data.dir(), this)) {
+            File::goTrash(path, importData.data.bound(), this)) {
             Rescan();
             UpdateButtons();
         }
@@ -384,7 +384,7 @@ void ImportPageIniLoad::OnDeleteAll()
         UpdateData(true);
         std::vector<fos::wpath_class> paths;
         if (GetAllPaths(paths) && ShowMessageBox(IDS_IMPORT_INI_DELETE_ALL, MB_YESNO) == IDYES &&
-            File::goTrash(File::PathSet(paths.begin(), paths.end()), importData.data.dir(), this)) {
+            File::goTrash(File::PathSet(paths.begin(), paths.end()), importData.data.bound(), this)) {
             Rescan();
             UpdateButtons();
         }
