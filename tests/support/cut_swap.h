@@ -81,8 +81,8 @@ public:
         swapped_ = true;
         QFile::link(other(), moved());
         // The link takes the cut's name and the cut the link's, at once.
-        ::renameat2(AT_FDCWD, QFile::encodeName(cut()).constData(), AT_FDCWD,
-                    QFile::encodeName(moved()).constData(), RENAME_EXCHANGE);
+        ::renameat2(AT_FDCWD, QFile::encodeName(cut()).constData(), AT_FDCWD, QFile::encodeName(moved()).constData(),
+                    RENAME_EXCHANGE);
     }
     bool swapped() const { return swapped_; }
 

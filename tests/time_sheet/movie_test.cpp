@@ -5,11 +5,22 @@
 // movie and plays nothing.
 #include "common/error/error_msg_dlg.h"
 #include "common/error/progress_dlg.h"
+#include "common/os/desktop.h"
+#include "common/property/playback.h"
 #include "common/strings/string_table.h"
+#include "main/celvane_app.h"
 #include "movie_support.h"
 #include "os/video/avi_writer.h"
 #include "time_sheet/movie_encoder.h"
 #include "time_sheet/time_sheet_document.h"
+
+#include <QUrl>
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <cstring>
 
 using namespace Kestrova;
 using namespace Kestrova::Test;
@@ -434,4 +445,71 @@ TEST(WholeSheetMovie, CancelOrFailureLeavesTheOldMovie)
     EXPECT_EQ(renderer.rendered, (std::vector<std::int32_t>{0, 3, 6}));
     EXPECT_NE(fileBytes(w.movie).left(4), QByteArray("old "));
     w.sheet.SetMovieHooks(nullptr, nullptr);
+}
+
+// A sheet opened by itself, with no cut open: it takes its cut from its own
+// place (the cut above it) or, in a folder of its own, holds that folder.
+// Its folder exchanged for a link to an outside folder holding a movie of
+// the same name, between the check and the change, replaces nothing there.
+TEST(WholeSheetMovie, ASheetOpenedAloneHoldsItsOwnPlace)
+{
+    struct Case {
+        const char* name;
+        const char* folder; // the sheet's folder, below the fixture's root
+    } cases[] = {{"a sheet in its cut", "C001/ts"}, {"a sheet in a folder of its own", "mine"}};
+    for (const bool beforeTheMovie : {true, false})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (beforeTheMovie ? ", swapped before the movie" : ", swapped at its check"));
+            ASSERT_TRUE(theApp.GetCurrentCutDir().empty()) << "no cut is open";
+            WholeSheet w;
+            w.sheet.movie().frameSize = SIMD::Size(192, 108);
+            w.sheet.UpdateSheetSize();
+            writeBytes(w.cut.cut() / fos::wpath_class("Cut.ini"), "");
+            const fos::wpath_class folder = w.cut.root() / fos::wpath_class(c.folder);
+            ASSERT_TRUE(File::makeFolder(folder, File::Bound::usersOwnFile()));
+            const fos::wpath_class sheetFile = folder / fos::wpath_class("s.tolmi_ts");
+            ASSERT_TRUE(w.sheet.SaveFile(sheetFile, File::Bound::usersOwnFile()));
+            unsigned refusal = 0;
+            const fos::wpath_class movie = WholeSheetMoviePath(sheetFile, w.sheet, refusal);
+            ASSERT_EQ(refusal, 0u);
+            const fos::wpath_class outside = w.cut.root() / fos::wpath_class("outside");
+            ASSERT_TRUE(File::makeFolder(outside, File::Bound::usersOwnFile()));
+            const fos::wpath_class outsideMovie = outside / movie.filename();
+            writeBytes(outsideMovie, "outside movie");
+
+            TimeSheetDocument document;
+            ASSERT_TRUE(document.OnOpenDocument(sheetFile.toQString()));
+            const fos::wpath_class link = w.cut.root() / fos::wpath_class("link");
+            ASSERT_EQ(::symlink(outside.c_str(), link.c_str()), 0);
+            bool swapped = false;
+            const auto swap = [&] {
+                if (!std::exchange(swapped, true))
+                    ::renameat2(AT_FDCWD, folder.c_str(), AT_FDCWD, link.c_str(), RENAME_EXCHANGE);
+            };
+            if (beforeTheMovie)
+                swap();
+            OS::testHooks::beforeChange = [&](const std::string&) { swap(); };
+            std::vector<QStringList> started;
+            const auto previous = Property::SetDetachedLauncher([&](const QString&, const QStringList& arguments) {
+                started.push_back(arguments);
+                return true;
+            });
+            const OS::OpenUrlHook previousHook = OS::setOpenUrlHook([&](const QUrl& url) {
+                started.push_back({url.toLocalFile()});
+                return true;
+            });
+            document.EncodeAndPlay(2);
+            OS::testHooks::beforeChange = nullptr;
+            Property::SetDetachedLauncher(previous);
+            OS::setOpenUrlHook(previousHook);
+            const QString errors = theErrDlg.TakeAllMessages();
+            EXPECT_TRUE(swapped);
+            EXPECT_EQ(fileBytes(outsideMovie), QByteArray("outside movie")) << "nothing outside is replaced";
+            EXPECT_TRUE(started.empty()) << "no movie is played";
+            EXPECT_TRUE(errors.contains(QStringLiteral("moved or replaced")) ||
+                        errors.contains(QStringLiteral("symbolic link")) ||
+                        errors.contains(QString::fromLocal8Bit(std::strerror(ELOOP))))
+                << errors.toStdString();
+        }
 }
