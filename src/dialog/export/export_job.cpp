@@ -177,7 +177,7 @@ bool Thread::MakeOutputFolders(std::vector<QString>& errors, const Job& job)
             errors.push_back(to_wstring1(4848, folder.toQString()));
         else
             errors.push_back(to_wstring1(4853, folder.toQString()) + QStringLiteral("   ") +
-                             QString::fromLocal8Bit(std::strerror(error)));
+                             File::errorReason(error));
         return false;
     };
     if (!make(job.folder))
