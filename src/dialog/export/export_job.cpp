@@ -176,8 +176,7 @@ bool Thread::MakeOutputFolders(std::vector<QString>& errors, const Job& job)
         if (fos::exists(folder) && !fos::is_directory(folder))
             errors.push_back(to_wstring1(4848, folder.toQString()));
         else
-            errors.push_back(to_wstring1(4853, folder.toQString()) + QStringLiteral("   ") +
-                             File::errorReason(error));
+            errors.push_back(to_wstring1(4853, folder.toQString()) + QStringLiteral("   ") + File::errorReason(error));
         return false;
     };
     if (!make(job.folder))
