@@ -304,7 +304,9 @@ bool CutData::OpenCut(const fos::wpath_class& path)
         if (folder.empty() || !File::chkFolder(folder, 0))
             return;
         if (cutPath->isValid()) {
-            if (cutPath->dir() == folder) {
+            // The open cut again does nothing, unless its name now leads to
+            // another folder: then the cut is opened anew where it leads.
+            if (cutPath->dir() == folder && !cutPath->isReplaced()) {
                 result = true;
                 return;
             }

@@ -643,3 +643,23 @@ TEST(CutData, NoJobFollowsTheCutFoldersNameToAnotherFolder)
             model.data.Close();
         }
 }
+
+// Opening the open cut again does nothing while its name leads to the
+// folder opened; once the folder was moved or replaced, the name is opened
+// anew, so that the user's reopening lets changes be made again.
+TEST(CutData, OpeningAReplacedCutAgainHoldsWhereItsNameLeadsNow)
+{
+    Kestrova::Test::CutSwap swap;
+    swap.addToBoth(QStringLiteral("_Paint/A/a0001.png"), "a0001");
+    Boxes boxes;
+    Model model;
+    ASSERT_TRUE(model.data.OpenCut(fos::wpath_class(swap.cut())));
+    const File::Bound first = model.cutPath.bound();
+    ASSERT_TRUE(model.data.OpenCut(fos::wpath_class(swap.cut())));
+    EXPECT_TRUE(model.cutPath.bound().holdsSame(first)) << "the open cut again does nothing";
+    swap.swapNow();
+    EXPECT_TRUE(model.cutPath.isReplaced());
+    ASSERT_TRUE(model.data.OpenCut(fos::wpath_class(swap.cut())));
+    EXPECT_FALSE(model.cutPath.isReplaced());
+    EXPECT_FALSE(model.cutPath.bound().holdsSame(first));
+}
