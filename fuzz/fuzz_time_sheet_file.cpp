@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::abort();
     }
     const fos::wpath_class out(dir.path() + QStringLiteral("/out.tolmi_ts"));
-    if (!sheet.SaveFile(out, File::Bound(fos::wpath_class(dir.path()))))
+    if (!sheet.SaveFile(out, File::Bound::held(fos::wpath_class(dir.path()))))
         std::abort();
     // Everything but the cel names comes back; a name loses one extension
     // per load (cel folders "A.R1" bind as "A"), so "A.b.c" is "A.b" after

@@ -47,7 +47,7 @@ struct Cut {
         for (int t = 0; t < kTakes; ++t) {
             for (int c = 0; c < kCels; ++c) {
                 folders.push_back(celFolder(t, c));
-                touch(root / "_Paint" / fos::wpath_class(folders.back()) / "a001.png", File::Bound(root));
+                touch(root / "_Paint" / fos::wpath_class(folders.back()) / "a001.png", File::Bound::held(root));
             }
             for (int n = 0; n < kNamed; ++n) {
                 const fos::wpath_class path =

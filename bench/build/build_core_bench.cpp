@@ -42,14 +42,14 @@ struct Cut {
             }
         QImage texture(64, 48, QImage::Format_RGB888);
         texture.fill(QColor(10, 20, 30));
-        File::makeFolder(cut, File::Bound(fos::wpath_class(dir.path())));
+        File::makeFolder(cut, File::Bound::held(fos::wpath_class(dir.path())));
         texture.save((cut / "tex.png").toQString(), "PNG");
         cells = CellData(cut);
         for (int i = 0; i < maxWorkers; ++i) {
             const QString cel = QStringLiteral("C%1").arg(i);
             const fos::wpath_class p = cut / "_Paint" / cel / "a001.png", l = cut / "_Line" / cel / "a001.png";
-            File::makeFolder(p.parent_path(), File::Bound(cut));
-            File::makeFolder(l.parent_path(), File::Bound(cut));
+            File::makeFolder(p.parent_path(), File::Bound::held(cut));
+            File::makeFolder(l.parent_path(), File::Bound::held(cut));
             paint.save(p.toQString(), "PNG");
             line.save(l.toQString(), "PNG");
             cells.add(p);
@@ -154,7 +154,7 @@ void BM_EngineAndEncode(benchmark::State& state)
         WIC::EncodeBitmapToFile(out, std::uint32_t(cut.width), std::uint32_t(cut.height),
                                 std::vector<WIC::BitmapData>(6, page), GUID_WICPixelFormat32bppBGRA,
                                 GUID_WICPixelFormat32bppBGRA, &encode, false,
-                                File::Bound(fos::wpath_class(cut.dir.path())));
+                                File::Bound::held(fos::wpath_class(cut.dir.path())));
     }
 }
 BENCHMARK(BM_EngineAndEncode)->Arg(1080)->Arg(2160)->UseRealTime()->Unit(benchmark::kMillisecond);

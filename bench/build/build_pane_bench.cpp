@@ -42,7 +42,7 @@ struct PaneHost {
     explicit PaneHost(int width)
     {
         OS::setDpiMul(1, 1);
-        File::makeFolder(root / "_Paint" / "A", File::Bound(root));
+        File::makeFolder(root / "_Paint" / "A", File::Bound::held(root));
         QFile(QString((root / "_Paint" / "A" / "a001.png").toQString())).open(QIODevice::WriteOnly);
         options = std::make_unique<BuildOptions>(root);
         data = std::make_unique<BuildPanelData>(options.get());

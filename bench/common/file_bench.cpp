@@ -121,7 +121,8 @@ void CopyFile200MB(benchmark::State& state)
     const fs::path to = scratch().root / "copy.bin";
     for (auto _ : state) {
         fs::remove(to);
-        if (!Kestrova::File::copyFile(wpath_class(bigFile()), wpath_class(to), Kestrova::File::Bound(scratch().root)))
+        if (!Kestrova::File::copyFile(wpath_class(bigFile()), wpath_class(to),
+                                      Kestrova::File::Bound::held(scratch().root)))
             state.SkipWithError("copy failed");
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * 200 * (1 << 20));

@@ -113,7 +113,7 @@ void BM_StoreFive(benchmark::State& state)
     writeFile(image.toQString(), "x");
     ThumbnailStore store;
     QString text;
-    OpenThumbnailStore(store, cache, cache.parent_path(), true, text);
+    OpenThumbnailStore(store, cache, File::Bound::held(cache.parent_path()), true, text);
     int n = 0;
     for (auto _ : state) {
         const fos::wpath_class folder(u"/c/_Paint/A");

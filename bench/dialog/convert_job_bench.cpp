@@ -85,7 +85,7 @@ void BM_ConvertItems100x4K(benchmark::State& state)
 {
     JobCut& c = cut();
     ConvertRunOptions options = MakeConvertRunOptions(nullptr);
-    options.within = File::Bound(fos::wpath_class(c.dir.filePath(QStringLiteral("cut"))));
+    options.within = File::Bound::held(fos::wpath_class(c.dir.filePath(QStringLiteral("cut"))));
     JobWorkerSlot slot;
     const std::atomic<std::uint8_t> running{1};
     for (auto _ : state) {
@@ -107,7 +107,7 @@ void BM_BareConvert100x4K(benchmark::State& state)
     JobCut& c = cut();
     ConvertRunOptions options = MakeConvertRunOptions(nullptr);
     const std::map<std::uint32_t, std::uint32_t> keys = ToPixelColorMap(c.colours);
-    const File::Bound within(fos::wpath_class(c.dir.filePath(QStringLiteral("cut"))));
+    const File::Bound within = File::Bound::held(fos::wpath_class(c.dir.filePath(QStringLiteral("cut"))));
     for (auto _ : state) {
         state.PauseTiming();
         c.removeOutputs();

@@ -85,7 +85,7 @@ struct Cuts {
         for (int i = 0; i < cutCount; ++i) {
             const fos::wpath_class cut = fos::wpath_class(dir.path()) / QStringLiteral("cut%1").arg(i);
             const fos::wpath_class image = cut / "_Paint" / "A" / "a001.png";
-            File::makeFolder(image.parent_path(), File::Bound(fos::wpath_class(dir.path())));
+            File::makeFolder(image.parent_path(), File::Bound::held(fos::wpath_class(dir.path())));
             QFile(image.toQString()).open(QIODevice::WriteOnly);
             folders.push_back(cut);
         }

@@ -45,7 +45,7 @@ struct Files {
         image.Create(width4k, height4k, &option);
         // A painted area, so the file is not all one colour.
         image.FillRects({SIMD::Rect(100, 100, 1900, 1000), SIMD::Rect(2000, 1100, 3700, 2000)}, 0xFF3070C0u);
-        SaveBitmap(&image, paint, 0, nullptr, nullptr, nullptr, File::Bound(fos::wpath_class(cut)));
+        SaveBitmap(&image, paint, 0, nullptr, nullptr, nullptr, File::Bound::held(fos::wpath_class(cut)));
     }
 };
 
@@ -122,7 +122,7 @@ void BM_EncoderAlone(benchmark::State& state)
     D2DViewData data(false);
     data.LoadImage(files().paint);
     D2DViewBitmap& set = data.currentSet();
-    const File::Bound within(fos::wpath_class(files().dir.path()));
+    const File::Bound within = File::Bound::held(fos::wpath_class(files().dir.path()));
     for (auto _ : state)
         SaveBitmap(&set.image, files().other, 0, nullptr, nullptr, nullptr, within);
 }

@@ -58,7 +58,7 @@ const fos::wpath_class& celFile()
         const std::vector<WIC::BitmapData> page{
             {W * 4, std::uint32_t(W * H * 4), reinterpret_cast<const std::uint8_t*>(celWords().data()), QString()}};
         WIC::EncodeBitmapToFile(p, W, H, page, GUID_WICPixelFormat32bppBGRA, GUID_WICPixelFormatDontCare, nullptr,
-                                false, File::Bound(dir()));
+                                false, File::Bound::held(dir()));
         return p;
     }();
     return path;
@@ -81,7 +81,7 @@ void plainTiffRead(const char* path, std::vector<std::uint8_t>& rgba)
 void BM_Convert(benchmark::State& state)
 {
     Image::FileConvert converter;
-    converter.within = File::Bound(dir());
+    converter.within = File::Bound::held(dir());
     const fos::wpath_class target(dir() / "convert.png");
     for (auto _ : state)
         if (!converter.Convert(celFile(), target, false, {0, 0, 0}))
@@ -101,7 +101,7 @@ void BM_PlainTiffToPng(benchmark::State& state)
 void BM_ConvertOnWhite(benchmark::State& state)
 {
     Image::FileConvert converter;
-    converter.within = File::Bound(dir());
+    converter.within = File::Bound::held(dir());
     const fos::wpath_class target(dir() / "white.png");
     for (auto _ : state)
         if (!converter.ConvertOnWhite(celFile(), target, {24, 0, 0}))
@@ -165,7 +165,7 @@ void BM_SavePagesPsd(benchmark::State& state)
     ViewBitmap model;
     model.Load(celFile(), nullptr, nullptr);
     Image::FileConvert converter;
-    converter.within = File::Bound(dir());
+    converter.within = File::Bound::held(dir());
     const fos::wpath_class target(dir() / "pages.psd");
     for (auto _ : state) {
         state.PauseTiming();
@@ -186,7 +186,7 @@ void BM_EncodePsdDirectly(benchmark::State& state)
         pages.push_back({std::uint32_t(source.strideBytes()), std::uint32_t(source.byteSize()), source.start(),
                          QString::number(i + 1)});
     const fos::wpath_class target(dir() / "direct.psd");
-    const File::Bound within(dir());
+    const File::Bound within = File::Bound::held(dir());
     for (auto _ : state)
         WIC::EncodeBitmapToFile(target, W, H, pages,
                                 model.image.premultiplied() ? GUID_WICPixelFormat32bppPBGRA

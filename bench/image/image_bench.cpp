@@ -79,7 +79,7 @@ const std::string& file(const char* name)
         const std::string n = name;
         WIC::EncodeBitmapOption opt;
         opt.compressionType = 4;
-        const File::Bound within(BenchSupport::runFolder("celvane_image_bench_"));
+        const File::Bound within = File::Bound::held(BenchSupport::runFolder("celvane_image_bench_"));
         if (n == "paint.png")
             WIC::EncodeBitmapToFile(wp(path), W, H, {page(im.paint, 3)}, GUID_WICPixelFormat24bppBGR,
                                     GUID_WICPixelFormat24bppBGR, nullptr, false, within);
@@ -214,7 +214,7 @@ void encodeOurs(benchmark::State& state, const char* ext, const std::vector<std:
     settings.output = bpp == 1   ? OS::Image::PixelFormat::Gray8
                       : bpp == 3 ? OS::Image::PixelFormat::BGR24
                                  : OS::Image::PixelFormat::BGRA32;
-    const File::Bound within(BenchSupport::runFolder("celvane_image_bench_"));
+    const File::Bound within = File::Bound::held(BenchSupport::runFolder("celvane_image_bench_"));
     for (auto _ : state) {
         if (atomic) {
             WIC::EncodeBitmapToFile(wp(path), W, H, {page(px, bpp)}, from, to, &opt, false, within);

@@ -95,7 +95,7 @@ const std::string& paintFile()
         ViewBitmap w;
         paintScene(w);
         SaveBitmap(&w, fos::wpath_class(std::filesystem::path(path)), 0, nullptr, nullptr, nullptr,
-                   File::Bound(std::filesystem::temp_directory_path()));
+                   File::Bound::held(std::filesystem::temp_directory_path()));
         return path;
     }();
     return file;
@@ -132,7 +132,7 @@ void BM_SavePaintPng(benchmark::State& state)
     ViewBitmap w;
     paintScene(w);
     const fos::wpath_class path{std::filesystem::temp_directory_path() / "celvane-bench-save.png"};
-    const File::Bound within(std::filesystem::temp_directory_path());
+    const File::Bound within = File::Bound::held(std::filesystem::temp_directory_path());
     for (auto _ : state)
         SaveBitmap(&w, path, 0, nullptr, nullptr, nullptr, within);
 }
@@ -143,7 +143,7 @@ void BM_SavePaintPngEncoderAlone(benchmark::State& state)
     ViewBitmap w;
     paintScene(w);
     const fos::wpath_class path{std::filesystem::temp_directory_path() / "celvane-bench-save.png"};
-    const File::Bound within(std::filesystem::temp_directory_path());
+    const File::Bound within = File::Bound::held(std::filesystem::temp_directory_path());
     const auto& pixels = w.image.source();
     const std::vector<WIC::BitmapData> pages{
         {std::uint32_t(pixels.strideBytes()), std::uint32_t(pixels.byteSize()), pixels.start(), QString()}};

@@ -107,7 +107,7 @@ void BM_ImportJob(benchmark::State& state)
     for (auto _ : state) {
         const fos::wpath_class cut(folder().filePath(
             QStringLiteral("cut%1_%2_%3_%4").arg(dpi).arg(workers).arg(int(state.range(2))).arg(round++)));
-        File::makeFolder(cut, File::Bound(fos::wpath_class(folder().path())));
+        File::makeFolder(cut, File::Bound::held(fos::wpath_class(folder().path())));
         ImportData job(cut);
         job.data.AddCell(QStringLiteral("A"));
         ImportCell& cell = job.data.cells[0];

@@ -43,13 +43,13 @@ struct Cut {
                 paint.setPixel(x, y, left ? qRgb(200, 100, 50) : qRgb(30, 160, 90));
                 line.scanLine(y)[x] = (x % 97 < 2 || y % 61 < 2) ? 20 : 255;
             }
-        File::makeFolder(cut, File::Bound(fos::wpath_class(dir.path())));
+        File::makeFolder(cut, File::Bound::held(fos::wpath_class(dir.path())));
         for (int i = 0; i < celCount; ++i) {
             const QString name = QStringLiteral("a%1.png").arg(i + 1, 3, 10, QLatin1Char('0'));
             const fos::wpath_class p = cut / "_Paint" / "A" / fos::wpath_class(name);
             const fos::wpath_class l = cut / "_Line" / "A" / fos::wpath_class(name);
-            File::makeFolder(p.parent_path(), File::Bound(cut));
-            File::makeFolder(l.parent_path(), File::Bound(cut));
+            File::makeFolder(p.parent_path(), File::Bound::held(cut));
+            File::makeFolder(l.parent_path(), File::Bound::held(cut));
             paint.save(p.toQString(), "PNG");
             line.save(l.toQString(), "PNG");
         }

@@ -135,7 +135,7 @@ void BM_Upgrade_BareDecodeAndEncode300(benchmark::State& state)
         writeOldCut(cut);
         const QStringList names = QDir(cut).entryList(QDir::Files, QDir::Name);
         QDir().mkpath(cut + QStringLiteral("/out"));
-        const File::Bound within{fos::wpath_class(cut)};
+        const File::Bound within = File::Bound::held(fos::wpath_class(cut));
         state.ResumeTiming();
         for (const QString& name : names) {
             const fos::wpath_class from(cut + u'/' + name);

@@ -53,7 +53,7 @@ fos::wpath_class cutFolder()
             for (int i = 1; i <= imagesPerCel; ++i) {
                 const fos::wpath_class file = cut / "_Paint" / fos::wpath_class(QStringLiteral("C%1").arg(c)) /
                                               fos::wpath_class(QStringLiteral("c%1.png").arg(i, 4, 10, QChar(u'0')));
-                File::makeFolder(file.parent_path(), File::Bound(fos::wpath_class(folder().path())));
+                File::makeFolder(file.parent_path(), File::Bound::held(fos::wpath_class(folder().path())));
                 QFile f(file.toQString());
                 f.open(QIODevice::WriteOnly);
                 f.write("x");

@@ -120,7 +120,7 @@ BENCHMARK(BM_ReplaceFilesInPlace50x4K)->Unit(benchmark::kMillisecond)->Iteration
 void BM_BareReplaceFiles50x4K(benchmark::State& state)
 {
     RunCut& c = runCut();
-    const File::Bound within(c.cutDir());
+    const File::Bound within = File::Bound::held(c.cutDir());
     std::map<std::uint32_t, std::uint32_t> keys;
     for (int i = 0; i < keyCount; ++i) {
         const QRgb from = bandColour(i);

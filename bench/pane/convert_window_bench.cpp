@@ -52,7 +52,7 @@ fos::wpath_class cutFolder()
         for (int i = 1; i <= searchFiles; ++i) {
             const fos::wpath_class file =
                 cut / "_Paint" / "A" / fos::wpath_class(QStringLiteral("a%1.png").arg(i, 4, 10, QChar(u'0')));
-            File::makeFolder(file.parent_path(), File::Bound(fos::wpath_class(folder().path())));
+            File::makeFolder(file.parent_path(), File::Bound::held(fos::wpath_class(folder().path())));
             image.save(file.toQString(), "PNG");
         }
     }

@@ -69,7 +69,7 @@ void encode(benchmark::State& state, const char* codec)
     const fos::wpath_class path(dir().filePath(QStringLiteral("bench.avi")));
     for (auto _ : state) {
         MovieEncoder encoder;
-        encoder.Open(path, path.parent_path(), kFrames, settings);
+        encoder.Open(path, File::Bound::held(path.parent_path()), kFrames, settings);
         const QString text = s.EncodeFrames(nullptr, encoder, settings, settings.frameSize, kFrames, {});
         benchmark::DoNotOptimize(text);
         encoder.Commit();

@@ -68,7 +68,7 @@ struct PreviewCut {
         sheet.ClearSelection();
         TimeSheetData::clip().clear();
         sheetPath = fos::wpath_class(dir.filePath(QStringLiteral("cut/cut.tolmi_ts")));
-        if (!sheet.SaveFile(sheetPath, File::Bound(cut())))
+        if (!sheet.SaveFile(sheetPath, File::Bound::held(cut())))
             std::abort();
     }
     fos::wpath_class cut() const { return fos::wpath_class(dir.filePath(QStringLiteral("cut"))); }

@@ -107,7 +107,7 @@ fos::wpath_class sheetFile()
 {
     static const fos::wpath_class path = [] {
         const fos::wpath_class p(dir().path() + QStringLiteral("/full.tolmi_ts"));
-        fullSheet().SaveFile(p, File::Bound(fos::wpath_class(dir().path())));
+        fullSheet().SaveFile(p, File::Bound::held(fos::wpath_class(dir().path())));
         return p;
     }();
     return path;
@@ -116,7 +116,7 @@ fos::wpath_class sheetFile()
 void BM_SaveFile(benchmark::State& state)
 {
     const fos::wpath_class path(dir().path() + QStringLiteral("/save.tolmi_ts"));
-    const File::Bound within(fos::wpath_class(dir().path()));
+    const File::Bound within = File::Bound::held(fos::wpath_class(dir().path()));
     for (auto _ : state)
         benchmark::DoNotOptimize(fullSheet().SaveFile(path, within));
 }
@@ -144,7 +144,7 @@ void BM_SettingsStoreWrite(benchmark::State& state)
     bool existed = false;
     const Property::IniDocument doc = Property::readSettingsFile(sheetFile().path(), existed);
     const std::filesystem::path target = (dir().path() + QStringLiteral("/store.ini")).toStdString();
-    const File::Bound within(fos::wpath_class(dir().path()));
+    const File::Bound within = File::Bound::held(fos::wpath_class(dir().path()));
     for (auto _ : state)
         Property::writeSettingsFile(target, doc, within);
 }
@@ -167,7 +167,7 @@ void BM_Export(benchmark::State& state)
     const int format = int(state.range(0));
     const fos::wpath_class path(dir().path() + QStringLiteral("/e.") + QLatin1String(kExports[format]));
     const TimeSheetData& sheet = fullSheet();
-    const File::Bound within(fos::wpath_class(dir().path()));
+    const File::Bound within = File::Bound::held(fos::wpath_class(dir().path()));
     for (auto _ : state) {
         const TimeSheetExport table(path, 1715072703, sheet, format == 2 ? QStringLiteral("X") : QStringLiteral("0"),
                                     within);
@@ -181,7 +181,7 @@ void BM_WriteExportBytes(benchmark::State& state)
 {
     const int format = int(state.range(0));
     const fos::wpath_class path(dir().path() + QStringLiteral("/w.") + QLatin1String(kExports[format]));
-    const File::Bound within(fos::wpath_class(dir().path()));
+    const File::Bound within = File::Bound::held(fos::wpath_class(dir().path()));
     const TimeSheetExport table(path, 1715072703, fullSheet(), format == 2 ? QStringLiteral("X") : QStringLiteral("0"),
                                 within);
     const QByteArray bytes = exportBytes(table, format);

@@ -155,7 +155,7 @@ bool TolmiDocument::DoFileSave()
     // A drawing of a cut's trees is changed within that cut; any other is
     // the user's own.
     const fos::wpath_class cut = CutPath::treeFileCutDir(currentSet().path);
-    if (File::setReadOnly(currentSet().path, false, cut.empty() ? File::Bound::usersOwnFile() : File::Bound(cut)))
+    if (File::setReadOnly(currentSet().path, false, cut.empty() ? File::Bound::usersOwnFile() : CutPath::boundOf(cut)))
         return DoSave(GetPathName(), true);
     return DoSave(QString(), true);
 }

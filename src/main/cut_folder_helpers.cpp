@@ -53,6 +53,7 @@ MainFrame* frameWithWindow()
 // and removal is bound to the cut, so nothing outside it is touched.
 void removeOld3Folders(const fos::wpath_class& cut, CWnd* owner)
 {
+    const File::Bound bound = CutPath::boundOf(cut);
     QString left;
     const QString linkReason = QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(ELOOP)) + u'\n';
     const auto isLink = [](const fos::wpath_class& path) {
@@ -74,10 +75,10 @@ void removeOld3Folders(const fos::wpath_class& cut, CWnd* owner)
             File::PathSet files;
             File::findFile(files, sub / fos::wpath_class("*.*"));
             for (const fos::wpath_class& file : files)
-                File::goTrash(file, cut, owner);
-            File::removeFolder(sub, cut);
+                File::goTrash(file, bound, owner);
+            File::removeFolder(sub, bound);
         }
-        File::removeFolder(folder, cut);
+        File::removeFolder(folder, bound);
         // What stays of the folder, walked without following a link: the
         // links in it, named in path order.
         std::error_code error;
@@ -197,11 +198,12 @@ bool CCelvaneApp::UpgradeOldCut(const fos::wpath_class& folder, std::vector<fos:
                            MB_YESNO) != IDYES)
             return; // false
         WaitCursor wait;
+        const File::Bound bound = CutPath::boundOf(folder);
         for (const auto& [present, glob] : {std::pair{hasCel, "*.cvc"}, std::pair{hasMask, "*.cvm"}})
             if (present) {
                 File::PathSet old;
                 File::findFile(old, pattern(QString::fromLatin1(glob)));
-                File::goTrash(old, folder);
+                File::goTrash(old, bound);
             }
         // Per cel letter, the line and the paint files named with it first.
         File::PathSet lineSets[26];
@@ -225,7 +227,7 @@ bool CCelvaneApp::UpgradeOldCut(const fos::wpath_class& folder, std::vector<fos:
                     continue;
                 const fos::wpath_class target = tree / fos::wpath_class(QString(QChar(u'A' + letter)));
                 // Made within the cut alone: a linked tree is refused.
-                if (!File::makeFolder(target, folder)) {
+                if (!File::makeFolder(target, bound)) {
                     frame->SendMessage(WM_STATUS_PROGRESS, progressKind, progressEnd);
                     return; // false
                 }
@@ -240,21 +242,21 @@ bool CCelvaneApp::UpgradeOldCut(const fos::wpath_class& folder, std::vector<fos:
                         WIC::Data data;
                         WIC::GetFileInfo(data, file, 0, nullptr, nullptr);
                         if (data.isPng) {
-                            converted = File::replaceFile(file, newPath, folder);
+                            converted = File::replaceFile(file, newPath, bound);
                             return;
                         }
                         if (line) {
                             ViewBitmap8 image;
                             image.LoadBitmapSource(data.source.get(), nullptr, nullptr);
                             data.Release();
-                            SaveBitmap8(&image, newPath, 8, nullptr, nullptr, nullptr, folder);
+                            SaveBitmap8(&image, newPath, 8, nullptr, nullptr, nullptr, bound);
                         } else {
                             ViewBitmap image;
                             image.LoadBitmapSource(data.source.get(), nullptr, nullptr);
                             data.Release();
-                            SaveBitmap(&image, newPath, 24, nullptr, nullptr, nullptr, folder);
+                            SaveBitmap(&image, newPath, 24, nullptr, nullptr, nullptr, bound);
                         }
-                        File::deleteFile(file, folder);
+                        File::deleteFile(file, bound);
                         converted = true;
                     });
                     if (!converted)

@@ -58,13 +58,13 @@ QString FormatLogHeader(const QString& logPath, std::int64_t time)
            QStringLiteral("\n\n");
 }
 
-void WriteJobLog(const fos::wpath_class& logPath, const QString& text, const fos::wpath_class& folder)
+void WriteJobLog(const fos::wpath_class& logPath, const QString& text, const File::Bound& folder)
 {
     QString all = FormatLogHeader(logPath.toQString(), std::int64_t(std::time(nullptr))) + text;
     all.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     all.replace(u'\n', QStringLiteral("\r\n"));
     const QByteArray bytes = OS::Text::encodeCp932(all);
-    File::writeFileAtomically(logPath.path(), bytes.constData(), std::size_t(bytes.size()), folder.path());
+    File::writeFileAtomically(logPath.path(), bytes.constData(), std::size_t(bytes.size()), folder);
 }
 
 } // namespace Kestrova

@@ -1,6 +1,7 @@
 // Local date and time as text, for the job logs and the log folders' names.
 #pragma once
 
+#include "common/file/file.h"
 #include "common/fos/wpath.h"
 
 #include <QString>
@@ -26,6 +27,6 @@ QString FormatLogHeader(const QString& logPath, std::int64_t time);
 // The file is replaced whole within folder (File::AtomicFile): a link in
 // its place is replaced, never written through, and a file with other
 // names keeps their bytes. Throws File::WriteError.
-void WriteJobLog(const fos::wpath_class& logPath, const QString& text, const fos::wpath_class& folder);
+void WriteJobLog(const fos::wpath_class& logPath, const QString& text, const File::Bound& folder);
 
 } // namespace Kestrova

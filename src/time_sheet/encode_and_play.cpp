@@ -53,12 +53,15 @@ fos::wpath_class WholeSheetMoviePath(const fos::wpath_class& sheetFile, const Ti
     return fos::wpath_class(path.toQString() + suffix);
 }
 
-File::Bound WholeSheetMovieBound(const fos::wpath_class& sheetFile, const fos::wpath_class& cutDir)
+File::Bound WholeSheetMovieBound(const fos::wpath_class& sheetFile, const CutPath& cut, const File::Bound& ownFolder)
 {
     const std::filesystem::path folder = sheetFile.path().lexically_normal().parent_path();
-    const std::filesystem::path relative = folder.lexically_relative(cutDir.path().lexically_normal());
-    const bool inCut = !cutDir.empty() && !relative.empty() && *relative.begin() != "..";
-    return File::Bound::held(inCut ? cutDir : fos::wpath_class(folder));
+    if (cut.isValid()) {
+        const std::filesystem::path relative = folder.lexically_relative(cut.dir().path().lexically_normal());
+        if (!relative.empty() && *relative.begin() != "..")
+            return cut.bound();
+    }
+    return ownFolder;
 }
 
 void TimeSheetDocument::EncodeAndPlay(std::uint8_t imageKind)
@@ -75,15 +78,9 @@ void TimeSheetDocument::EncodeAndPlay(std::uint8_t imageKind)
         ShowMessageBox(refusal, MB_OK, boxIconForType, MessageBoxPos_CenterActive, QPoint(0, 0));
         return;
     }
-    // Beside the sheet file, within the bound held from here on.
-    std::optional<File::Bound> bound;
-    try {
-        bound.emplace(WholeSheetMovieBound(filePath_, cutPath_.dir()));
-    } catch (const OS::FileError& e) {
-        theErrDlg.Append(IDS_MOVIE_RENDER_ERRORS, QString::fromStdString(e.what()));
-        return;
-    }
-    if (sheet_->SaveMovie(path, *bound, imageKind))
+    // Beside the sheet file, within the cut or the sheet's folder as held.
+    const File::Bound bound = WholeSheetMovieBound(filePath_, cutPath_, ownFolder_);
+    if (sheet_->SaveMovie(path, bound, imageKind))
         Property::play(Property::theProp.playback.aviPlayerApp, path);
 }
 

@@ -157,6 +157,12 @@ bool TimeSheetData::ChooseCompressorAndEncode(std::vector<fos::wpath_class>& pat
 bool TimeSheetData::renderSheetMovie(std::vector<fos::wpath_class>& paths, MovieSettings& settings, bool materials,
                                      const fos::wpath_class& within)
 {
+    // The output folder the user chose, held from the start of the run.
+    File::Bound bound = File::Bound::none();
+    try {
+        bound = File::Bound::chosenFolder(within);
+    } catch (const OS::FileError&) {
+    }
     QString text;
     QString folderErrors;
     bool cancelled = false;
@@ -180,7 +186,7 @@ bool TimeSheetData::renderSheetMovie(std::vector<fos::wpath_class>& paths, Movie
                 progress.StepIt();
             // A folder that cannot be made is reported with the run's
             // errors; its layer is left out of the completion list.
-            if (!path.parent_path().empty() && !File::makeFolder(path.parent_path(), within)) {
+            if (!path.parent_path().empty() && !File::makeFolder(path.parent_path(), bound)) {
                 folderErrors += path.parent_path().toQString() + QStringLiteral(": ") + GetLastErrorMessage() + u'\n';
                 paths[i].clear();
                 continue;
@@ -192,7 +198,7 @@ bool TimeSheetData::renderSheetMovie(std::vector<fos::wpath_class>& paths, Movie
             if (shown)
                 progress.StepIt();
             MovieEncoder encoder;
-            text = encoder.Open(path, within, k + 1, settings);
+            text = encoder.Open(path, bound, k + 1, settings);
             if (!text.isEmpty())
                 return;
             MovieFrameSelection selection;
@@ -211,7 +217,7 @@ bool TimeSheetData::renderSheetMovie(std::vector<fos::wpath_class>& paths, Movie
             // comes back when the new one cannot take its place; a trash
             // that refuses it leaves it where it is, not overwritten.
             fos::wpath_class trashed;
-            if (fos::exists(fos::status(path)) && !File::goTrash(path, within, trashed)) {
+            if (fos::exists(fos::status(path)) && !File::goTrash(path, bound, trashed)) {
                 text = path.toQString() + QStringLiteral(": ") + GetLastErrorMessage();
                 return;
             }

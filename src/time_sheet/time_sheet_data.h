@@ -79,10 +79,17 @@ public:
     virtual bool GetOpenImageSize(const fos::wpath_class& path, SIMD::Size& size) const = 0;
 };
 
-// The bound a sheet file or an export of it is written within: cutDir when
-// file lies in it, else File::Bound::usersOwnFile() (a file saved through a
-// dialog outside any cut).
-File::Bound SheetFileBound(const fos::wpath_class& file, const fos::wpath_class& cutDir);
+// The bound a sheet file or an export of it is written within: the cut's
+// hold when file lies in the cut, ownFolder (the sheet's own folder, held)
+// when file lies there, else File::Bound::usersOwnFile() (a file saved
+// through a dialog outside any cut).
+File::Bound SheetFileBound(const fos::wpath_class& file, const CutPath& cut, const File::Bound& ownFolder);
+
+class TimeSheetData;
+// The cut a sheet file belongs to, found from its own place: the nearest
+// cut folder above it (the folder holding the cut's trees), else the cut
+// folder its first layer with one names; empty for a sheet in no cut.
+fos::wpath_class SheetCutDir(const fos::wpath_class& sheetFile, const TimeSheetData& sheet);
 
 // Where copied cells go as text, and the clear of the system clipboard.
 class TimeSheetClipboardSink {

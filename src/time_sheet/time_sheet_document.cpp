@@ -156,13 +156,13 @@ bool TimeSheetDocument::OnSaveDocument(const QString& path)
         bool known = false;
         if (File::hasExt(target, u".tolmi_ts")) {
             known = true;
-            saved = sheet_->SaveFile(target, SheetFileBound(target, cutPath_.dir()));
+            saved = sheet_->SaveFile(target, SheetFileBound(target, cutPath_, ownFolder_));
         } else {
             for (const Kind k :
                  {Kind{u".xps", 2}, Kind{u".ard", 0}, Kind{u".ardj", 1}, Kind{u".tsh", 3}, Kind{u".csv", 4}}) {
                 if (File::hasExt(target, k.ext)) {
                     known = true;
-                    saved = sheet_->Export(target, changeTime_, k.format, SheetFileBound(target, cutPath_.dir()));
+                    saved = sheet_->Export(target, changeTime_, k.format, SheetFileBound(target, cutPath_, ownFolder_));
                     break;
                 }
             }
@@ -412,6 +412,28 @@ void TimeSheetDocument::Redo()
 
 // ---- open and save ---------------------------------------------------------------
 
+void TimeSheetDocument::holdOwnPlace()
+{
+    // An opened sheet belongs where it lies, not to the program's current
+    // cut: its cut is found from its own place and held (the open cut's own
+    // hold when it is that one). A sheet outside its cut, or in none, holds
+    // its own folder, opened from its parent without following a link.
+    ownFolder_ = File::Bound::none();
+    const fos::wpath_class cut = SheetCutDir(filePath_, *sheet_);
+    if (cut.empty() || !cutPath_.setDir(cut))
+        cutPath_.clear();
+    const std::filesystem::path folder = filePath_.path().lexically_normal().parent_path();
+    const std::filesystem::path relative = cutPath_.isValid()
+                                               ? folder.lexically_relative(cutPath_.dir().path().lexically_normal())
+                                               : std::filesystem::path();
+    if (cutPath_.isValid() && !relative.empty() && *relative.begin() != "..")
+        return;
+    try {
+        ownFolder_ = File::Bound(OS::Bound::heldWithoutLink(folder.native()));
+    } catch (const OS::FileError&) {
+    }
+}
+
 bool TimeSheetDocument::OnOpenDocument(const QString& path)
 {
     if (theApp.GetOpenDocumentCount() > Property::theProp.mainSection.maxOpenFiles.get()) {
@@ -436,6 +458,7 @@ bool TimeSheetDocument::OnOpenDocument(const QString& path)
         return false;
     }
     filePath_ = file;
+    holdOwnPlace();
     const std::int64_t written = fos::last_write_time(file);
     savedTime_ = changeTime_ = written > fileTimeTo1970 ? (written - fileTimeTo1970) / 10000000 : 0;
     savedRevision_ = revision_;
@@ -555,10 +578,17 @@ bool TimeSheetDocument::DoSave(const QString& path, bool replace)
             return;
         }
         const fos::wpath_class previous = filePath_;
+        const bool moved = !(chosen == previous);
         filePath_ = chosen;
+        // Saved elsewhere, the sheet lives there from now on.
+        if (moved)
+            holdOwnPlace();
         saved = CDocument::DoSave(chosen.toQString(), true);
-        if (!saved)
+        if (!saved) {
             filePath_ = previous;
+            if (moved)
+                holdOwnPlace();
+        }
     });
     return saved;
 }

@@ -224,7 +224,13 @@ private:
     std::int32_t imageState_ = 3;
     bool readOnly_ = false;
     fos::wpath_class emptyPath_;
+    // Finds the cut of filePath_ from its place and holds it, or holds the
+    // sheet's own folder (ownFolder_) for a sheet in no cut.
+    void holdOwnPlace();
     CutPath cutPath_;
+    // The sheet's own folder, held (without following a link) when the
+    // sheet is opened or saved: the bound of its writes in no cut.
+    File::Bound ownFolder_ = File::Bound::none();
     fos::wpath_class filePath_;
     std::int32_t undoIndex_ = -1;
     std::int64_t savedTime_ = 0;
@@ -247,11 +253,11 @@ private:
 // that name in refusedName).
 fos::wpath_class WholeSheetMoviePath(const fos::wpath_class& sheetFile, const TimeSheetData& sheet, unsigned& refusal,
                                      QString* refusedName = nullptr);
-// The folder the whole-sheet movie is written within, opened and held at
-// the job's start: the cut folder when the sheet file lies in it (cutDir),
-// else the sheet's own folder, which the user chose when saving it. A
-// folder below the bound (a "ts" sub-folder of the cut) swapped for a link
-// later is never followed. Throws OS::FileError when it cannot be opened.
-File::Bound WholeSheetMovieBound(const fos::wpath_class& sheetFile, const fos::wpath_class& cutDir);
+// The folder the whole-sheet movie is written within: the cut's hold when
+// the sheet file lies in the cut, else the sheet's own folder as held when
+// the sheet was opened or saved (ownFolder). A folder below the bound (a
+// "ts" sub-folder of the cut) swapped for a link later is never followed,
+// and a bound whose name no longer leads to it refuses the movie.
+File::Bound WholeSheetMovieBound(const fos::wpath_class& sheetFile, const CutPath& cut, const File::Bound& ownFolder);
 
 } // namespace Kestrova

@@ -43,14 +43,46 @@ void TimeSheetLayer::LoadSection(const Property::TsLayerSection& section, std::i
     Lengthen(length);
 }
 
-File::Bound SheetFileBound(const fos::wpath_class& file, const fos::wpath_class& cutDir)
+namespace {
+
+bool liesBelow(const fos::wpath_class& file, const fos::wpath_class& folder)
 {
+    if (folder.empty())
+        return false;
     const std::filesystem::path relative =
-        file.path().lexically_normal().lexically_relative(cutDir.path().lexically_normal());
-    if (!cutDir.empty() && !relative.empty() && *relative.begin() != "..")
-        return File::Bound(cutDir);
+        file.path().lexically_normal().lexically_relative(folder.path().lexically_normal());
+    return !relative.empty() && *relative.begin() != ".." && relative != ".";
+}
+
+} // namespace
+
+File::Bound SheetFileBound(const fos::wpath_class& file, const CutPath& cut, const File::Bound& ownFolder)
+{
+    if (cut.isValid() && liesBelow(file, cut.dir()))
+        return cut.bound();
+    if (ownFolder.isHeld() &&
+        file.path().lexically_normal().parent_path() == std::filesystem::path(ownFolder.folder()).lexically_normal())
+        return ownFolder;
     // A sheet saved through a dialog outside any cut.
     return File::Bound::usersOwnFile();
+}
+
+fos::wpath_class SheetCutDir(const fos::wpath_class& sheetFile, const TimeSheetData& sheet)
+{
+    const std::filesystem::path file = sheetFile.path().lexically_normal();
+    for (std::filesystem::path folder = file.parent_path(); !folder.empty(); folder = folder.parent_path()) {
+        const fos::wpath_class named(folder);
+        if (CutPath::isCutRoot(named) || CutPath::isOld3CutRoot(named) || CutPath::isOldCutRoot(named))
+            return named;
+        if (folder == folder.parent_path())
+            break;
+    }
+    for (std::int32_t i = 0; i < sheet.layerCount(); ++i) {
+        const fos::wpath_class& cut = sheet.GetLayer(i).cutPath().dir();
+        if (!cut.empty())
+            return cut;
+    }
+    return {};
 }
 
 bool TimeSheetData::SaveFile(const fos::wpath_class& path, const File::Bound& within) const

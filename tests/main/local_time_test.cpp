@@ -96,7 +96,7 @@ TEST_F(LocalTime, LogHeaderIsWrittenWithOneCrLfALine)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString logPath = folder.filePath(QStringLiteral("log.txt"));
-    WriteJobLog(logPath, QStringLiteral("first\nsecond\r\n"), folder.path());
+    WriteJobLog(logPath, QStringLiteral("first\nsecond\r\n"), File::Bound::held(fos::wpath_class(folder.path())));
     QFile written(logPath);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QByteArray bytes = written.readAll();

@@ -67,7 +67,7 @@ void writeImage(const fos::wpath_class& path, std::int32_t viewMode, std::uint32
     makeImage(bitmap, width, height, value, viewMode);
     const fos::wpath_class cut = CutPath::treeFileCutDir(path);
     SaveBitmap(&bitmap, path, 0, nullptr, nullptr, nullptr,
-               cut.empty() ? File::Bound::usersOwnFile() : File::Bound(cut));
+               cut.empty() ? File::Bound::usersOwnFile() : CutPath::boundOf(cut));
 }
 
 QByteArray fileBytes(const fos::wpath_class& path)

@@ -5,11 +5,22 @@
 // movie and plays nothing.
 #include "common/error/error_msg_dlg.h"
 #include "common/error/progress_dlg.h"
+#include "common/os/desktop.h"
+#include "common/property/playback.h"
 #include "common/strings/string_table.h"
+#include "main/celvane_app.h"
 #include "movie_support.h"
 #include "os/video/avi_writer.h"
 #include "time_sheet/movie_encoder.h"
 #include "time_sheet/time_sheet_document.h"
+
+#include <QUrl>
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <cstring>
 
 using namespace Kestrova;
 using namespace Kestrova::Test;
@@ -189,8 +200,9 @@ TEST(MovieEncoderFormat, FillBitmapInfoHeaderAndTheEncodersLifetime)
     const fos::wpath_class first = dir.root() / fos::wpath_class("first.avi");
     const fos::wpath_class second = dir.root() / fos::wpath_class("second.avi");
     MovieEncoder encoder;
-    ASSERT_EQ(encoder.Open(first, dir.root(), 2, s), QString());
-    ASSERT_EQ(encoder.Open(second, dir.root(), 2, s), QString()) << "opening again drops the first movie";
+    ASSERT_EQ(encoder.Open(first, File::Bound::held(dir.root()), 2, s), QString());
+    ASSERT_EQ(encoder.Open(second, File::Bound::held(dir.root()), 2, s), QString())
+        << "opening again drops the first movie";
     EXPECT_FALSE(fos::exists(fos::status(first)));
     EXPECT_FALSE(fos::exists(fos::status(second))) << "nothing in place before the commit";
     EXPECT_EQ(encoder.Commit(), QString());
@@ -200,7 +212,7 @@ TEST(MovieEncoderFormat, FillBitmapInfoHeaderAndTheEncodersLifetime)
     // A code no encoder here takes: 18499 with the reason; the old file stays.
     writeBytes(first, "old movie");
     s.codec = code("x.2 ");
-    const QString text = encoder.Open(first, dir.root(), 2, s);
+    const QString text = encoder.Open(first, File::Bound::held(dir.root()), 2, s);
     EXPECT_TRUE(text.startsWith(LoadStringToWstr(18499) + u'\n')) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("no encoder for the code"))) << text.toStdString();
     EXPECT_EQ(fileBytes(first), QByteArray("old movie"));
@@ -241,7 +253,8 @@ TEST(WholeSheetMovie, C001RawMovieReadsBackFrameByFrame)
 {
     WholeSheet w;
     EXPECT_EQ(w.movie.filename().toQString(), QString::fromUtf8("C001_AB_24fps_1920×1080_DIB.avi"));
-    ASSERT_TRUE(w.sheet.SaveMovie(w.movie, w.movie.parent_path(), 0)) << theErrDlg.TakeAllMessages().toStdString();
+    ASSERT_TRUE(w.sheet.SaveMovie(w.movie, File::Bound::held(w.movie.parent_path()), 0))
+        << theErrDlg.TakeAllMessages().toStdString();
     SKIP_WITHOUT_FFMPEG();
     auto p = probe(w.movie);
     EXPECT_EQ(p["codec_name"], "rawvideo");
@@ -269,7 +282,8 @@ TEST(WholeSheetMovie, CompressedRunsReadBackWithinAPsnrBound)
         w.sheet.movie().frameSize = SIMD::Size(192, 108);
         w.sheet.UpdateSheetSize();
         const fos::wpath_class movie = w.cut.root() / fos::wpath_class(QString::fromLatin1(codec) + ".avi");
-        ASSERT_TRUE(w.sheet.SaveMovie(movie, movie.parent_path(), 0)) << theErrDlg.TakeAllMessages().toStdString();
+        ASSERT_TRUE(w.sheet.SaveMovie(movie, File::Bound::held(movie.parent_path()), 0))
+            << theErrDlg.TakeAllMessages().toStdString();
         auto p = probe(movie);
         EXPECT_EQ(p["codec_tag_string"], codec);
         EXPECT_EQ(p["nb_frames"], "8") << codec;
@@ -290,7 +304,8 @@ TEST(WholeSheetMovie, CompressedRunsReadBackWithinAPsnrBound)
 // opened and held at the job's start. "ts" swapped for a link to a folder
 // holding a same-named movie outside, before the movie is opened or
 // between its check and its rename, replaces nothing outside; the cut
-// folder itself swapped after the start is not followed either.
+// folder itself swapped after the start is not followed either, and its
+// movie is refused.
 TEST(WholeSheetMovie, ASwappedSheetFolderNeverLeadsOutside)
 {
     enum class Swap { SheetFolderFirst, SheetFolderAtTheRename, CutFolder };
@@ -301,7 +316,7 @@ TEST(WholeSheetMovie, ASwappedSheetFolderNeverLeadsOutside)
         w.sheet.UpdateSheetSize();
         const fos::wpath_class cutDir = w.cut.cut();
         const fos::wpath_class ts = cutDir / fos::wpath_class("ts");
-        ASSERT_TRUE(File::makeFolder(ts, cutDir));
+        ASSERT_TRUE(File::makeFolder(ts, File::Bound::held(cutDir)));
         const fos::wpath_class sheetFile = ts / fos::wpath_class("C001.tolmi_ts");
         unsigned refusal = 0;
         const fos::wpath_class movie = WholeSheetMoviePath(sheetFile, w.sheet, refusal);
@@ -312,7 +327,7 @@ TEST(WholeSheetMovie, ASwappedSheetFolderNeverLeadsOutside)
         ASSERT_TRUE(File::makeFolder(outsideTs, File::Bound::usersOwnFile()));
         const fos::wpath_class outsideMovie = outsideTs / movie.filename();
         writeBytes(outsideMovie, "outside movie");
-        const File::Bound bound = WholeSheetMovieBound(sheetFile, cutDir);
+        const File::Bound bound = WholeSheetMovieBound(sheetFile, CutPath(cutDir), File::Bound::none());
         const auto exchange = [](const fos::wpath_class& folder, const fos::wpath_class& link) {
             ASSERT_EQ(::rename(folder.c_str(), (folder.toQString() + QStringLiteral(".moved")).toUtf8().constData()),
                       0);
@@ -333,9 +348,11 @@ TEST(WholeSheetMovie, ASwappedSheetFolderNeverLeadsOutside)
         const QString errors = theErrDlg.TakeAllMessages();
         EXPECT_EQ(fileBytes(outsideMovie), QByteArray("outside movie")) << "nothing outside is replaced";
         if (swap == Swap::CutFolder) {
-            // The held cut is the one the job began in, wherever it went.
-            EXPECT_TRUE(written) << errors.toStdString();
-            EXPECT_TRUE(fos::exists(fos::status(
+            // The cut's name leads elsewhere now: the movie is refused, and
+            // said, in the held cut too.
+            EXPECT_FALSE(written);
+            EXPECT_TRUE(errors.contains(QStringLiteral("moved or replaced"))) << errors.toStdString();
+            EXPECT_FALSE(fos::exists(fos::status(
                 fos::wpath_class(cutDir.toQString() + QStringLiteral(".moved/ts/") + movie.filename().toQString()))));
         } else {
             EXPECT_FALSE(written);
@@ -357,7 +374,8 @@ TEST(WholeSheetMovie, ASheetOutsideTheCutGetsItsMovieBesideIt)
     const fos::wpath_class sheetFile = mine / fos::wpath_class("C001.tolmi_ts");
     unsigned refusal = 0;
     const fos::wpath_class movie = WholeSheetMoviePath(sheetFile, w.sheet, refusal);
-    ASSERT_TRUE(w.sheet.SaveMovie(movie, WholeSheetMovieBound(sheetFile, w.cut.cut()), 0))
+    ASSERT_TRUE(w.sheet.SaveMovie(
+        movie, WholeSheetMovieBound(sheetFile, CutPath(w.cut.cut()), OS::Bound::heldWithoutLink(mine.native())), 0))
         << theErrDlg.TakeAllMessages().toStdString();
     EXPECT_TRUE(fos::exists(fos::status(movie)));
 }
@@ -374,7 +392,7 @@ TEST(WholeSheetMovie, ChecksComeBeforeAnyFile)
     for (const Case& c : cases) {
         TimeSheetData sheet(nullptr);
         addLayers(sheet, cut.cut(), c.layers);
-        EXPECT_FALSE(sheet.SaveMovie(movie, movie.parent_path(), 0));
+        EXPECT_FALSE(sheet.SaveMovie(movie, File::Bound::held(movie.parent_path()), 0));
         EXPECT_EQ(theErrDlg.TakeAllMessages().contains(LoadStringToWstr(c.id)), true) << c.id;
         EXPECT_FALSE(fos::exists(fos::status(movie)));
     }
@@ -383,9 +401,9 @@ TEST(WholeSheetMovie, ChecksComeBeforeAnyFile)
     addLayers(sheet, cut.cut(), {{"A", "4,h"}});
     sheet.movie().frameSize = SIMD::Size(8, 4);
     bool cancelled = true;
-    EXPECT_EQ(sheet.EncodeMovie(movie, movie.parent_path(), 0, cancelled), LoadStringToWstr(18486));
+    EXPECT_EQ(sheet.EncodeMovie(movie, File::Bound::held(movie.parent_path()), 0, cancelled), LoadStringToWstr(18486));
     EXPECT_FALSE(cancelled);
-    EXPECT_FALSE(sheet.SaveMovie(fos::wpath_class(), fos::wpath_class(), 0));
+    EXPECT_FALSE(sheet.SaveMovie(fos::wpath_class(), File::Bound::none(), 0));
     EXPECT_TRUE(theErrDlg.TakeAllMessages().contains(LoadStringToWstr(18483)));
 }
 
@@ -404,7 +422,7 @@ TEST(WholeSheetMovie, CancelOrFailureLeavesTheOldMovie)
             progress.Cancel();
     });
     theErrDlg.TakeAllMessages();
-    EXPECT_FALSE(w.sheet.SaveMovie(w.movie, w.movie.parent_path(), 0));
+    EXPECT_FALSE(w.sheet.SaveMovie(w.movie, File::Bound::held(w.movie.parent_path()), 0));
     EXPECT_EQ(theErrDlg.TakeAllMessages(), QString());
     EXPECT_EQ(renderer.rendered, std::vector<std::int32_t>{0});
     EXPECT_EQ(fileBytes(w.movie), QByteArray("old movie"));
@@ -413,7 +431,7 @@ TEST(WholeSheetMovie, CancelOrFailureLeavesTheOldMovie)
     renderer.rendered.clear();
     renderer.failAt = 3;
     w.sheet.SetMovieHooks(&renderer, nullptr);
-    EXPECT_FALSE(w.sheet.SaveMovie(w.movie, w.movie.parent_path(), 0));
+    EXPECT_FALSE(w.sheet.SaveMovie(w.movie, File::Bound::held(w.movie.parent_path()), 0));
     const QString errors = theErrDlg.TakeAllMessages();
     EXPECT_TRUE(errors.contains(QStringLiteral("render failed"))) << errors.toStdString();
     EXPECT_TRUE(errors.contains(LoadStringToWstr(18672)));
@@ -423,8 +441,75 @@ TEST(WholeSheetMovie, CancelOrFailureLeavesTheOldMovie)
     // A finished run replaces it: samples at the changes and the end.
     renderer.rendered.clear();
     renderer.failAt = -1;
-    EXPECT_TRUE(w.sheet.SaveMovie(w.movie, w.movie.parent_path(), 0));
+    EXPECT_TRUE(w.sheet.SaveMovie(w.movie, File::Bound::held(w.movie.parent_path()), 0));
     EXPECT_EQ(renderer.rendered, (std::vector<std::int32_t>{0, 3, 6}));
     EXPECT_NE(fileBytes(w.movie).left(4), QByteArray("old "));
     w.sheet.SetMovieHooks(nullptr, nullptr);
+}
+
+// A sheet opened by itself, with no cut open: it takes its cut from its own
+// place (the cut above it) or, in a folder of its own, holds that folder.
+// Its folder exchanged for a link to an outside folder holding a movie of
+// the same name, between the check and the change, replaces nothing there.
+TEST(WholeSheetMovie, ASheetOpenedAloneHoldsItsOwnPlace)
+{
+    struct Case {
+        const char* name;
+        const char* folder; // the sheet's folder, below the fixture's root
+    } cases[] = {{"a sheet in its cut", "C001/ts"}, {"a sheet in a folder of its own", "mine"}};
+    for (const bool beforeTheMovie : {true, false})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (beforeTheMovie ? ", swapped before the movie" : ", swapped at its check"));
+            ASSERT_TRUE(theApp.GetCurrentCutDir().empty()) << "no cut is open";
+            WholeSheet w;
+            w.sheet.movie().frameSize = SIMD::Size(192, 108);
+            w.sheet.UpdateSheetSize();
+            writeBytes(w.cut.cut() / fos::wpath_class("Cut.ini"), "");
+            const fos::wpath_class folder = w.cut.root() / fos::wpath_class(c.folder);
+            ASSERT_TRUE(File::makeFolder(folder, File::Bound::usersOwnFile()));
+            const fos::wpath_class sheetFile = folder / fos::wpath_class("s.tolmi_ts");
+            ASSERT_TRUE(w.sheet.SaveFile(sheetFile, File::Bound::usersOwnFile()));
+            unsigned refusal = 0;
+            const fos::wpath_class movie = WholeSheetMoviePath(sheetFile, w.sheet, refusal);
+            ASSERT_EQ(refusal, 0u);
+            const fos::wpath_class outside = w.cut.root() / fos::wpath_class("outside");
+            ASSERT_TRUE(File::makeFolder(outside, File::Bound::usersOwnFile()));
+            const fos::wpath_class outsideMovie = outside / movie.filename();
+            writeBytes(outsideMovie, "outside movie");
+
+            TimeSheetDocument document;
+            ASSERT_TRUE(document.OnOpenDocument(sheetFile.toQString()));
+            const fos::wpath_class link = w.cut.root() / fos::wpath_class("link");
+            ASSERT_EQ(::symlink(outside.c_str(), link.c_str()), 0);
+            bool swapped = false;
+            const auto swap = [&] {
+                if (!std::exchange(swapped, true))
+                    ::renameat2(AT_FDCWD, folder.c_str(), AT_FDCWD, link.c_str(), RENAME_EXCHANGE);
+            };
+            if (beforeTheMovie)
+                swap();
+            OS::testHooks::beforeChange = [&](const std::string&) { swap(); };
+            std::vector<QStringList> started;
+            const auto previous = Property::SetDetachedLauncher([&](const QString&, const QStringList& arguments) {
+                started.push_back(arguments);
+                return true;
+            });
+            const OS::OpenUrlHook previousHook = OS::setOpenUrlHook([&](const QUrl& url) {
+                started.push_back({url.toLocalFile()});
+                return true;
+            });
+            document.EncodeAndPlay(2);
+            OS::testHooks::beforeChange = nullptr;
+            Property::SetDetachedLauncher(previous);
+            OS::setOpenUrlHook(previousHook);
+            const QString errors = theErrDlg.TakeAllMessages();
+            EXPECT_TRUE(swapped);
+            EXPECT_EQ(fileBytes(outsideMovie), QByteArray("outside movie")) << "nothing outside is replaced";
+            EXPECT_TRUE(started.empty()) << "no movie is played";
+            EXPECT_TRUE(errors.contains(QStringLiteral("moved or replaced")) ||
+                        errors.contains(QStringLiteral("symbolic link")) ||
+                        errors.contains(QString::fromLocal8Bit(std::strerror(ELOOP))))
+                << errors.toStdString();
+        }
 }

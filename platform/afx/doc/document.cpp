@@ -310,7 +310,8 @@ bool CDocument::DoSave(const QString& path, bool replace)
             const std::string native =
                 Kestrova::OS::Text::encodeFileName(QFileInfo(target).absoluteFilePath()).toStdString();
             try {
-                Kestrova::OS::removeFileWithin(native, std::filesystem::path(native).parent_path().string());
+                Kestrova::OS::removeFileWithin(
+                    native, Kestrova::OS::Bound::held(std::filesystem::path(native).parent_path().string()));
             } catch (const Kestrova::OS::FileError&) {
             }
         }

@@ -120,7 +120,8 @@ bool CFile::Open(const QString& path, unsigned openFlags, CFileException* error)
     return true;
 }
 
-bool CFile::OpenWithin(const QString& path, const QString& within, unsigned openFlags, CFileException* error)
+bool CFile::OpenWithin(const QString& path, const Kestrova::OS::Bound& within, unsigned openFlags,
+                       CFileException* error)
 {
     if (isOpen())
         Abort();
@@ -129,8 +130,8 @@ bool CFile::OpenWithin(const QString& path, const QString& within, unsigned open
     int os = 0;
     try {
         const int flags = accessFlags(openFlags) | ((openFlags & modeCreate) ? O_CREAT : 0);
-        const int fd = Kestrova::OS::openWithin(Kestrova::OS::Text::encodeFileName(path).toStdString(),
-                                                Kestrova::OS::Text::encodeFileName(within).toStdString(), flags, 0666);
+        const int fd =
+            Kestrova::OS::openWithin(Kestrova::OS::Text::encodeFileName(path).toStdString(), within, flags, 0666);
         os = take(fd, path, openFlags);
     } catch (const Kestrova::OS::FileError& e) {
         os = e.error();

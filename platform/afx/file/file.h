@@ -23,6 +23,7 @@
 #pragma once
 
 #include "afx/obj/exception.h"
+#include "os/file/file_access.h"
 
 #include <QString>
 
@@ -68,7 +69,8 @@ public:
     // OS::openWithin: no link on the way from within down nor in the file's
     // own place (ELOOP), a file with other names refused (EMLINK), a path
     // outside within too (EXDEV). Modes and share modes as Open's.
-    bool OpenWithin(const QString& path, const QString& within, unsigned openFlags, CFileException* error = nullptr);
+    bool OpenWithin(const QString& path, const Kestrova::OS::Bound& within, unsigned openFlags,
+                    CFileException* error = nullptr);
     // Reads up to count bytes; fewer only at the end of the file.
     virtual unsigned Read(void* buffer, unsigned count);
     virtual void Write(const void* buffer, unsigned count);

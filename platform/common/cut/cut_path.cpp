@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <system_error>
 
 namespace Kestrova {
@@ -99,18 +101,105 @@ const wpath_class& CutPath::cellDirName()
     return name;
 }
 
+namespace {
+
+// The open cuts' holds by their folders' names.
+std::mutex openCutsMutex;
+std::map<wpath_class, File::Bound>& openCuts()
+{
+    static std::map<wpath_class, File::Bound> cuts;
+    return cuts;
+}
+
+// "cut/" names cut.
+wpath_class ownName(const wpath_class& folder)
+{
+    wpath_class own = folder.path().lexically_normal();
+    if (own.filename().empty())
+        own = own.parent_path();
+    return own;
+}
+
+} // namespace
+
+CutPath& CutPath::operator=(const CutPath& other)
+{
+    if (this != &other) {
+        leaveOpen();
+        dir_ = other.dir_;
+        bound_ = other.bound_;
+    }
+    return *this;
+}
+
+CutPath::~CutPath() { leaveOpen(); }
+
+void CutPath::leaveOpen()
+{
+    if (!open_)
+        return;
+    open_ = false;
+    std::lock_guard lock(openCutsMutex);
+    const auto found = openCuts().find(dir_);
+    if (found != openCuts().end() && found->second.holdsSame(bound_))
+        openCuts().erase(found);
+}
+
+void CutPath::clear()
+{
+    leaveOpen();
+    dir_.clear();
+    bound_ = File::Bound::none();
+}
+
+File::Bound CutPath::boundOf(const wpath_class& folder)
+{
+    const wpath_class own = ownName(folder);
+    {
+        std::lock_guard lock(openCutsMutex);
+        const auto found = openCuts().find(own);
+        if (found != openCuts().end())
+            return found->second;
+    }
+    try {
+        return File::Bound::held(own);
+    } catch (const OS::FileError&) {
+        return File::Bound::none();
+    }
+}
+
 bool CutPath::setDir(const wpath_class& folder)
 {
-    dir_.clear();
+    clear();
     if (folder.empty() || !fos::is_directory(folder))
         return false;
-    const wpath_class normal = folder.path().lexically_normal();
-    wpath_class own = normal;
-    if (own.filename().empty())
-        own = own.parent_path(); // "cut/" names cut
+    const wpath_class own = ownName(folder);
     if (insideTree(own))
         return false;
+    bound_ = boundOf(own);
+    if (!bound_.isHeld())
+        return false;
     dir_ = own;
+    return true;
+}
+
+bool CutPath::openDir(const wpath_class& folder)
+{
+    clear();
+    if (folder.empty() || !fos::is_directory(folder))
+        return false;
+    const wpath_class own = ownName(folder);
+    if (insideTree(own))
+        return false;
+    try {
+        bound_ = File::Bound::held(own);
+    } catch (const OS::FileError&) {
+        return false;
+    }
+    dir_ = own;
+    std::lock_guard lock(openCutsMutex);
+    openCuts().insert_or_assign(own, bound_);
+    open_ = true;
     return true;
 }
 
@@ -173,7 +262,7 @@ bool CutPath::removeOldProjectFiles() const
     bool ok = true;
     for (const wpath_class& name : {kOldArchiveU, kOldArchive}) {
         const wpath_class file = dir_ / name;
-        if (fos::exists(file) && !File::goTrash(file, dir_))
+        if (fos::exists(file) && !File::goTrash(file, bound_))
             ok = false;
     }
     return ok;
@@ -524,7 +613,7 @@ bool CutPath::setReadOnly(const wpath_class& sub, const wpath_class& name, bool 
     for (const wpath_class& f : pair) {
         if (File::isReadOnly(f) == readOnly)
             continue;
-        if (File::setReadOnly(f, readOnly, dir_)) {
+        if (File::setReadOnly(f, readOnly, bound_)) {
             changed.push_back(f);
             continue;
         }
@@ -532,7 +621,7 @@ bool CutPath::setReadOnly(const wpath_class& sub, const wpath_class& name, bool 
         if (left && (error == ELOOP || error == EMLINK))
             left->insert(f);
         for (const wpath_class& done : changed)
-            File::setReadOnly(done, !readOnly, dir_);
+            File::setReadOnly(done, !readOnly, bound_);
         errno = error;
         return false;
     }

@@ -22,6 +22,7 @@
 // folder.
 #pragma once
 
+#include "common/file/file.h"
 #include "common/fos/wpath.h"
 
 #include <set>
@@ -79,12 +80,35 @@ public:
 
     CutPath() = default;
     explicit CutPath(const fos::wpath_class& folder) { setDir(folder); }
+    // A copy shares the hold, but is not the open cut.
+    CutPath(const CutPath& other) : dir_(other.dir_), bound_(other.bound_) {}
+    CutPath& operator=(const CutPath& other);
+    ~CutPath();
 
-    // Binds to an existing folder that is not inside one of the trees.
+    // Binds to an existing folder that is not inside one of the trees, and
+    // holds it (bound()): the open cut's own hold when folder names the
+    // open cut, else the folder opened now.
     bool setDir(const fos::wpath_class& folder);
     bool isValid() const { return !dir_.empty(); }
     const fos::wpath_class& dir() const { return dir_; }
-    void clear() { dir_.clear(); }
+    void clear();
+
+    // Binds to folder as the open cut: held now (through a link, where the
+    // link leads now), and until this CutPath is cleared or bound elsewhere
+    // every CutPath and every boundOf() on that folder's name shares this
+    // hold, so that every job on the open cut descends from the folder held
+    // when it was opened.
+    bool openDir(const fos::wpath_class& folder);
+    // The held cut folder every change in this cut is bound to; refuses
+    // every change (File::Bound::none) when unbound.
+    const File::Bound& bound() const { return bound_; }
+    // The hold of the cut folder named folder: the open cut's when it is
+    // that one, else folder opened now; File::Bound::none() (every change
+    // refused) when it cannot be opened.
+    static File::Bound boundOf(const fos::wpath_class& folder);
+    // The cut's name no longer leads to the folder held (it was moved or
+    // replaced while open).
+    bool isReplaced() const { return isValid() && !bound_.nameLeadsHere(); }
 
     // Folder names of the trees.
     static const fos::wpath_class& lineDirName();
@@ -205,7 +229,12 @@ private:
     int countFiles(Tree t, const fos::wpath_class& sub) const;
     static fos::wpath_class toKindPath(const fos::wpath_class& image, Tree t);
 
+    // Gives up being the open cut.
+    void leaveOpen();
+
     fos::wpath_class dir_;
+    File::Bound bound_ = File::Bound::none();
+    bool open_ = false;
 };
 
 } // namespace Kestrova

@@ -46,5 +46,8 @@ inline constexpr unsigned textLacksCodePage = 24634;
 inline constexpr unsigned moreNames = 24635;
 // A file name past the file system's 255 bytes.
 inline constexpr unsigned fileNameTooLong = 24636;
+// A change refused because the folder it was bound to (the open cut, an
+// output folder) was moved or replaced while it was open.
+inline constexpr unsigned boundFolderReplaced = 24638;
 
 } // namespace Kestrova::ErrorText

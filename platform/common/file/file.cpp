@@ -29,6 +29,23 @@
 
 namespace Kestrova::File {
 
+Bound Bound::chosenFolder(const fos::wpath_class& folder)
+{
+    if (!folder.empty() && !fos::is_directory(folder)) {
+        // The user's choice, made as named.
+        std::error_code ec;
+        std::filesystem::create_directories(folder.native(), ec);
+    }
+    return held(folder);
+}
+
+QString errorReason(int error)
+{
+    if (error == ESTALE)
+        return LoadStringToWstr(ErrorText::boundFolderReplaced);
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
 namespace testHooks {
 std::int64_t failCopyAfterBytes = -1;
 bool forceCrossDevice = false;
@@ -442,11 +459,6 @@ bool makeFolder(const wpath_class& folder, const Bound& within)
     if (folder.empty()) {
         errno = ENOENT;
         return false;
-    }
-    if (!within.isUsersOwnFile() && !within.folder().empty() && !fos::is_directory(wpath_class(within.folder()))) {
-        // The bound is the user's choice, made as named when missing.
-        std::error_code ec;
-        std::filesystem::create_directories(within.folder(), ec);
     }
     try {
         OS::makeFolderWithin(folder.native(), within);

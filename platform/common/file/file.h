@@ -37,16 +37,24 @@ namespace Kestrova::File {
 
 using PathSet = std::set<fos::wpath_class>;
 
-// OS::Bound named by the program's paths.
+// OS::Bound on the program's paths: a held folder or the user's own file.
 class Bound : public OS::Bound {
 public:
-    Bound(const fos::wpath_class& folder) : OS::Bound(folder.native()) {}
-    Bound(const std::filesystem::path& folder) : OS::Bound(folder.native()) {}
     Bound(const OS::Bound& bound) : OS::Bound(bound) {}
-    // The folder opened now and held for a job; throws OS::FileError.
+    // The folder opened now and held (for a job on a folder the user chose,
+    // or a cut when it is opened); throws OS::FileError.
     static Bound held(const fos::wpath_class& folder) { return OS::Bound::held(folder.native()); }
+    // An output folder the user chose, made as named (with the folders
+    // above it) when missing, then held; throws OS::FileError.
+    static Bound chosenFolder(const fos::wpath_class& folder);
     static Bound usersOwnFile() { return OS::Bound::usersOwnFile(); }
+    static Bound none() { return OS::Bound::none(); }
 };
+
+// The user is told this (a short reason) for a change refused because the
+// folder it was bound to was moved or replaced while it was open (ESTALE);
+// any other error reads as the system says it.
+QString errorReason(int error);
 
 // Anything (file or folder) matches the pattern.
 bool existsFile(const fos::wpath_class& pattern);

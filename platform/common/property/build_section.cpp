@@ -1,5 +1,6 @@
 #include "common/property/build_section.h"
 
+#include "common/cut/cut_path.h"
 #include "common/product/product.h"
 #include "common/property/settings_store_ini.h"
 
@@ -265,7 +266,7 @@ void BuildSection::save(bool force)
         return;
     {
         // A cut's build file is written in the cut folder alone.
-        SettingsStoreINI store(path_, SettingsStoreINI::Write, QString(), path_.parent_path());
+        SettingsStoreINI store(path_, SettingsStoreINI::Write, QString(), CutPath::boundOf(path_.parent_path()));
         // The whole section is written again, so that entries of longer
         // lists written before do not outlive them.
         store.DeleteKey(key_section());

@@ -1,5 +1,6 @@
 #include "common/property/export_settings.h"
 
+#include "common/cut/cut_path.h"
 #include "common/property/settings_store_ini.h"
 #include "common/strings/string_table.h"
 #include "common/wic/wic.h"
@@ -82,7 +83,7 @@ bool Settings::readSettings()
 void Settings::writeSettings() const
 {
     // Written in the cut folder alone, never through a link.
-    Property::SettingsStoreINI store(path_, Property::SettingsStoreINI::Write, sectionName, dir_);
+    Property::SettingsStoreINI store(path_, Property::SettingsStoreINI::Write, sectionName, CutPath::boundOf(dir_));
     section_.save(store);
     store.close();
 }
@@ -266,6 +267,18 @@ fos::wpath_class Settings::writeBound() const
     if (!dir_.empty() && !relative.empty() && *relative.begin() != "..")
         return dir_;
     return full;
+}
+
+File::Bound Settings::heldWriteBound() const
+{
+    const fos::wpath_class folder = writeBound();
+    if (folder == dir_)
+        return CutPath::boundOf(dir_);
+    try {
+        return File::Bound::chosenFolder(folder);
+    } catch (const OS::FileError&) {
+        return File::Bound::none();
+    }
 }
 
 void Settings::appendExportPathHistory()

@@ -10,6 +10,7 @@
 // the writer's default.
 #pragma once
 
+#include "common/file/file.h"
 #include "common/fos/wpath.h"
 #include "common/property/save_format.h"
 #include "common/property/section.h"
@@ -118,6 +119,10 @@ public:
     // exportFullPath itself, the user's choice elsewhere (reached as the
     // user named it, links and all; below it, no link is followed).
     fos::wpath_class writeBound() const;
+    // writeBound held: the cut's own hold (CutPath::boundOf) when it is the
+    // cut, else the user's folder (made when missing) opened now;
+    // File::Bound::none() when it cannot be opened.
+    File::Bound heldWriteBound() const;
     const std::vector<QString>& exportPathHistory() const { return section_.exportPathHistory.get(); }
     // Puts the current export path first; a copy further down goes.
     void appendExportPathHistory();

@@ -280,20 +280,70 @@ int openLockFile(const std::string& path, bool& created)
 
 // ------------------------------------------------------- within a folder
 
-Bound::Bound(std::string folder) : folder_(std::move(folder)) {}
-
-Bound Bound::held(const std::string& folder)
+Bound Bound::holding(const std::string& folder, int fd)
 {
-    Bound bound(folder);
-    const int fd = ::open(folder.empty() ? "" : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        const int e = errno;
-        throw FileError(folder, withErrno("cannot open the folder", e), e);
-    }
+    Bound bound;
+    bound.folder_ = folder;
     bound.held_ = std::shared_ptr<const int>(new int(fd), [](const int* held) {
         ::close(*held);
         delete held;
     });
+    return bound;
+}
+
+Bound Bound::held(const std::string& folder)
+{
+    if (folder.empty())
+        throw FileError(folder, "has no folder it must lie in", EINVAL);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        const int e = errno;
+        throw FileError(folder, withErrno("cannot open the folder", e), e);
+    }
+    return holding(folder, fd);
+}
+
+namespace {
+
+// The folder's name in its parent (the parent as named), without
+// following a link in the last place: -1 with errno set.
+int openLastWithoutLink(const std::string& folder)
+{
+    std::filesystem::path normal = std::filesystem::path(folder).lexically_normal();
+    if (normal.has_parent_path() && normal.filename().empty())
+        normal = normal.parent_path();
+    const std::string parent = normal.has_parent_path() ? normal.parent_path().native() : std::string(".");
+    const int above = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (above < 0)
+        return -1;
+    const int fd = ::openat(above, normal.filename().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int e = errno;
+    struct stat st {};
+    if (fd < 0 && e == ENOTDIR && ::fstatat(above, normal.filename().c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISLNK(st.st_mode))
+        errno = ELOOP;
+    else
+        errno = e;
+    const int kept = errno;
+    ::close(above);
+    errno = kept;
+    return fd;
+}
+
+} // namespace
+
+Bound Bound::heldWithoutLink(const std::string& folder)
+{
+    if (folder.empty())
+        throw FileError(folder, "has no folder it must lie in", EINVAL);
+    const int fd = openLastWithoutLink(folder);
+    if (fd < 0) {
+        const int e = errno;
+        throw FileError(folder, e == ELOOP ? std::string("is a symbolic link") : withErrno("cannot open the folder", e),
+                        e);
+    }
+    Bound bound = holding(folder, fd);
+    bound.noLink_ = true;
     return bound;
 }
 
@@ -304,17 +354,39 @@ Bound Bound::usersOwnFile()
     return bound;
 }
 
+Bound Bound::none() { return Bound(); }
+
 int Bound::open(const std::string& path) const
 {
-    if (usersOwn_ || (folder_.empty() && !held_))
+    if (usersOwn_ || !held_)
         throw FileError(path, "has no folder it must lie in", EINVAL);
-    const int fd =
-        held_ ? ::fcntl(*held_, F_DUPFD_CLOEXEC, 0) : ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::fcntl(*held_, F_DUPFD_CLOEXEC, 0);
     if (fd < 0) {
         const int e = errno;
         throw FileError(path, withErrno("cannot open its folder", e), e);
     }
     return fd;
+}
+
+bool Bound::nameLeadsHere() const
+{
+    if (!held_)
+        return usersOwn_;
+    const int fd = noLink_ ? openLastWithoutLink(folder_) : ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat now {
+    }, kept{};
+    const bool same =
+        ::fstat(fd, &now) == 0 && ::fstat(*held_, &kept) == 0 && now.st_dev == kept.st_dev && now.st_ino == kept.st_ino;
+    ::close(fd);
+    return same;
+}
+
+void Bound::confirmName(const std::string& path) const
+{
+    if (!nameLeadsHere())
+        throw FileError(path, "the folder " + folder_ + " was moved or replaced while it was open", ESTALE);
 }
 
 namespace {
@@ -358,7 +430,7 @@ int openTreeWithin(const std::filesystem::path& folder, const Bound& within, con
     namespace fs = std::filesystem;
     if (within.isUsersOwnFile())
         return openOwnFolder(folder.lexically_normal(), path, create);
-    if (within.folder().empty())
+    if (!within.isHeld())
         throw FileError(path, "has no folder it must lie in", EINVAL);
     fs::path root = fs::path(within.folder()).lexically_normal();
     if (root.has_parent_path() && root.filename().empty())
@@ -423,6 +495,7 @@ void confirmHeldFolder(int folder, const std::string& path, const Bound& within)
         testHooks::beforeChange(path);
     if (within.isUsersOwnFile())
         return;
+    within.confirmName(path);
     const int again = openFolderWithin(path, within);
     struct stat held {
     }, now{};
@@ -479,6 +552,12 @@ int openWithin(const std::string& path, const Bound& within, int flags, mode_t m
     // Cut only once the file is known to be this folder's alone.
     const bool truncate = (flags & O_TRUNC) != 0;
     const int folder = openFolderWithin(path, within);
+    try {
+        confirmHeldFolder(folder, path, within);
+    } catch (...) {
+        ::close(folder);
+        throw;
+    }
     const int fd = ::openat(folder, nameOf(path).c_str(),
                             (flags & ~O_TRUNC) | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
     const int e = errno;

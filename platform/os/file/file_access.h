@@ -80,37 +80,53 @@ int openLockFile(const std::string& path, bool& created);
 // Where a change may land. Every changing function below takes one, and
 // none has a default:
 // - a folder of the user's (a cut folder, or an output folder the user
-//   chose) that the changed path lies lexically below. Each folder from the
-//   bound down to the path's own is opened without following a link
+//   chose) that the changed path lies lexically below, held: opened once
+//   (when the cut is opened, or at the start of the job for a folder the
+//   user chose) and carried with the cut or the job. Each folder from the
+//   held one down to the path's own is opened without following a link
 //   (openat2 with RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS where the kernel
-//   has it, else one openat with O_NOFOLLOW per name), held, and the change
-//   is made relative to the held folder. The bound itself is the user's
-//   choice and may be reached through a link. Named by its path, it is
-//   opened at each change; held(), it is opened once, at the start of a
-//   job, and every later change descends from that very folder. An empty
-//   bound is refused (EINVAL), never taken as "anywhere".
+//   has it, else one openat with O_NOFOLLOW per name), and the change is
+//   made relative to it, so every change descends from that very folder.
+//   The folder may have been reached through a link when it was held; once
+//   its name no longer leads to it (moved, or replaced by a link or another
+//   folder), its changes are refused (ESTALE) at the check before each.
 // - usersOwnFile(): the user's own file outside any cut (a document saved
 //   through a save dialog, the profile, the autosave), in its own folder as
 //   named. Each such call is listed in tools/fs-change-allowlist.
+// - none(): no folder; every change is refused (EINVAL), never taken as
+//   "anywhere".
 class Bound {
 public:
-    Bound(std::string folder);
-    Bound(const char* folder) : Bound(std::string(folder)) {}
-    // Opens folder now and holds it; throws FileError naming it.
+    // Opens folder now, following a link, and holds it; throws FileError
+    // naming it (EINVAL for an empty name).
     static Bound held(const std::string& folder);
+    // Holds folder opened from its parent (as named) without following a
+    // link: a link in its place is refused (ELOOP). Throws FileError.
+    static Bound heldWithoutLink(const std::string& folder);
     static Bound usersOwnFile();
+    static Bound none();
 
     bool isUsersOwnFile() const { return usersOwn_; }
+    bool isHeld() const { return held_ != nullptr; }
+    // Both hold the one descriptor (one was copied from the other).
+    bool holdsSame(const Bound& other) const { return held_ && held_ == other.held_; }
     const std::string& folder() const { return folder_; }
-    // A new descriptor (O_RDONLY | O_DIRECTORY) of the bound folder, which
+    // A new descriptor (O_RDONLY | O_DIRECTORY) of the held folder, which
     // the caller closes; throws FileError naming path.
     int open(const std::string& path) const;
+    // Whether the folder's name leads to the held folder still (the same
+    // device and inode when opened by its name afresh).
+    bool nameLeadsHere() const;
+    // Throws FileError (ESTALE) naming path unless nameLeadsHere().
+    void confirmName(const std::string& path) const;
 
 private:
     Bound() = default;
+    static Bound holding(const std::string& folder, int fd);
     std::string folder_;
     std::shared_ptr<const int> held_;
     bool usersOwn_ = false;
+    bool noLink_ = false;
 };
 
 // Answers a descriptor (O_RDONLY | O_DIRECTORY) of path's folder, opened
@@ -121,10 +137,12 @@ private:
 int openFolderWithin(const std::string& path, const Bound& within);
 
 // Between the check and the change: runs testHooks::beforeChange, then
-// opens path's folder from within once more and throws FileError (ELOOP)
-// unless it is the folder held on folder, so that a folder swapped for a
-// link meanwhile is refused and said. The change itself is made relative
-// to the held folder, which no later swap can redirect.
+// throws FileError (ESTALE) when within's name no longer leads to the
+// folder it holds, and opens path's folder from within once more and
+// throws FileError (ELOOP) unless it is the folder held on folder, so that
+// a folder swapped for a link meanwhile is refused and said. The change
+// itself is made relative to the held folder, which no later swap can
+// redirect.
 void confirmHeldFolder(int folder, const std::string& path, const Bound& within);
 
 // Makes folder and every missing folder between within and it, each by
@@ -138,6 +156,7 @@ void makeFolderWithin(const std::string& folder, const Bound& within);
 
 // Opens a file below within (openFolderWithin) to be written in place;
 // flags as open(2) takes them (O_RDWR or O_WRONLY, O_CREAT, O_APPEND, ...).
+// The held folder is confirmed (confirmHeldFolder) before the open.
 // Never through a link (ELOOP); only a regular file with a single name:
 // another hard link may be a file outside within, which an in-place write
 // would change (EMLINK). O_TRUNC cuts the file only after these checks.

@@ -356,12 +356,12 @@ std::unique_ptr<CompoundFile> CompoundFile::openRead(const std::string& path, st
 }
 
 std::unique_ptr<CompoundFile> CompoundFile::openWrite(const std::string& path, bool create, int lockTimeoutMs,
-                                                      std::string* error, const std::string& within)
+                                                      std::string* error, const std::optional<Bound>& within)
 {
     int fd = -1;
-    if (!within.empty()) {
+    if (within) {
         try {
-            fd = openWithin(path, within, O_RDWR | (create ? O_CREAT : 0));
+            fd = openWithin(path, *within, O_RDWR | (create ? O_CREAT : 0));
         } catch (const FileError& e) {
             if (error)
                 *error = e.what();
@@ -576,11 +576,18 @@ bool CompoundFile::setAsideAndCreate()
     // Beside it, within its folder bound (a file given without one: its
     // own folder), never over an earlier broken file: "<name>.bad", else
     // the first free "<name>.bad.N".
-    const std::string within = within_.empty() ? std::filesystem::path(path_).parent_path().string() : within_;
+    std::optional<Bound> within = within_;
+    if (!within) {
+        try {
+            within = Bound::held(std::filesystem::path(path_).parent_path().string());
+        } catch (const FileError& e) {
+            return fail(std::string("cannot set the broken file aside: ") + e.what());
+        }
+    }
     for (int n = 0;; ++n) {
         const std::string aside = path_ + ".bad" + (n == 0 ? std::string() : "." + std::to_string(n));
         try {
-            renameWithin(path_, aside, within);
+            renameWithin(path_, aside, *within);
             break;
         } catch (const FileError& e) {
             if (e.error() != EEXIST || n == maxAsideNumber)
@@ -604,10 +611,10 @@ bool CompoundFile::setAsideAndCreate()
 
 int CompoundFile::openAgain(int flags) const
 {
-    if (within_.empty())
+    if (!within_)
         return ::open(path_.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | flags, 0644);
     try {
-        return openWithin(path_, within_, O_RDWR | flags);
+        return openWithin(path_, *within_, O_RDWR | flags);
     } catch (const FileError& e) {
         errno = e.error();
         return -1;

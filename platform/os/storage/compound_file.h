@@ -38,6 +38,8 @@
 // unlocked.
 #pragma once
 
+#include "os/file/file_access.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -67,7 +69,8 @@ public:
     // is opened only below that folder, through no linked folder, and only
     // when it has no other name (openWithin): its writes go in place.
     static std::unique_ptr<CompoundFile> openWrite(const std::string& path, bool create, int lockTimeoutMs,
-                                                   std::string* error = nullptr, const std::string& within = {});
+                                                   std::string* error = nullptr,
+                                                   const std::optional<Bound>& within = std::nullopt);
     ~CompoundFile();
     CompoundFile(const CompoundFile&) = delete;
     CompoundFile& operator=(const CompoundFile&) = delete;
@@ -121,7 +124,7 @@ private:
     int openAgain(int flags) const;
 
     std::string path_;
-    std::string within_;
+    std::optional<Bound> within_;
     int fd_ = -1;
     bool writable_ = false;
     bool locked_ = false;

@@ -24,7 +24,7 @@ namespace Kestrova {
 File::Bound DrawingFileBound(const fos::wpath_class& path)
 {
     const fos::wpath_class cut = CutPath::treeFileCutDir(path);
-    return cut.empty() ? File::Bound::usersOwnFile() : File::Bound(cut);
+    return cut.empty() ? File::Bound::usersOwnFile() : CutPath::boundOf(cut);
 }
 
 namespace {

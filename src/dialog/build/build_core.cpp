@@ -31,8 +31,8 @@ BuildCore::BuildCore(std::mutex& textMutex, QString& statusText, std::mutex& pre
     : textMutex_(textMutex), statusText_(statusText), previewMutex_(previewMutex), preview_(preview),
       firstCel_(firstCel), settings_(settings), continueFlag_(continueFlag), errorText_(errorText),
       celName_(cells.name(index)), linePath_(cells.linePath(index)), paintPath_(cells.paintPath(index)),
-      cellPath_(cells.cellPath(index)), cutFolder_(cells.dir()), celTitle_(CutPath::toTitle(cellPath_)),
-      mainFrame_(mainFrame)
+      cellPath_(cells.cellPath(index)), cutFolder_(cells.dir()), cutBound_(cells.cutPath().bound()),
+      celTitle_(CutPath::toTitle(cellPath_)), mainFrame_(mainFrame)
 {
     loadOptions_.viewMode = 3;
     loadOptions_.clearSelection = true;

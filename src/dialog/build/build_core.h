@@ -156,6 +156,8 @@ private:
     QString celName_;
     fos::wpath_class linePath_, paintPath_, cellPath_;
     fos::wpath_class cutFolder_;
+    // The cut's hold: every output is made and written from it alone.
+    File::Bound cutBound_;
     QString celTitle_;
     fos::wpath_class currentFile_;
     const HWND& mainFrame_;

@@ -244,7 +244,7 @@ void BuildCore::composeAndSave(ViewBitmap& paint, LayerTable& table)
             return;
         // Made within the cut alone: a linked tree or cel folder is refused.
         const fos::wpath_class folder = cellPath_.parent_path();
-        if (!File::makeFolder(folder, cutFolder_)) {
+        if (!File::makeFolder(folder, cutBound_)) {
             errorText_ = QStringLiteral("(") + cellPath_.toQString() + QStringLiteral(") : ") +
                          to_wstring1(13048, folder.toQString());
             folderFailed_ = writeFailed_ = true;
@@ -262,7 +262,7 @@ void BuildCore::composeAndSave(ViewBitmap& paint, LayerTable& table)
             return;
         currentFile_ = cellPath_;
         try {
-            SaveBitmaps(cellPath_, pages, 32, &saveOptions_, nullptr, nullptr, cutFolder_);
+            SaveBitmaps(cellPath_, pages, 32, &saveOptions_, nullptr, nullptr, cutBound_);
         } catch (...) {
             writeFailed_ = true;
             throw;

@@ -18,7 +18,7 @@ BuildMsgDlg::BuildMsgDlg(const CellData& cells, const BuildOptions& options, con
     title_ = AppendLeaf(LoadStringToWstr(IDS_BUILD_JOB_TITLE), cells.dir());
     total_ = cells.size();
     logPath_ = CutPath::ownPlace(cells.dir(), CutPlace::BuildLog);
-    logWithin_ = cells.dir();
+    logWithin_ = cells.cutPath().bound();
     for (int i = 0; i < workerCount(); ++i)
         workerCels_[std::size_t(i)] = cells.copy(i, workerCount());
 }

@@ -413,7 +413,7 @@ namespace {
 // Moves a settings file to the trash, clearing its read-only flag first; a
 // refusal puts the flag back. True when nothing is left at the path. Within
 // the cut: a file reached through a linked folder is left as it is.
-bool trashSettingsFile(const fos::wpath_class& path, const fos::wpath_class& cut)
+bool trashSettingsFile(const fos::wpath_class& path, const File::Bound& cut)
 {
     if (!fos::is_regular(path))
         return true;
@@ -453,9 +453,9 @@ bool BuildOptions::RenameSettings(fos::wpath_class& out, const QString& name, co
             section.setChanged(wasChanged);
             throw;
         }
-        if (!trashSettingsFile(keyPath, cut_->dir())) {
+        if (!trashSettingsFile(keyPath, cut_->bound())) {
             // The copy this rename wrote, a regular file, never a link.
-            File::deleteFile(newPath, cut_->dir());
+            File::deleteFile(newPath, cut_->bound());
             section.setPath(keyPath);
             section.setChanged(wasChanged);
             return;
@@ -480,7 +480,7 @@ bool BuildOptions::DeleteSettings(const fos::wpath_class& path)
             return;
         const auto key = namedPaths_[take].find(path);
         const fos::wpath_class keyPath = *key;
-        if (!trashSettingsFile(keyPath, cut_->dir()))
+        if (!trashSettingsFile(keyPath, cut_->bound()))
             return;
         unregisterNamed(take, keyPath);
         if (const auto held = sections_[take].find(keyPath); held != sections_[take].end()) {

@@ -257,7 +257,7 @@ bool ConvertMsgDlg::OnInitDialog()
     total_ = itemCount_;
     title_ = titlePrefix_ + LoadStringToWstr(IDS_CONVERT_JOB_TITLE) + cutDir_.leaf().str();
     logPath_ = cutDir_.empty() ? fos::wpath_class() : cutDir_ / fos::wpath_class(logName_);
-    logWithin_ = cutDir_;
+    logWithin_ = cutDir_.empty() ? File::Bound::none() : CutPath::boundOf(cutDir_);
     SetSettingsName(tablePath_.leaf().str());
     return BaseMsgDlg::OnInitDialog();
 }
@@ -267,7 +267,7 @@ void ConvertMsgDlg::ProcessItems(const std::int32_t& worker, JobWorkerSlot& slot
     const std::size_t w = std::size_t(worker);
     ConvertRunOptions options = MakeConvertRunOptions(factory);
     // A run on no cut writes the user's own files where they lie.
-    options.within = cutDir_.empty() ? File::Bound::usersOwnFile() : File::Bound(cutDir_);
+    options.within = cutDir_.empty() ? File::Bound::usersOwnFile() : CutPath::boundOf(cutDir_);
     for (ConvertItem& item : items_.at(w)) {
         if (!isRunning())
             return;

@@ -54,7 +54,7 @@ struct ConvertRunOptions {
     ImgOption load32;
     ImgOption load8;
     WIC::EncodeBitmapOption save;
-    File::Bound within{fos::wpath_class()};
+    File::Bound within = File::Bound::none();
 };
 ConvertRunOptions MakeConvertRunOptions(IWICImagingFactory* factory);
 

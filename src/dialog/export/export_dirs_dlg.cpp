@@ -360,11 +360,16 @@ void ExportDirsDlg::OnOK()
         const fos::wpath_class folder(text);
         if (!File::chkFolder(folder, -1))
             return;
+        File::Bound chosen = File::Bound::none();
+        try {
+            chosen = File::Bound::held(folder);
+        } catch (const OS::FileError&) {
+        }
         for (const auto& cut : cuts) {
             if (!cut)
                 continue;
             const fos::wpath_class target = folder / cut->dir().leaf();
-            if (!File::chkFolder(target, 0) && !File::makeFolder(target, folder)) {
+            if (!File::chkFolder(target, 0) && !File::makeFolder(target, chosen)) {
                 ShowMessageBox(LoadStringToWstr(IDS_DESTINATION_FOLDER_ERROR) + target.toQString(),
                                MB_OK | MB_ICONERROR);
                 return;

@@ -500,7 +500,7 @@ void CExportDlg::OnOK()
         // folder that cannot be made or written is refused.
         const fos::wpath_class folder = model.settings().exportFullPath();
         if (!fos::exists(folder))
-            File::makeFolder(folder, model.settings().writeBound());
+            File::makeFolder(folder, model.settings().heldWriteBound());
         if (!File::chkFolder(folder, -1))
             return;
         model.settings().appendExportPathHistory();

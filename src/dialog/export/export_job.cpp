@@ -154,7 +154,7 @@ void Thread::BuildJob(Job& job, const QString& name, const std::vector<JobFile>&
                          : 0xFF000000u | std::uint32_t(key.red()) << 16 | std::uint32_t(key.green()) << 8 | key.blue();
 
     const JobPaths paths = pathsOf(settings, name);
-    job.within = settings.writeBound();
+    job.within = settings.heldWriteBound();
     job.folder = paths.folder;
     job.multiFile = paths.multiFile;
     job.hasMaskFolder = !settings.isMulti() && job.mode == Settings::ColorAndMask;
@@ -176,8 +176,7 @@ bool Thread::MakeOutputFolders(std::vector<QString>& errors, const Job& job)
         if (fos::exists(folder) && !fos::is_directory(folder))
             errors.push_back(to_wstring1(4848, folder.toQString()));
         else
-            errors.push_back(to_wstring1(4853, folder.toQString()) + QStringLiteral("   ") +
-                             QString::fromLocal8Bit(std::strerror(error)));
+            errors.push_back(to_wstring1(4853, folder.toQString()) + QStringLiteral("   ") + File::errorReason(error));
         return false;
     };
     if (!make(job.folder))

@@ -223,7 +223,7 @@ bool ExportMsgDlg::WriteErrorLog(const std::deque<QString>& lines)
         text += line + u'\n';
     // Replaced whole within the cut folder, as the job logs are.
     try {
-        WriteJobLog(path, text, settings_->dir());
+        WriteJobLog(path, text, CutPath::boundOf(settings_->dir()));
     } catch (const File::WriteError&) {
         return false;
     }

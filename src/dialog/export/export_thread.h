@@ -63,8 +63,9 @@ struct Job {
     std::uint32_t background = 0; // packed B, G, R, A
     fos::wpath_class multiFile;
     // Every folder and file of the job is made below this one alone,
-    // never through a link (Settings::writeBound).
-    fos::wpath_class within;
+    // never through a link (Settings::heldWriteBound, held once when the
+    // job is made).
+    File::Bound within = File::Bound::none();
 };
 
 // The cel folders of a cut by upper-case name (folders that differ only in

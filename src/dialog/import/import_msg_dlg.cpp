@@ -27,11 +27,11 @@ namespace {
 // A worker's trace log, created anew for writing inside the cut folder.
 // Never through a link or a linked folder, never into a file with another
 // name or anything but a regular file; null when it cannot be made.
-std::FILE* openWorkerLog(const fos::wpath_class& path, const fos::wpath_class& cutDir)
+std::FILE* openWorkerLog(const fos::wpath_class& path, const File::Bound& cut)
 {
     int fd = -1;
     try {
-        fd = OS::openWithin(path.native(), cutDir.native(), O_WRONLY | O_CREAT | O_TRUNC);
+        fd = OS::openWithin(path.native(), cut, O_WRONLY | O_CREAT | O_TRUNC);
     } catch (const OS::FileError&) {
         return nullptr;
     }
@@ -58,10 +58,9 @@ ImportMsgDlg::ImportMsgDlg(ImportData& importData, const bool& autoClose, const 
     if (Property::theProp.mainSection.importLog.get()) {
         QString stamp;
         FormatLocalTime(std::int64_t(std::time(nullptr)), stamp, "_%Y%m%d%H%M%S");
-        const fos::wpath_class cut = importData.data.dir();
-        const fos::wpath_class folder = CutPath::ownPlace(cut, CutPlace::ImportTrace) / "Import" /
+        const fos::wpath_class folder = CutPath::ownPlace(importData.data.dir(), CutPlace::ImportTrace) / "Import" /
                                         fos::wpath_class(QStringLiteral("Import") + stamp);
-        if (File::makeFolder(folder, cut))
+        if (File::makeFolder(folder, importData.data.bound()))
             logFolder_ = folder;
     }
     makeOutputFolders();
@@ -85,7 +84,7 @@ void ImportMsgDlg::makeOutputFolders() const
         const auto make = [&](const fos::wpath_class& image) {
             const fos::wpath_class folder = image.parent_path();
             if (!folder.empty() && !fos::is_directory(folder))
-                File::makeFolder(folder, data.dir());
+                File::makeFolder(folder, data.bound());
         };
         // A folder that cannot be made is reported by the drawings' saves.
         if (withLine && line)
@@ -109,7 +108,7 @@ bool ImportMsgDlg::OnInitDialog()
     title_ = AppendLeaf(LoadStringToWstr(IDS_IMPORT_JOB_TITLE), data.dir());
     SetSettingsName(data.settingsPath.leaf().str());
     logPath_ = CutPath::ownPlace(data.dir(), CutPlace::ImportLog);
-    logWithin_ = data.dir();
+    logWithin_ = data.bound();
     protectedText_ = QStringLiteral(" : ") + LoadStringToWstr(IDS_IMPORT_CEL_CHECKED);
     return BaseMsgDlg::OnInitDialog();
 }
@@ -119,7 +118,7 @@ void ImportMsgDlg::ProcessItems(const std::int32_t& worker, JobWorkerSlot& slot,
     std::unique_ptr<std::FILE, LogCloser> log;
     if (!logFolder_.empty())
         log.reset(openWorkerLog(logFolder_ / fos::wpath_class(QStringLiteral("cpu%1.txt").arg(worker)),
-                                importData_->data.dir()));
+                                importData_->data.bound()));
 
     QString message;
     ImportRunParams params(message, log.get(), &running_, &folderMutex_, &slot.textMutex, &slot.statusText);

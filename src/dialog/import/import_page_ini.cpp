@@ -396,7 +396,7 @@ void ImportPageIniLoad::TrashFiles(const std::vector<fos::wpath_class>& paths)
 {
     QString refused;
     for (const fos::wpath_class& path : paths)
-        if (!File::goTrash(path, importData.data.dir(), this))
+        if (!File::goTrash(path, importData.data.bound(), this))
             refused += path.toQString() + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)) + u'\n';
     // The list shows what is there now, also when only some files went.
     Rescan();

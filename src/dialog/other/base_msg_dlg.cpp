@@ -4,6 +4,7 @@
 
 #include "common/cut/cut_path.h"
 #include "common/error/error.h"
+#include "common/error/error_ids.h"
 #include "common/error/message_box.h"
 #include "common/file/atomic_file.h"
 #include "common/os/com_thread_init.h"
@@ -351,6 +352,11 @@ void BaseMsgDlg::writeErrorLog(std::size_t longest)
         }
         errorLogWritten_ = true;
     });
+    // A cut folder moved or replaced while the job ran refused its changes
+    // (the log's too): the end of the job says so.
+    if (logWithin_.isHeld() && !logWithin_.nameLeadsHere())
+        failure = LoadStringToWstr(ErrorText::boundFolderReplaced) + QStringLiteral("\n") +
+                  QString::fromStdString(logWithin_.folder());
     std::lock_guard<std::mutex> hold(dialogMutex_);
     logFailure_ = failure;
 }

@@ -18,6 +18,7 @@
 // exists the raster library runs every operation as one part.
 #pragma once
 
+#include "common/file/file.h"
 #include "common/fos/wpath.h"
 #include "common/ui/ui_dialog.h"
 #include "dialog/other/process_binding.h"
@@ -135,9 +136,9 @@ protected:
     QString title_;
     QString doneText_;
     fos::wpath_class logPath_;
-    // The cut folder the log is kept in: it is replaced within it alone,
+    // The cut's hold the log is kept in: it is replaced within it alone,
     // never written through a link.
-    fos::wpath_class logWithin_;
+    File::Bound logWithin_ = File::Bound::none();
     const HWND ownerWindow_;
     // BuildCore and the import conversion read the flag as a byte.
     std::atomic<std::uint8_t> running_{0};

@@ -76,7 +76,7 @@ public:
     // The folder every written file is kept in (WIC::EncodeBitmapToFile):
     // a write below it never goes through a link; File::Bound::usersOwnFile()
     // for a file of the user's own, in no cut. Unset, every write is refused.
-    File::Bound within{fos::wpath_class()};
+    File::Bound within = File::Bound::none();
     std::vector<std::unique_ptr<ViewBitmap>> pages;
     std::vector<fos::wpath_class> leftOutPages;
 

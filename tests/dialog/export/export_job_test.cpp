@@ -1,8 +1,12 @@
 // The jobs of an export: output paths, the up-to-date test, folders that
 // differ only in case, the background key and folders that cannot be made.
 #include "export_fixture.h"
+#include "support/cut_swap.h"
 #include "support/file_time.h"
 
+#include "common/cut/cut_path.h"
+#include "common/error/error_ids.h"
+#include "common/strings/string_table.h"
 #include "lib/image/img_base.h"
 
 #include <QDateTime>
@@ -316,5 +320,52 @@ TEST(ExportJobs, OutputsAreWrittenWithinTheirFolderAndARefusalIsSaid)
         ASSERT_EQ(lines.size(), own.size() + 1) << entry.toStdString();
         EXPECT_EQ(lines.last().toStdString(),
                   (indent + QString::fromLocal8Bit(std::strerror(c.refusal))).toStdString());
+    }
+}
+
+// The open cut's folder swapped for a link to another cut of the same
+// layout, before the export or at its first check: no export lands in the
+// other cut, and the refusal is said.
+TEST(ExportJobs, AnExportNeverFollowsTheCutFoldersNameElsewhere)
+{
+    for (const bool beforeTheJob : {true, false}) {
+        SCOPED_TRACE(beforeTheJob ? "swapped before the export" : "swapped at its first check");
+        Kestrova::Test::CutSwap swap;
+        std::vector<std::uint32_t> words(8 * 6, 0xFFCC3311u);
+        const std::vector<WIC::BitmapData> pages{{8 * 4, std::uint32_t(words.size() * 4),
+                                                  reinterpret_cast<const std::uint8_t*>(words.data()),
+                                                  QStringLiteral("cel")}};
+        for (const QString& base : {swap.cut(), swap.other()})
+            for (const char* name : {"a001.tif", "a002.tif", "a003.tif"}) {
+                const fos::wpath_class path(base + QStringLiteral("/_Cell/A/") + QString::fromLatin1(name));
+                ASSERT_TRUE(File::makeFolder(path.parent_path(), File::Bound::usersOwnFile()));
+                WIC::EncodeBitmapToFile(path, 8, 6, pages, GUID_WICPixelFormat32bppBGRA, GUID_WICPixelFormatDontCare,
+                                        nullptr, false, File::Bound::usersOwnFile());
+                QDir().mkpath(base + QStringLiteral("/_Export/A"));
+                writeBytesTo(base + QStringLiteral("/_Export/A/") + QString::fromLatin1(name).replace(".tif", ".png"),
+                             "an older export");
+            }
+        CutPath open;
+        ASSERT_TRUE(open.openDir(fos::wpath_class(swap.cut())));
+        Settings s(open.dir() / "Export.ini");
+        s.setMode(Settings::Alpha32);
+        s.setUpdateAll(true);
+        swap.hashOther();
+        if (beforeTheJob)
+            swap.swapNow();
+        else
+            swap.swapAtFirstChange();
+        const RunResult r = runExport(s);
+        OS::testHooks::beforeChange = nullptr;
+        EXPECT_TRUE(swap.swapped());
+        EXPECT_TRUE(swap.otherUnchanged()) << swap.otherListing();
+        QString errors;
+        for (const QString& e : r.errors)
+            errors += e + u'\n';
+        for (const QString& e : r.log)
+            errors += e + u'\n';
+        EXPECT_TRUE(errors.contains(QStringLiteral("moved or replaced")) ||
+                    errors.contains(LoadStringToWstr(ErrorText::boundFolderReplaced)))
+            << errors.toStdString();
     }
 }

@@ -84,7 +84,8 @@ public:
     {
         title_ = QStringLiteral("test job");
         logPath_ = log;
-        logWithin_ = log.parent_path();
+        if (!log.empty())
+            logWithin_ = File::Bound::held(log.parent_path());
     }
     void ProcessItems(const std::int32_t& worker, JobWorkerSlot& slot, IWICImagingFactory*) override
     {

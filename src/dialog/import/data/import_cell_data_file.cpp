@@ -116,7 +116,7 @@ void ImportAllCellData::WriteSettingsFile(const fos::wpath_class& path)
         return;
     const QString name = globalSection().key_section();
     // The cut's own file, written within the cut alone.
-    Property::SettingsStoreINI store(path, Property::SettingsStoreINI::Write, name, dir());
+    Property::SettingsStoreINI store(path, Property::SettingsStoreINI::Write, name, bound());
     Property::ImportCellSection section(name, globalSection().key_oldSections());
     StoreCellSection(section);
     section.save(store);
@@ -156,7 +156,7 @@ bool ImportAllCellData::Save()
         loadedPath = settingsPath;
         WriteSettingsFile(settingsPath);
         // Given up only once the new file is written.
-        File::goTrash(old, dir());
+        File::goTrash(old, bound());
     });
 }
 
@@ -175,7 +175,7 @@ bool ImportAllCellData::Load(bool tidy)
             }
         } else {
             CFile file;
-            if (!BinFileOpen(file, settingsPath, dir()))
+            if (!BinFileOpen(file, settingsPath, bound()))
                 return;
             CArchive ar(&file, CArchive::load, 4096);
             bool known = false;
@@ -192,7 +192,7 @@ bool ImportAllCellData::Load(bool tidy)
             if (!known) {
                 Reset();
                 if (ShowMessageBox(IDS_LOG_FILE_VERSION_UNSUPPORTED, MB_YESNO) == IDYES) {
-                    File::goTrash(settingsPath, dir());
+                    File::goTrash(settingsPath, bound());
                     settingsPath.clear();
                 }
                 return;
@@ -224,7 +224,7 @@ bool ImportAllCellData::LoadAndRelink(CWnd* owner)
                 continue;
             Reset();
             if (ShowMessageBox(IDS_LOG_FILE_READ_FAILED, MB_YESNO) == IDYES) {
-                File::goTrash(settingsPath, dir());
+                File::goTrash(settingsPath, bound());
                 settingsPath.clear();
             }
             return;

@@ -149,7 +149,7 @@ bool ImportData::SaveDrawingImage(ViewBitmap& image, const bool* line, ImportRun
         if (!folderExisted) {
             std::lock_guard<std::mutex> hold(*params.folderLock);
             folderExisted = fos::is_directory(folder);
-            if (!folderExisted && !File::makeFolder(folder, data.dir())) {
+            if (!folderExisted && !File::makeFolder(folder, data.bound())) {
                 progress.errorText() += folder.toQString() + to_wstring(4289) + QStringLiteral("\n");
                 return;
             }
@@ -169,7 +169,7 @@ bool ImportData::SaveDrawingImage(ViewBitmap& image, const bool* line, ImportRun
             // The user is told replaced images go to the trash: a target
             // the trash refuses fails the drawing, nothing is written.
             for (const fos::wpath_class& target : targets)
-                if (!File::goTrash(target, data.dir())) {
+                if (!File::goTrash(target, data.bound())) {
                     errorText += target.toQString() + QStringLiteral("\n");
                     throw "!goTrash";
                 }
@@ -186,9 +186,9 @@ bool ImportData::SaveDrawingImage(ViewBitmap& image, const bool* line, ImportRun
             ViewBitmap8 grey;
             grey.Create(image.image.source().size(), nullptr);
             SIMD::Raster::ImageARGB32::extractBlue(image.image, grey.image);
-            SaveBitmap8(&grey, path, 8, &encoder, nullptr, nullptr, data.dir());
+            SaveBitmap8(&grey, path, 8, &encoder, nullptr, nullptr, data.bound());
         } else {
-            SaveBitmap(&image, path, 24, &encoder, nullptr, nullptr, data.dir());
+            SaveBitmap(&image, path, 24, &encoder, nullptr, nullptr, data.bound());
         }
         if (params.window && fos::is_regular(path))
             params.window->PostMessage(WM_FILE_CHANGED, 0, 0,

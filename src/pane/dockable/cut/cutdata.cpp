@@ -3,6 +3,7 @@
 #include "afx/app/winapp.h"
 #include "afx/doc/recent_file_list.h"
 #include "afx/file/file.h"
+#include "common/error/error_ids.h"
 #include "common/error/error_msg_dlg.h"
 #include "common/error/ladder.h"
 #include "common/error/message_box.h"
@@ -98,7 +99,7 @@ bool isEmptyFolder(const fos::wpath_class& folder)
     return isDirectory(folder) && !File::existsFile(folder / fos::wpath_class("*.*"));
 }
 
-void removeEmptyFolders(const CutData::PathSet& folders, const fos::wpath_class& cut)
+void removeEmptyFolders(const CutData::PathSet& folders, const File::Bound& cut)
 {
     for (const auto& folder : folders)
         if (isEmptyFolder(folder))
@@ -308,7 +309,9 @@ bool CutData::OpenCut(const fos::wpath_class& path)
         if (folder.empty() || !File::chkFolder(folder, 0))
             return;
         if (cutPath->isValid()) {
-            if (cutPath->dir() == folder) {
+            // The open cut again does nothing, unless its name now leads to
+            // another folder: then the cut is opened anew where it leads.
+            if (cutPath->dir() == folder && !cutPath->isReplaced()) {
                 result = true;
                 return;
             }
@@ -318,7 +321,7 @@ bool CutData::OpenCut(const fos::wpath_class& path)
         std::vector<fos::wpath_class> upgraded;
         if (!CutPath::isCutRoot(folder) && !theApp.UpgradeOldCut(folder, upgraded))
             return;
-        if (!cutPath->setDir(folder)) {
+        if (!cutPath->openDir(folder)) {
             ShowMessageBox(LoadStringToWstr(idsNotCutFolder).arg(folder.toQString()), MB_OK, 0);
             return;
         }
@@ -721,11 +724,13 @@ bool CutData::SaveProject()
         const fos::wpath_class path = cutPath->projectFile(false);
         if (path.empty())
             return;
-        Property::SettingsStoreINI store(path, Property::SettingsStoreINI::Write, QString(), cutPath->dir());
+        Property::SettingsStoreINI store(path, Property::SettingsStoreINI::Write, QString(), cutPath->bound());
         section->save(store);
         store.close();
         result = true;
     });
+    if (!result)
+        tellIfReplaced();
     return result;
 }
 
@@ -771,7 +776,7 @@ bool CutData::ConfirmCheckedCels(PathSet& files)
 {
     return confirmSet(
         files, idsCheckedCels, true, [](const fos::wpath_class& f) { return File::isReadOnly(f); },
-        [this](const fos::wpath_class& f) { File::setReadOnly(f, false, cutPath->dir()); });
+        [this](const fos::wpath_class& f) { File::setReadOnly(f, false, cutPath->bound()); });
 }
 
 bool CutData::ConfirmFilesInUse(PathSet& files)
@@ -790,7 +795,7 @@ bool CutData::ConfirmCheckedCelsForMove(const FileMap& files)
 {
     return confirmSources(
         files, idsCheckedCelsForMove, [](const fos::wpath_class& f) { return File::isReadOnly(f); },
-        [this](const fos::wpath_class& f) { File::setReadOnly(f, false, cutPath->dir()); });
+        [this](const fos::wpath_class& f) { File::setReadOnly(f, false, cutPath->bound()); });
 }
 
 bool CutData::RefuseFilesInUse(const FileMap& files)
@@ -840,7 +845,7 @@ bool CutData::CopyFiles(const FileMap& files)
         progress.step();
         // Every destination lies in the cut: its folders are made and its
         // files copied within the cut alone, never through a link.
-        const fos::wpath_class cut = cutPath->dir();
+        const File::Bound cut = cutPath->bound();
         PathSet folders;
         for (const auto& [from, to] : files)
             folders.insert(to.parent_path());
@@ -870,6 +875,8 @@ bool CutData::CopyFiles(const FileMap& files)
     });
     if (!ran)
         theApp.NotifyCutFilesChanged();
+    if (!result)
+        tellIfReplaced();
     return result;
 }
 
@@ -891,7 +898,7 @@ bool CutData::MoveFiles(const FileMap& files)
         const PathSet sources = parentsOf(sourcesOf(files));
         // Every destination, and every temporary name beside a source, lies
         // in the cut: made and moved into within the cut alone.
-        const fos::wpath_class cut = cutPath->dir();
+        const File::Bound cut = cutPath->bound();
         PathSet destinations;
         for (const auto& [from, to] : files)
             destinations.insert(to.parent_path());
@@ -980,6 +987,8 @@ bool CutData::MoveFiles(const FileMap& files)
     });
     if (!ran)
         theApp.NotifyCutFilesChanged();
+    if (!result)
+        tellIfReplaced();
     return result;
 }
 
@@ -1009,13 +1018,13 @@ bool CutData::DeleteFiles(const PathSet& files)
         progress.step();
         // Only what lies in the cut goes: a file reached through a linked
         // folder, or outside the cut, is refused and stays.
-        const fos::wpath_class cut = cutPath->dir();
+        const File::Bound cut = cutPath->bound();
         // Each file refused is named with its reason.
         QString refused;
         for (const auto& file : remaining) {
             if (forGood ? File::deleteFile(file, cut) : File::goTrash(file, cut, nullptr))
                 continue;
-            refused += file.toQString() + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)) + u'\n';
+            refused += file.toQString() + QStringLiteral(": ") + File::errorReason(errno) + u'\n';
         }
         if (!refused.isEmpty()) {
             progress.step();
@@ -1037,6 +1046,8 @@ bool CutData::DeleteFiles(const PathSet& files)
     });
     if (!ran)
         theApp.NotifyCutFilesChanged();
+    if (!result)
+        tellIfReplaced();
     return result;
 }
 
@@ -1180,6 +1191,14 @@ void CutData::nameMarksLeft(const PathSet& left)
         box(IDS_CUT_MARK_LEFT, styleError, FileListText(left));
 }
 
+void CutData::tellIfReplaced() const
+{
+    if (cutPath != nullptr && cutPath->isReplaced())
+        ShowMessageBox(LoadStringToWstr(ErrorText::boundFolderReplaced) + QStringLiteral("\n\n") +
+                           cutPath->dir().toQString(),
+                       styleError, boxIconForType);
+}
+
 bool CutData::SetCheckedForSelection(const Marks& marks, bool readOnly)
 {
     bool any = false;
@@ -1192,6 +1211,8 @@ bool CutData::SetCheckedForSelection(const Marks& marks, bool readOnly)
             any = true;
     }
     nameMarksLeft(left);
+    if (!any || !left.empty())
+        tellIfReplaced();
     return any;
 }
 
@@ -1200,6 +1221,8 @@ bool CutData::SetCheckedForAll(bool readOnly)
     PathSet left;
     const bool all = cutPath->setReadOnlyAll(readOnly, &left);
     nameMarksLeft(left);
+    if (!all)
+        tellIfReplaced();
     return all;
 }
 

@@ -182,6 +182,9 @@ public:
     PathSet linksLeftOut;
 
 private:
+    // Says so when the cut's name no longer leads to the folder opened (it
+    // was moved or replaced while open), whose changes were refused.
+    void tellIfReplaced() const;
     // Names in a box the folders of linksLeftOut not named yet since the
     // cut was opened.
     void nameLinksLeftOut();

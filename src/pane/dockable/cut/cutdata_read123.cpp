@@ -119,7 +119,7 @@ bool CutData::readOldProjectFile(const fos::wpath_class& path)
     RunInErrorLadderBox({source, 391, {}, path.toQString()}, [&] {
         // Opened for writing for its exclusive lock only; it is never
         // written. Within the cut folder: no link, no second name.
-        const QString within = cutPath->dir().toQString();
+        const File::Bound within = cutPath->bound();
         for (int attempt = 0; attempt < openAttempts && !opened; ++attempt) {
             CFileException error;
             opened = file.OpenWithin(path.toQString(), within, CFile::modeReadWrite | CFile::shareExclusive, &error);

@@ -94,13 +94,15 @@ void Thumbnail::UpdateSizesAndFile()
         sizes_[std::size_t(i)] = SIMD::Size((i + 1) * w, (i + 1) * h);
     cacheFile_.clear();
     cutDir_.clear();
+    cutBound_ = File::Bound::none();
     if (cutPath_ == nullptr || !cutPath_->isValid())
         return;
     // Made within the cut alone: a linked folder is refused.
     const fos::wpath_class folder = cutPath_->thumbnailDir();
-    if (!File::makeFolder(folder, cutPath_->dir()))
+    if (!File::makeFolder(folder, cutPath_->bound()))
         return;
     cutDir_ = cutPath_->dir();
+    cutBound_ = cutPath_->bound();
     cacheFile_ = folder / fos::wpath_class(ThumbnailCacheFileName(iconSizes[0]));
 }
 
@@ -136,7 +138,7 @@ void Thumbnail::UpdateCache(int kind, const fos::wpath_class& subFolder)
         {
             std::lock_guard lock(mutex_);
             ThumbnailStore store;
-            if (!OpenThumbnailStore(store, cacheFile_, cutDir_, true, dropped))
+            if (!OpenThumbnailStore(store, cacheFile_, cutBound_, true, dropped))
                 return;
             FolderFiles all;
             FolderKinds kinds;
@@ -244,7 +246,7 @@ void Thumbnail::WorkerMain()
         bool opened;
         {
             std::lock_guard lock(mutex_);
-            opened = OpenThumbnailStore(store, cacheFile_, cutDir_, true, openText);
+            opened = OpenThumbnailStore(store, cacheFile_, cutBound_, true, openText);
         }
         if (!opened) {
             appendError(openText);
@@ -432,7 +434,7 @@ const CImage* Thumbnail::GetThumbnail(const fos::wpath_class& folder, int kind, 
         // writer changed.
         if (!lookupStore_ || !(lookupStoreFile_ == cacheFile_)) {
             lookupStore_.reset();
-            if (!OpenThumbnailStore(lookupStore_, cacheFile_, cutDir_, false, dropped))
+            if (!OpenThumbnailStore(lookupStore_, cacheFile_, cutBound_, false, dropped))
                 return;
             lookupStoreFile_ = cacheFile_;
         }

@@ -121,7 +121,8 @@ private:
     int bucketCount_ = maxBuckets;
     ThumbnailSizes sizes_;
     fos::wpath_class cacheFile_;
-    fos::wpath_class cutDir_; // the cut folder the cache file is kept in
+    fos::wpath_class cutDir_;                    // the cut folder the cache file is kept in
+    File::Bound cutBound_ = File::Bound::none(); // the cut's hold
     fos::wpath_class shownFolder_;
     mutable std::mutex mutex_;
     FolderFiles jobFiles_;

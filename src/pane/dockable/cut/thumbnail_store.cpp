@@ -88,12 +88,12 @@ int KindOfFolder(const fos::wpath_class& folder)
     return 3;
 }
 
-bool OpenThumbnailStore(ThumbnailStore& store, const fos::wpath_class& path, const fos::wpath_class& cut, bool write,
+bool OpenThumbnailStore(ThumbnailStore& store, const fos::wpath_class& path, const File::Bound& cut, bool write,
                         QString& text)
 {
     std::string error;
     // The cache is the cut's own file: written in the cut folder alone.
-    store = write ? OS::CompoundFile::openWrite(path.native(), true, storeLockTimeoutMs, &error, cut.native())
+    store = write ? OS::CompoundFile::openWrite(path.native(), true, storeLockTimeoutMs, &error, OS::Bound(cut))
                   : OS::CompoundFile::openRead(path.native(), &error);
     if (!store) {
         addMessage(text, 163, QString::fromStdString(error));

@@ -14,6 +14,7 @@
 // false; the writer lock is the compound file's.
 #pragma once
 
+#include "common/file/file.h"
 #include "common/fos/wpath.h"
 #include "lib/simd/coordinate/coordinate_i32x4.h"
 #include "os/storage/compound_file.h"
@@ -58,7 +59,7 @@ int KindOfFolder(const fos::wpath_class& folder);
 // Opens for reading, or for writing (created when missing). path is the
 // cache file of the cut folder cut, "<cut>/_Thumbnail/<name>": it is written
 // only within cut, never through a link or into a file with another name.
-bool OpenThumbnailStore(ThumbnailStore& store, const fos::wpath_class& path, const fos::wpath_class& cut, bool write,
+bool OpenThumbnailStore(ThumbnailStore& store, const fos::wpath_class& path, const File::Bound& cut, bool write,
                         QString& text);
 // Commits and closes.
 void CloseThumbnailStore(ThumbnailStore& store);

@@ -5,6 +5,7 @@
 #include "lib/image/img_base.h"
 #include "main/color_key_list.h"
 
+#include "common/cut/cut_path.h"
 #include "common/error/ladder.h"
 #include "common/error/message_box.h"
 #include "common/os/font.h"
@@ -369,7 +370,7 @@ std::optional<std::string> ColorData::writeJournal(CFile& f, const QByteArray& c
         return std::nullopt;
     const std::string journal = journalPathOf(*held);
     try {
-        OS::AtomicReplace out(journal, OS::AtomicReplace::Links::ReplaceLink, place_.within.native());
+        OS::AtomicReplace out(journal, OS::AtomicReplace::Links::ReplaceLink, place_.bound);
         const QByteArray header = journalHeader(leafOf(*held), content, previous);
         out.write(header.constData(), std::size_t(header.size()));
         out.write(content.constData(), std::size_t(content.size()));
@@ -388,7 +389,7 @@ std::optional<std::string> ColorData::writeJournal(CFile& f, const QByteArray& c
 void ColorData::removeJournalAt(const std::string& journal) const
 {
     try {
-        if (!OS::removeFileWithin(journal, place_.within.native()))
+        if (!OS::removeFileWithin(journal, place_.bound))
             return;
     } catch (const OS::FileError& e) {
         if (e.error() == EINVAL || e.error() == EISDIR)
@@ -414,14 +415,19 @@ ColorData::WritePlace ColorData::WritePlaceOf(const fos::wpath_class& filePath, 
     if (!within.empty()) {
         const fs::path relative = file.lexically_relative(fs::absolute(within.path(), error).lexically_normal());
         if (!relative.empty() && relative != "." && *relative.begin() != "..")
-            return {fos::wpath_class(file), within};
+            return {fos::wpath_class(file), within, CutPath::boundOf(within)};
     }
     // The user's choice: a link to a shared palette is followed; a file not
     // there yet keeps its name in its folder.
     fs::path resolved = fs::canonical(file, error);
     if (error)
         resolved = file;
-    return {fos::wpath_class(resolved), fos::wpath_class(resolved.parent_path())};
+    File::Bound bound = File::Bound::none();
+    try {
+        bound = File::Bound::held(fos::wpath_class(resolved.parent_path()));
+    } catch (const OS::FileError&) {
+    }
+    return {fos::wpath_class(resolved), fos::wpath_class(resolved.parent_path()), bound};
 }
 
 ColorData::JournalFinding ColorData::findJournal(CFile& f, bool archive) const
@@ -857,7 +863,7 @@ void ColorData::openLockedOnce(const fos::wpath_class& filePath, bool create)
     for (int attempt = 1;; ++attempt) {
         auto opened = std::make_unique<PaletteFile>();
         CFileException error;
-        if (create ? opened->OpenWithin(place.path.toQString(), place.within.toQString(),
+        if (create ? opened->OpenWithin(place.path.toQString(), place.bound,
                                         CFile::modeReadWrite | CFile::modeCreate | CFile::modeNoTruncate |
                                             CFile::shareExclusive | CFile::typeBinary,
                                         &error)

@@ -32,6 +32,7 @@
 
 #include "pane/dockable/wnd/edit_history.h"
 
+#include "common/file/file.h"
 #include "common/fos/wpath.h"
 
 #include "os/types/bgr24u.h"
@@ -237,10 +238,13 @@ public:
     // The place a write of filePath opens and the folder it stays within:
     // filePath itself within within when it lies below within (a cut's
     // palette in its cut folder); else the file filePath leads to (links
-    // resolved, the user's choice) within that file's folder.
+    // resolved, the user's choice) within that file's folder. bound holds
+    // that folder: the open cut's own hold for a cut's palette
+    // (CutPath::boundOf), the file's folder opened now otherwise.
     struct WritePlace {
         fos::wpath_class path;
         fos::wpath_class within;
+        File::Bound bound = File::Bound::none();
     };
     static WritePlace WritePlaceOf(const fos::wpath_class& filePath, const fos::wpath_class& within);
 

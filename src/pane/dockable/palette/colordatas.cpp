@@ -29,7 +29,7 @@ bool createExclusively(const fos::wpath_class& path, const fos::wpath_class& wit
 {
     const ColorData::WritePlace place = ColorData::WritePlaceOf(path, within);
     try {
-        ::close(OS::openWithin(place.path.native(), place.within.native(), O_WRONLY | O_CREAT | O_EXCL, 0666));
+        ::close(OS::openWithin(place.path.native(), place.bound, O_WRONLY | O_CREAT | O_EXCL, 0666));
         return true;
     } catch (const OS::FileError& e) {
         if (e.error() == EEXIST)

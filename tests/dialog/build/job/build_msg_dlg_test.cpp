@@ -5,10 +5,12 @@
 #include "../../other/job_test_support.h"
 
 #include "common/cut/cell_data.h"
+#include "common/error/error_ids.h"
 #include "common/file/file.h"
 #include "common/strings/text.h"
 #include "dialog/build/build_msg_dlg.h"
 #include "dialog/build/build_options.h"
+#include "support/cut_swap.h"
 
 #include <QDir>
 #include <QFile>
@@ -236,4 +238,50 @@ TEST_F(BuildMsgDlgTest, ACelBuiltPastAFileThatWouldNotLoadIsNoSuccess)
     const auto said = std::count_if(boxes.begin(), boxes.end(),
                                     [&](const QString& box) { return box.contains(QStringLiteral("a001")); });
     EXPECT_EQ(said, 1) << "said in the dialog";
+}
+
+// The open cut's folder swapped for a link to another cut of the same
+// layout, before the build or at its first check: no cel image and no log
+// lands in the other cut, and the dialog says the cut folder was moved or
+// replaced.
+TEST_F(BuildMsgDlgTest, ABuildNeverFollowsTheCutFoldersNameElsewhere)
+{
+    for (const bool beforeTheJob : {true, false}) {
+        SCOPED_TRACE(beforeTheJob ? "swapped before the build" : "swapped at its first check");
+        allowWorkers(1, 2);
+        boxes.clear();
+        Kestrova::Test::CutSwap swap;
+        QImage img(48, 32, QImage::Format_RGB888);
+        img.fill(Qt::white);
+        for (const char* name : {"a001.png", "a002.png", "a003.png"})
+            for (const QString& base : {swap.cut(), swap.other()}) {
+                QDir().mkpath(base + QStringLiteral("/_Paint/A"));
+                ASSERT_TRUE(img.save(base + QStringLiteral("/_Paint/A/") + QString::fromLatin1(name), "PNG"));
+            }
+        CutPath open;
+        ASSERT_TRUE(open.openDir(fos::wpath_class(swap.cut())));
+        BuildOptions options(open);
+        CellData cels(open.dir());
+        ASSERT_TRUE(cels.addAll());
+        ASSERT_EQ(cels.size(), 3);
+        swap.hashOther();
+        if (beforeTheJob)
+            swap.swapNow();
+        else
+            swap.swapAtFirstChange();
+        {
+            BuildMsgDlg job(cels, options, false, nullHwnd);
+            const auto step = [&](unsigned long long) {
+                if (job.isDone() && job.GetDlgItemText(IDCANCEL) == LoadStringToWstr(7681))
+                    job.EndModalLoop(IDOK);
+            };
+            EXPECT_EQ(runOnClock(job, step), IDOK);
+        }
+        OS::testHooks::beforeChange = nullptr;
+        EXPECT_TRUE(swap.swapped());
+        EXPECT_TRUE(swap.otherUnchanged()) << swap.otherListing();
+        const QString told = LoadStringToWstr(ErrorText::boundFolderReplaced);
+        EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [&](const QString& box) { return box.contains(told); }))
+            << "the user is told";
+    }
 }

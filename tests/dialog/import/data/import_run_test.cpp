@@ -16,6 +16,8 @@
 #include "frame_window/mainframe.h"
 #include "lib/simd/image/base/raster_operation/rotate/rotate.h"
 #include "lib/simd/image/class/image_argb32.h"
+#include "support/cut_swap.h"
+#include "support/scoped_variable.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -88,9 +90,9 @@ protected:
     }
 
     // A cut with cell A of count drawings (PNG and JPEG alternating), take 2.
-    std::unique_ptr<ImportData> makeCut(const QString& name, int count)
+    std::unique_ptr<ImportData> makeCut(const QString& name, int count) { return makeCutAt(scratch.path(name), count); }
+    std::unique_ptr<ImportData> makeCutAt(const fos::wpath_class& cut, int count)
     {
-        const fos::wpath_class cut = scratch.path(name);
         File::makeFolder(cut, File::Bound::usersOwnFile());
         auto job = std::make_unique<ImportData>(cut);
         job->data.AddCell(QStringLiteral("A"));
@@ -847,3 +849,38 @@ TEST_F(ImportRunTest, ConversionFailuresNameTheirStepAndBlackLinesKeepOnlyOpaque
 }
 
 } // namespace
+
+// The open cut's folder swapped for a link to another cut of the same
+// layout, before the import or at its first check: the other cut's
+// drawings are neither replaced nor moved to the trash, and the refusal is
+// said.
+TEST_F(ImportRunTest, AnImportNeverFollowsTheCutFoldersNameElsewhere)
+{
+    for (const bool beforeTheJob : {true, false}) {
+        SCOPED_TRACE(beforeTheJob ? "swapped before the import" : "swapped at its first check");
+        Kestrova::Test::CutSwap swap;
+        const ScopedVariable dataHome("XDG_DATA_HOME", (swap.root() + QStringLiteral("/data")).toStdString());
+        CutPath open;
+        ASSERT_TRUE(open.openDir(fos::wpath_class(swap.cut())));
+        auto job = makeCutAt(fos::wpath_class(swap.cut()), 3);
+        // Both cuts hold the drawings the import replaces.
+        for (int i = 0; i < 3; ++i)
+            for (const fos::wpath_class& image : {job->data.GetLinePath(0, i), job->data.GetPaintPath(0, i)}) {
+                const QString relative = image.toQString().mid(swap.cut().size() + 1);
+                swap.addToBoth(relative, relative.toUtf8());
+            }
+        swap.hashOther();
+        if (beforeTheJob)
+            swap.swapNow();
+        else
+            swap.swapAtFirstChange();
+        const QString errors = runJob(*job, 1);
+        OS::testHooks::beforeChange = nullptr;
+        EXPECT_TRUE(swap.swapped());
+        EXPECT_TRUE(swap.otherUnchanged()) << swap.otherListing();
+        EXPECT_FALSE(QDir(swap.root() + QStringLiteral("/data/Trash/files")).exists() &&
+                     !QDir(swap.root() + QStringLiteral("/data/Trash/files")).isEmpty())
+            << "nothing went to the trash";
+        EXPECT_FALSE(errors.isEmpty());
+    }
+}

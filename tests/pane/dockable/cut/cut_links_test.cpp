@@ -448,7 +448,7 @@ TEST(CutLinks, NothingTheCutWritesLeavesItsFolder)
                 unsigned refusal = 0;
                 const fos::wpath_class movie = WholeSheetMoviePath(sheetFile, sheet, refusal);
                 if (refusal == 0)
-                    sheet.SaveMovie(movie, sheetFile.parent_path(), 0);
+                    sheet.SaveMovie(movie, File::Bound::held(sheetFile.parent_path()), 0);
             }
             // Links in the place of outputs were replaced by the outputs.
             if (c.kind == Plant::CelFileLinks && c.place.place != CutPlace::PaintImages)
@@ -899,7 +899,7 @@ TEST(CutLinks, ACutNamedThroughALinkKeepsWorking)
             unsigned refusal = 0;
             const fos::wpath_class movie = WholeSheetMoviePath(sheetFile, sheet, refusal);
             ASSERT_EQ(refusal, 0u);
-            EXPECT_TRUE(sheet.SaveMovie(movie, sheetFile.parent_path(), 0));
+            EXPECT_TRUE(sheet.SaveMovie(movie, File::Bound::held(sheetFile.parent_path()), 0));
             const QFileInfo made(real + u'/' + movie.filename().toQString());
             EXPECT_TRUE(made.isFile() && made.size() > 0) << "no movie in the cut";
         }

@@ -8,11 +8,14 @@
 #include "main/batch_job.h"
 #include "main/celvane_app.h"
 #include "pane/dockable/build/build_data.h"
+#include "pane/dockable/cut/thumbnail_store.h"
 
 #include "afx/app/winapp.h"
+#include "common/error/error_ids.h"
 #include "common/file/file.h"
 #include "common/strings/string_table.h"
 #include "support/answered_boxes.h"
+#include "support/cut_swap.h"
 #include "support/held_lock.h"
 #include "support/image_set_fixture.h"
 #include "support/immutable_file.h"
@@ -27,6 +30,7 @@
 
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <utility>
 
 using namespace Kestrova;
@@ -578,4 +582,122 @@ TEST(CutData, DeletingTrashesOrWithShiftDeletesForGood)
     EXPECT_FALSE(model.data.DeleteFiles({kept}));
     EXPECT_TRUE(boxes.saw(6004));
     EXPECT_TRUE(fos::exists(kept));
+}
+
+// The open cut's folder itself swapped for a link to the user's other cut
+// of the same layout, before a job or between its first check and change:
+// every job on the cut keeps to the folder held when the cut was opened,
+// so the other cut's files stay as they were, and the user is told that
+// the cut folder was moved or replaced.
+TEST(CutData, NoJobFollowsTheCutFoldersNameToAnotherFolder)
+{
+    struct Job {
+        const char* name;
+        std::function<void(CutData&, const Kestrova::Test::CutSwap&)> run;
+    };
+    const auto in = [](const Kestrova::Test::CutSwap& swap, const char* relative) {
+        return fos::wpath_class(swap.cut() + u'/' + QString::fromLatin1(relative));
+    };
+    const std::vector<Job> jobs = {
+        {"delete to the trash",
+         [&](CutData& data, const Kestrova::Test::CutSwap& s) {
+             data.DeleteFiles({in(s, "_Paint/A/a0001.png"), in(s, "_Paint/A/a0002.png"), in(s, "_Line/A/a0001.png")});
+         }},
+        {"delete for good",
+         [&](CutData& data, const Kestrova::Test::CutSwap& s) {
+             CutData::shiftHeld = [] { return true; };
+             data.DeleteFiles({in(s, "_Paint/A/a0001.png"), in(s, "_Paint/A/a0002.png"), in(s, "_Line/A/a0001.png")});
+         }},
+        {"move to another cel",
+         [&](CutData& data, const Kestrova::Test::CutSwap& s) {
+             data.MoveFiles({{in(s, "_Paint/A/a0001.png"), in(s, "_Paint/B/b0001.png")},
+                             {in(s, "_Paint/A/a0002.png"), in(s, "_Paint/B/b0002.png")}});
+         }},
+        {"rename in the cel",
+         [&](CutData& data, const Kestrova::Test::CutSwap& s) {
+             data.MoveFiles({{in(s, "_Paint/A/a0001.png"), in(s, "_Paint/A/a0009.png")},
+                             {in(s, "_Paint/A/a0002.png"), in(s, "_Paint/A/a0008.png")}});
+         }},
+        {"copy",
+         [&](CutData& data, const Kestrova::Test::CutSwap& s) {
+             data.CopyFiles({{in(s, "_Paint/A/a0001.png"), in(s, "_Paint/C/c0001.png")},
+                             {in(s, "_Paint/A/a0002.png"), in(s, "_Paint/C/c0002.png")}});
+         }},
+        {"the project file", [](CutData& data, const Kestrova::Test::CutSwap&) { data.SaveProject(); }},
+        {"the marks", [](CutData& data, const Kestrova::Test::CutSwap&) { data.SetCheckedForAll(true); }},
+        {"the thumbnail cache",
+         [&](CutData& data, const Kestrova::Test::CutSwap& s) {
+             CImage bitmap;
+             bitmap.Create(8, 8, 32, CImage::createAlphaChannel);
+             ThumbnailPng png;
+             QString text;
+             ASSERT_TRUE(EncodeThumbnail(bitmap, png, text));
+             ThumbnailStore store;
+             const fos::wpath_class cache = in(s, "_Thumbnail/96dpi.dat");
+             if (!File::makeFolder(cache.parent_path(), data.cutPath->bound()))
+                 text = File::errorReason(errno);
+             else if (OpenThumbnailStore(store, cache, data.cutPath->bound(), true, text)) {
+                 StoreThumbnail(store, png, in(s, "_Paint/A/a0001.png"), QStringLiteral("PaA"), QStringLiteral("PaAt"),
+                                true, text);
+                 CloseThumbnailStore(store);
+             }
+             EXPECT_TRUE(text.contains(QStringLiteral("moved or replaced")) ||
+                         text.contains(LoadStringToWstr(ErrorText::boundFolderReplaced)))
+                 << text.toStdString();
+         }},
+    };
+    for (const bool beforeTheJob : {true, false})
+        for (const Job& job : jobs) {
+            SCOPED_TRACE(std::string(job.name) +
+                         (beforeTheJob ? ", swapped before the job" : ", swapped at its check"));
+            HooksReset reset;
+            Kestrova::Test::CutSwap swap;
+            for (const char* file : {"_Line/A/a0001.png", "_Paint/A/a0001.png", "_Paint/A/a0002.png",
+                                     "_Cell/A/a0001.tif", "_Paint/B/b0001.png", "Cut.ini", "_Thumbnail/96dpi.dat"})
+                swap.addToBoth(QString::fromLatin1(file), QByteArray(file));
+            QFile::remove(swap.cut() + QStringLiteral("/_Paint/B/b0001.png"));
+            QFile::remove(swap.cut() + QStringLiteral("/_Thumbnail/96dpi.dat"));
+            QFile::remove(swap.other() + QStringLiteral("/_Paint/B/b0001.png"));
+            const QString data = swap.root() + QStringLiteral("/data");
+            const ScopedVariable dataHome("XDG_DATA_HOME", data.toStdString());
+            Boxes boxes;
+            Model model;
+            ASSERT_TRUE(model.data.OpenCut(fos::wpath_class(swap.cut())));
+            swap.hashOther();
+            if (beforeTheJob)
+                swap.swapNow();
+            else
+                swap.swapAtFirstChange();
+            job.run(model.data, swap);
+            OS::testHooks::beforeChange = nullptr;
+            EXPECT_TRUE(swap.swapped());
+            EXPECT_TRUE(swap.otherUnchanged()) << swap.otherListing();
+            EXPECT_FALSE(QDir(data + QStringLiteral("/Trash/files")).exists() &&
+                         !QDir(data + QStringLiteral("/Trash/files")).isEmpty())
+                << "nothing went to the trash";
+            if (std::string(job.name) != "the thumbnail cache") {
+                EXPECT_TRUE(boxes.saw(ErrorText::boundFolderReplaced)) << "the user is told";
+            }
+            model.data.Close();
+        }
+}
+
+// Opening the open cut again does nothing while its name leads to the
+// folder opened; once the folder was moved or replaced, the name is opened
+// anew, so that the user's reopening lets changes be made again.
+TEST(CutData, OpeningAReplacedCutAgainHoldsWhereItsNameLeadsNow)
+{
+    Kestrova::Test::CutSwap swap;
+    swap.addToBoth(QStringLiteral("_Paint/A/a0001.png"), "a0001");
+    Boxes boxes;
+    Model model;
+    ASSERT_TRUE(model.data.OpenCut(fos::wpath_class(swap.cut())));
+    const File::Bound first = model.cutPath.bound();
+    ASSERT_TRUE(model.data.OpenCut(fos::wpath_class(swap.cut())));
+    EXPECT_TRUE(model.cutPath.bound().holdsSame(first)) << "the open cut again does nothing";
+    swap.swapNow();
+    EXPECT_TRUE(model.cutPath.isReplaced());
+    ASSERT_TRUE(model.data.OpenCut(fos::wpath_class(swap.cut())));
+    EXPECT_FALSE(model.cutPath.isReplaced());
+    EXPECT_FALSE(model.cutPath.bound().holdsSame(first));
 }

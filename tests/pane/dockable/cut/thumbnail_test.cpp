@@ -117,7 +117,8 @@ TEST(ThumbnailStore, StoreReadPruneAndTheIndependentReader)
     Kestrova::Test::writeImage(file, 0, 8, 8, 0xFF000000);
     ThumbnailStore store;
     QString text;
-    ASSERT_TRUE(OpenThumbnailStore(store, cache, cache.parent_path(), true, text)) << text.toStdString();
+    ASSERT_TRUE(OpenThumbnailStore(store, cache, File::Bound::held(cache.parent_path()), true, text))
+        << text.toStdString();
     const QString timeStream = QStringLiteral("LiAa0001.png");
     EXPECT_TRUE(NeedsThumbnail(store, file, timeStream, text));
     CImage bitmap;
@@ -169,7 +170,7 @@ TEST(ThumbnailStore, StoreReadPruneAndTheIndependentReader)
                   QByteArray(reinterpret_cast<const char*>(png.data()), qsizetype(png.size())));
     }
 
-    ASSERT_TRUE(OpenThumbnailStore(store, cache, cache.parent_path(), true, text));
+    ASSERT_TRUE(OpenThumbnailStore(store, cache, File::Bound::held(cache.parent_path()), true, text));
     ASSERT_TRUE(PruneThumbnailStore(store, {}, {}, sizes, text));
     CloseThumbnailStore(store);
     EXPECT_TRUE(streamsOf(cache).empty());
@@ -182,7 +183,7 @@ TEST(ThumbnailStore, AnotherProgramsLockTimesAStoreOutAndSkipsPruning)
     Kestrova::Test::writeImage(file, 0, 8, 8, 0xFF000000);
     ThumbnailStore store;
     QString text;
-    ASSERT_TRUE(OpenThumbnailStore(store, cache, cache.parent_path(), true, text));
+    ASSERT_TRUE(OpenThumbnailStore(store, cache, File::Bound::held(cache.parent_path()), true, text));
     CImage smallBitmap;
     solidBitmap(smallBitmap, 4, 4, 0);
     ThumbnailPng small;

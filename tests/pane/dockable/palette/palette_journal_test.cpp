@@ -7,9 +7,11 @@
 #include "pane/dockable/palette/colordatas.h"
 
 #include "support/child_job.h"
+#include "support/cut_swap.h"
 #include "support/killed_run.h"
 
 #include "afx/app/winapp.h"
+#include "common/cut/cut_path.h"
 #include "common/strings/string_table.h"
 
 #include "resource_ids.h"
@@ -626,3 +628,45 @@ TEST_F(PaletteJournalTest, APaletteOfALongNameSaves)
 }
 
 } // namespace
+
+// The open cut's folder swapped for a link to another cut holding a
+// palette of the same name, before a palette is edited or made or at the
+// first check: the other cut's palettes and folders stay as they were, and
+// the refusal is said.
+TEST_F(PaletteJournalTest, ACutPaletteNeverFollowsTheCutFoldersNameElsewhere)
+{
+    for (const bool make : {false, true})
+        for (const bool beforeTheJob : {true, false}) {
+            SCOPED_TRACE(std::string(make ? "a new palette" : "an edit") +
+                         (beforeTheJob ? ", swapped before it" : ", swapped at its first check"));
+            Kestrova::Test::CutSwap swap;
+            swap.addToBoth(QStringLiteral("_Palette/p.kpl"), smallPalette(QStringLiteral("the cut's")));
+            CutPath open;
+            ASSERT_TRUE(open.openDir(fos::wpath_class(swap.cut())));
+            boxes.clear();
+            ColorData list;
+            list.within = open.dir();
+            list.path = open.dir() / "_Palette/p.kpl";
+            ASSERT_TRUE(list.Reload());
+            swap.hashOther();
+            if (beforeTheJob)
+                swap.swapNow();
+            else
+                swap.swapAtFirstChange();
+            if (make) {
+                ColorDatas registry;
+                EXPECT_EQ(registry.OpenOrCreate(open.dir() / "_Palette/new.kpl", open.dir()), nullptr);
+            } else {
+                bool locked = false;
+                if (list.BeginEdit(locked)) {
+                    list.GetGroup(0).AddEntry(0x654321u, QStringLiteral("added"));
+                    list.modified = true;
+                    list.EndEdit(locked);
+                }
+            }
+            OS::testHooks::beforeChange = nullptr;
+            EXPECT_TRUE(swap.swapped() || !make);
+            EXPECT_TRUE(swap.otherUnchanged()) << swap.otherListing();
+            EXPECT_FALSE(boxes.empty()) << "the refusal is said";
+        }
+}

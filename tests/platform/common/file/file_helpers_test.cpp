@@ -337,17 +337,17 @@ TEST(FileCopyMove, NothingLandsThroughALinkedCelFolder)
     for (const bool crossDevice : {false, true}) {
         File::testHooks::forceCrossDevice = crossDevice;
         errno = 0;
-        EXPECT_FALSE(File::copyFile(f / "src", f / "cut/_Line/A/a0001.png", f / "cut"));
+        EXPECT_FALSE(File::copyFile(f / "src", f / "cut/_Line/A/a0001.png", File::Bound::held(f / "cut")));
         EXPECT_EQ(errno, ELOOP);
-        EXPECT_FALSE(File::moveFile(f / "src", f / "cut/_Line/A/a0001.png", f / "cut"));
+        EXPECT_FALSE(File::moveFile(f / "src", f / "cut/_Line/A/a0001.png", File::Bound::held(f / "cut")));
         EXPECT_EQ(errno, ELOOP);
         File::PathSet outside;
         File::findFile(outside, f / "outside/*");
         EXPECT_TRUE(outside.empty()) << crossDevice;
         EXPECT_EQ(readAll(f / "src"), "image");
     }
-    ASSERT_TRUE(File::copyFile(f / "src", f / "cut-link/_Line/B/b0001.png", f / "cut-link"));
-    ASSERT_TRUE(File::moveFile(f / "src", f / "cut-link/_Line/B/b0002.png", f / "cut-link"));
+    ASSERT_TRUE(File::copyFile(f / "src", f / "cut-link/_Line/B/b0001.png", File::Bound::held(f / "cut-link")));
+    ASSERT_TRUE(File::moveFile(f / "src", f / "cut-link/_Line/B/b0002.png", File::Bound::held(f / "cut-link")));
     EXPECT_EQ(readAll(f / "cut/_Line/B/b0001.png"), "image");
     EXPECT_EQ(readAll(f / "cut/_Line/B/b0002.png"), "image");
 }
@@ -375,7 +375,7 @@ TEST(FileTrash, MovesToTheTrashOrKeepsTheFile)
     EXPECT_NE(record.find("\nDeletionDate="), std::string::npos) << record;
     ASSERT_TRUE(File::makeFolder(f / "sub folder", File::Bound::usersOwnFile()));
     writeFile(f / "sub folder/a.png", "second");
-    ASSERT_TRUE(File::goTrash(f / "sub folder/a.png", f.root));
+    ASSERT_TRUE(File::goTrash(f / "sub folder/a.png", File::Bound::held(f.root)));
     EXPECT_EQ(readAll(f / "data/Trash/files/a.2.png"), "second");
     EXPECT_NE(readAll(f / "data/Trash/info/a.2.png.trashinfo").find("sub%20folder/a.png"), std::string::npos);
     EXPECT_EQ(readAll(f / "data/Trash/files/a.png"), "a");
@@ -520,20 +520,24 @@ TEST(FileBounds, NothingOutsideTheCutIsMarkedOrRemoved)
         int error;
     } cases[] = {
         {"a mark through a linked folder",
-         [](const Folder& f) { return File::setReadOnly(f / "cut/linked/x.png", true, f / "cut"); }, ELOOP},
+         [](const Folder& f) { return File::setReadOnly(f / "cut/linked/x.png", true, File::Bound::held(f / "cut")); },
+         ELOOP},
         {"a mark on a link",
          [](const Folder& f) { return File::setReadOnly(f / "cut/own/link.png", true, File::Bound::usersOwnFile()); },
          ELOOP},
         {"a mark on a second name",
-         [](const Folder& f) { return File::setReadOnly(f / "cut/own/second.png", true, f / "cut"); }, EMLINK},
+         [](const Folder& f) {
+             return File::setReadOnly(f / "cut/own/second.png", true, File::Bound::held(f / "cut"));
+         },
+         EMLINK},
         {"a delete through a linked folder",
-         [](const Folder& f) { return File::deleteFile(f / "cut/linked/x.png", f / "cut"); }, ELOOP},
-        {"a delete outside the cut", [](const Folder& f) { return File::deleteFile(f / "home/x.png", f / "cut"); },
-         EXDEV},
+         [](const Folder& f) { return File::deleteFile(f / "cut/linked/x.png", File::Bound::held(f / "cut")); }, ELOOP},
+        {"a delete outside the cut",
+         [](const Folder& f) { return File::deleteFile(f / "home/x.png", File::Bound::held(f / "cut")); }, EXDEV},
         {"a removal through a linked folder",
-         [](const Folder& f) { return File::removeFolder(f / "cut/linked/sub", f / "cut"); }, ELOOP},
+         [](const Folder& f) { return File::removeFolder(f / "cut/linked/sub", File::Bound::held(f / "cut")); }, ELOOP},
         {"a trash through a linked folder",
-         [](const Folder& f) { return File::goTrash(f / "cut/linked/x.png", f / "cut"); }, ELOOP},
+         [](const Folder& f) { return File::goTrash(f / "cut/linked/x.png", File::Bound::held(f / "cut")); }, ELOOP},
         {"a copy within the cut of a drawing that is a link to a file outside",
          [](const Folder& f) {
              return File::copyFile(f / "cut/own/link.png", f / "cut/own/copy.png", File::Bound::held(f / "cut"));
@@ -585,27 +589,42 @@ TEST(FileBounds, AFolderSwappedForALinkBeforeTheChangeIsNeverFollowed)
         std::function<bool(const Folder&)> act;
         bool crossDevice = false;
     } cases[] = {
-        {"trash", [](const Folder& f) { return File::goTrash(f / "cut/_Cell/A/x.png", f / "cut"); }},
+        {"trash", [](const Folder& f) { return File::goTrash(f / "cut/_Cell/A/x.png", File::Bound::held(f / "cut")); }},
         {"move",
-         [](const Folder& f) { return File::moveFile(f / "cut/_Cell/A/x.png", f / "cut/_Cell/A/y.png", f / "cut"); }},
+         [](const Folder& f) {
+             return File::moveFile(f / "cut/_Cell/A/x.png", f / "cut/_Cell/A/y.png", File::Bound::held(f / "cut"));
+         }},
         {"move across file systems",
-         [](const Folder& f) { return File::moveFile(f / "cut/_Cell/A/x.png", f / "cut/_Cell/A/y.png", f / "cut"); },
+         [](const Folder& f) {
+             return File::moveFile(f / "cut/_Cell/A/x.png", f / "cut/_Cell/A/y.png", File::Bound::held(f / "cut"));
+         },
          true},
         {"move to another cel folder",
          [](const Folder& f) {
              return File::moveFile(f / "cut/_Cell/A/x.png", f / "cut/_Cell/B/x.png", File::Bound::held(f / "cut"));
          }},
         {"move into the folder",
-         [](const Folder& f) { return File::moveFile(f / "cut/x.png", f / "cut/_Cell/A/y.png", f / "cut"); }},
+         [](const Folder& f) {
+             return File::moveFile(f / "cut/x.png", f / "cut/_Cell/A/y.png", File::Bound::held(f / "cut"));
+         }},
         {"replace",
          [](const Folder& f) {
-             return File::replaceFile(f / "cut/_Cell/A/x.png", f / "cut/_Cell/A/z.png", f / "cut");
+             return File::replaceFile(f / "cut/_Cell/A/x.png", f / "cut/_Cell/A/z.png", File::Bound::held(f / "cut"));
          }},
-        {"copy", [](const Folder& f) { return File::copyFile(f / "cut/x.png", f / "cut/_Cell/A/y.png", f / "cut"); }},
-        {"delete", [](const Folder& f) { return File::deleteFile(f / "cut/_Cell/A/x.png", f / "cut"); }},
-        {"remove a folder", [](const Folder& f) { return File::removeFolder(f / "cut/_Cell/A/sub", f / "cut"); }},
-        {"make a folder", [](const Folder& f) { return File::makeFolder(f / "cut/_Cell/A/made", f / "cut"); }},
-        {"mark", [](const Folder& f) { return File::setReadOnly(f / "cut/_Cell/A/x.png", true, f / "cut"); }},
+        {"copy",
+         [](const Folder& f) {
+             return File::copyFile(f / "cut/x.png", f / "cut/_Cell/A/y.png", File::Bound::held(f / "cut"));
+         }},
+        {"delete",
+         [](const Folder& f) { return File::deleteFile(f / "cut/_Cell/A/x.png", File::Bound::held(f / "cut")); }},
+        {"remove a folder",
+         [](const Folder& f) { return File::removeFolder(f / "cut/_Cell/A/sub", File::Bound::held(f / "cut")); }},
+        {"make a folder",
+         [](const Folder& f) { return File::makeFolder(f / "cut/_Cell/A/made", File::Bound::held(f / "cut")); }},
+        {"mark",
+         [](const Folder& f) {
+             return File::setReadOnly(f / "cut/_Cell/A/x.png", true, File::Bound::held(f / "cut"));
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -313,7 +313,7 @@ TEST_F(SettingsFile, SetAsideStaysWithinTheCut)
     };
     for (const auto& c : cases) {
         writeBytes(path(c.file), "damaged");
-        const fos::wpath_class aside = setAsideSettingsFile(path(c.file), cut);
+        const fos::wpath_class aside = setAsideSettingsFile(path(c.file), File::Bound::held(cut));
         EXPECT_EQ(!aside.empty(), c.moved) << c.name;
         EXPECT_EQ(QFile::exists(path(c.file).toQString()), !c.moved) << c.name;
         EXPECT_EQ(QDir(dir.filePath(QStringLiteral("out"))).entryList(QDir::Files),

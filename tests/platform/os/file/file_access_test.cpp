@@ -241,14 +241,14 @@ TEST_F(HostileFiles, WritesWithinAFolderNeverLeaveIt)
     }();
     for (const auto& c : cases) {
         try {
-            const int fd = OS::openWithin(c.target, cut, O_RDWR | O_CREAT | O_TRUNC);
+            const int fd = OS::openWithin(c.target, OS::Bound::held(cut), O_RDWR | O_CREAT | O_TRUNC);
             ::close(fd);
             EXPECT_EQ(c.inPlace, 0) << c.target;
         } catch (const OS::FileError& e) {
             EXPECT_EQ(e.error(), c.inPlace) << c.target << ": " << e.what();
         }
         try {
-            OS::AtomicReplace out(c.target, OS::AtomicReplace::Links::FollowLink, cut);
+            OS::AtomicReplace out(c.target, OS::AtomicReplace::Links::FollowLink, OS::Bound::held(cut));
             out.write("cut", 3);
             out.commit();
             EXPECT_EQ(c.replace, Replaced) << c.target;
@@ -279,7 +279,7 @@ TEST_F(HostileFiles, WritesWithinAFolderNeverLeaveIt)
     };
     for (const auto& f : folders) {
         try {
-            OS::makeFolderWithin(f.folder, cut);
+            OS::makeFolderWithin(f.folder, OS::Bound::held(cut));
             EXPECT_EQ(f.error, 0) << f.folder;
             EXPECT_TRUE(fs::is_directory(fs::symlink_status(f.folder))) << f.folder;
         } catch (const OS::FileError& e) {
@@ -296,7 +296,8 @@ TEST_F(HostileFiles, WritesWithinAFolderNeverLeaveIt)
 
     // The cut folder itself is the user's choice: reached through a link,
     // it is written as usual.
-    OS::AtomicReplace out(path("cut-link") + "/fresh.ini", OS::AtomicReplace::Links::FollowLink, path("cut-link"));
+    OS::AtomicReplace out(path("cut-link") + "/fresh.ini", OS::AtomicReplace::Links::FollowLink,
+                          OS::Bound::held(path("cut-link")));
     out.write("again", 5);
     out.commit();
     EXPECT_EQ(readText(cut + "/fresh.ini"), "again");

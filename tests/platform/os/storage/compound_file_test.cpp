@@ -341,7 +341,7 @@ TEST(CompoundFile, ABrokenFileIsSetAsideWithinItsBoundOnly)
         const QString outside = dir.filePath(QStringLiteral("outside"));
         ASSERT_TRUE(QDir().mkpath(store) && QDir().mkpath(outside));
         const std::string path = (store + QStringLiteral("/t.dat")).toStdString();
-        auto file = CompoundFile::openWrite(path, true, 1000, nullptr, cut.toStdString());
+        auto file = CompoundFile::openWrite(path, true, 1000, nullptr, Kestrova::OS::Bound::held(cut.toStdString()));
         ASSERT_TRUE(file && file->lockForWrite(1000) && file->writeStream(u"x", pattern(8, 1)) && file->unlock());
         QString folder = store;
         if (linked) {
