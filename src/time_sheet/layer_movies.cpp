@@ -222,7 +222,7 @@ bool TimeSheetData::renderSheetMovie(std::vector<fos::wpath_class>& paths, Movie
                 return;
             }
             text = encoder.Commit();
-            if (!text.isEmpty() && !trashed.empty() && !File::restoreFromTrash(trashed, path, within))
+            if (!text.isEmpty() && !trashed.empty() && !File::restoreFromTrash(trashed, path, bound))
                 text += u'\n' + trashed.toQString() + QStringLiteral(": ") + GetLastErrorMessage();
         }
     });
