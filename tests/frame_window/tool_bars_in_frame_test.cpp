@@ -813,6 +813,7 @@ TEST_F(ToolBarsInFrame, TheFloatingToolBoxGoesAlongToTheFramesScreen)
         pumpEvents();
     };
     QPoint offset;
+    QPoint shownAt;
     for (const bool withImage : {false, true}) {
         SCOPED_TRACE(withImage ? "a paint image open" : "no image");
         onto(first);
@@ -842,6 +843,7 @@ TEST_F(ToolBarsInFrame, TheFloatingToolBoxGoesAlongToTheFramesScreen)
             EXPECT_TRUE(clearOfBars(QRect(bar->pos(), bar->size()))) << bar->pos().x() << "," << bar->pos().y();
         EXPECT_EQ(bar->screen(), second);
         EXPECT_TRUE(bar->isVisible());
+        shownAt = bar->pos();
     }
     frame->OnClose();
     frame = nullptr;
@@ -852,7 +854,7 @@ TEST_F(ToolBarsInFrame, TheFloatingToolBoxGoesAlongToTheFramesScreen)
     EXPECT_EQ(frame->widget()->screen(), second) << "the frame comes back on the second screen";
     ASSERT_TRUE(box().IsVisible());
     EXPECT_EQ(box().toolBar()->screen(), second);
-    EXPECT_EQ(box().toolBar()->pos(), second->availableGeometry().topLeft() + offset);
+    EXPECT_EQ(box().toolBar()->pos(), shownAt) << "where it was left";
 }
 
 } // namespace Kestrova::FrameTest

@@ -18,6 +18,8 @@
 // and the idle update of its items.
 #pragma once
 
+#include <optional>
+
 #include "afx/bar/toolbar_images.h"
 #include "afx/cmd/cmd_ui.h"
 #include "afx/frame/frame_wnd.h"
@@ -218,8 +220,10 @@ public:
     // stays clear of them it keeps its place. A bar with a floating width
     // (SetFloatingWidth) takes a column more at a time while its rows
     // would not fit the height between the frame's top bars and its
-    // status bar.
-    void KeepFloatingInside();
+    // status bar. from is where to start (the place the bar's user or its
+    // frame's screen gave it, so that a bar moved off a caption goes back
+    // once the caption has gone); else where it is. Answers where it is now.
+    QPoint KeepFloatingInside(std::optional<QPoint> from = std::nullopt);
     // Every button takes its image again: a shared bar's buttons the default
     // image of their command, a locked bar's the image of their place among
     // its buttons; the icons show the normal and the disabled image.

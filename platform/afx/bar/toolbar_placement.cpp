@@ -189,16 +189,17 @@ static int frameRoomHeight(const CFrameWnd* frame, const QToolBar* self)
     return std::max(0, bottom - top);
 }
 
-void CMFCToolBar::KeepFloatingInside()
+QPoint CMFCToolBar::KeepFloatingInside(std::optional<QPoint> wanted)
 {
     QToolBar* bar = toolBar();
     if (!bar || !bar->isWindow() || !bar->isVisible())
-        return;
-    const QPoint from = bar->pos();
+        return bar ? bar->pos() : QPoint();
+    const QPoint from = wanted.value_or(bar->pos());
     const QPoint at = FloatingPlace(QRect(from, bar->size()), workAreaOf(bar, &from), frameCaptionButtons(frame_),
                                     frameBarsAndCaptions(frame_, bar));
-    if (at != from)
+    if (at != bar->pos())
         bar->move(at);
+    return at;
 }
 
 // Keeps a floating bar in its place as it shows, as its screen's work area
@@ -251,6 +252,8 @@ public:
                 frameScreen_ = frameWindow_->screen();
             if (watched != parent() || event->type() == QEvent::Show)
                 keep();
+            else if (event->type() == QEvent::Move && static_cast<QToolBar*>(parent())->pos() != placed_)
+                wanted_ = static_cast<QToolBar*>(parent())->pos();
             break;
         default: break;
         }
@@ -262,10 +265,12 @@ private:
     {
         connect(screen, &QScreen::availableGeometryChanged, this, &FloatingPlaceWatch::keep);
     }
+    // Kept from the place its user (or its frame's screen) gave it, not
+    // from where the last look moved it.
     void keep()
     {
         if (auto* bar = DynamicDowncast<CMFCToolBar>(CWnd::FromHandle(handle_)))
-            bar->KeepFloatingInside();
+            placed_ = bar->KeepFloatingInside(wanted_);
     }
     // A floating bar on the screen its frame leaves comes along to the
     // frame's new screen, at the same place from that screen's work area
@@ -284,10 +289,17 @@ private:
             barScreen = bar->screen();
         if (barScreen != was)
             return;
-        bar->move(place.topLeft() + now->availableGeometry().topLeft() - was->availableGeometry().topLeft());
+        const QPoint from = wanted_.value_or(place.topLeft());
+        wanted_ = from + now->availableGeometry().topLeft() - was->availableGeometry().topLeft();
+        placed_ = *wanted_;
+        bar->move(*wanted_);
         keep();
     }
     HWND handle_;
+    // The place its user or its frame's screen gave the bar, and the place
+    // the last look moved it to (a move to it is no user's).
+    std::optional<QPoint> wanted_;
+    QPoint placed_;
     QPointer<QWidget> frameWindow_;
     QPointer<QScreen> frameScreen_;
 };
