@@ -18,6 +18,7 @@
 #include "resource_ids.h"
 #include "support/event_pump.h"
 #include "support/window_manager.h"
+#include "support/x11_stacking.h"
 
 #include "afx/dock/multi_pane_frame.h"
 
@@ -45,40 +46,7 @@ namespace Kestrova::FrameTest {
 namespace {
 
 constexpr UINT checkerCommand = 33175;
-
-// Where a window stands in the X screen's stacking order (the window
-// manager's frame around it, a child of the root window): its index among
-// the root's children, bottom to top; -1 when it is not found.
-int stackingIndex(const QWidget* widget)
-{
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !widget->windowHandle())
-        return -1;
-    xcb_connection_t* connection = x11->connection();
-    const auto tree = [connection](xcb_window_t window) {
-        return std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)>(
-            xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr), &std::free);
-    };
-    auto window = xcb_window_t(widget->windowHandle()->winId());
-    xcb_window_t root = 0;
-    for (;;) {
-        const auto up = tree(window);
-        if (!up)
-            return -1;
-        root = up->root;
-        if (up->parent == root || up->parent == 0)
-            break;
-        window = up->parent;
-    }
-    const auto top = tree(root);
-    if (!top)
-        return -1;
-    const xcb_window_t* children = xcb_query_tree_children(top.get());
-    for (int i = 0; i < xcb_query_tree_children_length(top.get()); ++i)
-        if (children[i] == window)
-            return i;
-    return -1;
-}
+using Kestrova::Test::stackingIndex;
 
 class PaneFloating : public FrameFixture {
 protected:

@@ -168,13 +168,19 @@ File::Bound CutPath::boundOf(const wpath_class& folder)
     }
 }
 
+wpath_class CutPath::cutName(const wpath_class& folder)
+{
+    if (folder.empty() || !fos::is_directory(folder))
+        return {};
+    wpath_class own = ownName(folder);
+    return insideTree(own) ? wpath_class() : own;
+}
+
 bool CutPath::setDir(const wpath_class& folder)
 {
     clear();
-    if (folder.empty() || !fos::is_directory(folder))
-        return false;
-    const wpath_class own = ownName(folder);
-    if (insideTree(own))
+    const wpath_class own = cutName(folder);
+    if (own.empty())
         return false;
     bound_ = boundOf(own);
     if (!bound_.isHeld())
@@ -186,10 +192,8 @@ bool CutPath::setDir(const wpath_class& folder)
 bool CutPath::openDir(const wpath_class& folder)
 {
     clear();
-    if (folder.empty() || !fos::is_directory(folder))
-        return false;
-    const wpath_class own = ownName(folder);
-    if (insideTree(own))
+    const wpath_class own = cutName(folder);
+    if (own.empty())
         return false;
     try {
         bound_ = File::Bound::held(own);

@@ -223,6 +223,9 @@ private:
     enum class Tree { Line, Paint, Cell };
     // The folder is a tree of a cut above it, or inside one.
     static bool insideTree(const fos::wpath_class& folder);
+    // The folder's own name where it can be a cut (a folder, not a tree of
+    // a cut or inside one); empty otherwise.
+    static fos::wpath_class cutName(const fos::wpath_class& folder);
     fos::wpath_class treeDir(Tree t) const;
     bool enumSubDir(Tree t, NameSet& subs) const;
     bool enumFiles(Tree t, const fos::wpath_class& sub, PathSet* paths, NameSet* names) const;

@@ -11,6 +11,7 @@
 
 #include "platform/afx/support/afx_fixture.h"
 #include "support/window_manager.h"
+#include "support/x11_stacking.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -31,21 +32,11 @@
 #include <memory>
 
 using namespace Kestrova;
+using Kestrova::Test::stackingIndex;
+using Kestrova::Test::xcbConnection;
+using Kestrova::Test::xWindow;
 
 namespace {
-
-xcb_connection_t* xcbConnection()
-{
-    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-// The window the X server knows a widget's window by.
-xcb_window_t xWindow(const QWidget* widget)
-{
-    const QWindow* handle = widget->window()->windowHandle();
-    return handle ? xcb_window_t(handle->winId()) : 0;
-}
 
 // The window the X property WM_TRANSIENT_FOR of widget's window names.
 xcb_window_t transientFor(const QWidget* widget)
@@ -60,37 +51,6 @@ xcb_window_t transientFor(const QWidget* widget)
     if (!reply || xcb_get_property_value_length(reply.get()) < int(sizeof(xcb_window_t)))
         return 0;
     return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
-}
-
-// Where widget's window stands in the X screen's stacking order (the window
-// manager's frame around it, a child of the root window): its index among
-// the root's children, bottom to top; -1 when it is not found.
-int stackingIndex(const QWidget* widget)
-{
-    xcb_connection_t* connection = xcbConnection();
-    const auto tree = [connection](xcb_window_t window) {
-        return std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)>(
-            xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr), &std::free);
-    };
-    xcb_window_t window = xWindow(widget);
-    xcb_window_t root = 0;
-    for (;;) {
-        const auto up = tree(window);
-        if (!up)
-            return -1;
-        root = up->root;
-        if (up->parent == root || up->parent == 0)
-            break;
-        window = up->parent;
-    }
-    const auto top = tree(root);
-    if (!top)
-        return -1;
-    const xcb_window_t* children = xcb_query_tree_children(top.get());
-    for (int i = 0; i < xcb_query_tree_children_length(top.get()); ++i)
-        if (children[i] == window)
-            return i;
-    return -1;
 }
 
 // Whether over's window stands above under's: always on a platform without
