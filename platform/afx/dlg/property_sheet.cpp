@@ -302,7 +302,9 @@ bool CPropertySheet::build()
     fitPagesToScreen(parentWidget);
     QTabWidget* tabs = nullptr;
     QWidget* window = makeSheetWindow(this, wizard_, caption_, !(m_psh.dwFlags & PSH_NOAPPLYNOW), &tabs);
-    window->setParent(parentWidget, window->windowFlags());
+    // A sheet made with no parent is the main window's, as a dialog is:
+    // transient for it, so that the main window never comes over it.
+    AfxMakeOwnedWindow(window, parentWidget, window->windowFlags());
     tabs_ = tabs;
     if (!CreateEx(window, parent_))
         return false;

@@ -4,12 +4,15 @@
 // the window manager stacks by), and the owner, maximised and activated
 // over them, does not cover them. An entry that arrives for a hidden or
 // covered error window shows it and brings it forward.
+#include "afx/app/winapp.h"
 #include "afx/bar/toolbar.h"
 #include "afx/dlg/dialog.h"
+#include "afx/dlg/property_sheet.h"
 #include "afx/frame/frame_wnd.h"
 #include "common/error/error_msg_dlg.h"
 
 #include "platform/afx/support/afx_fixture.h"
+#include "support/modal_run.h"
 #include "support/window_manager.h"
 #include "support/x11_stacking.h"
 
@@ -85,6 +88,8 @@ Resources::DialogTemplate paletteTemplate()
     t.controls.push_back({IDOK, QStringLiteral("DEFPUSHBUTTON"), QStringLiteral("OK"), 0, {100, 60, 50, 14}, {}});
     return t;
 }
+
+struct TestApp : CWinApp {};
 
 class OwnedWindows : public ::testing::Test {
 protected:
@@ -209,4 +214,39 @@ TEST_F(OwnedWindows, AnEntryShowsTheErrorWindowAndBringsItForward)
     AfxTest::runFor(50);
     EXPECT_NE(QApplication::activeWindow(), window) << "without taking the focus";
     grab(window, QStringLiteral("owned-error-window"));
+}
+
+// A wizard made with no owner, as the import is started from the menu, is
+// the main window's like any other dialog: a dialog that it opens in turn
+// (also the main window's) does not bring the main window over it, and the
+// main window activated does not cover it either.
+TEST_F(OwnedWindows, AWizardWithNoOwnerStaysAboveTheMainWindow)
+{
+    TestApp app;
+    app.m_pMainWnd = frame;
+    ASSERT_TRUE(showFrame());
+    CPropertyPage page(paletteTemplate());
+    CPropertySheet wizard(QStringLiteral("インポート - カットの新規作成"));
+    wizard.AddPage(&page);
+    wizard.SetWizardMode();
+    CDialog asked(paletteTemplate(), nullptr);
+    Kestrova::Test::runModal(
+        wizard, {[&] {
+            QWidget* window = wizard.widget();
+            ASSERT_TRUE(Kestrova::Test::waitUntilManaged(window));
+            ASSERT_NE(window->windowHandle(), nullptr);
+            EXPECT_EQ(window->windowHandle()->transientParent(), frame->widget()->windowHandle());
+            if (Kestrova::Test::onXcb()) {
+                EXPECT_EQ(transientFor(window), xWindow(frame->widget())) << "the window manager knows its owner";
+            }
+            ASSERT_TRUE(asked.Create(0, nullptr));
+            ASSERT_TRUE(Kestrova::Test::waitUntilManaged(asked.widget()));
+            ASSERT_TRUE(activate(asked.widget()));
+            EXPECT_TRUE(above(window, frame->widget())) << "a dialog of the main window leaves it below the wizard";
+            asked.DestroyWindow();
+            ASSERT_TRUE(activate(frame->widget()));
+            EXPECT_TRUE(above(window, frame->widget())) << "the activated main window does not cover it";
+            grab(frame->widget(), QStringLiteral("owned-wizard-frame"));
+        }});
+    app.m_pMainWnd = nullptr;
 }
