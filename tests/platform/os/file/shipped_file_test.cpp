@@ -10,10 +10,7 @@ namespace {
 
 using namespace Kestrova;
 
-int (*probeOf(void* handle))()
-{
-    return reinterpret_cast<int (*)()>(::dlsym(handle, "shippedProbe"));
-}
+int (*probeOf(void* handle))() { return reinterpret_cast<int (*)()>(::dlsym(handle, "shippedProbe")); }
 
 // Each library loaded from a descriptor is the one open on it, also when a
 // later library's descriptor gets the number an earlier one had.
