@@ -205,10 +205,17 @@ TEST_P(PaneDocking, DroppedOnAPaneOfTheRightColumnTheyDockBesideItOrAsATab)
         ASSERT_FALSE(shown.isEmpty()) << "no drop place while dragging";
         EXPECT_TRUE(shown.contains(below));
         EXPECT_TRUE(nav.contains(shown)) << "the place lies in the navigator's half";
-        // The half, or what the picker's rows need where that is more.
+        // At least the picker's floor, and the navigator above it keeps
+        // its own; the empty navigator's room goes to the picker, whose
+        // picture more height serves.
         const auto* dragged = DynamicDowncast<CDockablePane>(CWnd::FromWidget(picker()));
-        EXPECT_LE(shown.height(),
-                  std::max(nav.height() / 2 + 1, dragged->GetCaptionHeight() + dragged->GetNeededHeight()));
+        const auto* beside = DynamicDowncast<CDockablePane>(CWnd::FromWidget(navigator()));
+        ASSERT_TRUE(dragged && beside);
+        EXPECT_GE(shown.height(), dragged->GetCaptionHeight() + dragged->GetLeastHeight());
+        EXPECT_GE(shown.height(), std::min(nav.height() / 2, nav.height() - beside->GetCaptionHeight() -
+                                                                 beside->GetLeastHeight()));
+        EXPECT_GE(shown.top() - nav.top(), beside->GetCaptionHeight() + beside->GetLeastHeight())
+            << "the navigator keeps its floor";
         grab(name("beside-dragging"));
     });
     EXPECT_TRUE(dropPlace().isEmpty()) << "the place goes with the drag";
@@ -371,12 +378,19 @@ TEST_P(PaneDocking, APaneDroppedBesideAPaneWithLittleToGiveTakesItsRowsFromTheCo
     EXPECT_EQ(picker()->x(), build()->x()) << "in the build pane's column";
     EXPECT_GT(picker()->y(), build()->y()) << "below it";
     tookPlace(picker(), shown, "the picker below the build pane");
-    EXPECT_GE(picker()->widget()->height(), dragged->GetNeededHeight()) << "the picker shows its rows";
+    EXPECT_GE(picker()->widget()->height(), dragged->GetLeastHeight()) << "the picker shows the rows it needs";
+    // Every pane keeps its floor; a pane below its need while another
+    // shows more than its own has no more to want.
+    bool belowNeed = false, overFull = false;
     for (QDockWidget* dock : columnOf(build())) {
         auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromWidget(dock));
         ASSERT_NE(pane, nullptr);
-        EXPECT_GE(dock->widget()->height(), pane->GetNeededHeight()) << dock->windowTitle().toStdString();
+        const int content = dock->widget()->height();
+        EXPECT_GE(content, pane->GetLeastHeight()) << dock->windowTitle().toStdString();
+        belowNeed = belowNeed || content < pane->GetNeededHeight() - 1;
+        overFull = overFull || (!pane->TakesExtraHeight() && content > pane->GetNeededHeight() + 1);
     }
+    EXPECT_FALSE(belowNeed && overFull) << "a pane lacks its rows beside one above its own";
     captionsAndPlaces("the picker below the build pane");
 }
 
@@ -435,14 +449,17 @@ protected:
         ASSERT_GT(cutList().GetItemCount(), 0) << when;
         const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
         const std::vector<QDockWidget*> column = columnOf(cutDock());
-        int full = separator * int(column.size() - 1);
+        int full = separator * int(column.size() - 1), floors = full;
         for (QDockWidget* dock : column) {
             auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromWidget(dock));
             ASSERT_NE(pane, nullptr);
             full += captionHeight(dock) + std::max(pane->GetLeastHeight(), pane->GetNeededHeight());
+            floors += captionHeight(dock) + std::max(0, pane->GetLeastHeight());
         }
         const bool holdsAll = full <= main()->centralWidget()->height();
-        if (holdsAll || frame->GetCutPanel()->GetLeastHeight() > 0) {
+        // A column that cannot hold every floor lets them all give way.
+        const bool holdsFloors = floors <= main()->centralWidget()->height();
+        if (holdsAll || (holdsFloors && frame->GetCutPanel()->GetLeastHeight() > 0)) {
             EXPECT_GE(cutRows(), 1) << when << ": the cut pane is " << cutDock()->height() << " px high";
         }
         bool belowFloor = false, overFull = false;
@@ -450,6 +467,10 @@ protected:
             auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromWidget(dock));
             const int content = dock->widget()->height();
             belowFloor = belowFloor || content < pane->GetLeastHeight() - 1;
+            if (holdsFloors) {
+                EXPECT_GE(content, pane->GetLeastHeight() - 1)
+                    << when << ": " << dock->windowTitle().toStdString() << " below its floor";
+            }
             overFull = overFull || (!pane->TakesExtraHeight() && content > pane->GetNeededHeight() + 1);
             if (holdsAll && dock != dropped) {
                 EXPECT_GE(content, pane->GetNeededHeight())
