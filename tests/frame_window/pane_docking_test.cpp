@@ -358,6 +358,39 @@ TEST_P(PaneDocking, TheBandBesideAColumnDocksWhereItsPlaceShows)
     }
 }
 
+// The only pane left at the left side dragged into the band beside its own
+// column: its column goes with it, so the new line is shown, and docks,
+// at the window's edge rather than at the client area's.
+TEST_P(PaneDocking, TheLeftSidesOnlyPaneDraggedBesideItselfDocksWhereShown)
+{
+    const auto leftDocks = [&] {
+        std::vector<QDockWidget*> left;
+        for (QDockWidget* dock : shownDocks())
+            if (main()->dockWidgetArea(dock) == Qt::LeftDockWidgetArea)
+                left.push_back(dock);
+        return left;
+    };
+    std::vector<QDockWidget*> left = leftDocks();
+    ASSERT_FALSE(left.empty());
+    for (std::size_t i = 1; i < left.size(); ++i) {
+        auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromWidget(left[i]));
+        ASSERT_NE(pane, nullptr);
+        ASSERT_TRUE(pane->DockToWindow(frame->d().buildPanel.get(), CBRS_ALIGN_BOTTOM));
+        Kestrova::Test::settleEvents(20);
+    }
+    left = leftDocks();
+    ASSERT_EQ(left.size(), 1u);
+    const QRect client = main()->centralWidget()->geometry();
+    QRect shown;
+    drag(left[0], QPoint(client.left() + 6, client.center().y()), [&] { shown = dropPlace(); });
+    grab(name("left-alone-beside-itself"));
+    ASSERT_FALSE(shown.isEmpty());
+    ASSERT_FALSE(left[0]->isFloating());
+    EXPECT_EQ(main()->dockWidgetArea(left[0]), Qt::LeftDockWidgetArea);
+    tookPlace(left[0], shown, "the left side's only pane");
+    captionsAndPlaces("the left side's only pane");
+}
+
 // The colour picker dropped on the lower half of the build pane, with the
 // checker and the fifth palette shown below the navigator: the build pane
 // has little to give above its rows, so the place shown is what the
@@ -788,9 +821,11 @@ protected:
             for (QWidget* child : content->findChildren<QWidget*>()) {
                 if (!child->isVisibleTo(content) || child->isWindow() || child->size().isEmpty())
                     continue;
+                // Inside a scroll area, or a block placed empty (a bar that
+                // gave way clips what it holds to nothing).
                 bool scrolled = false;
                 for (QWidget* up = child->parentWidget(); up && up != content && !scrolled; up = up->parentWidget())
-                    scrolled = qobject_cast<QAbstractScrollArea*>(up) != nullptr;
+                    scrolled = qobject_cast<QAbstractScrollArea*>(up) != nullptr || up->size().isEmpty();
                 if (scrolled)
                     continue;
                 const QRect place(child->mapTo(content, QPoint(0, 0)), child->size());
