@@ -1040,12 +1040,14 @@ protected:
     }
 };
 
-// Disabled until the drops it finds take the places they show: a new line
-// at a side whose only pane is the one dragged (seed 2: shown at the client
-// area's edge, docked at the window's), a new top line lower than shown
-// (seed 3), a drop beside a pane of a column split across (seed 4) and a
-// pane beside one of a bottom line wider than shown (seed 1); and a restart
-// at the same size that moves two panes of a column by 30 px (seed 8960).
+// Disabled until the faults it finds are mended: a new top line docked
+// lower than shown (seed 2, step 12: 118 px high, shown 219), a pane
+// dropped by a column split across docked over both its columns (seed 1,
+// step 9: 482 px wide, shown 238), the colour-convert pane's controls laid
+// below its 55 px content (seed 3, step 21), a restart at the same size
+// that moves two panes of a column by 31 px (seed 4, step 6) and a new
+// left line beside the client area docked 9 px left of its place and 4 px
+// narrower in a window too narrow for its columns (seed 6720, step 15).
 // Run it with --gtest_also_run_disabled_tests, one seed with
 // CELVANE_DOCK_SEED.
 TEST_P(DockSequence, DISABLED_RandomStepsKeepEveryPaneUsableAndWhereTheUserPutIt)
