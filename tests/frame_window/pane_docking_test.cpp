@@ -212,8 +212,8 @@ TEST_P(PaneDocking, DroppedOnAPaneOfTheRightColumnTheyDockBesideItOrAsATab)
         const auto* beside = DynamicDowncast<CDockablePane>(CWnd::FromWidget(navigator()));
         ASSERT_TRUE(dragged && beside);
         EXPECT_GE(shown.height(), dragged->GetCaptionHeight() + dragged->GetLeastHeight());
-        EXPECT_GE(shown.height(), std::min(nav.height() / 2, nav.height() - beside->GetCaptionHeight() -
-                                                                 beside->GetLeastHeight()));
+        EXPECT_GE(shown.height(),
+                  std::min(nav.height() / 2, nav.height() - beside->GetCaptionHeight() - beside->GetLeastHeight()));
         EXPECT_GE(shown.top() - nav.top(), beside->GetCaptionHeight() + beside->GetLeastHeight())
             << "the navigator keeps its floor";
         grab(name("beside-dragging"));
@@ -1045,7 +1045,8 @@ protected:
 // dropped by a column split across docked over both its columns (seed 1,
 // step 9: 482 px wide, shown 238), the colour-convert pane's controls laid
 // below its 55 px content (seed 3, step 21), a restart at the same size
-// that moves two panes of a column by 31 px (seed 4, step 6) and a new
+// that moves two panes of a column by 31 px (seed 4, step 6), the same
+// pane's controls beyond its 22 px content (seed 8960, step 37) and a new
 // left line beside the client area docked 9 px left of its place and 4 px
 // narrower in a window too narrow for its columns (seed 6720, step 15).
 // Run it with --gtest_also_run_disabled_tests, one seed with
