@@ -361,6 +361,34 @@ TEST_F(PaneBlocks, TheBuildPaneShowsItsKindRowsWhereTheyFit)
     EXPECT_TRUE(build.TakesExtraHeight());
 }
 
+// A picture pane with nothing to show is not served by more height, at
+// its need or far above it: its column hands its spare height to a pane
+// that uses it first. The navigator with a paint image open is.
+TEST_F(PaneBlocks, AnEmptyPictureIsNotServedByMoreHeight)
+{
+    NavigatorPanel& navigator = *frame->GetNavigatorPanel();
+    CheckerPanel& checker = *frame->GetCheckerPanel();
+    // Docked in the right column beside the first start's panes.
+    checker.ShowPane(true, false, true);
+    Kestrova::Test::settleEvents(50);
+    for (PanelBase* pane : {static_cast<PanelBase*>(&navigator), static_cast<PanelBase*>(&checker)}) {
+        ASSERT_FALSE(pane->IsFloating());
+        EXPECT_FALSE(pane->TakesExtraHeight()) << pane->GetWindowText().toStdString() << " empty, docked";
+    }
+    for (PanelBase* pane : {static_cast<PanelBase*>(&navigator), static_cast<PanelBase*>(&checker)}) {
+        ASSERT_TRUE(pane->IsPictureEmpty()) << pane->GetWindowText().toStdString();
+        for (const int h : {pane->GetNeededHeight(), pane->GetNeededHeight() + 200}) {
+            floatAt(*pane, 238, std::max(h, pane->GetLeastHeight()));
+            EXPECT_FALSE(pane->TakesExtraHeight()) << pane->GetWindowText().toStdString() << " empty at " << h;
+        }
+    }
+    CDocument* paint = theApp.OpenDocumentFile(cut.paint(QStringLiteral("a0001.png")).toQString());
+    ASSERT_NE(paint, nullptr);
+    Kestrova::Test::settleEvents(50);
+    ASSERT_FALSE(navigator.IsPictureEmpty());
+    EXPECT_TRUE(navigator.TakesExtraHeight()) << "a picture shown uses more height";
+}
+
 // The main frame at the sizes users have, the checker and the fifth
 // palette shown beside the first start's panes: whatever height its column
 // gives a docked pane, its windows show whole inside it or not at all.

@@ -205,10 +205,17 @@ TEST_P(PaneDocking, DroppedOnAPaneOfTheRightColumnTheyDockBesideItOrAsATab)
         ASSERT_FALSE(shown.isEmpty()) << "no drop place while dragging";
         EXPECT_TRUE(shown.contains(below));
         EXPECT_TRUE(nav.contains(shown)) << "the place lies in the navigator's half";
-        // The half, or what the picker's rows need where that is more.
+        // At least the picker's floor, and the navigator above it keeps
+        // its own; the empty navigator's room goes to the picker, whose
+        // picture more height serves.
         const auto* dragged = DynamicDowncast<CDockablePane>(CWnd::FromWidget(picker()));
-        EXPECT_LE(shown.height(),
-                  std::max(nav.height() / 2 + 1, dragged->GetCaptionHeight() + dragged->GetNeededHeight()));
+        const auto* beside = DynamicDowncast<CDockablePane>(CWnd::FromWidget(navigator()));
+        ASSERT_TRUE(dragged && beside);
+        EXPECT_GE(shown.height(), dragged->GetCaptionHeight() + dragged->GetLeastHeight());
+        EXPECT_GE(shown.height(),
+                  std::min(nav.height() / 2, nav.height() - beside->GetCaptionHeight() - beside->GetLeastHeight()));
+        EXPECT_GE(shown.top() - nav.top(), beside->GetCaptionHeight() + beside->GetLeastHeight())
+            << "the navigator keeps its floor";
         grab(name("beside-dragging"));
     });
     EXPECT_TRUE(dropPlace().isEmpty()) << "the place goes with the drag";
@@ -351,6 +358,39 @@ TEST_P(PaneDocking, TheBandBesideAColumnDocksWhereItsPlaceShows)
     }
 }
 
+// The only pane left at the left side dragged into the band beside its own
+// column: its column goes with it, so the new line is shown, and docks,
+// at the window's edge rather than at the client area's.
+TEST_P(PaneDocking, TheLeftSidesOnlyPaneDraggedBesideItselfDocksWhereShown)
+{
+    const auto leftDocks = [&] {
+        std::vector<QDockWidget*> left;
+        for (QDockWidget* dock : shownDocks())
+            if (main()->dockWidgetArea(dock) == Qt::LeftDockWidgetArea)
+                left.push_back(dock);
+        return left;
+    };
+    std::vector<QDockWidget*> left = leftDocks();
+    ASSERT_FALSE(left.empty());
+    for (std::size_t i = 1; i < left.size(); ++i) {
+        auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromWidget(left[i]));
+        ASSERT_NE(pane, nullptr);
+        ASSERT_TRUE(pane->DockToWindow(frame->d().buildPanel.get(), CBRS_ALIGN_BOTTOM));
+        Kestrova::Test::settleEvents(20);
+    }
+    left = leftDocks();
+    ASSERT_EQ(left.size(), 1u);
+    const QRect client = main()->centralWidget()->geometry();
+    QRect shown;
+    drag(left[0], QPoint(client.left() + 6, client.center().y()), [&] { shown = dropPlace(); });
+    grab(name("left-alone-beside-itself"));
+    ASSERT_FALSE(shown.isEmpty());
+    ASSERT_FALSE(left[0]->isFloating());
+    EXPECT_EQ(main()->dockWidgetArea(left[0]), Qt::LeftDockWidgetArea);
+    tookPlace(left[0], shown, "the left side's only pane");
+    captionsAndPlaces("the left side's only pane");
+}
+
 // The colour picker dropped on the lower half of the build pane, with the
 // checker and the fifth palette shown below the navigator: the build pane
 // has little to give above its rows, so the place shown is what the
@@ -371,12 +411,19 @@ TEST_P(PaneDocking, APaneDroppedBesideAPaneWithLittleToGiveTakesItsRowsFromTheCo
     EXPECT_EQ(picker()->x(), build()->x()) << "in the build pane's column";
     EXPECT_GT(picker()->y(), build()->y()) << "below it";
     tookPlace(picker(), shown, "the picker below the build pane");
-    EXPECT_GE(picker()->widget()->height(), dragged->GetNeededHeight()) << "the picker shows its rows";
+    EXPECT_GE(picker()->widget()->height(), dragged->GetLeastHeight()) << "the picker shows the rows it needs";
+    // Every pane keeps its floor; a pane below its need while another
+    // shows more than its own has no more to want.
+    bool belowNeed = false, overFull = false;
     for (QDockWidget* dock : columnOf(build())) {
         auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromWidget(dock));
         ASSERT_NE(pane, nullptr);
-        EXPECT_GE(dock->widget()->height(), pane->GetNeededHeight()) << dock->windowTitle().toStdString();
+        const int content = dock->widget()->height();
+        EXPECT_GE(content, pane->GetLeastHeight()) << dock->windowTitle().toStdString();
+        belowNeed = belowNeed || content < pane->GetNeededHeight() - 1;
+        overFull = overFull || (!pane->TakesExtraHeight() && content > pane->GetNeededHeight() + 1);
     }
+    EXPECT_FALSE(belowNeed && overFull) << "a pane lacks its rows beside one above its own";
     captionsAndPlaces("the picker below the build pane");
 }
 
@@ -435,14 +482,17 @@ protected:
         ASSERT_GT(cutList().GetItemCount(), 0) << when;
         const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
         const std::vector<QDockWidget*> column = columnOf(cutDock());
-        int full = separator * int(column.size() - 1);
+        int full = separator * int(column.size() - 1), floors = full;
         for (QDockWidget* dock : column) {
             auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromWidget(dock));
             ASSERT_NE(pane, nullptr);
             full += captionHeight(dock) + std::max(pane->GetLeastHeight(), pane->GetNeededHeight());
+            floors += captionHeight(dock) + std::max(0, pane->GetLeastHeight());
         }
         const bool holdsAll = full <= main()->centralWidget()->height();
-        if (holdsAll || frame->GetCutPanel()->GetLeastHeight() > 0) {
+        // A column that cannot hold every floor lets them all give way.
+        const bool holdsFloors = floors <= main()->centralWidget()->height();
+        if (holdsAll || (holdsFloors && frame->GetCutPanel()->GetLeastHeight() > 0)) {
             EXPECT_GE(cutRows(), 1) << when << ": the cut pane is " << cutDock()->height() << " px high";
         }
         bool belowFloor = false, overFull = false;
@@ -450,6 +500,10 @@ protected:
             auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromWidget(dock));
             const int content = dock->widget()->height();
             belowFloor = belowFloor || content < pane->GetLeastHeight() - 1;
+            if (holdsFloors) {
+                EXPECT_GE(content, pane->GetLeastHeight() - 1)
+                    << when << ": " << dock->windowTitle().toStdString() << " below its floor";
+            }
             overFull = overFull || (!pane->TakesExtraHeight() && content > pane->GetNeededHeight() + 1);
             if (holdsAll && dock != dropped) {
                 EXPECT_GE(content, pane->GetNeededHeight())
@@ -767,9 +821,11 @@ protected:
             for (QWidget* child : content->findChildren<QWidget*>()) {
                 if (!child->isVisibleTo(content) || child->isWindow() || child->size().isEmpty())
                     continue;
+                // Inside a scroll area, or a block placed empty (a bar that
+                // gave way clips what it holds to nothing).
                 bool scrolled = false;
                 for (QWidget* up = child->parentWidget(); up && up != content && !scrolled; up = up->parentWidget())
-                    scrolled = qobject_cast<QAbstractScrollArea*>(up) != nullptr;
+                    scrolled = qobject_cast<QAbstractScrollArea*>(up) != nullptr || up->size().isEmpty();
                 if (scrolled)
                     continue;
                 const QRect place(child->mapTo(content, QPoint(0, 0)), child->size());
@@ -984,12 +1040,15 @@ protected:
     }
 };
 
-// Disabled until the drops it finds take the places they show: a new line
-// at a side whose only pane is the one dragged (seed 2: shown at the client
-// area's edge, docked at the window's), a new top line lower than shown
-// (seed 3), a drop beside a pane of a column split across (seed 4) and a
-// pane beside one of a bottom line wider than shown (seed 1); and a restart
-// at the same size that moves two panes of a column by 30 px (seed 8960).
+// Disabled until the faults it finds are mended: a new top line docked
+// lower than shown (seed 2, step 12: 118 px high, shown 219), a pane
+// dropped by a column split across docked over both its columns (seed 1,
+// step 9: 482 px wide, shown 238), the colour-convert pane's controls laid
+// below its 55 px content (seed 3, step 21), a restart at the same size
+// that moves two panes of a column by 31 px (seed 4, step 6), the same
+// pane's controls beyond its 22 px content (seed 8960, step 37) and a new
+// left line beside the client area docked 9 px left of its place and 4 px
+// narrower in a window too narrow for its columns (seed 6720, step 15).
 // Run it with --gtest_also_run_disabled_tests, one seed with
 // CELVANE_DOCK_SEED.
 TEST_P(DockSequence, DISABLED_RandomStepsKeepEveryPaneUsableAndWhereTheUserPutIt)

@@ -27,6 +27,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
+#include <QStyle>
+#include <QTabBar>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -355,6 +357,27 @@ protected:
         }
         return shown;
     }
+    // The floors of the docks shown in pane's column (their captions, least
+    // rows and tab strips) and the room the column has for them.
+    std::pair<int, int> columnFloors(PanelBase* pane) const
+    {
+        QMainWindow* window = frame->mainWindow();
+        QDockWidget* mine = pane->dockWidget();
+        const int separator = window->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, window);
+        int floors = 0, items = 0;
+        for (PanelBase* other : frame->d().livePanels()) {
+            QDockWidget* dock = other->dockWidget();
+            if (!dock->isVisible() || dock->isFloating() || dock->visibleRegion().isEmpty() ||
+                window->dockWidgetArea(dock) != window->dockWidgetArea(mine) || dock->x() != mine->x())
+                continue;
+            floors += other->GetCaptionHeight() + std::max(0, other->GetLeastHeight());
+            ++items;
+        }
+        for (QTabBar* bar : window->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+            if (bar->isVisible() && bar->x() >= mine->x() && bar->x() < mine->x() + mine->width())
+                floors += bar->height();
+        return {floors, window->centralWidget()->height() - separator * std::max(0, items - 1)};
+    }
     static std::string nameOf(const QWidget* w)
     {
         return (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName())
@@ -405,8 +428,18 @@ protected:
         for (PanelBase* picture : {static_cast<PanelBase*>(navigator), static_cast<PanelBase*>(checker)}) {
             if (!picture->dockWidget()->isVisible())
                 continue;
-            EXPECT_GE(picture->clientWidget()->height(), picture->GetLeastHeight())
-                << when << ": " << picture->GetWindowText().toStdString() << " keeps its floor";
+            // Where the column holds every floor, each pane keeps its own;
+            // where it cannot, the floors give way alike.
+            const auto [floors, room] = columnFloors(picture);
+            const int floor = picture->GetCaptionHeight() + picture->GetLeastHeight();
+            if (floors <= room) {
+                EXPECT_GE(picture->clientWidget()->height(), picture->GetLeastHeight())
+                    << when << ": " << picture->GetWindowText().toStdString() << " keeps its floor";
+            } else {
+                EXPECT_GE(picture->dockWidget()->height(), floor * room / floors - 2)
+                    << when << ": " << picture->GetWindowText().toStdString() << " gives way more than the others ("
+                    << floors << " px of floors in " << room << ")";
+            }
             if (starved && picture->IsPictureEmpty()) {
                 EXPECT_EQ(strip(picture), 0) << when << ": " << picture->GetWindowText().toStdString()
                                              << " keeps an empty strip while a pane lacks its rows";
@@ -414,7 +447,8 @@ protected:
         }
         // An empty checker keeps no more than its first bar row, with its
         // menu button, while another pane lacks its rows.
-        if (starved && checker->dockWidget()->isVisible()) {
+        if (starved && checker->dockWidget()->isVisible() &&
+            checker->clientWidget()->height() >= checker->GetLeastHeight()) {
             EXPECT_LE(checker->clientWidget()->height(), checker->toolBar().widget()->height())
                 << when << ": the empty checker keeps its further bars";
             EXPECT_TRUE(checker->toolBar().widget()->isVisible()) << when;

@@ -103,6 +103,18 @@ std::vector<int> ColumnLayout::Solve(int room, const std::vector<ColumnItem>& it
     left = raiseToward(heights, unsized, left);
     left = raiseToward(heights, useful, left);
     left = raiseToward(heights, aims, left);
+    // Where no item that more height serves would take what no aim takes,
+    // it first lets a pane sized below its full height show what it has,
+    // rather than an empty picture hold it: a pane's answer to whether
+    // more height serves it may change as it reaches its full height, and
+    // the pane keeps that height either way.
+    if (std::none_of(items.begin(), items.end(),
+                     [](const ColumnItem& c) { return c.extra == ColumnItem::Extra::Serves; })) {
+        std::vector<long long> fulls(count);
+        for (std::size_t i = 0; i < count; ++i)
+            fulls[i] = std::max<long long>(heights[i], items[i].full);
+        left = raiseToward(heights, fulls, left);
+    }
     if (left > 0) {
         // The receivers of the rest, in order of who can use it.
         const auto pick = [&](auto&& takes) {

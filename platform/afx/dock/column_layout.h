@@ -33,9 +33,13 @@ public:
     // full one; a pane that more height does not serve uses nothing above
     // its full height), then the rest of its aim; each step shares what is
     // left evenly, an item that asks for less than its even part taking
-    // what it asks and leaving the rest to the others. The rest goes to the
-    // items that more height serves (those the user left unsized first),
-    // else to those that hold it, in proportion to their heights, else to
+    // what it asks and leaving the rest to the others; where no item says
+    // more height serves it, what is left then raises the items the user
+    // sized below their full heights to them (an item's answer may change
+    // as it reaches its full height: it keeps that height either way).
+    // The rest goes to the items that more height
+    // serves (those the user left unsized first), else to those that hold
+    // it, in proportion to their heights, else to
     // the first item the user left unsized (the first of all when the user
     // sized every one). So no item is below its floor while another holds
     // more than it shows.

@@ -37,10 +37,13 @@ constexpr const char* laidNeedName = "celvaneLaidNeed";
 // while the window cannot hold both sides' columns at their widths.
 constexpr const char* squeezedWidthName = "celvaneSqueezedWidth";
 
-// Whether more height serves a pane, as it says.
+// Whether more height serves a pane, as it says; an empty picture holds
+// what no pane uses rather than leave it in a pane that shows nothing more.
 inline ColumnItem::Extra extraOf(const CDockablePane& pane)
 {
-    return pane.TakesExtraHeight() ? ColumnItem::Extra::Serves : ColumnItem::Extra::None;
+    if (pane.TakesExtraHeight())
+        return ColumnItem::Extra::Serves;
+    return pane.IsPictureEmpty() ? ColumnItem::Extra::Holds : ColumnItem::Extra::None;
 }
 
 // What the column's layout reads of a pane, to tell when it changed.

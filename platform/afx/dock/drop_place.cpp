@@ -178,8 +178,26 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
         place.indicator.moveRight(central->geometry().right());
     else if (place.align & CBRS_ALIGN_BOTTOM)
         place.indicator.moveBottom(central->geometry().bottom());
-    if (!(place.align & (CBRS_ALIGN_RIGHT | CBRS_ALIGN_BOTTOM)))
+    if (!(place.align & (CBRS_ALIGN_RIGHT | CBRS_ALIGN_BOTTOM))) {
+        // Dragged from a line of this side, the pane leaves it: the client
+        // area then starts after the lines left there (or where the side
+        // starts, where the dragged pane's was its only line), and so does
+        // the new line.
+        const Qt::DockWidgetArea area = areaOf(place.align);
+        if (dockWidget()->isFloating() || main->dockWidgetArea(dockWidget()) != area)
+            return place;
+        const bool left = area == Qt::LeftDockWidgetArea;
+        const int separator = main->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main);
+        int edge = left ? dockWidget()->geometry().left() : dockWidget()->geometry().top();
+        for (QDockWidget* dock : main->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (dock != dockWidget() && dock->isVisible() && !dock->isFloating() && main->dockWidgetArea(dock) == area)
+                edge = std::max(edge, (left ? dock->geometry().right() : dock->geometry().bottom()) + 1 + separator);
+        if (left)
+            place.indicator.moveLeft(std::min(edge, place.indicator.left()));
+        else
+            place.indicator.moveTop(std::min(edge, place.indicator.top()));
         return place;
+    }
     // A new line of panes at a side goes after the lines there: next to the
     // client area at the left and top, at the window's edge at the right and
     // bottom, where the place then shows.

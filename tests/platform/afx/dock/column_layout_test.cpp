@@ -88,6 +88,36 @@ TEST(ColumnLayout, ADroppedPaneChoosesHalfOfThePaneBesideOrItsFullHeight)
 
 // Random columns, the same seeds each run: the promises hold for any
 // inputs, and the rule is a function of them.
+// A pane of lists says more height serves it while it is below its full
+// height and no longer once it has it. Sized by the user below that
+// height, with room no aim takes, it reaches its full height either way,
+// and keeps it once its answer changes there (the column went back and
+// forth between the two answers, the pane between its choice and more).
+TEST(ColumnLayout, AnAnswerThatChangesAtTheFullHeightSettles)
+{
+    const struct {
+        const char* what;
+        int room;
+        std::vector<ColumnItem> lacking, whole;
+        std::size_t pane;
+    } cases[] = {
+        {"beside an empty picture",
+         700,
+         {picture(203, 479, 372), emptyPicture(52, 126)},
+         {rows(203, 479, 372), emptyPicture(52, 126)},
+         0},
+        {"beside panes of rows",
+         900,
+         {rows(50, 80), picture(203, 479, 372), rows(60, 120)},
+         {rows(50, 80), rows(203, 479, 372), rows(60, 120)},
+         1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_GE(ColumnLayout::Solve(c.room, c.lacking)[c.pane], 479) << c.what << ": lacking rows";
+        EXPECT_EQ(ColumnLayout::Solve(c.room, c.whole)[c.pane], 479) << c.what << ": whole";
+    }
+}
+
 TEST(ColumnLayout, NoItemIsBelowItsFloorWhileAnotherHoldsMoreThanItShows)
 {
     for (unsigned seed = 1; seed <= 400; ++seed) {
