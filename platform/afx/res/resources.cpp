@@ -6,6 +6,7 @@
 #include "os/file/shipped_file.h"
 #include "os/text/file_name.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -85,13 +86,29 @@ struct Checked {
     // The contents of files checked with their bytes kept, by name, until
     // they are registered or let go.
     std::map<QString, std::unique_ptr<QByteArray>> kept;
-    std::vector<std::unique_ptr<QByteArray>> registered; // kept while registered
+    // The bundles registered, with their bytes, until the application ends.
+    struct Registered {
+        std::unique_ptr<QByteArray> data;
+        QString mapRoot;
+    };
+    std::vector<Registered> registered;
 };
 
 Checked& checked()
 {
     static Checked state;
     return state;
+}
+
+// The bundles go with the application object, while Qt's resource list is
+// still there: registered for the process, they would outlive it.
+void unregisterBundles()
+{
+    Checked& state = checked();
+    std::lock_guard guard(state.lock);
+    for (const Checked::Registered& bundle : state.registered)
+        QResource::unregisterResource(reinterpret_cast<const uchar*>(bundle.data->constData()), bundle.mapRoot);
+    state.registered.clear();
 }
 
 } // namespace
@@ -271,7 +288,9 @@ bool AfxRegisterResourceBundle(const QString& name, const QString& mapRoot)
         return false;
     if (!QResource::registerResource(reinterpret_cast<const uchar*>(data->constData()), mapRoot))
         return false;
-    state.registered.push_back(std::move(data));
+    if (state.registered.empty())
+        qAddPostRoutine(unregisterBundles);
+    state.registered.push_back({std::move(data), mapRoot});
     return true;
 }
 
