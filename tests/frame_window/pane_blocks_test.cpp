@@ -232,6 +232,22 @@ protected:
         ASSERT_EQ(Property::colorPanelSection().grayscaleMode.get(), on);
     }
 
+    // The last palette pane with a palette of count colours in one group,
+    // saved as name in folder and opened.
+    PalettePanel& openPalette(const QTemporaryDir& folder, const QString& name, int count, std::uint32_t first,
+                              std::uint32_t step)
+    {
+        const fos::wpath_class path(folder.filePath(name));
+        ColorData colours;
+        ColorGroup& group = colours.GetGroup(colours.FindOrAddGroup(QStringLiteral("Skin")));
+        for (int i = 0; i < count; ++i)
+            group.AddEntry(first + std::uint32_t(i) * step, QStringLiteral("c%1").arg(i));
+        EXPECT_TRUE(colours.SaveTo(path));
+        PalettePanel& palette = *frame->d().palettePanels.back();
+        EXPECT_TRUE(palette.OpenPaletteFile(path));
+        return palette;
+    }
+
     Kestrova::Test::CutFixture cut;
 };
 
@@ -239,14 +255,7 @@ protected:
 TEST_F(PaneBlocks, EachPanesRowsShowWholeInTheirNeedOrder)
 {
     QTemporaryDir folder;
-    const fos::wpath_class palettePath(folder.filePath(QStringLiteral("Many.kpl")));
-    ColorData colours;
-    ColorGroup& group = colours.GetGroup(colours.FindOrAddGroup(QStringLiteral("Skin")));
-    for (int i = 0; i < 30; ++i)
-        group.AddEntry(0x102030u + std::uint32_t(i) * 0x050403u, QStringLiteral("c%1").arg(i));
-    ASSERT_TRUE(colours.SaveTo(palettePath));
-    PalettePanel& palette = *frame->d().palettePanels.back();
-    ASSERT_TRUE(palette.OpenPaletteFile(palettePath));
+    PalettePanel& palette = openPalette(folder, QStringLiteral("Many.kpl"), 30, 0x102030u, 0x050403u);
 
     const struct {
         const char* name;
@@ -279,14 +288,7 @@ TEST_F(PaneBlocks, EachPanesRowsShowWholeInTheirNeedOrder)
 TEST_F(PaneBlocks, FloorsShowTheRowsThePaneIsUsedBy)
 {
     QTemporaryDir folder;
-    const fos::wpath_class palettePath(folder.filePath(QStringLiteral("Few.kpl")));
-    ColorData colours;
-    ColorGroup& group = colours.GetGroup(colours.FindOrAddGroup(QStringLiteral("Skin")));
-    for (int i = 0; i < 12; ++i)
-        group.AddEntry(0x3264C8u + std::uint32_t(i), QStringLiteral("c%1").arg(i));
-    ASSERT_TRUE(colours.SaveTo(palettePath));
-    PalettePanel& palette = *frame->d().palettePanels.back();
-    ASSERT_TRUE(palette.OpenPaletteFile(palettePath));
+    PalettePanel& palette = openPalette(folder, QStringLiteral("Few.kpl"), 12, 0x3264C8u, 1);
     floatAt(palette, 238, 400);
     floatAt(palette, 238, palette.GetLeastHeight());
     ASSERT_NE(palette.tabWnd().activeView(), nullptr);
