@@ -214,7 +214,7 @@ TEST_F(RightSide, PanesKeepWhatTheirRowsNeedAndPicturesTakeTheRest)
     checker->ShowPane(true, false, true);
     Kestrova::Test::settleEvents(50);
     eachKeepsItsNeed("checker shown");
-    EXPECT_LE(build->clientWidget()->height(), build->GetPreferredHeight()) << "its extra went to the pictures";
+    EXPECT_LE(build->clientWidget()->height(), build->GetNeededHeight()) << "its extra went to the pictures";
     EXPECT_GT(pictureHeight(navigator), 30);
     EXPECT_GT(pictureHeight(checker), 30);
 

@@ -131,9 +131,6 @@ public:
     // more height serves it (a picture, a list with more rows than shown);
     // while IsPictureEmpty, its picture only holds what no other pane uses.
     virtual int GetNeededHeight() const { return 0; }
-    // The height the content likes (never less than the need); the column
-    // does not read it.
-    virtual int GetPreferredHeight() const { return GetNeededHeight(); }
     virtual int GetLeastHeight() const { return 0; }
     virtual bool TakesExtraHeight() const { return false; }
     virtual bool IsPictureEmpty() const { return false; }

@@ -984,19 +984,6 @@ int BuildPanel::LeastLayoutHeight() const
     return needs.fixed + b.layer + b.effectGrid + b.color + b.colorGrid + 3 * d_->dividerThickness;
 }
 
-int BuildPanel::GetPreferredHeight() const
-{
-    const bool hasSettings = d_->data && d_->data->options() && d_->data->options()->HasSelectedSettings();
-    if (!hasSettings)
-        return GetNeededHeight();
-    // The stored ratios' height, as far as half as much again as the rows'
-    // own sum: extreme ratios would otherwise ask for a whole side.
-    const RowNeeds needs = LayoutNeeds(preferredListLines, preferredGridLines);
-    const BlockHeights& b = needs.blocks;
-    const int sum = b.layer + b.effectGrid + b.color + b.colorGrid + 3 * d_->dividerThickness;
-    return std::max(GetNeededHeight(), std::min(LayoutHeight(), needs.fixed + sum + sum / 2));
-}
-
 void BuildPanel::PaintBackground(QPainter& painter)
 {
     if (!RunInErrorLadderBox(site(__LINE__), [&] { d_->PaintBackground(painter); }))

@@ -86,9 +86,6 @@ public:
     // header, the settings and the layer block with its kind row and one
     // line of its list; 0 without settings.
     int GetLeastHeight() const override;
-    // With settings, LayoutHeight where the side has room: the lists show
-    // several lines.
-    int GetPreferredHeight() const override;
     // The base's width, and LayoutHeight when that is taller.
     CSize GetDefaultSize() const override;
     // The height the one-column layout needs for its header and settings

@@ -359,9 +359,10 @@ TEST_F(BuildPaneTest, StackedBlocksTakeTheirRatios)
 }
 
 // At the docked width the kind label, its combo and the layer toolbar
-// stack: the pane's need shows every tile of each list, and the height it
-// prefers two, or all a shorter list has (no blank band under its rows).
-TEST_F(BuildPaneTest, TheNeededAndPreferredHeightsShowTheListsTiles)
+// stack: the pane's need shows every tile of each list, and its laid-out
+// height (the stored ratios) two, or all a shorter list has (no blank band
+// under its rows).
+TEST_F(BuildPaneTest, TheNeededAndLaidOutHeightsShowTheListsTiles)
 {
     const int width = BuildPanelMetrics::Initial(OS::Font::g_panelPoint, 1, 1).columnWidth;
     open(width, 600);
@@ -370,7 +371,7 @@ TEST_F(BuildPaneTest, TheNeededAndPreferredHeightsShowTheListsTiles)
         const char* name;
         int height;
         int tiles;
-    } cases[] = {{"needed", pane->GetNeededHeight(), 1000}, {"preferred", pane->GetPreferredHeight(), 2}};
+    } cases[] = {{"needed", pane->GetNeededHeight(), 1000}, {"laid out", pane->LayoutHeight(), 2}};
     for (const auto& c : cases) {
         resize(width, c.height);
         for (ColorListCtrl* list : {&d().layerList, &d().colorList}) {
