@@ -181,17 +181,43 @@ constexpr std::ptrdiff_t chunkPixels = 64;
 void sourceOverSpan(std::uint32_t* first, std::uint32_t* end, std::uint32_t colour)
 {
     // A transparent pixel becomes the colour in blendBlock itself.
-    // Opaque blocks (paint under the fill) take the rate of the colour's
-    // alpha without a division.
+    // Opaque chunks (paint under the fill) take the rate of the colour's
+    // alpha without a division. Neighbouring translucent chunks are one walk:
+    // the rates of a chunk's first block are taken before the moves of the
+    // chunk before it, so that no chunk waits for its first division.
     const Block32 source = broadcast<std::uint32_t>(colour);
     const Block32 sourceAlpha = broadcast<std::uint32_t>(colour >> 24);
     std::uint32_t* p = first;
-    for (; end - p >= chunkPixels; p += chunkPixels) {
+    while (end - p >= chunkPixels) {
         if (chunkOpaque(p)) {
-            for (std::uint32_t* q = p; q < p + chunkPixels; q += 8)
-                storeUnaligned(q, blendOpaqueBlock(loadUnaligned(q), source, sourceAlpha));
-        } else {
-            blendBlocks(p, chunkPixels / 8, source);
+            for (std::uint32_t* const chunkEnd = p + chunkPixels; p < chunkEnd; p += 8)
+                storeUnaligned(p, blendOpaqueBlock(loadUnaligned(p), source, sourceAlpha));
+            continue;
+        }
+        Block32 d = loadUnaligned(p);
+        BlendRates r = blendRates(d, source);
+        for (;;) {
+            for (std::uint32_t* const last = p + chunkPixels - 8; p < last; p += 8) {
+                const Block32 next = loadUnaligned(p + 8);
+                const BlendRates nextRates = blendRates(next, source);
+                storeUnaligned(p, blendMoves(d, source, r));
+                d = next;
+                r = nextRates;
+            }
+            // p is the chunk's last block; the walk goes on into the next
+            // chunk when that one is translucent too.
+            std::uint32_t* const next = p + 8;
+            if (end - next < chunkPixels || chunkOpaque(next)) {
+                storeUnaligned(p, blendMoves(d, source, r));
+                p = next;
+                break;
+            }
+            const Block32 nextBlock = loadUnaligned(next);
+            const BlendRates nextRates = blendRates(nextBlock, source);
+            storeUnaligned(p, blendMoves(d, source, r));
+            d = nextBlock;
+            r = nextRates;
+            p = next;
         }
     }
     if (const std::ptrdiff_t blocks = (end - p) / 8; blocks > 0) {

@@ -515,6 +515,39 @@ TEST(LayerOver, SourcesOverOneOddPixelAmongOpaqueOnes)
             }
 }
 
+TEST(SourceOver, SpansOfTranslucentAndOpaqueStretches)
+{
+    // Stretches of 64 pixels, each all opaque (O) or of mixed alphas (T),
+    // in the orders that start, end and break a walk over translucent
+    // stretches, from the span's start or shifted off the stretches' grid,
+    // with tails of no pixel to more than a block.
+    RasterTest::Random random(6421);
+    const char* const orders[] = {"T", "TT", "TTTO", "OTTT", "TOTT", "TTOT", "OTOTO", "TTTTT"};
+    for (const char* const order : orders)
+        for (const std::int32_t shift : {0, 1, 63})
+            for (const std::int32_t tail : {0, 1, 8, 13})
+                for (const std::uint32_t colour : {0x80336699u, 0x01FFFFFFu, 0xFE00FF7Fu}) {
+                    const std::int32_t stretches = std::int32_t(std::strlen(order));
+                    const std::int32_t width = 64 * stretches + tail;
+                    const std::int32_t start = 5;
+                    std::vector<std::uint32_t> pixels(std::size_t(start + width + 3));
+                    for (std::size_t i = 0; i < pixels.size(); ++i) {
+                        const std::int32_t at = std::int32_t(i) - start - shift;
+                        const bool opaque = at >= 0 && at / 64 < stretches && order[at / 64] == 'O';
+                        const std::uint32_t w = std::uint32_t(random());
+                        pixels[i] = opaque ? w | 0xFF000000u : w;
+                    }
+                    const std::vector<std::uint32_t> before = pixels;
+                    sourceOverSpan(pixels.data() + start, pixels.data() + start + width, colour);
+                    for (std::size_t i = 0; i < pixels.size(); ++i) {
+                        const bool in = std::int32_t(i) >= start && std::int32_t(i) < start + width;
+                        ASSERT_EQ(pixels[i], in ? overRule(before[i], colour) : before[i])
+                            << order << " shift " << shift << " tail " << tail << std::hex << " colour " << colour
+                            << std::dec << " pixel " << i;
+                    }
+                }
+}
+
 TEST(CheckerFill, CellsStripesAndPremultipliedColours)
 {
     const std::uint32_t first = 0xFF111111u, second = 0x80FF8040u;
