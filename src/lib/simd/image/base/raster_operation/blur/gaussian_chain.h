@@ -319,16 +319,22 @@ void floatColumnChains(RowAt rowAt, std::int32_t length, std::int32_t height, co
 // The column pass over one stripe from byte rows: rowAt(r) is row r of the
 // temporary (length bytes, a multiple of 32). The rows are widened once
 // into a ring of 2 x count - 1 float rows, a band of columns at a time,
-// the band as wide as keeps the ring within 256 KiB (the second-level
-// cache), so each byte is widened once and every tap is a plain load; a
-// row beyond the top or bottom is the edge row widened into its own slot.
+// so each byte is widened once and every tap is a plain load; a row beyond
+// the top or bottom is the edge row widened into its own slot. Where the
+// ring of a 256-value band fits in 24 KiB (the first-level data cache
+// beside the rows read and written), the band is 256 values, so that the
+// chains' 2 x count - 1 loads a value are first-level hits; otherwise it
+// is as wide as keeps the ring within 256 KiB (the second-level cache): a
+// narrow band of a taller ring would only add band overhead.
 template <class RowAt, class Put>
 void byteColumnChains(RowAt rowAt, std::int32_t length, std::int32_t height, const float* weights, std::int32_t count,
                       const SIMD::ScanY& stripe, Put put)
 {
     const std::int32_t span = 2 * count - 1;
-    const std::int32_t fit = (256 * 1024 / 4 / span) / 64 * 64;
-    const std::int32_t band = std::min(length, std::max(fit, 256));
+    constexpr std::int32_t narrowBand = 256;
+    const std::int32_t fit =
+        span * narrowBand * 4 <= 24 * 1024 ? narrowBand : std::max((256 * 1024 / 4 / span) / 64 * 64, narrowBand);
+    const std::int32_t band = std::min(length, fit);
     // Every slot is widened into before a chain reads it.
     const auto ring = std::make_unique_for_overwrite<float[]>(std::size_t(span) * std::size_t(band));
     std::vector<const float*> taps(static_cast<std::size_t>(span));

@@ -70,7 +70,7 @@ std::vector<float> kernelWeights(float radius)
 TEST(GaussianFilterARGB, EveryDriverFollowsTheRuleOverSizesAndStripes)
 {
     RasterTest::Random random(58102);
-    // 720 x 3 at radius 4 spans two bands of the column pass's ring.
+    // 720 x 3 at radius 4 spans several bands of the column pass's ring.
     const SIMD::Size sizes[] = {{1, 1}, {3, 19}, {17, 2}, {33, 40}, {130, 7}, {720, 3}};
     for (const SIMD::Size& size : sizes)
         for (const float radius : {0.3f, 1.0f, 4.0f})
