@@ -223,6 +223,7 @@ std::vector<SideColumn> columnsAt(QMainWindow* main, Qt::DockWidgetArea area, co
 std::vector<ColumnItem> itemsOf(const SideColumn& column);
 void applySide(QMainWindow* main, Qt::DockWidgetArea area);
 void applyWidths(QMainWindow* main);
+void applyLines(QMainWindow* main);
 void shareSidesLater(QMainWindow* main);
 void watchSideShares(QMainWindow* main);
 

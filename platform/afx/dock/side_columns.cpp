@@ -55,6 +55,7 @@ void shareSidesLater(QMainWindow* main)
         if (!window)
             return;
         applyWidths(window);
+        applyLines(window);
         for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
             applySide(window, area);
     });
@@ -269,6 +270,33 @@ void applySide(QMainWindow* main, Qt::DockWidgetArea area)
         main->resizeDocks(docks, heights, Qt::Vertical);
 }
 
+// The lines of panes at the top and bottom keep the heights the user chose
+// for them (a drop, a separator dragged, a restored layout): a window shown
+// smaller first squeezes a line, and the dock area would hand what the line
+// gave up to the client area and the side columns once the window grows.
+void applyLines(QMainWindow* main)
+{
+    QLayout* layout = main->layout();
+    if (layout)
+        layout->activate();
+    QList<QDockWidget*> docks;
+    QList<int> heights;
+    for (const Qt::DockWidgetArea area : {Qt::TopDockWidgetArea, Qt::BottomDockWidgetArea})
+        for (const auto& [dock, pane] : panesAtSide(main, area))
+            if (const int chosen = chosenOf(dock); chosen > 0 && chosen != dock->height()) {
+                docks << dock;
+                heights << chosen;
+            }
+    if (!docks.isEmpty()) {
+        main->resizeDocks(docks, heights, Qt::Vertical);
+        if (layout)
+            layout->activate();
+    }
+    for (const Qt::DockWidgetArea area : {Qt::TopDockWidgetArea, Qt::BottomDockWidgetArea})
+        for (const auto& [dock, pane] : panesAtSide(main, area))
+            dock->setProperty(laidName, dock->height());
+}
+
 // Lays the sides out again as the window changes size, and takes the
 // heights the user gave the panes by dragging a side's separators as their
 // chosen ones.
@@ -301,6 +329,7 @@ private:
     void applySides()
     {
         applyWidths(main_);
+        applyLines(main_);
         for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
             applySide(main_, area);
     }
@@ -321,6 +350,14 @@ private:
                     for (const auto& tab : slot.tabs)
                         tab.first->setProperty(chosenName, slot.front->height());
             }
+        // A line at the top or bottom keeps the height its separator was
+        // dragged to.
+        for (const Qt::DockWidgetArea area : {Qt::TopDockWidgetArea, Qt::BottomDockWidgetArea})
+            for (const auto& [dock, pane] : panesAtSide(main_, area)) {
+                const QVariant laid = dock->property(laidName);
+                if (laid.isValid() && laid.toInt() != dock->height())
+                    dock->setProperty(chosenName, dock->height());
+            }
     }
     QMainWindow* main_;
 };
@@ -332,5 +369,6 @@ void watchSideShares(QMainWindow* main) { main->installEventFilter(new SideShare
 void CDockingManager::ShareSideHeight(QMainWindow* main, Qt::DockWidgetArea area)
 {
     applyWidths(main);
+    applyLines(main);
     applySide(main, area);
 }
