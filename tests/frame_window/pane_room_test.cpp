@@ -429,16 +429,28 @@ protected:
             if (!picture->dockWidget()->isVisible())
                 continue;
             // Where the column holds every floor, each pane keeps its own;
-            // where it cannot, the floors give way alike.
+            // where it cannot, each pane shows its floor whole or its caption
+            // alone, but for one that takes what none of the others can use.
             const auto [floors, room] = columnFloors(picture);
-            const int floor = picture->GetCaptionHeight() + picture->GetLeastHeight();
             if (floors <= room) {
                 EXPECT_GE(picture->clientWidget()->height(), picture->GetLeastHeight())
                     << when << ": " << picture->GetWindowText().toStdString() << " keeps its floor";
             } else {
-                EXPECT_GE(picture->dockWidget()->height(), floor * room / floors - 2)
-                    << when << ": " << picture->GetWindowText().toStdString() << " gives way more than the others ("
-                    << floors << " px of floors in " << room << ")";
+                std::string between;
+                int count = 0;
+                for (PanelBase* other : shown) {
+                    QDockWidget* dock = other->dockWidget();
+                    if (window->dockWidgetArea(dock) != window->dockWidgetArea(picture->dockWidget()) ||
+                        dock->x() != picture->dockWidget()->x())
+                        continue;
+                    const int caption = other->GetCaptionHeight(), height = dock->height();
+                    if (height > caption + 1 && height < caption + other->GetLeastHeight() - 1) {
+                        between += other->GetWindowText().toStdString() + " " + std::to_string(height) + " px; ";
+                        ++count;
+                    }
+                }
+                EXPECT_LE(count, 1) << when << ": panes between their captions and floors (" << floors
+                                    << " px of floors in " << room << "): " << between;
             }
             if (starved && picture->IsPictureEmpty()) {
                 EXPECT_EQ(strip(picture), 0) << when << ": " << picture->GetWindowText().toStdString()

@@ -99,13 +99,14 @@ QTabBar* tabBarOf(QMainWindow* main, const QDockWidget* dock)
 int chosenOf(const QDockWidget* dock) { return std::max(0, dock->property(chosenName).toInt()); }
 
 // A pane as an item of its column: its caption and least rows, its caption
-// and every row, how more height serves it, the height the user chose.
+// and every row, how more height serves it, the height the user chose, its
+// caption alone.
 ColumnItem itemOf(const CDockablePane& pane)
 {
     const int caption = pane.GetCaptionHeight();
     const int floor = caption + std::max(0, pane.GetLeastHeight());
     return {floor, std::max(floor, caption + std::max(0, pane.GetNeededHeight())), extraOf(pane),
-            chosenOf(pane.dockWidget())};
+            chosenOf(pane.dockWidget()), caption};
 }
 
 // The columns docked at a side of main, by their left edges, each slot's
@@ -154,9 +155,11 @@ std::vector<SideColumn> columnsAt(QMainWindow* main, Qt::DockWidgetArea area, co
                 item.full = std::max(item.full, one.full);
                 item.extra = std::max(item.extra, one.extra);
                 item.chosen = std::max(item.chosen, one.chosen);
+                item.caption = std::max(item.caption, one.caption);
             }
             item.floor += slot.strip;
             item.full += slot.strip;
+            item.caption += slot.strip;
             if (item.chosen > 0)
                 item.chosen += slot.strip;
             slot.item = item;
