@@ -665,6 +665,64 @@ TEST_P(PanesAtSizes, NeverCoverEachOther)
     checkPanes("after a restart");
 }
 
+// The build pane hidden and shown again from the view menu in its column:
+// where its floor fits beside the other panes' captions it opens whole,
+// however full the column, and a restart gives every pane its height.
+TEST_P(PanesAtSizes, APaneShownInAFullColumnOpensWholeAndARestartKeepsIt)
+{
+    const SideSize size = GetParam();
+    arrange();
+    if (HasFatalFailure())
+        return;
+    BuildPanel* build = frame->d().buildPanel.get();
+    const UINT command = UINT(build->GetDlgCtrlID());
+    frame->OnCmdMsg(command, CN_COMMAND, nullptr, nullptr);
+    Kestrova::Test::settleEvents(30);
+    ASSERT_FALSE(build->dockWidget()->isVisible());
+    frame->OnCmdMsg(command, CN_COMMAND, nullptr, nullptr);
+    Kestrova::Test::settleEvents(50);
+    ASSERT_TRUE(build->dockWidget()->isVisible());
+    const QString name = QStringLiteral("panes-%1x%2%3-build-shown")
+                             .arg(size.window.width())
+                             .arg(size.window.height())
+                             .arg(size.cutOnTheRight ? QStringLiteral("-cut-right") : QString());
+    grab(name);
+    QMainWindow* window = frame->mainWindow();
+    const int separator = window->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, window);
+    int others = 0;
+    const std::vector<PanelBase*> column = rightPanes();
+    for (PanelBase* pane : column)
+        if (pane != build && pane->dockWidget()->x() == build->dockWidget()->x())
+            others += pane->GetCaptionHeight() + separator;
+    if (others + build->GetCaptionHeight() + build->GetLeastHeight() <= window->centralWidget()->height()) {
+        EXPECT_GE(build->clientWidget()->height(), build->GetLeastHeight()) << "the build pane shown";
+    }
+    checkPanes("the build pane shown");
+    std::vector<std::pair<UINT, int>> before;
+    for (PanelBase* pane : column)
+        before.emplace_back(pane->GetDlgCtrlID(), pane->dockWidget()->height());
+    frame->OnClose();
+    frame = new MainFrame;
+    theApp.m_pMainWnd = frame;
+    ASSERT_TRUE(start());
+    frame->widget()->resize(size.window * 2 / 3);
+    Kestrova::Test::settleEvents(20);
+    frame->widget()->resize(size.window);
+    Kestrova::Test::settleEvents(20);
+    if (theApp.GetCurrentCutDir().empty())
+        frame->GetCutPanel()->OpenCut(fos::wpath_class(cut.dir().filePath(QStringLiteral("cut"))));
+    Kestrova::Test::settleEvents(50);
+    grab(name + QStringLiteral("-restarted"));
+    const std::vector<PanelBase*> live = frame->d().livePanels();
+    for (const auto& [id, height] : before) {
+        const auto again =
+            std::find_if(live.begin(), live.end(), [id = id](PanelBase* p) { return p->GetDlgCtrlID() == id; });
+        ASSERT_NE(again, live.end());
+        EXPECT_NEAR((*again)->dockWidget()->height(), height, 4)
+            << "after a restart: " << (*again)->GetWindowText().toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, PanesAtSizes,
                          // With the cut pane on the right, keeping a whole row
                          // of its own list, a 900 px side cannot also give

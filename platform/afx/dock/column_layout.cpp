@@ -165,12 +165,16 @@ std::vector<int> ColumnLayout::Solve(int room, const std::vector<ColumnItem>& it
             result[i] = int(parts[i]);
         return result;
     }
-    // From the top, each item whose floor still fits opens; the others keep
-    // their captions. A pane between its caption and its floor would show
+    // The lead first, then from the top, each item whose floor still fits
+    // opens; the others keep their captions. A pane between its caption and its floor would show
     // an empty band where it hides the blocks it cannot show whole.
+    std::vector<std::size_t> order(count);
+    for (std::size_t i = 0; i < count; ++i)
+        order[i] = i;
+    std::stable_partition(order.begin(), order.end(), [&](std::size_t i) { return items[i].lead; });
     long long left = room - captionSum;
     std::vector<bool> open(count, false);
-    for (std::size_t i = 0; i < count; ++i)
+    for (const std::size_t i : order)
         if (floors[i] - captions[i] <= left) {
             open[i] = true;
             left -= floors[i] - captions[i];
@@ -185,8 +189,9 @@ std::vector<int> ColumnLayout::Solve(int room, const std::vector<ColumnItem>& it
         }
     }
     if (opened.empty()) {
-        // Not one floor fits: the first item takes what the captions leave.
-        result[0] += int(left);
+        // Not one floor fits: the first to open takes what the captions
+        // leave.
+        result[order.front()] += int(left);
         return result;
     }
     // What the open items cannot use (none that more height serves, every

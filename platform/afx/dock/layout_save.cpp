@@ -87,7 +87,7 @@ bool CDockingManager::SaveState(const QString& key)
                           !dock->isHidden() && !pane->IsAutoHideMode();
         const int height = line ? dock->height() : chosenOf(dock);
         record.panes[pane->GetDlgCtrlID()] = DockLayoutRecord::PaneState{
-            pane->autoHideSide_, pane->IsAutoHideMode() || !dock->isHidden(), height, height > 0};
+            pane->autoHideSide_, pane->IsAutoHideMode() || !dock->isHidden(), height, height > 0, placedOf(dock)};
     }
     // Floating frames of several panes are outside the main window too.
     record.frames = floatingFrames();
@@ -168,8 +168,11 @@ bool CDockingManager::LoadState(const QString& key)
         QDockWidget* dock = pane->dockWidget();
         dock->setProperty(chosenName, QVariant());
         dock->setProperty(laidName, QVariant());
+        dock->setProperty(placedName, QVariant());
         if (found != record->panes.end() && found->second.given && found->second.height > 0)
             dock->setProperty(chosenName, found->second.height);
+        if (found != record->panes.end() && found->second.placed > 0)
+            markPlaced(dock, found->second.placed);
     }
     if (!frame_->mainWindow()->restoreState(record->windowState, DockLayoutRecord::currentVersion)) {
         frame_->mainWindow()->restoreState(present, DockLayoutRecord::currentVersion);

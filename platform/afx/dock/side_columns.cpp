@@ -98,6 +98,17 @@ QTabBar* tabBarOf(QMainWindow* main, const QDockWidget* dock)
 
 int chosenOf(const QDockWidget* dock) { return std::max(0, dock->property(chosenName).toInt()); }
 
+int placedOf(const QDockWidget* dock) { return std::max(0, dock->property(placedName).toInt()); }
+
+void markPlaced(QDockWidget* dock, int stamp)
+{
+    static int last = 0;
+    if (stamp <= 0)
+        stamp = ++last;
+    last = std::max(last, stamp);
+    dock->setProperty(placedName, stamp);
+}
+
 // A pane as an item of its column: its caption and least rows, its caption
 // and every row, how more height serves it, the height the user chose, its
 // caption alone.
@@ -166,6 +177,17 @@ std::vector<SideColumn> columnsAt(QMainWindow* main, Qt::DockWidgetArea area, co
         }
         std::sort(column.entries.begin(), column.entries.end(),
                   [](const ColumnSlot& a, const ColumnSlot& b) { return a.front->y() < b.front->y(); });
+        // The item the user placed last leads its column.
+        ColumnSlot* lead = nullptr;
+        int placed = 0;
+        for (ColumnSlot& slot : column.entries)
+            for (const auto& tab : slot.tabs)
+                if (placedOf(tab.first) > placed) {
+                    placed = placedOf(tab.first);
+                    lead = &slot;
+                }
+        if (lead)
+            lead->item.lead = true;
         // The side runs from the top dock area to the bottom one, as the
         // central widget does.
         column.top = central ? central->y() : (column.entries.empty() ? 0 : column.entries.front().front->y());

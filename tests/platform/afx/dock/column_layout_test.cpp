@@ -85,6 +85,12 @@ ColumnItem captioned(ColumnItem item, int caption)
     return item;
 }
 
+ColumnItem lead(ColumnItem item)
+{
+    item.lead = true;
+    return item;
+}
+
 // While the floors do not fit, every pane shows its floor whole or its
 // caption alone: no pane is left between them, an empty band under its
 // caption, while another could have had its floor.
@@ -133,6 +139,17 @@ TEST(ColumnLayout, FloorsThatDoNotFitOpenPanesWholeFromTheTop)
          30,
          {captioned(rows(150, 200), 20), captioned(rows(120, 200), 40)},
          {10, 20}},
+        // The build pane just dropped or shown opens before the panes above
+        // and below it; what the open ones cannot use goes to the first
+        // collapsed one.
+        {"the pane placed last opens first",
+         300,
+         {captioned(rows(100, 120), 20), lead(captioned(rows(220, 230), 20)), captioned(rows(80, 90), 20)},
+         {50, 230, 20}},
+        {"not one floor fits: the pane placed last takes what the captions leave",
+         100,
+         {captioned(rows(150, 200), 20), lead(captioned(rows(120, 200), 20))},
+         {20, 80}},
         {"a caption above its floor counts as the floor",
          100,
          {captioned(rows(10, 10), 30), captioned(rows(150, 200), 20)},
@@ -200,6 +217,15 @@ TEST(ColumnLayout, NoItemIsBelowItsFloorWhileAnotherHoldsMoreThanItShows)
             item.chosen = pick(0, 1) ? pick(1, 500) : 0;
             item.caption = pick(0, 40);
         }
+        if (pick(0, 1))
+            items[std::size_t(pick(0, int(items.size()) - 1))].lead = true;
+        std::vector<std::size_t> order;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (items[i].lead)
+                order.push_back(i);
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (!items[i].lead)
+                order.push_back(i);
         const int room = pick(0, 1200);
         const std::vector<int> heights = ColumnLayout::Solve(room, items);
         const std::string what = "seed " + std::to_string(seed);
@@ -217,11 +243,10 @@ TEST(ColumnLayout, NoItemIsBelowItsFloorWhileAnotherHoldsMoreThanItShows)
         EXPECT_EQ(belowFloor, floors > room) << what;
         if (belowFloor && captions < room) {
             // Every item shows its floor whole or its caption alone, but
-            // for one that takes what nothing else can: the first item
-            // where no floor fits, else the first collapsed one. The items
-            // open from the top down while their floors fit: every item
-            // above the first collapsed one is open, and the room the
-            // collapsed ones leave cannot open any of them.
+            // for one that takes what nothing else can: the first to open
+            // where no floor fits, else the first collapsed one. The lead
+            // opens wherever its floor fits beside the captions, and the
+            // room the collapsed items leave cannot open any of them.
             std::vector<bool> open(items.size());
             int spare = room, between = 0;
             for (std::size_t i = 0; i < items.size(); ++i) {
@@ -231,21 +256,26 @@ TEST(ColumnLayout, NoItemIsBelowItsFloorWhileAnotherHoldsMoreThanItShows)
                 spare -= open[i] ? items[i].floor : caption;
             }
             EXPECT_LE(between, 1) << what << ": items between their captions and floors";
-            const auto firstShut = std::find(open.begin(), open.end(), false);
-            for (auto it = open.begin(); it != firstShut; ++it)
-                EXPECT_TRUE(*it) << what;
+            const bool anyOpen = std::find(open.begin(), open.end(), true) != open.end();
+            const std::size_t taker =
+                anyOpen ? std::size_t(std::find(open.begin(), open.end(), false) - open.begin()) : order.front();
             for (std::size_t i = 0; i < items.size(); ++i)
                 if (!open[i]) {
                     const int caption = std::min(items[i].caption, items[i].floor);
                     EXPECT_GT(items[i].floor - caption, spare) << what << ": item " << i << " could open";
                     if (heights[i] != caption) {
-                        EXPECT_EQ(i, std::size_t(firstShut - open.begin())) << what;
+                        EXPECT_EQ(i, taker) << what;
                     }
+                }
+            // The lead opens whenever its floor fits beside the captions.
+            for (std::size_t i = 0; i < items.size(); ++i)
+                if (items[i].lead && items[i].floor - std::min(items[i].caption, items[i].floor) <= room - captions) {
+                    EXPECT_TRUE(open[i]) << what << ": the lead " << i << " stays collapsed";
                 }
             // What a collapsed item holds beyond its caption is what no
             // open item can use: none that more height serves, each at its
             // full or chosen height.
-            if (between > 0 && std::find(open.begin(), open.end(), true) != open.end())
+            if (between > 0 && anyOpen)
                 for (std::size_t i = 0; i < items.size(); ++i)
                     if (open[i]) {
                         EXPECT_NE(items[i].extra, Extra::Serves) << what;
