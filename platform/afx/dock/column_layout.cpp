@@ -166,8 +166,9 @@ std::vector<int> ColumnLayout::Solve(int room, const std::vector<ColumnItem>& it
         return result;
     }
     // The lead first, then from the top, each item whose floor still fits
-    // opens; the others keep their captions. A pane between its caption and its floor would show
-    // an empty band where it hides the blocks it cannot show whole.
+    // opens; the others keep their captions. A pane between its caption
+    // and its floor would show an empty band where it hides the blocks it
+    // cannot show whole.
     std::vector<std::size_t> order(count);
     for (std::size_t i = 0; i < count; ++i)
         order[i] = i;
@@ -203,7 +204,7 @@ std::vector<int> ColumnLayout::Solve(int room, const std::vector<ColumnItem>& it
                      [](const ColumnItem& c) { return c.extra == ColumnItem::Extra::Serves; })) {
         long long usable = 0;
         for (const ColumnItem& c : opened)
-            usable += std::max({c.floor, c.full, c.chosen});
+            usable += std::max({0, c.floor, c.full, c.chosen});
         given = std::min(given, usable);
     }
     const std::vector<int> shared = shareFitting(int(given), opened);
