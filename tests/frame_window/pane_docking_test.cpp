@@ -675,6 +675,32 @@ TEST_P(DockedSizes, APictureDroppedBelowItsRowsComesBackAtItsHeight)
     sameHeights(heightsOf(build()), left, 4, "after a restart");
 }
 
+// The palette dropped at the client area's bottom edge, a line of its own
+// as high as its place showed, and a restart whose window reaches its size
+// late: the line and every side column come back at their heights (the
+// window first shown smaller had squeezed the line to its least, and the
+// room it gave up went to the side columns).
+TEST_P(DockedSizes, ALineDroppedAtTheBottomKeepsItsHeightOverARestart)
+{
+    const QRect central = main()->centralWidget()->geometry();
+    QRect shown;
+    drag(palette(), QPoint(central.center().x(), central.bottom() - 4), [&] { shown = dropPlace(); });
+    ASSERT_EQ(main()->dockWidgetArea(palette()), Qt::BottomDockWidgetArea);
+    grab(name("sizes-bottom-line"));
+    const auto all = [&] {
+        Heights heights;
+        for (QDockWidget* dock : shownDocks())
+            if (!dock->visibleRegion().isEmpty())
+                heights.emplace_back(dock->objectName(), dock->height());
+        std::sort(heights.begin(), heights.end());
+        return heights;
+    };
+    const Heights left = all();
+    restart();
+    grab(name("sizes-bottom-line-restarted"));
+    sameHeights(all(), left, 4, "after a restart");
+}
+
 // Two groups, the cut pane on the build pane (the cut pane in front) and
 // the picker on the navigator (the navigator in front, by a click on its
 // tab): each keeps its front tab over a restart, which reopens the cut.

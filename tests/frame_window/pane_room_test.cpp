@@ -429,16 +429,28 @@ protected:
             if (!picture->dockWidget()->isVisible())
                 continue;
             // Where the column holds every floor, each pane keeps its own;
-            // where it cannot, the floors give way alike.
+            // where it cannot, each pane shows its floor whole or its caption
+            // alone, but for one that takes what none of the others can use.
             const auto [floors, room] = columnFloors(picture);
-            const int floor = picture->GetCaptionHeight() + picture->GetLeastHeight();
             if (floors <= room) {
                 EXPECT_GE(picture->clientWidget()->height(), picture->GetLeastHeight())
                     << when << ": " << picture->GetWindowText().toStdString() << " keeps its floor";
             } else {
-                EXPECT_GE(picture->dockWidget()->height(), floor * room / floors - 2)
-                    << when << ": " << picture->GetWindowText().toStdString() << " gives way more than the others ("
-                    << floors << " px of floors in " << room << ")";
+                std::string between;
+                int count = 0;
+                for (PanelBase* other : shown) {
+                    QDockWidget* dock = other->dockWidget();
+                    if (window->dockWidgetArea(dock) != window->dockWidgetArea(picture->dockWidget()) ||
+                        dock->x() != picture->dockWidget()->x())
+                        continue;
+                    const int caption = other->GetCaptionHeight(), height = dock->height();
+                    if (height > caption + 1 && height < caption + other->GetLeastHeight() - 1) {
+                        between += other->GetWindowText().toStdString() + " " + std::to_string(height) + " px; ";
+                        ++count;
+                    }
+                }
+                EXPECT_LE(count, 1) << when << ": panes between their captions and floors (" << floors
+                                    << " px of floors in " << room << "): " << between;
             }
             if (starved && picture->IsPictureEmpty()) {
                 EXPECT_EQ(strip(picture), 0) << when << ": " << picture->GetWindowText().toStdString()
@@ -651,6 +663,64 @@ TEST_P(PanesAtSizes, NeverCoverEachOther)
     ASSERT_TRUE(frame->GetNavigatorPanel()->IsPictureEmpty());
     grab(name + QStringLiteral("-restarted"));
     checkPanes("after a restart");
+}
+
+// The build pane hidden and shown again from the view menu in its column:
+// where its floor fits beside the other panes' captions it opens whole,
+// however full the column, and a restart gives every pane its height.
+TEST_P(PanesAtSizes, APaneShownInAFullColumnOpensWholeAndARestartKeepsIt)
+{
+    const SideSize size = GetParam();
+    arrange();
+    if (HasFatalFailure())
+        return;
+    BuildPanel* build = frame->d().buildPanel.get();
+    const UINT command = UINT(build->GetDlgCtrlID());
+    frame->OnCmdMsg(command, CN_COMMAND, nullptr, nullptr);
+    Kestrova::Test::settleEvents(30);
+    ASSERT_FALSE(build->dockWidget()->isVisible());
+    frame->OnCmdMsg(command, CN_COMMAND, nullptr, nullptr);
+    Kestrova::Test::settleEvents(50);
+    ASSERT_TRUE(build->dockWidget()->isVisible());
+    const QString name = QStringLiteral("panes-%1x%2%3-build-shown")
+                             .arg(size.window.width())
+                             .arg(size.window.height())
+                             .arg(size.cutOnTheRight ? QStringLiteral("-cut-right") : QString());
+    grab(name);
+    QMainWindow* window = frame->mainWindow();
+    const int separator = window->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, window);
+    int others = 0;
+    const std::vector<PanelBase*> column = rightPanes();
+    for (PanelBase* pane : column)
+        if (pane != build && pane->dockWidget()->x() == build->dockWidget()->x())
+            others += pane->GetCaptionHeight() + separator;
+    if (others + build->GetCaptionHeight() + build->GetLeastHeight() <= window->centralWidget()->height()) {
+        EXPECT_GE(build->clientWidget()->height(), build->GetLeastHeight()) << "the build pane shown";
+    }
+    checkPanes("the build pane shown");
+    std::vector<std::pair<UINT, int>> before;
+    for (PanelBase* pane : column)
+        before.emplace_back(pane->GetDlgCtrlID(), pane->dockWidget()->height());
+    frame->OnClose();
+    frame = new MainFrame;
+    theApp.m_pMainWnd = frame;
+    ASSERT_TRUE(start());
+    frame->widget()->resize(size.window * 2 / 3);
+    Kestrova::Test::settleEvents(20);
+    frame->widget()->resize(size.window);
+    Kestrova::Test::settleEvents(20);
+    if (theApp.GetCurrentCutDir().empty())
+        frame->GetCutPanel()->OpenCut(fos::wpath_class(cut.dir().filePath(QStringLiteral("cut"))));
+    Kestrova::Test::settleEvents(50);
+    grab(name + QStringLiteral("-restarted"));
+    const std::vector<PanelBase*> live = frame->d().livePanels();
+    for (const auto& [id, height] : before) {
+        const auto again =
+            std::find_if(live.begin(), live.end(), [id = id](PanelBase* p) { return p->GetDlgCtrlID() == id; });
+        ASSERT_NE(again, live.end());
+        EXPECT_NEAR((*again)->dockWidget()->height(), height, 4)
+            << "after a restart: " << (*again)->GetWindowText().toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PanesAtSizes,

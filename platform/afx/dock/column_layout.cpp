@@ -63,27 +63,18 @@ long long raiseToward(std::vector<long long>& heights, const std::vector<long lo
     return left;
 }
 
-} // namespace
-
-std::vector<int> ColumnLayout::Solve(int room, const std::vector<ColumnItem>& items)
+// The share of a column that holds every item's floor.
+std::vector<int> shareFitting(int room, const std::vector<ColumnItem>& items)
 {
     const std::size_t count = items.size();
     std::vector<int> result(count, 0);
     if (count == 0)
         return result;
-    room = std::max(0, room);
     std::vector<long long> floors(count), heights(count);
     long long floorSum = 0;
     for (std::size_t i = 0; i < count; ++i) {
         floors[i] = std::max(0, items[i].floor);
         floorSum += floors[i];
-    }
-    if (floorSum >= room) {
-        const std::vector<long long> parts =
-            floorSum > 0 ? shareOut(room, floors) : shareOut(room, std::vector<long long>(count, 1));
-        for (std::size_t i = 0; i < count; ++i)
-            result[i] = int(parts[i]);
-        return result;
     }
     heights = floors;
     long long left = room - floorSum;
@@ -147,6 +138,81 @@ std::vector<int> ColumnLayout::Solve(int room, const std::vector<ColumnItem>& it
     }
     for (std::size_t i = 0; i < count; ++i)
         result[i] = int(heights[i]);
+    return result;
+}
+
+} // namespace
+
+std::vector<int> ColumnLayout::Solve(int room, const std::vector<ColumnItem>& items)
+{
+    const std::size_t count = items.size();
+    room = std::max(0, room);
+    std::vector<long long> floors(count), captions(count);
+    long long floorSum = 0, captionSum = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        floors[i] = std::max(0, items[i].floor);
+        captions[i] = std::clamp<long long>(items[i].caption, 0, floors[i]);
+        floorSum += floors[i];
+        captionSum += captions[i];
+    }
+    if (floorSum <= room)
+        return shareFitting(room, items);
+    std::vector<int> result(count, 0);
+    if (captionSum >= room) {
+        const std::vector<long long> parts =
+            captionSum > 0 ? shareOut(room, captions) : shareOut(room, std::vector<long long>(count, 1));
+        for (std::size_t i = 0; i < count; ++i)
+            result[i] = int(parts[i]);
+        return result;
+    }
+    // The lead first, then from the top, each item whose floor still fits
+    // opens; the others keep their captions. A pane between its caption
+    // and its floor would show an empty band where it hides the blocks it
+    // cannot show whole.
+    std::vector<std::size_t> order(count);
+    for (std::size_t i = 0; i < count; ++i)
+        order[i] = i;
+    std::stable_partition(order.begin(), order.end(), [&](std::size_t i) { return items[i].lead; });
+    long long left = room - captionSum;
+    std::vector<bool> open(count, false);
+    for (const std::size_t i : order)
+        if (floors[i] - captions[i] <= left) {
+            open[i] = true;
+            left -= floors[i] - captions[i];
+        }
+    std::vector<ColumnItem> opened;
+    long long openRoom = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        result[i] = int(captions[i]);
+        if (open[i]) {
+            opened.push_back(items[i]);
+            openRoom += floors[i];
+        }
+    }
+    if (opened.empty()) {
+        // Not one floor fits: the first to open takes what the captions
+        // leave.
+        result[order.front()] += int(left);
+        return result;
+    }
+    // What the open items cannot use (none that more height serves, every
+    // one at its full or chosen height) goes to the first collapsed item,
+    // which shows what of it fits whole, rather than stand empty under a
+    // pane that shows everything it has.
+    long long given = openRoom + left;
+    if (std::none_of(opened.begin(), opened.end(),
+                     [](const ColumnItem& c) { return c.extra == ColumnItem::Extra::Serves; })) {
+        long long usable = 0;
+        for (const ColumnItem& c : opened)
+            usable += std::max({0, c.floor, c.full, c.chosen});
+        given = std::min(given, usable);
+    }
+    const std::vector<int> shared = shareFitting(int(given), opened);
+    for (std::size_t i = 0, next = 0; i < count; ++i)
+        if (open[i])
+            result[i] = shared[next++];
+    const auto collapsed = std::find(open.begin(), open.end(), false);
+    result[std::size_t(collapsed - open.begin())] += int(openRoom + left - given);
     return result;
 }
 

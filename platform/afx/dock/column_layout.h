@@ -21,13 +21,27 @@ struct ColumnItem {
     Extra extra = Extra::None;
     // The height the user chose (0: none).
     int chosen = 0;
+    // The height it keeps collapsed, while the column cannot hold every
+    // floor: its caption (a group's tab strip too), at most its floor.
+    int caption = 0;
+    // The pane the user placed last (dropped there or showed): while the
+    // column cannot hold every floor, it opens before the others.
+    bool lead = false;
 };
 
 class ColumnLayout {
 public:
     // The items' heights in room pixels (separators excluded), adding up to
-    // room. While the floors do not fit, each item gets a part of room in
-    // proportion to its floor. Otherwise every item keeps its floor; then
+    // room. While the floors do not fit, the items open, the lead first,
+    // then from the top down: each that still fits takes its floor whole,
+    // the others keep their
+    // captions alone, and the open items share the rest as below (so no
+    // item stands between its caption and its floor, showing an empty
+    // band, while another could have had its floor), but for what none of
+    // them uses (none that more height serves, each at its full or chosen
+    // height), which goes to the first collapsed item; where not even one
+    // opens, the first to open takes the rest, and where the captions do not fit,
+    // they share the room in proportion. Otherwise every item keeps its floor; then
     // the items the user left unsized take their full heights, then every
     // item takes what it can use up to its aim (its chosen height, else its
     // full one; a pane that more height does not serve uses nothing above

@@ -33,6 +33,10 @@ constexpr const char* chosenName = "celvaneChosenHeight";
 constexpr const char* laidName = "celvaneLaidHeight";
 // The floor, full height and picture state the column's last layout used.
 constexpr const char* laidNeedName = "celvaneLaidNeed";
+// When the user last placed a pane (dropped it or showed it), counted up
+// through a run and kept over a restart: the pane its column placed last
+// opens first while the column cannot hold every floor.
+constexpr const char* placedName = "celvanePlaced";
 // The content width a docked pane may keep (-1: its whole minimum), set
 // while the window cannot hold both sides' columns at their widths.
 constexpr const char* squeezedWidthName = "celvaneSqueezedWidth";
@@ -218,11 +222,15 @@ std::vector<std::pair<QDockWidget*, CDockablePane*>> panesAtSide(QMainWindow* ma
 int separatorOf(const QMainWindow* main);
 QTabBar* tabBarOf(QMainWindow* main, const QDockWidget* dock);
 int chosenOf(const QDockWidget* dock);
+int placedOf(const QDockWidget* dock);
+// Marks dock as the pane the user placed last (stamp: a restored one).
+void markPlaced(QDockWidget* dock, int stamp = 0);
 ColumnItem itemOf(const CDockablePane& pane);
 std::vector<SideColumn> columnsAt(QMainWindow* main, Qt::DockWidgetArea area, const QDockWidget* leaveOut = nullptr);
 std::vector<ColumnItem> itemsOf(const SideColumn& column);
 void applySide(QMainWindow* main, Qt::DockWidgetArea area);
 void applyWidths(QMainWindow* main);
+void applyLines(QMainWindow* main);
 void shareSidesLater(QMainWindow* main);
 void watchSideShares(QMainWindow* main);
 

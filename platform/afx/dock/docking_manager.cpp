@@ -190,6 +190,9 @@ bool CDockingManager::ProcessPaneContextMenuCommand(UINT id, int code, void* ext
             ui->Enable(true);
             ui->SetCheck(pane->IsVisible() ? 1 : 0);
         } else {
+            // A pane the user shows is the one placed last in its column.
+            if (!pane->IsVisible())
+                markPlaced(dock);
             ShowPane(pane, !pane->IsVisible(), false, true);
         }
         return true;

@@ -248,6 +248,10 @@ std::optional<BesideDrop> besideDrop(QMainWindow* main, const CDockablePane& dro
         drop.mine = ColumnLayout::DropChoice(beside, mine);
         mine.chosen = drop.mine;
         drop.items = itemsOf(column);
+        // The dropped pane is the one placed last.
+        for (ColumnItem& item : drop.items)
+            item.lead = false;
+        mine.lead = true;
         const std::size_t site = std::size_t(at - column.entries.begin());
         if (drop.items[site].chosen > 0) {
             drop.items[site].chosen = std::max(drop.items[site].floor, beside - drop.mine - separator);
@@ -310,6 +314,7 @@ bool CDockablePane::DockAt(const DropPlace& place)
         return false;
     QDockWidget* dock = dockWidget();
     dock->show();
+    markPlaced(dock);
     dock->setProperty(chosenName, QVariant());
     if (choice) {
         dock->setProperty(chosenName, choice->mine);

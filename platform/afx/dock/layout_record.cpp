@@ -10,7 +10,7 @@ QByteArray DockLayoutRecord::encodePanes() const
     for (const auto& [id, state] : panes)
         text += QByteArray::number(id) + ':' + QByteArray::number(state.autoHideSide) + ':' +
                 (state.visible ? '1' : '0') + ':' + QByteArray::number(state.height) + ':' + (state.given ? '1' : '0') +
-                ';';
+                ':' + QByteArray::number(state.placed) + ';';
     return text;
 }
 
@@ -19,17 +19,18 @@ std::map<unsigned, DockLayoutRecord::PaneState> DockLayoutRecord::decodePanes(co
     std::map<unsigned, PaneState> panes;
     for (const QByteArray& entry : text.split(';')) {
         const QList<QByteArray> parts = entry.split(':');
-        if (parts.size() != 3 && parts.size() != 5)
+        if (parts.size() != 3 && parts.size() != 5 && parts.size() != 6)
             continue;
-        bool okId = false, okSide = false, okHeight = true;
+        bool okId = false, okSide = false, okHeight = true, okPlaced = true;
         const unsigned id = parts[0].toUInt(&okId);
         const unsigned side = parts[1].toUInt(&okSide);
-        const int height = parts.size() == 5 ? parts[3].toInt(&okHeight) : 0;
+        const int height = parts.size() >= 5 ? parts[3].toInt(&okHeight) : 0;
+        const int placed = parts.size() == 6 ? parts[5].toInt(&okPlaced) : 0;
         const bool flags =
             (parts[2] == "0" || parts[2] == "1") && (parts.size() == 3 || parts[4] == "0" || parts[4] == "1");
-        if (!okId || !okSide || !okHeight || height < 0 || !flags)
+        if (!okId || !okSide || !okHeight || !okPlaced || height < 0 || placed < 0 || !flags)
             continue;
-        panes[id] = PaneState{side, parts[2] == "1", height, parts.size() == 5 && parts[4] == "1"};
+        panes[id] = PaneState{side, parts[2] == "1", height, parts.size() >= 5 && parts[4] == "1", placed};
     }
     return panes;
 }

@@ -23,6 +23,7 @@ struct DockLayoutRecord {
         bool visible = true;
         int height = 0;     // 0: none, else its height docked at the left or right
         bool given = false; // that height was given by a drop, even below its need
+        int placed = 0;     // when the user last placed it (0: never), by the run's count
     };
 
     struct FloatingFrame {
@@ -41,8 +42,9 @@ struct DockLayoutRecord {
     QByteArray encodeFrames() const;
     static std::vector<FloatingFrame> decodeFrames(const QByteArray& text);
 
-    // "id:side:visible:height:given;" entries (a record without the last
-    // two reads as no height); unknown or malformed entries are skipped.
+    // "id:side:visible:height:given:placed;" entries (a record without the
+    // last three reads as no height, one without the last as never placed);
+    // unknown or malformed entries are skipped.
     QByteArray encodePanes() const;
     static std::map<unsigned, PaneState> decodePanes(const QByteArray& text);
 

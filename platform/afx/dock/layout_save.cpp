@@ -76,11 +76,19 @@ bool CDockingManager::SaveState(const QString& key)
     // Auto-hidden panes are outside the main window: their sides are kept
     // in the pane entries. A pane shows unless it was hidden itself: the
     // frame is hidden already when the layout is saved at the close.
-    record.windowState = frame_->mainWindow()->saveState(DockLayoutRecord::currentVersion);
-    for (CDockablePane* pane : panes())
-        record.panes[pane->GetDlgCtrlID()] =
-            DockLayoutRecord::PaneState{pane->autoHideSide_, pane->IsAutoHideMode() || !pane->dockWidget()->isHidden(),
-                                        chosenOf(pane->dockWidget()), chosenOf(pane->dockWidget()) > 0};
+    QMainWindow* main = frame_->mainWindow();
+    record.windowState = main->saveState(DockLayoutRecord::currentVersion);
+    // A line of panes at the top or bottom keeps the height it shows: the
+    // user's drop or separator gave it, no column's layout.
+    for (CDockablePane* pane : panes()) {
+        QDockWidget* dock = pane->dockWidget();
+        const Qt::DockWidgetArea area = main->dockWidgetArea(dock);
+        const bool line = (area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea) && !dock->isFloating() &&
+                          !dock->isHidden() && !pane->IsAutoHideMode();
+        const int height = line ? dock->height() : chosenOf(dock);
+        record.panes[pane->GetDlgCtrlID()] = DockLayoutRecord::PaneState{
+            pane->autoHideSide_, pane->IsAutoHideMode() || !dock->isHidden(), height, height > 0, placedOf(dock)};
+    }
     // Floating frames of several panes are outside the main window too.
     record.frames = floatingFrames();
     CSettingsStoreSP maker;
@@ -160,8 +168,11 @@ bool CDockingManager::LoadState(const QString& key)
         QDockWidget* dock = pane->dockWidget();
         dock->setProperty(chosenName, QVariant());
         dock->setProperty(laidName, QVariant());
+        dock->setProperty(placedName, QVariant());
         if (found != record->panes.end() && found->second.given && found->second.height > 0)
             dock->setProperty(chosenName, found->second.height);
+        if (found != record->panes.end() && found->second.placed > 0)
+            markPlaced(dock, found->second.placed);
     }
     if (!frame_->mainWindow()->restoreState(record->windowState, DockLayoutRecord::currentVersion)) {
         frame_->mainWindow()->restoreState(present, DockLayoutRecord::currentVersion);

@@ -55,6 +55,7 @@ void shareSidesLater(QMainWindow* main)
         if (!window)
             return;
         applyWidths(window);
+        applyLines(window);
         for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
             applySide(window, area);
     });
@@ -97,14 +98,26 @@ QTabBar* tabBarOf(QMainWindow* main, const QDockWidget* dock)
 
 int chosenOf(const QDockWidget* dock) { return std::max(0, dock->property(chosenName).toInt()); }
 
+int placedOf(const QDockWidget* dock) { return std::max(0, dock->property(placedName).toInt()); }
+
+void markPlaced(QDockWidget* dock, int stamp)
+{
+    static int last = 0;
+    if (stamp <= 0)
+        stamp = ++last;
+    last = std::max(last, stamp);
+    dock->setProperty(placedName, stamp);
+}
+
 // A pane as an item of its column: its caption and least rows, its caption
-// and every row, how more height serves it, the height the user chose.
+// and every row, how more height serves it, the height the user chose, its
+// caption alone.
 ColumnItem itemOf(const CDockablePane& pane)
 {
     const int caption = pane.GetCaptionHeight();
     const int floor = caption + std::max(0, pane.GetLeastHeight());
     return {floor, std::max(floor, caption + std::max(0, pane.GetNeededHeight())), extraOf(pane),
-            chosenOf(pane.dockWidget())};
+            chosenOf(pane.dockWidget()), caption};
 }
 
 // The columns docked at a side of main, by their left edges, each slot's
@@ -153,15 +166,28 @@ std::vector<SideColumn> columnsAt(QMainWindow* main, Qt::DockWidgetArea area, co
                 item.full = std::max(item.full, one.full);
                 item.extra = std::max(item.extra, one.extra);
                 item.chosen = std::max(item.chosen, one.chosen);
+                item.caption = std::max(item.caption, one.caption);
             }
             item.floor += slot.strip;
             item.full += slot.strip;
+            item.caption += slot.strip;
             if (item.chosen > 0)
                 item.chosen += slot.strip;
             slot.item = item;
         }
         std::sort(column.entries.begin(), column.entries.end(),
                   [](const ColumnSlot& a, const ColumnSlot& b) { return a.front->y() < b.front->y(); });
+        // The item the user placed last leads its column.
+        ColumnSlot* lead = nullptr;
+        int placed = 0;
+        for (ColumnSlot& slot : column.entries)
+            for (const auto& tab : slot.tabs)
+                if (placedOf(tab.first) > placed) {
+                    placed = placedOf(tab.first);
+                    lead = &slot;
+                }
+        if (lead)
+            lead->item.lead = true;
         // The side runs from the top dock area to the bottom one, as the
         // central widget does.
         column.top = central ? central->y() : (column.entries.empty() ? 0 : column.entries.front().front->y());
@@ -269,6 +295,33 @@ void applySide(QMainWindow* main, Qt::DockWidgetArea area)
         main->resizeDocks(docks, heights, Qt::Vertical);
 }
 
+// The lines of panes at the top and bottom keep the heights the user chose
+// for them (a drop, a separator dragged, a restored layout): a window shown
+// smaller first squeezes a line, and the dock area would hand what the line
+// gave up to the client area and the side columns once the window grows.
+void applyLines(QMainWindow* main)
+{
+    QLayout* layout = main->layout();
+    if (layout)
+        layout->activate();
+    QList<QDockWidget*> docks;
+    QList<int> heights;
+    for (const Qt::DockWidgetArea area : {Qt::TopDockWidgetArea, Qt::BottomDockWidgetArea})
+        for (const auto& [dock, pane] : panesAtSide(main, area))
+            if (const int chosen = chosenOf(dock); chosen > 0 && chosen != dock->height()) {
+                docks << dock;
+                heights << chosen;
+            }
+    if (!docks.isEmpty()) {
+        main->resizeDocks(docks, heights, Qt::Vertical);
+        if (layout)
+            layout->activate();
+    }
+    for (const Qt::DockWidgetArea area : {Qt::TopDockWidgetArea, Qt::BottomDockWidgetArea})
+        for (const auto& [dock, pane] : panesAtSide(main, area))
+            dock->setProperty(laidName, dock->height());
+}
+
 // Lays the sides out again as the window changes size, and takes the
 // heights the user gave the panes by dragging a side's separators as their
 // chosen ones.
@@ -301,6 +354,7 @@ private:
     void applySides()
     {
         applyWidths(main_);
+        applyLines(main_);
         for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
             applySide(main_, area);
     }
@@ -321,6 +375,14 @@ private:
                     for (const auto& tab : slot.tabs)
                         tab.first->setProperty(chosenName, slot.front->height());
             }
+        // A line at the top or bottom keeps the height its separator was
+        // dragged to.
+        for (const Qt::DockWidgetArea area : {Qt::TopDockWidgetArea, Qt::BottomDockWidgetArea})
+            for (const auto& [dock, pane] : panesAtSide(main_, area)) {
+                const QVariant laid = dock->property(laidName);
+                if (laid.isValid() && laid.toInt() != dock->height())
+                    dock->setProperty(chosenName, dock->height());
+            }
     }
     QMainWindow* main_;
 };
@@ -332,5 +394,6 @@ void watchSideShares(QMainWindow* main) { main->installEventFilter(new SideShare
 void CDockingManager::ShareSideHeight(QMainWindow* main, Qt::DockWidgetArea area)
 {
     applyWidths(main);
+    applyLines(main);
     applySide(main, area);
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -51,7 +52,12 @@ TEST(ColumnLayout, SharesTheColumnByFloorsFullHeightsChoicesAndWhatMoreHeightSer
         {"asks that do not fit share evenly", 300, {rows(70, 270), rows(70, 270), rows(70, 100)}, {100, 100, 100}},
         {"an even share rounded to the first", 211, {rows(0, 300), rows(0, 300)}, {106, 105}},
         {"floors that do not fit share the room by the floors", 150, {rows(100, 300), rows(50, 100)}, {100, 50}},
-        {"floors that do not fit, rounded", 100, {rows(60, 300), rows(60, 100), rows(30, 30)}, {40, 40, 20}},
+        // Without captions, a pane that does not open takes nothing: 60
+        // opens, the second 60 does not fit in the 40 left, the 30 does.
+        {"floors that do not fit open the panes that do",
+         100,
+         {rows(60, 300), rows(60, 100), rows(30, 30)},
+         {70, 0, 30}},
         // The user made the list 300 high: it keeps that, the picture the rest.
         {"a chosen height stands", 600, {rows(40, 200, 300), picture(60, 120)}, {300, 300}},
         {"a chosen height below the full one stands", 600, {rows(40, 200, 80), picture(60, 120)}, {80, 520}},
@@ -71,6 +77,86 @@ TEST(ColumnLayout, SharesTheColumnByFloorsFullHeightsChoicesAndWhatMoreHeightSer
         EXPECT_EQ(heights, c.heights) << c.name;
     }
     EXPECT_TRUE(ColumnLayout::Solve(300, {}).empty());
+}
+
+ColumnItem captioned(ColumnItem item, int caption)
+{
+    item.caption = caption;
+    return item;
+}
+
+ColumnItem lead(ColumnItem item)
+{
+    item.lead = true;
+    return item;
+}
+
+// While the floors do not fit, every pane shows its floor whole or its
+// caption alone: no pane is left between them, an empty band under its
+// caption, while another could have had its floor.
+TEST(ColumnLayout, FloorsThatDoNotFitOpenPanesWholeFromTheTop)
+{
+    const struct {
+        const char* name;
+        int room;
+        std::vector<ColumnItem> items;
+        std::vector<int> heights;
+    } cases[] = {
+        // Five panes at a 960 x 600 window's right side: the cut pane, the
+        // build pane, the picker, the checker and a palette. The floors ask
+        // 124 + 220 + 110 + 60 + 80 of 530; captions 20, the cut pane's
+        // group its strip too. Of the 410 the captions leave, the cut pane,
+        // the build pane and the picker open (374), the checker's 40 and the
+        // palette's 60 do not fit in the 36 left: the open three share them
+        // toward their full heights.
+        {"five panes at the right of a small window",
+         530,
+         {captioned(picture(124, 300), 40), captioned(rows(220, 330), 20), captioned(picture(110, 200), 20),
+          captioned(emptyPicture(60, 100), 20), captioned(rows(80, 180), 20)},
+         {124 + 12, 220 + 12, 110 + 12, 20, 20}},
+        // The same column proportionally shared gave the build pane 176 of
+        // its 220, its lists hidden over an empty band: here it opens or
+        // not at all, and a pane further down that fits takes the room.
+        // What the open panes do not use (they show all at 120 and 90)
+        // goes to the collapsed one, which shows what of it fits whole.
+        {"a pane too tall for what is left stays collapsed, one below opens",
+         300,
+         {captioned(rows(100, 120), 20), captioned(rows(220, 330), 20), captioned(rows(80, 90), 20)},
+         {120, 90, 90}},
+        {"what the open panes cannot use goes to a picture",
+         300,
+         {captioned(rows(100, 120), 20), captioned(rows(220, 330), 20), captioned(picture(80, 90), 20)},
+         {120, 20, 160}},
+        {"a chosen height stands among the open panes",
+         300,
+         {captioned(rows(100, 200, 110), 20), captioned(rows(220, 330), 20), captioned(picture(80, 90), 20)},
+         {110, 20, 170}},
+        {"not one floor fits: the first pane takes what the captions leave",
+         100,
+         {captioned(rows(150, 200), 20), captioned(rows(120, 200), 20)},
+         {80, 20}},
+        {"captions that do not fit share the room by the captions",
+         30,
+         {captioned(rows(150, 200), 20), captioned(rows(120, 200), 40)},
+         {10, 20}},
+        // The build pane just dropped or shown opens before the panes above
+        // and below it; what the open ones cannot use goes to the first
+        // collapsed one.
+        {"the pane placed last opens first",
+         300,
+         {captioned(rows(100, 120), 20), lead(captioned(rows(220, 230), 20)), captioned(rows(80, 90), 20)},
+         {50, 230, 20}},
+        {"not one floor fits: the pane placed last takes what the captions leave",
+         100,
+         {captioned(rows(150, 200), 20), lead(captioned(rows(120, 200), 20))},
+         {20, 80}},
+        {"a caption above its floor counts as the floor",
+         100,
+         {captioned(rows(10, 10), 30), captioned(rows(150, 200), 20)},
+         {10, 90}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ColumnLayout::Solve(c.room, c.items), c.heights) << c.name;
 }
 
 TEST(ColumnLayout, ADroppedPaneChoosesHalfOfThePaneBesideOrItsFullHeight)
@@ -129,21 +215,73 @@ TEST(ColumnLayout, NoItemIsBelowItsFloorWhileAnotherHoldsMoreThanItShows)
             item.full = item.floor + pick(0, 300);
             item.extra = Extra(pick(0, 2));
             item.chosen = pick(0, 1) ? pick(1, 500) : 0;
+            item.caption = pick(0, 40);
         }
+        if (pick(0, 1))
+            items[std::size_t(pick(0, int(items.size()) - 1))].lead = true;
+        std::vector<std::size_t> order;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (items[i].lead)
+                order.push_back(i);
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (!items[i].lead)
+                order.push_back(i);
         const int room = pick(0, 1200);
         const std::vector<int> heights = ColumnLayout::Solve(room, items);
         const std::string what = "seed " + std::to_string(seed);
         ASSERT_EQ(heights.size(), items.size()) << what;
         EXPECT_EQ(ColumnLayout::Solve(room, items), heights) << what;
-        int total = 0;
+        int total = 0, floors = 0, captions = 0;
         bool belowFloor = false;
         for (std::size_t i = 0; i < items.size(); ++i) {
             total += heights[i];
+            floors += items[i].floor;
+            captions += std::min(items[i].caption, items[i].floor);
             belowFloor = belowFloor || heights[i] < items[i].floor;
         }
         EXPECT_EQ(total, room) << what;
-        for (std::size_t i = 0; belowFloor && i < items.size(); ++i) {
-            EXPECT_LE(heights[i], items[i].floor) << what << ", item " << i << " holds more than its floor";
+        EXPECT_EQ(belowFloor, floors > room) << what;
+        if (belowFloor && captions < room) {
+            // Every item shows its floor whole or its caption alone, but
+            // for one that takes what nothing else can: the first to open
+            // where no floor fits, else the first collapsed one. The lead
+            // opens wherever its floor fits beside the captions, and the
+            // room the collapsed items leave cannot open any of them.
+            std::vector<bool> open(items.size());
+            int spare = room, between = 0;
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                const int caption = std::min(items[i].caption, items[i].floor);
+                open[i] = heights[i] >= items[i].floor;
+                between += !open[i] && heights[i] != caption;
+                spare -= open[i] ? items[i].floor : caption;
+            }
+            EXPECT_LE(between, 1) << what << ": items between their captions and floors";
+            const bool anyOpen = std::find(open.begin(), open.end(), true) != open.end();
+            const std::size_t taker =
+                anyOpen ? std::size_t(std::find(open.begin(), open.end(), false) - open.begin()) : order.front();
+            for (std::size_t i = 0; i < items.size(); ++i)
+                if (!open[i]) {
+                    const int caption = std::min(items[i].caption, items[i].floor);
+                    EXPECT_GT(items[i].floor - caption, spare) << what << ": item " << i << " could open";
+                    if (heights[i] != caption) {
+                        EXPECT_EQ(i, taker) << what;
+                    }
+                }
+            // The lead opens whenever its floor fits beside the captions.
+            for (std::size_t i = 0; i < items.size(); ++i)
+                if (items[i].lead && items[i].floor - std::min(items[i].caption, items[i].floor) <= room - captions) {
+                    EXPECT_TRUE(open[i]) << what << ": the lead " << i << " stays collapsed";
+                }
+            // What a collapsed item holds beyond its caption is what no
+            // open item can use: none that more height serves, each at its
+            // full or chosen height.
+            if (between > 0 && anyOpen)
+                for (std::size_t i = 0; i < items.size(); ++i)
+                    if (open[i]) {
+                        EXPECT_NE(items[i].extra, Extra::Serves) << what;
+                        EXPECT_EQ(heights[i], std::max({items[i].floor, items[i].full, items[i].chosen}))
+                            << what << ": item " << i;
+                    }
         }
         // With room to spare, an item left below its aim (its full or chosen
         // height) means no other holds more than its own aim but the ones
