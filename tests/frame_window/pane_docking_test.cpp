@@ -446,11 +446,33 @@ protected:
             Kestrova::Test::writeImage(cut.paint(stem + QStringLiteral(".png")), 1, 640, 480, 0xFFFFFFFFu);
             Kestrova::Test::writeImage(cut.cel(stem + QStringLiteral(".tif")), 2, 640, 480, 0xFF3080C0u);
         }
+        showTheUsersPanes();
+    }
+    // The cut open, the checker and the fifth palette shown.
+    void showTheUsersPanes()
+    {
         frame->GetCutPanel()->OpenCut(fos::wpath_class(cut.dir().filePath(QStringLiteral("cut"))));
         Kestrova::Test::settleEvents(50);
-        frame->OnCmdMsg(ID_VIEW_CHECKER_PANE, CN_COMMAND, nullptr, nullptr);
-        frame->OnCmdMsg(ID_VIEW_PALETTE_PANE_5, CN_COMMAND, nullptr, nullptr);
+        // The view menu's commands switch them: a start may show them.
+        if (!frame->GetCheckerPanel()->IsVisible())
+            frame->OnCmdMsg(ID_VIEW_CHECKER_PANE, CN_COMMAND, nullptr, nullptr);
+        if (!frame->d().palettePanels.back()->IsVisible())
+            frame->OnCmdMsg(ID_VIEW_PALETTE_PANE_5, CN_COMMAND, nullptr, nullptr);
         Kestrova::Test::settleEvents(50);
+    }
+    // The program closed and started again as at its first start (no
+    // stored layout), with the user's panes shown.
+    void firstStart()
+    {
+        frame->OnClose();
+        Property::frameSettings().reset();
+        Property::SettingsStoreUI::Release();
+        CSettingsStore::resetMemoryStore();
+        frame = new MainFrame;
+        theApp.m_pMainWnd = frame;
+        ASSERT_TRUE(start());
+        resizeFrame();
+        showTheUsersPanes();
     }
     void TearDown() override
     {
@@ -709,6 +731,70 @@ TEST_P(DockedSizes, EveryGroupKeepsItsFrontTabOverARestart)
 // A fast drag (two moves) drops as a slow one does.
 TEST_P(DockedSizes, AFastDropTakesThePlaceShown) { dropBelowTheCutPane(navigator(), 2, "sizes-fast-drop"); }
 
+// Drops whose place the window's other columns decide, each from a first
+// start: every drop takes the place its drop place showed.
+TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
+{
+    using Target = std::function<QPoint()>;
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    const Target topBand = [&] { return QPoint(client().center().x(), client().top() + 6); };
+    const Target leftBand = [&] { return QPoint(client().left() + 6, client().center().y()); };
+    const auto lowerHalf = [](std::function<QDockWidget*()> dock) -> Target {
+        return [dock] {
+            const QRect aimed = dock()->geometry();
+            return QPoint(aimed.center().x(), aimed.bottom() - aimed.height() / 4);
+        };
+    };
+    struct Drop {
+        std::function<QDockWidget*()> dragged;
+        Target at;
+    };
+    struct Case {
+        const char* what;
+        const char* grabbed;
+        std::vector<Drop> drops;
+    } cases[] = {
+        // The side columns keep their floors under a new top line, which
+        // spans their corners.
+        {"a new top line over full side columns", "drops-top-line", {{[&] { return picker(); }, topBand}}},
+        // The dock area would keep the width of the column that goes.
+        {"beside a pane, from a column held alone",
+         "drops-column-goes",
+         {{[&] { return navigator(); }, leftBand}, {[&] { return navigator(); }, lowerHalf([&] { return picker(); })}}},
+        // Four columns where three fit: each narrowed to its share.
+        {"a new left line in a window too narrow for the columns",
+         "drops-narrowed-line",
+         {{[&] { return navigator(); }, leftBand}, {[&] { return build(); }, leftBand}}},
+        // The column dragged from goes: the others widen and move over.
+        {"beside a pane of a narrowed column, from a column held alone",
+         "drops-narrowed-column-goes",
+         {{[&] { return navigator(); }, leftBand},
+          {[&] { return build(); }, leftBand},
+          {[&] { return navigator(); }, lowerHalf([&] { return build(); })}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        firstStart();
+        if (HasFatalFailure())
+            return;
+        int step = 0;
+        for (const Drop& drop : c.drops) {
+            const std::string when = std::string(c.what) + ", drop " + std::to_string(++step);
+            QDockWidget* dragged = drop.dragged();
+            QRect shown;
+            drag(dragged, drop.at(), [&] { shown = dropPlace(); });
+            ASSERT_FALSE(shown.isEmpty())
+                << when << ": the client area " << client().x() << "," << client().y() << " " << client().width()
+                << " x " << client().height() << ", " << dragged->windowTitle().toStdString()
+                << (dragged->isFloating() ? " floating" : " docked") << " at " << main()->dockWidgetArea(dragged);
+            ASSERT_FALSE(dragged->isFloating()) << when;
+            tookPlace(dragged, shown, when.c_str());
+            captionsAndPlaces(when.c_str());
+        }
+        grab(name(c.grabbed));
+    }
+}
+
 // The palette dropped into the cut pane's column first, a paint image
 // opened by a double click on the cut list: the cut list keeps its row.
 TEST_P(DockedSizes, APaintImageOpenedAfterADropLeavesTheCutListARow)
@@ -918,6 +1004,24 @@ protected:
         return out;
     }
 
+    // The shown panes' places, the client area's and the window's size, for
+    // a trace.
+    std::string layout() const
+    {
+        const auto rect = [](const QRect& r) {
+            return std::to_string(r.width()) + " x " + std::to_string(r.height()) + " at " + std::to_string(r.x()) +
+                   "," + std::to_string(r.y());
+        };
+        std::string out = "  window " + rect(main()->rect()) + ", client " + rect(main()->centralWidget()->geometry());
+        for (QDockWidget* dock : draggable()) {
+            const char* where = dock->isFloating() || paneOf(dock)->IsFloating() ? "floating"
+                                : !main()->tabifiedDockWidgets(dock).isEmpty()   ? "tabbed"
+                                                                                 : "docked";
+            out += "\n  " + dock->windowTitle().toStdString() + " " + where + " " +
+                   std::to_string(int(main()->dockWidgetArea(dock))) + " " + rect(dock->geometry());
+        }
+        return out + "\n";
+    }
     // The steps of one seed; answers false once a check failed.
     void run(unsigned seed, int steps, bool trace = false)
     {
@@ -927,6 +1031,8 @@ protected:
         QSize size = GetParam();
         bool imageOpen = false;
         for (int step = 0; step < steps && !HasFailure(); ++step) {
+            if (trace)
+                std::cout << layout();
             const int kind = pick(0, 99);
             std::string when = "seed " + std::to_string(seed) + " step " + std::to_string(step) + " at " +
                                std::to_string(size.width()) + "x" + std::to_string(size.height()) + ": ";
