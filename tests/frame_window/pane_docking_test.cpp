@@ -745,14 +745,38 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
             return QPoint(aimed.center().x(), aimed.bottom() - aimed.height() / 4);
         };
     };
+    const auto captionOf = [&](std::function<QDockWidget*()> dock) -> Target {
+        return [this, dock] {
+            const QRect aimed = dock()->geometry();
+            return QPoint(aimed.center().x(), aimed.top() + captionHeight(dock()) / 2);
+        };
+    };
+    // The separator right of the left side's column pulled by the mouse.
+    const auto widenLeftSide = [&] {
+        const QPoint from(client().left() - 3, client().center().y()), to = from + QPoint(150, 0);
+        QWindow* window = main()->window()->windowHandle();
+        const auto send = [&](QPoint at, Qt::MouseButtons buttons, Qt::MouseButton button, QEvent::Type type) {
+            const QPoint global = main()->mapToGlobal(at);
+            QWindowSystemInterface::handleMouseEvent(window, main()->window()->mapFromGlobal(global), global, buttons,
+                                                     button, type);
+            Kestrova::Test::settleEvents(1);
+        };
+        send(from, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+        for (int step = 1; step <= 6; ++step)
+            send(from + (to - from) * step / 6, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
+        send(to, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+        Kestrova::Test::settleEvents(20);
+    };
     struct Drop {
         std::function<QDockWidget*()> dragged;
         Target at;
+        bool tab = false; // onto a caption: a tab of that pane
     };
     struct Case {
         const char* what;
         const char* grabbed;
         std::vector<Drop> drops;
+        std::function<void()> before = {};
     } cases[] = {
         // The side columns keep their floors under a new top line, which
         // spans their corners.
@@ -771,12 +795,36 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
          {{[&] { return navigator(); }, leftBand},
           {[&] { return build(); }, leftBand},
           {[&] { return navigator(); }, lowerHalf([&] { return build(); })}}},
+        // The left side goes with the pane: the line takes its corner.
+        {"a new top line from the left side's only pane",
+         "drops-top-line-from-side",
+         {{[&] { return cutDock(); }, lowerHalf([&] { return build(); })}, {[&] { return picker(); }, topBand}}},
+        // The top line goes with the pane: the column takes its room.
+        {"beside a pane, from a top line held alone",
+         "drops-top-line-goes",
+         {{[&] { return picker(); }, topBand}, {[&] { return picker(); }, lowerHalf([&] { return navigator(); })}}},
+        // The new line keeps the width shown beside a wider line.
+        {"a new left line beside a widened line",
+         "drops-line-beside-wide",
+         {{[&] { return navigator(); }, leftBand}},
+         widenLeftSide},
+        // A group stands where its front tab does, whichever tab is first.
+        {"beside a pane of a column with a group",
+         "drops-beside-group",
+         {{[&] { return cutDock(); }, captionOf([&] { return build(); }), true},
+          {[&] { return picker(); }, lowerHalf([&] { return navigator(); })}}},
+        {"beside a pane of a column with a group, the other tab in front",
+         "drops-beside-group-other",
+         {{[&] { return build(); }, captionOf([&] { return navigator(); }), true},
+          {[&] { return picker(); }, lowerHalf([&] { return palette(); })}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         firstStart();
         if (HasFatalFailure())
             return;
+        if (c.before)
+            c.before();
         int step = 0;
         for (const Drop& drop : c.drops) {
             const std::string when = std::string(c.what) + ", drop " + std::to_string(++step);
@@ -788,7 +836,10 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
                 << " x " << client().height() << ", " << dragged->windowTitle().toStdString()
                 << (dragged->isFloating() ? " floating" : " docked") << " at " << main()->dockWidgetArea(dragged);
             ASSERT_FALSE(dragged->isFloating()) << when;
-            tookPlace(dragged, shown, when.c_str());
+            if (drop.tab)
+                ASSERT_FALSE(main()->tabifiedDockWidgets(dragged).isEmpty()) << when;
+            else
+                tookPlace(dragged, shown, when.c_str());
             captionsAndPlaces(when.c_str());
         }
         grab(name(c.grabbed));
@@ -1142,6 +1193,8 @@ protected:
             if (trace)
                 std::cout << when << "\n";
             holds(when);
+            if (trace && HasFailure())
+                std::cout << "after it:\n" << layout();
         }
     }
 };

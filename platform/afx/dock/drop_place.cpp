@@ -154,6 +154,9 @@ std::vector<ColumnPlace> columnPlacesAfter(QMainWindow* main, QDockWidget* own, 
     for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea}) {
         std::map<int, std::pair<int, int>> byLeft; // x: least width, width
         for (const auto& [dock, pane] : panesAtSide(main, area)) {
+            // A group's tabs behind its front one stand outside the window.
+            if (!main->rect().intersects(dock->geometry()))
+                continue;
             if (area == Qt::LeftDockWidgetArea)
                 origin = std::min(origin, dock->x());
             else
@@ -298,7 +301,9 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
         const bool rightCorner = main->corner(top ? Qt::TopRightCorner : Qt::BottomRightCorner) == line;
         int left = central->geometry().left(), right = central->geometry().right();
         for (QDockWidget* dock : main->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (dock == dockWidget() || !dock->isVisible() || dock->isFloating())
+            // The dragged pane counts too: where it leaves a side, the line
+            // takes the corner it held.
+            if (!dock->isVisible() || dock->isFloating())
                 continue;
             const Qt::DockWidgetArea area = main->dockWidgetArea(dock);
             if ((area == Qt::LeftDockWidgetArea && leftCorner) || area == line)
@@ -377,6 +382,25 @@ std::optional<BesideDrop> besideDrop(QMainWindow* main, const CDockablePane& dro
         if (at == column.entries.end())
             continue;
         const int separator = separatorOf(main);
+        // A top or bottom line the dropped pane held alone goes, and the
+        // column takes its room.
+        QDockWidget* own = dropped.dockWidget();
+        const Qt::DockWidgetArea from = own->isFloating() ? Qt::NoDockWidgetArea : main->dockWidgetArea(own);
+        SideColumn after = column;
+        if (from == Qt::TopDockWidgetArea || from == Qt::BottomDockWidgetArea) {
+            bool alone = true;
+            for (QDockWidget* dock : main->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                alone =
+                    alone &&
+                    (dock == own || !dock->isVisible() || dock->isFloating() || main->dockWidgetArea(dock) != from ||
+                     (from == Qt::TopDockWidgetArea ? dock->y() != own->y()
+                                                    : dock->geometry().bottom() != own->geometry().bottom()));
+            if (alone) {
+                after.room += own->height() + separator;
+                if (from == Qt::TopDockWidgetArea)
+                    after.top -= own->height() + separator;
+            }
+        }
         const int beside = at->front->height() + at->strip;
         BesideDrop drop;
         ColumnItem mine = itemOf(dropped);
@@ -390,8 +414,8 @@ std::optional<BesideDrop> besideDrop(QMainWindow* main, const CDockablePane& dro
         }
         drop.index = int(site) + (above ? 0 : 1);
         drop.items.insert(drop.items.begin() + drop.index, mine);
-        drop.heights = ColumnLayout::Solve(column.room - separator, drop.items);
-        drop.top = column.top;
+        drop.heights = ColumnLayout::Solve(after.room - separator, drop.items);
+        drop.top = after.top;
         for (int i = 0; i < drop.index; ++i)
             drop.top += drop.heights[std::size_t(i)] + separator;
         return drop;
@@ -445,7 +469,7 @@ bool CDockablePane::DockAt(const DropPlace& place)
     // area, which would widen the columns that stay over it.
     QList<QDockWidget*> sideDocks;
     QList<int> sideWidths;
-    if (main && place.kind != DropPlace::Side)
+    if (main)
         for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
             for (const auto& [dock, pane] : panesAtSide(main, area))
                 if (dock != dockWidget()) {
@@ -468,13 +492,18 @@ bool CDockablePane::DockAt(const DropPlace& place)
     QDockWidget* dock = dockWidget();
     dock->show();
     dock->setProperty(chosenName, QVariant());
-    if (!sideDocks.isEmpty()) {
+    if (main) {
+        // A new line at the left or right takes the width shown; the dock
+        // area would otherwise share it with the line beside it.
         const Qt::DockWidgetArea area = main->dockWidgetArea(dock);
         if (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea) {
             sideDocks << dock;
-            sideWidths << (aimed && main->dockWidgetArea(aimed) == area ? aimedWidth : dock->width());
+            sideWidths << (place.kind == DropPlace::Side                  ? std::max(1, place.indicator.width())
+                           : aimed && main->dockWidgetArea(aimed) == area ? aimedWidth
+                                                                          : dock->width());
         }
-        main->resizeDocks(sideDocks, sideWidths, Qt::Horizontal);
+        if (!sideDocks.isEmpty())
+            main->resizeDocks(sideDocks, sideWidths, Qt::Horizontal);
     }
     if (choice) {
         dock->setProperty(chosenName, choice->mine);
@@ -489,9 +518,8 @@ bool CDockablePane::DockAt(const DropPlace& place)
         const int separator = separatorOf(main);
         const int mine = std::max(1, place.indicator.width());
         main->resizeDocks({dock, aimed}, {mine, std::max(1, aimedWidth - mine - separator)}, Qt::Horizontal);
-    } else if (main && place.kind == DropPlace::Side) {
-        main->resizeDocks({dock}, {std::max(1, upright ? place.indicator.width() : place.indicator.height())},
-                          upright ? Qt::Horizontal : Qt::Vertical);
+    } else if (main && place.kind == DropPlace::Side && !upright) {
+        main->resizeDocks({dock}, {std::max(1, place.indicator.height())}, Qt::Vertical);
     }
     shareSidesLater(main);
     scheduleCaptions(frame_);
