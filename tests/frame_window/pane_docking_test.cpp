@@ -813,6 +813,20 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
          "drops-beside-group",
          {{[&] { return cutDock(); }, captionOf([&] { return build(); }), true},
           {[&] { return picker(); }, lowerHalf([&] { return navigator(); })}}},
+        // Its tabs behind the front one stand outside the window.
+        {"a new top line over a side with a group",
+         "drops-top-line-over-group",
+         {{[&] { return picker(); }, captionOf([&] { return cutDock(); }), true},
+          {[&] { return palette(); }, topBand}}},
+        // The line grows to the dropped pane's floor.
+        {"beside a pane of a top line lower than the pane's floor",
+         "drops-beside-low-line",
+         {{[&] { return frame->GetCheckerPanel()->dockWidget(); }, topBand},
+          {[&] { return picker(); },
+           [&] {
+               const QRect line = frame->GetCheckerPanel()->dockWidget()->geometry();
+               return QPoint(line.left() + line.width() / 4, line.center().y() + 4);
+           }}}},
         {"beside a pane of a column with a group, the other tab in front",
          "drops-beside-group-other",
          {{[&] { return build(); }, captionOf([&] { return navigator(); }), true},

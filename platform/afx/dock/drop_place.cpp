@@ -284,6 +284,17 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
     DropPlace place = FindDropPlace(at, sites, central ? central->geometry() : QRect(), sides, dockWidget()->size());
     if (place.kind == DropPlace::Beside && (sites[std::size_t(place.site)].side & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)))
         place.indicator = besidePlace(place, sites[std::size_t(place.site)].place);
+    else if (place.kind == DropPlace::Beside) {
+        // Beside a pane of a top or bottom line: the line grows to the
+        // dropped pane's floor, from the edge of the window it stands at.
+        const int floor = itemOf(*this).floor;
+        if (place.indicator.height() < floor) {
+            if (sites[std::size_t(place.site)].side & CBRS_ALIGN_BOTTOM)
+                place.indicator.setTop(place.indicator.bottom() + 1 - floor);
+            else
+                place.indicator.setHeight(floor);
+        }
+    }
     if (place.kind != DropPlace::Side)
         return place;
     // A new line is no narrower than the pane may be.
@@ -302,8 +313,9 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
         int left = central->geometry().left(), right = central->geometry().right();
         for (QDockWidget* dock : main->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
             // The dragged pane counts too: where it leaves a side, the line
-            // takes the corner it held.
-            if (!dock->isVisible() || dock->isFloating())
+            // takes the corner it held. A group's tabs behind its front one
+            // stand outside the window.
+            if (!dock->isVisible() || dock->isFloating() || !main->rect().intersects(dock->geometry()))
                 continue;
             const Qt::DockWidgetArea area = main->dockWidgetArea(dock);
             if ((area == Qt::LeftDockWidgetArea && leftCorner) || area == line)
