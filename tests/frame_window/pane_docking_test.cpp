@@ -795,6 +795,13 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
          {{[&] { return navigator(); }, leftBand},
           {[&] { return build(); }, leftBand},
           {[&] { return navigator(); }, lowerHalf([&] { return build(); })}}},
+        // A group's tabs behind its front one are no columns of their own.
+        {"beside a pane of a narrowed column with a group at its side, from a column held alone",
+         "drops-narrowed-group",
+         {{[&] { return navigator(); }, leftBand},
+          {[&] { return build(); }, leftBand},
+          {[&] { return cutDock(); }, captionOf([&] { return picker(); }), true},
+          {[&] { return navigator(); }, lowerHalf([&] { return build(); })}}},
         // The left side goes with the pane: the line takes its corner.
         {"a new top line from the left side's only pane",
          "drops-top-line-from-side",

@@ -217,8 +217,21 @@ void applyWidths(QMainWindow* main)
     std::vector<int> widths;
     for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea}) {
         std::map<int, std::vector<CDockablePane*>> byLeft;
-        for (const auto& [dock, pane] : panesAtSide(main, area))
-            byLeft[dock->x()].push_back(pane);
+        std::vector<CDockablePane*> behind;
+        for (const auto& [dock, pane] : panesAtSide(main, area)) {
+            // A group's tabs behind its front one stand outside the window:
+            // they take their column's width, and make no column.
+            if (main->rect().intersects(dock->geometry()))
+                byLeft[dock->x()].push_back(pane);
+            else
+                behind.push_back(pane);
+        }
+        for (CDockablePane* pane : behind)
+            for (const CDockablePane* tab : CTabbedPane::tabsOf(pane))
+                if (tab && tab != pane && main->rect().intersects(tab->dockWidget()->geometry())) {
+                    byLeft[tab->dockWidget()->x()].push_back(pane);
+                    break;
+                }
         for (auto& [x, panes] : byLeft) {
             int width = 0;
             for (const CDockablePane* pane : panes)
