@@ -739,6 +739,13 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
     const auto client = [&] { return main()->centralWidget()->geometry(); };
     const Target topBand = [&] { return QPoint(client().center().x(), client().top() + 6); };
     const Target leftBand = [&] { return QPoint(client().left() + 6, client().center().y()); };
+    const Target bottomBand = [&] { return QPoint(client().center().x(), client().bottom() - 6); };
+    const auto rightHalf = [this](std::function<QDockWidget*()> dock) -> Target {
+        return [this, dock] {
+            const QRect aimed = dock()->geometry();
+            return QPoint(aimed.right() - aimed.width() / 4, aimed.top() + captionHeight(dock()) + 8);
+        };
+    };
     const auto lowerHalf = [](std::function<QDockWidget*()> dock) -> Target {
         return [dock] {
             const QRect aimed = dock()->geometry();
@@ -777,6 +784,7 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
         const char* grabbed;
         std::vector<Drop> drops;
         std::function<void()> before = {};
+        std::function<bool()> applies = {};
     } cases[] = {
         // The side columns keep their floors under a new top line, which
         // spans their corners.
@@ -834,6 +842,16 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
                const QRect line = frame->GetCheckerPanel()->dockWidget()->geometry();
                return QPoint(line.left() + line.width() / 4, line.center().y() + 4);
            }}}},
+        // Half of the pane aimed at is narrower than the dropped pane
+        // (where the window holds four panes side by side).
+        {"beside a narrow pane of a bottom line",
+         "drops-beside-narrow-line",
+         {{[&] { return frame->GetCheckerPanel()->dockWidget(); }, bottomBand},
+          {[&] { return navigator(); }, rightHalf([&] { return frame->GetCheckerPanel()->dockWidget(); })},
+          {[&] { return picker(); }, rightHalf([&] { return navigator(); })},
+          {[&] { return palette(); }, rightHalf([&] { return picker(); })}},
+         {},
+         [&] { return main()->width() >= 4 * picker()->width() + 3 * 6; }},
         {"beside a pane of a column with a group, the other tab in front",
          "drops-beside-group-other",
          {{[&] { return build(); }, captionOf([&] { return navigator(); }), true},
@@ -844,6 +862,8 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
         firstStart();
         if (HasFatalFailure())
             return;
+        if (c.applies && !c.applies())
+            continue;
         if (c.before)
             c.before();
         int step = 0;

@@ -285,8 +285,17 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
     if (place.kind == DropPlace::Beside && (sites[std::size_t(place.site)].side & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)))
         place.indicator = besidePlace(place, sites[std::size_t(place.site)].place);
     else if (place.kind == DropPlace::Beside) {
-        // Beside a pane of a top or bottom line: the line grows to the
+        // Beside a pane of a top or bottom line: no narrower than the
+        // dropped pane may be, from the edge of the half aimed at (the
+        // panes of the line give it the rest); the line grows to the
         // dropped pane's floor, from the edge of the window it stands at.
+        const int least = int(GetMinSize().cx);
+        if (place.indicator.width() < least) {
+            if (place.align & CBRS_ALIGN_RIGHT)
+                place.indicator.setLeft(place.indicator.right() + 1 - least);
+            else
+                place.indicator.setWidth(least);
+        }
         const int floor = itemOf(*this).floor;
         if (place.indicator.height() < floor) {
             if (sites[std::size_t(place.site)].side & CBRS_ALIGN_BOTTOM)
