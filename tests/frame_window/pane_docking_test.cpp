@@ -1240,29 +1240,41 @@ protected:
     }
 };
 
-// Disabled until the faults it finds are mended: a new top line docked
-// lower than shown (seed 2, step 12: 118 px high, shown 219), a pane
-// dropped by a column split across docked over both its columns (seed 1,
-// step 9: 482 px wide, shown 238), the colour-convert pane's controls laid
-// below its 55 px content (seed 3, step 21), a restart at the same size
-// that moves two panes of a column by 31 px (seed 4, step 6), the same
-// pane's controls beyond its 22 px content (seed 8960, step 37) and a new
-// left line beside the client area docked 9 px left of its place and 4 px
-// narrower in a window too narrow for its columns (seed 6720, step 15).
-// Run it with --gtest_also_run_disabled_tests, one seed with
-// CELVANE_DOCK_SEED.
+// Disabled until the faults it still finds are mended: controls laid
+// outside their pane's content (the build pane, seed 67200 step 7; the
+// colour-convert panes, seeds 100800 step 5 and 67210 step 17); a restart
+// at the same size that changes a column (seed 89600 step 7); a column
+// laid out again without end, a pane's answer to whether more height
+// serves it flipping with the height it is given (seeds 5 step 10 and 9
+// step 46); a pane below its floor while another holds more than it shows
+// (seed 3 step 51); a pane dropped from a floating frame of another width,
+// whose floor and need changed as it docked, short of its place (seed 2
+// step 72). Run it with --gtest_also_run_disabled_tests, one seed with
+// CELVANE_DOCK_SEED (a trace of its steps and the panes' places).
 TEST_P(DockSequence, DISABLED_RandomStepsKeepEveryPaneUsableAndWhereTheUserPutIt)
 {
     if (const QByteArray again = qgetenv("CELVANE_DOCK_SEED"); !again.isEmpty()) {
         run(again.toUInt(), 300, true);
         return;
     }
-    // A seed per size and platform, so that the runs explore different
-    // ways.
-    const unsigned seed = unsigned(GetParam().width()) * 7u + (QGuiApplication::platformName() == u"xcb" ? 1u : 0u);
-    run(seed, 150);
-    if (HasFailure())
-        std::cout << "failing seed: CELVANE_DOCK_SEED=" << seed << "\n";
+    // Seeds of their own per size and platform, so that the runs explore
+    // different ways, each from a first start: some 2,000 steps on each
+    // platform over the three sizes.
+    constexpr unsigned seedsPerSize = 3;
+    constexpr int stepsPerSeed = 220;
+    const unsigned first =
+        (unsigned(GetParam().width()) * 7u + (QGuiApplication::platformName() == u"xcb" ? 1u : 0u)) * 10u;
+    for (unsigned seed = first; seed < first + seedsPerSize && !HasFailure(); ++seed) {
+        if (seed != first) {
+            theApp.CloseAllDocuments(false);
+            firstStart();
+            if (HasFatalFailure())
+                return;
+        }
+        run(seed, stepsPerSeed);
+        if (HasFailure())
+            std::cout << "failing seed: CELVANE_DOCK_SEED=" << seed << "\n";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, DockSequence, testing::Values(QSize(960, 600), QSize(1280, 800), QSize(1440, 900)),
