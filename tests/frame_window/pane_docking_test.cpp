@@ -1249,7 +1249,9 @@ protected:
 // step 46); a pane below its floor while another holds more than it shows
 // (seed 3 step 51); a pane dropped from a floating frame of another width,
 // whose floor and need changed as it docked, short of its place (seed 2
-// step 72). Run it with --gtest_also_run_disabled_tests, one seed with
+// step 72), and other drops off their places by 29 to 137 px (seeds 1
+// step 66, 4 step 26 and 67200 step 50, with the panes' layouts mended).
+// Run it with --gtest_also_run_disabled_tests, one seed with
 // CELVANE_DOCK_SEED (a trace of its steps and the panes' places).
 TEST_P(DockSequence, DISABLED_RandomStepsKeepEveryPaneUsableAndWhereTheUserPutIt)
 {
