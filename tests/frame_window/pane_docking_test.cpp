@@ -446,11 +446,33 @@ protected:
             Kestrova::Test::writeImage(cut.paint(stem + QStringLiteral(".png")), 1, 640, 480, 0xFFFFFFFFu);
             Kestrova::Test::writeImage(cut.cel(stem + QStringLiteral(".tif")), 2, 640, 480, 0xFF3080C0u);
         }
+        showTheUsersPanes();
+    }
+    // The cut open, the checker and the fifth palette shown.
+    void showTheUsersPanes()
+    {
         frame->GetCutPanel()->OpenCut(fos::wpath_class(cut.dir().filePath(QStringLiteral("cut"))));
         Kestrova::Test::settleEvents(50);
-        frame->OnCmdMsg(ID_VIEW_CHECKER_PANE, CN_COMMAND, nullptr, nullptr);
-        frame->OnCmdMsg(ID_VIEW_PALETTE_PANE_5, CN_COMMAND, nullptr, nullptr);
+        // The view menu's commands switch them: a start may show them.
+        if (!frame->GetCheckerPanel()->IsVisible())
+            frame->OnCmdMsg(ID_VIEW_CHECKER_PANE, CN_COMMAND, nullptr, nullptr);
+        if (!frame->d().palettePanels.back()->IsVisible())
+            frame->OnCmdMsg(ID_VIEW_PALETTE_PANE_5, CN_COMMAND, nullptr, nullptr);
         Kestrova::Test::settleEvents(50);
+    }
+    // The program closed and started again as at its first start (no
+    // stored layout), with the user's panes shown.
+    void firstStart()
+    {
+        frame->OnClose();
+        Property::frameSettings().reset();
+        Property::SettingsStoreUI::Release();
+        CSettingsStore::resetMemoryStore();
+        frame = new MainFrame;
+        theApp.m_pMainWnd = frame;
+        ASSERT_TRUE(start());
+        resizeFrame();
+        showTheUsersPanes();
     }
     void TearDown() override
     {
@@ -735,6 +757,162 @@ TEST_P(DockedSizes, EveryGroupKeepsItsFrontTabOverARestart)
 // A fast drag (two moves) drops as a slow one does.
 TEST_P(DockedSizes, AFastDropTakesThePlaceShown) { dropBelowTheCutPane(navigator(), 2, "sizes-fast-drop"); }
 
+// Drops whose place the window's other columns decide, each from a first
+// start: every drop takes the place its drop place showed.
+TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
+{
+    using Target = std::function<QPoint()>;
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    const Target topBand = [&] { return QPoint(client().center().x(), client().top() + 6); };
+    const Target leftBand = [&] { return QPoint(client().left() + 6, client().center().y()); };
+    const Target bottomBand = [&] { return QPoint(client().center().x(), client().bottom() - 6); };
+    const auto rightHalf = [this](std::function<QDockWidget*()> dock) -> Target {
+        return [this, dock] {
+            const QRect aimed = dock()->geometry();
+            return QPoint(aimed.right() - aimed.width() / 4, aimed.top() + captionHeight(dock()) + 8);
+        };
+    };
+    const auto lowerHalf = [](std::function<QDockWidget*()> dock) -> Target {
+        return [dock] {
+            const QRect aimed = dock()->geometry();
+            return QPoint(aimed.center().x(), aimed.bottom() - aimed.height() / 4);
+        };
+    };
+    const auto captionOf = [&](std::function<QDockWidget*()> dock) -> Target {
+        return [this, dock] {
+            const QRect aimed = dock()->geometry();
+            return QPoint(aimed.center().x(), aimed.top() + captionHeight(dock()) / 2);
+        };
+    };
+    // The separator right of the left side's column pulled by the mouse.
+    const auto widenLeftSide = [&] {
+        const QPoint from(client().left() - 3, client().center().y()), to = from + QPoint(150, 0);
+        QWindow* window = main()->window()->windowHandle();
+        const auto send = [&](QPoint at, Qt::MouseButtons buttons, Qt::MouseButton button, QEvent::Type type) {
+            const QPoint global = main()->mapToGlobal(at);
+            QWindowSystemInterface::handleMouseEvent(window, main()->window()->mapFromGlobal(global), global, buttons,
+                                                     button, type);
+            Kestrova::Test::settleEvents(1);
+        };
+        send(from, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+        for (int step = 1; step <= 6; ++step)
+            send(from + (to - from) * step / 6, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
+        send(to, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+        Kestrova::Test::settleEvents(20);
+    };
+    struct Drop {
+        std::function<QDockWidget*()> dragged;
+        Target at;
+        bool tab = false; // onto a caption: a tab of that pane
+    };
+    struct Case {
+        const char* what;
+        const char* grabbed;
+        std::vector<Drop> drops;
+        std::function<void()> before = {};
+        std::function<bool()> applies = {};
+    } cases[] = {
+        // The side columns keep their floors under a new top line, which
+        // spans their corners.
+        {"a new top line over full side columns", "drops-top-line", {{[&] { return picker(); }, topBand}}},
+        // The dock area would keep the width of the column that goes.
+        {"beside a pane, from a column held alone",
+         "drops-column-goes",
+         {{[&] { return navigator(); }, leftBand}, {[&] { return navigator(); }, lowerHalf([&] { return picker(); })}}},
+        // Four columns where three fit: each narrowed to its share.
+        {"a new left line in a window too narrow for the columns",
+         "drops-narrowed-line",
+         {{[&] { return navigator(); }, leftBand}, {[&] { return build(); }, leftBand}}},
+        // The column dragged from goes: the others widen and move over.
+        {"beside a pane of a narrowed column, from a column held alone",
+         "drops-narrowed-column-goes",
+         {{[&] { return navigator(); }, leftBand},
+          {[&] { return build(); }, leftBand},
+          {[&] { return navigator(); }, lowerHalf([&] { return build(); })}}},
+        // A group's tabs behind its front one are no columns of their own.
+        {"beside a pane of a narrowed column with a group at its side, from a column held alone",
+         "drops-narrowed-group",
+         {{[&] { return navigator(); }, leftBand},
+          {[&] { return build(); }, leftBand},
+          {[&] { return cutDock(); }, captionOf([&] { return picker(); }), true},
+          {[&] { return navigator(); }, lowerHalf([&] { return build(); })}}},
+        // The left side goes with the pane: the line takes its corner.
+        {"a new top line from the left side's only pane",
+         "drops-top-line-from-side",
+         {{[&] { return cutDock(); }, lowerHalf([&] { return build(); })}, {[&] { return picker(); }, topBand}}},
+        // The top line goes with the pane: the column takes its room.
+        {"beside a pane, from a top line held alone",
+         "drops-top-line-goes",
+         {{[&] { return picker(); }, topBand}, {[&] { return picker(); }, lowerHalf([&] { return navigator(); })}}},
+        // The new line keeps the width shown beside a wider line.
+        {"a new left line beside a widened line",
+         "drops-line-beside-wide",
+         {{[&] { return navigator(); }, leftBand}},
+         widenLeftSide},
+        // A group stands where its front tab does, whichever tab is first.
+        {"beside a pane of a column with a group",
+         "drops-beside-group",
+         {{[&] { return cutDock(); }, captionOf([&] { return build(); }), true},
+          {[&] { return picker(); }, lowerHalf([&] { return navigator(); })}}},
+        // Its tabs behind the front one stand outside the window.
+        {"a new top line over a side with a group",
+         "drops-top-line-over-group",
+         {{[&] { return picker(); }, captionOf([&] { return cutDock(); }), true},
+          {[&] { return palette(); }, topBand}}},
+        // The line grows to the dropped pane's floor.
+        {"beside a pane of a top line lower than the pane's floor",
+         "drops-beside-low-line",
+         {{[&] { return frame->GetCheckerPanel()->dockWidget(); }, topBand},
+          {[&] { return picker(); },
+           [&] {
+               const QRect line = frame->GetCheckerPanel()->dockWidget()->geometry();
+               return QPoint(line.left() + line.width() / 4, line.center().y() + 4);
+           }}}},
+        // Half of the pane aimed at is narrower than the dropped pane
+        // (where the window holds four panes side by side).
+        {"beside a narrow pane of a bottom line",
+         "drops-beside-narrow-line",
+         {{[&] { return frame->GetCheckerPanel()->dockWidget(); }, bottomBand},
+          {[&] { return navigator(); }, rightHalf([&] { return frame->GetCheckerPanel()->dockWidget(); })},
+          {[&] { return picker(); }, rightHalf([&] { return navigator(); })},
+          {[&] { return palette(); }, rightHalf([&] { return picker(); })}},
+         {},
+         [&] { return main()->width() >= 4 * picker()->width() + 3 * 6; }},
+        {"beside a pane of a column with a group, the other tab in front",
+         "drops-beside-group-other",
+         {{[&] { return build(); }, captionOf([&] { return navigator(); }), true},
+          {[&] { return picker(); }, lowerHalf([&] { return palette(); })}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        firstStart();
+        if (HasFatalFailure())
+            return;
+        if (c.applies && !c.applies())
+            continue;
+        if (c.before)
+            c.before();
+        int step = 0;
+        for (const Drop& drop : c.drops) {
+            const std::string when = std::string(c.what) + ", drop " + std::to_string(++step);
+            QDockWidget* dragged = drop.dragged();
+            QRect shown;
+            drag(dragged, drop.at(), [&] { shown = dropPlace(); });
+            ASSERT_FALSE(shown.isEmpty())
+                << when << ": the client area " << client().x() << "," << client().y() << " " << client().width()
+                << " x " << client().height() << ", " << dragged->windowTitle().toStdString()
+                << (dragged->isFloating() ? " floating" : " docked") << " at " << main()->dockWidgetArea(dragged);
+            ASSERT_FALSE(dragged->isFloating()) << when;
+            if (drop.tab)
+                ASSERT_FALSE(main()->tabifiedDockWidgets(dragged).isEmpty()) << when;
+            else
+                tookPlace(dragged, shown, when.c_str());
+            captionsAndPlaces(when.c_str());
+        }
+        grab(name(c.grabbed));
+    }
+}
+
 // The palette dropped into the cut pane's column first, a paint image
 // opened by a double click on the cut list: the cut list keeps its row.
 TEST_P(DockedSizes, APaintImageOpenedAfterADropLeavesTheCutListARow)
@@ -944,6 +1122,24 @@ protected:
         return out;
     }
 
+    // The shown panes' places, the client area's and the window's size, for
+    // a trace.
+    std::string layout() const
+    {
+        const auto rect = [](const QRect& r) {
+            return std::to_string(r.width()) + " x " + std::to_string(r.height()) + " at " + std::to_string(r.x()) +
+                   "," + std::to_string(r.y());
+        };
+        std::string out = "  window " + rect(main()->rect()) + ", client " + rect(main()->centralWidget()->geometry());
+        for (QDockWidget* dock : draggable()) {
+            const char* where = dock->isFloating() || paneOf(dock)->IsFloating() ? "floating"
+                                : !main()->tabifiedDockWidgets(dock).isEmpty()   ? "tabbed"
+                                                                                 : "docked";
+            out += "\n  " + dock->windowTitle().toStdString() + " " + where + " " +
+                   std::to_string(int(main()->dockWidgetArea(dock))) + " " + rect(dock->geometry());
+        }
+        return out + "\n";
+    }
     // The steps of one seed; answers false once a check failed.
     void run(unsigned seed, int steps, bool trace = false)
     {
@@ -953,6 +1149,8 @@ protected:
         QSize size = GetParam();
         bool imageOpen = false;
         for (int step = 0; step < steps && !HasFailure(); ++step) {
+            if (trace)
+                std::cout << layout();
             const int kind = pick(0, 99);
             std::string when = "seed " + std::to_string(seed) + " step " + std::to_string(step) + " at " +
                                std::to_string(size.width()) + "x" + std::to_string(size.height()) + ": ";
@@ -1062,33 +1260,49 @@ protected:
             if (trace)
                 std::cout << when << "\n";
             holds(when);
+            if (trace && HasFailure())
+                std::cout << "after it:\n" << layout();
         }
     }
 };
 
-// Disabled until the faults it finds are mended: a new top line docked
-// lower than shown (seed 2, step 12: 118 px high, shown 219), a pane
-// dropped by a column split across docked over both its columns (seed 1,
-// step 9: 482 px wide, shown 238), the colour-convert pane's controls laid
-// below its 55 px content (seed 3, step 21), a restart at the same size
-// that moves two panes of a column by 31 px (seed 4, step 6), the same
-// pane's controls beyond its 22 px content (seed 8960, step 37) and a new
-// left line beside the client area docked 9 px left of its place and 4 px
-// narrower in a window too narrow for its columns (seed 6720, step 15).
+// Disabled until the faults it still finds are mended: controls laid
+// outside their pane's content (the build pane, seed 67200 step 7; the
+// colour-convert panes, seeds 100800 step 5 and 67210 step 17); a restart
+// at the same size that changes a column (seed 89600 step 7); a column
+// laid out again without end, a pane's answer to whether more height
+// serves it flipping with the height it is given (seeds 5 step 10 and 9
+// step 46); a pane below its floor while another holds more than it shows
+// (seed 3 step 51); a pane dropped from a floating frame of another width,
+// whose floor and need changed as it docked, short of its place (seed 2
+// step 72), and other drops off their places by 29 to 137 px (seeds 1
+// step 66, 4 step 26 and 67200 step 50, with the panes' layouts mended).
 // Run it with --gtest_also_run_disabled_tests, one seed with
-// CELVANE_DOCK_SEED.
+// CELVANE_DOCK_SEED (a trace of its steps and the panes' places).
 TEST_P(DockSequence, DISABLED_RandomStepsKeepEveryPaneUsableAndWhereTheUserPutIt)
 {
     if (const QByteArray again = qgetenv("CELVANE_DOCK_SEED"); !again.isEmpty()) {
         run(again.toUInt(), 300, true);
         return;
     }
-    // A seed per size and platform, so that the runs explore different
-    // ways.
-    const unsigned seed = unsigned(GetParam().width()) * 7u + (QGuiApplication::platformName() == u"xcb" ? 1u : 0u);
-    run(seed, 150);
-    if (HasFailure())
-        std::cout << "failing seed: CELVANE_DOCK_SEED=" << seed << "\n";
+    // Seeds of their own per size and platform, so that the runs explore
+    // different ways, each from a first start: some 2,000 steps on each
+    // platform over the three sizes.
+    constexpr unsigned seedsPerSize = 3;
+    constexpr int stepsPerSeed = 220;
+    const unsigned first =
+        (unsigned(GetParam().width()) * 7u + (QGuiApplication::platformName() == u"xcb" ? 1u : 0u)) * 10u;
+    for (unsigned seed = first; seed < first + seedsPerSize && !HasFailure(); ++seed) {
+        if (seed != first) {
+            theApp.CloseAllDocuments(false);
+            firstStart();
+            if (HasFatalFailure())
+                return;
+        }
+        run(seed, stepsPerSeed);
+        if (HasFailure())
+            std::cout << "failing seed: CELVANE_DOCK_SEED=" << seed << "\n";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, DockSequence, testing::Values(QSize(960, 600), QSize(1280, 800), QSize(1440, 900)),

@@ -127,6 +127,144 @@ std::vector<CDockablePane*> CDockablePane::DropSites() const
     return sites;
 }
 
+namespace DockPrivate {
+
+// Where a side column stands once a drop has taken the dragged pane out of
+// the column it held (a column it held alone goes) and, for a new line,
+// added one: where the window cannot hold the columns at their minimum
+// widths, each at its share (ShareSideWidths, as applyWidths narrows them),
+// else at its width, no narrower than its minimum; side by side from the
+// window's edge.
+struct ColumnPlace {
+    Qt::DockWidgetArea area = Qt::NoDockWidgetArea;
+    int x = -1; // its left edge now (-1: the new line)
+    int left = 0;
+    int width = 0;
+    bool squeezed = false;
+};
+
+std::vector<ColumnPlace> columnPlacesAfter(QMainWindow* main, QDockWidget* own, unsigned newLine)
+{
+    const QWidget* centralWidget = main->centralWidget();
+    const QRect central = centralWidget ? centralWidget->geometry() : QRect();
+    const int separator = separatorOf(main);
+    std::vector<ColumnPlace> places;
+    std::vector<int> least;
+    int origin = central.left(), end = central.right();
+    for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea}) {
+        std::map<int, std::pair<int, int>> byLeft; // x: least width, width
+        for (const auto& [dock, pane] : panesAtSide(main, area)) {
+            // A group's tabs behind its front one stand outside the window.
+            if (!main->rect().intersects(dock->geometry()))
+                continue;
+            if (area == Qt::LeftDockWidgetArea)
+                origin = std::min(origin, dock->x());
+            else
+                end = std::max(end, dock->geometry().right());
+            if (dock == own)
+                continue;
+            auto& [atLeast, width] = byLeft[dock->x()];
+            atLeast = std::max(atLeast, int(pane->GetMinSize().cx));
+            width = std::max(width, dock->width());
+        }
+        for (const auto& [x, widths] : byLeft) {
+            places.push_back({area, x, 0, std::max(widths.first, widths.second)});
+            least.push_back(widths.first);
+        }
+        if (newLine & alignOf(area)) {
+            const CDockablePane* pane = paneOf(own);
+            const int atLeast = pane ? int(pane->GetMinSize().cx) : own->minimumSizeHint().width();
+            places.push_back({area, -1, 0, atLeast});
+            least.push_back(atLeast);
+        }
+    }
+    const int room = main->width() - separator * int(places.size());
+    const std::vector<int> shares = ShareSideWidths(room, least);
+    for (std::size_t i = 0; i < places.size(); ++i)
+        if (shares[i] < least[i]) {
+            places[i].width = shares[i];
+            places[i].squeezed = true;
+        }
+    int left = origin;
+    for (ColumnPlace& place : places)
+        if (place.area == Qt::LeftDockWidgetArea) {
+            place.left = left;
+            left += place.width + separator;
+        }
+    int right = end + 1;
+    for (auto place = places.rbegin(); place != places.rend(); ++place)
+        if (place->area == Qt::RightDockWidgetArea) {
+            place->left = right - place->width;
+            right = place->left - separator;
+        }
+    return places;
+}
+
+// A new line's place as the window will hold it. At the left or right, the
+// sides' columns are narrowed as applyWidths narrows them while the window
+// cannot hold them at their minimum widths, the new one among them. At the
+// top or bottom, a line that spans a side's corner takes its height from
+// the columns there, which keep their floors (ColumnLayout's), so it is no
+// higher than they leave.
+DropPlace fittedLine(QMainWindow* main, const CDockablePane& dragged, DropPlace place)
+{
+    const QWidget* centralWidget = main->centralWidget();
+    if (!centralWidget)
+        return place;
+    const QRect central = centralWidget->geometry();
+    QDockWidget* own = dragged.dockWidget();
+    const int separator = separatorOf(main);
+    if (place.align & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) {
+        const std::vector<ColumnPlace> after =
+            columnPlacesAfter(main, own, place.align & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT));
+        const auto line = std::find_if(after.begin(), after.end(), [](const ColumnPlace& c) { return c.x < 0; });
+        // Squeezed, the new line stands at its share among the others.
+        if (line == after.end() || !line->squeezed)
+            return place;
+        place.indicator.setLeft(line->left);
+        place.indicator.setWidth(line->width);
+        return place;
+    }
+    const bool top = place.align & CBRS_ALIGN_TOP;
+    // What the sides beside the client area hold after the drop: the new
+    // line and its separator come out of their height, and a line the
+    // dragged pane held alone at that side goes back to them.
+    const Qt::DockWidgetArea line = areaOf(place.align);
+    int sideRoom = central.height() - place.indicator.height() - separator;
+    if (!own->isFloating() && main->dockWidgetArea(own) == line) {
+        bool alone = true;
+        for (QDockWidget* dock : main->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            alone = alone && (dock == own || !dock->isVisible() || dock->isFloating() ||
+                              main->dockWidgetArea(dock) != line || dock->y() != own->y());
+        if (alone)
+            sideRoom += own->height() + separator;
+    }
+    int lack = 0;
+    for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea}) {
+        const Qt::Corner corner = area == Qt::LeftDockWidgetArea ? (top ? Qt::TopLeftCorner : Qt::BottomLeftCorner)
+                                                                 : (top ? Qt::TopRightCorner : Qt::BottomRightCorner);
+        if (main->corner(corner) != line)
+            continue;
+        for (const SideColumn& column : columnsAt(main, area, own)) {
+            int floors = separator * int(column.entries.size() - 1);
+            for (const ColumnSlot& slot : column.entries)
+                floors += slot.item.floor;
+            lack = std::max(lack, floors - sideRoom);
+        }
+    }
+    if (lack <= 0)
+        return place;
+    // Docked at a side, the pane gives way down to its floor.
+    const int height = std::max(itemOf(dragged).floor, place.indicator.height() - lack);
+    if (top)
+        place.indicator.setHeight(height);
+    else
+        place.indicator.setTop(place.indicator.bottom() + 1 - height);
+    return place;
+}
+
+} // namespace DockPrivate
+
 DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
 {
     QMainWindow* main = mainOf(this);
@@ -146,6 +284,26 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
     DropPlace place = FindDropPlace(at, sites, central ? central->geometry() : QRect(), sides, dockWidget()->size());
     if (place.kind == DropPlace::Beside && (sites[std::size_t(place.site)].side & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)))
         place.indicator = besidePlace(place, sites[std::size_t(place.site)].place);
+    else if (place.kind == DropPlace::Beside) {
+        // Beside a pane of a top or bottom line: no narrower than the
+        // dropped pane may be, from the edge of the half aimed at (the
+        // panes of the line give it the rest); the line grows to the
+        // dropped pane's floor, from the edge of the window it stands at.
+        const int least = int(GetMinSize().cx);
+        if (place.indicator.width() < least) {
+            if (place.align & CBRS_ALIGN_RIGHT)
+                place.indicator.setLeft(place.indicator.right() + 1 - least);
+            else
+                place.indicator.setWidth(least);
+        }
+        const int floor = itemOf(*this).floor;
+        if (place.indicator.height() < floor) {
+            if (sites[std::size_t(place.site)].side & CBRS_ALIGN_BOTTOM)
+                place.indicator.setTop(place.indicator.bottom() + 1 - floor);
+            else
+                place.indicator.setHeight(floor);
+        }
+    }
     if (place.kind != DropPlace::Side)
         return place;
     // A new line is no narrower than the pane may be.
@@ -163,7 +321,10 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
         const bool rightCorner = main->corner(top ? Qt::TopRightCorner : Qt::BottomRightCorner) == line;
         int left = central->geometry().left(), right = central->geometry().right();
         for (QDockWidget* dock : main->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (dock == dockWidget() || !dock->isVisible() || dock->isFloating())
+            // The dragged pane counts too: where it leaves a side, the line
+            // takes the corner it held. A group's tabs behind its front one
+            // stand outside the window.
+            if (!dock->isVisible() || dock->isFloating() || !main->rect().intersects(dock->geometry()))
                 continue;
             const Qt::DockWidgetArea area = main->dockWidgetArea(dock);
             if ((area == Qt::LeftDockWidgetArea && leftCorner) || area == line)
@@ -185,7 +346,7 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
         // the new line.
         const Qt::DockWidgetArea area = areaOf(place.align);
         if (dockWidget()->isFloating() || main->dockWidgetArea(dockWidget()) != area)
-            return place;
+            return fittedLine(main, *this, place);
         const bool left = area == Qt::LeftDockWidgetArea;
         const int separator = main->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main);
         int edge = left ? dockWidget()->geometry().left() : dockWidget()->geometry().top();
@@ -196,7 +357,7 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
             place.indicator.moveLeft(std::min(edge, place.indicator.left()));
         else
             place.indicator.moveTop(std::min(edge, place.indicator.top()));
-        return place;
+        return fittedLine(main, *this, place);
     }
     // A new line of panes at a side goes after the lines there: next to the
     // client area at the left and top, at the window's edge at the right and
@@ -208,12 +369,12 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
             edge =
                 std::max(edge, area == Qt::RightDockWidgetArea ? dock->geometry().right() : dock->geometry().bottom());
     if (edge < 0)
-        return place;
+        return fittedLine(main, *this, place);
     if (area == Qt::RightDockWidgetArea)
         place.indicator.moveRight(edge);
     else
         place.indicator.moveBottom(edge);
-    return place;
+    return fittedLine(main, *this, place);
 }
 
 namespace DockPrivate {
@@ -242,6 +403,25 @@ std::optional<BesideDrop> besideDrop(QMainWindow* main, const CDockablePane& dro
         if (at == column.entries.end())
             continue;
         const int separator = separatorOf(main);
+        // A top or bottom line the dropped pane held alone goes, and the
+        // column takes its room.
+        QDockWidget* own = dropped.dockWidget();
+        const Qt::DockWidgetArea from = own->isFloating() ? Qt::NoDockWidgetArea : main->dockWidgetArea(own);
+        SideColumn after = column;
+        if (from == Qt::TopDockWidgetArea || from == Qt::BottomDockWidgetArea) {
+            bool alone = true;
+            for (QDockWidget* dock : main->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                alone =
+                    alone &&
+                    (dock == own || !dock->isVisible() || dock->isFloating() || main->dockWidgetArea(dock) != from ||
+                     (from == Qt::TopDockWidgetArea ? dock->y() != own->y()
+                                                    : dock->geometry().bottom() != own->geometry().bottom()));
+            if (alone) {
+                after.room += own->height() + separator;
+                if (from == Qt::TopDockWidgetArea)
+                    after.top -= own->height() + separator;
+            }
+        }
         const int beside = at->front->height() + at->strip;
         BesideDrop drop;
         ColumnItem mine = itemOf(dropped);
@@ -259,8 +439,8 @@ std::optional<BesideDrop> besideDrop(QMainWindow* main, const CDockablePane& dro
         }
         drop.index = int(site) + (above ? 0 : 1);
         drop.items.insert(drop.items.begin() + drop.index, mine);
-        drop.heights = ColumnLayout::Solve(column.room - separator, drop.items);
-        drop.top = column.top;
+        drop.heights = ColumnLayout::Solve(after.room - separator, drop.items);
+        drop.top = after.top;
         for (int i = 0; i < drop.index; ++i)
             drop.top += drop.heights[std::size_t(i)] + separator;
         return drop;
@@ -279,7 +459,17 @@ QRect CDockablePane::besidePlace(const DropPlace& place, const QRect& site) cons
     const std::optional<BesideDrop> drop = besideDrop(main, *this, *target, place.align & CBRS_ALIGN_TOP);
     if (!drop)
         return place.indicator;
-    return QRect(site.left(), drop->top, site.width(), drop->heights[std::size_t(drop->index)]);
+    // The column aimed at stands where the drop leaves it: a column the
+    // dragged pane held alone goes, and the columns narrowed for a narrow
+    // window take their widths again where the rest fit.
+    int left = site.left(), width = site.width();
+    const Qt::DockWidgetArea area = main->dockWidgetArea(target->dockWidget());
+    for (const ColumnPlace& column : columnPlacesAfter(main, dockWidget(), 0))
+        if (column.area == area && column.x == site.left()) {
+            left = column.left;
+            width = column.width;
+        }
+    return QRect(left, drop->top, width, drop->heights[std::size_t(drop->index)]);
 }
 
 bool CDockablePane::DockAt(const DropPlace& place)
@@ -299,6 +489,18 @@ bool CDockablePane::DockAt(const DropPlace& place)
     const std::optional<BesideDrop> choice =
         column ? besideDrop(main, *this, *target, place.align & CBRS_ALIGN_TOP) : std::nullopt;
     const int aimedWidth = aimed ? aimed->width() : 0;
+    // The widths of the sides' columns as the place showed them: a pane
+    // that leaves a column it stood in alone leaves its width to the dock
+    // area, which would widen the columns that stay over it.
+    QList<QDockWidget*> sideDocks;
+    QList<int> sideWidths;
+    if (main)
+        for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
+            for (const auto& [dock, pane] : panesAtSide(main, area))
+                if (dock != dockWidget()) {
+                    sideDocks << dock;
+                    sideWidths << dock->width();
+                }
     bool docked = false;
     switch (place.kind) {
     case DropPlace::Side:
@@ -316,6 +518,19 @@ bool CDockablePane::DockAt(const DropPlace& place)
     dock->show();
     markPlaced(dock);
     dock->setProperty(chosenName, QVariant());
+    if (main) {
+        // A new line at the left or right takes the width shown; the dock
+        // area would otherwise share it with the line beside it.
+        const Qt::DockWidgetArea area = main->dockWidgetArea(dock);
+        if (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea) {
+            sideDocks << dock;
+            sideWidths << (place.kind == DropPlace::Side                  ? std::max(1, place.indicator.width())
+                           : aimed && main->dockWidgetArea(aimed) == area ? aimedWidth
+                                                                          : dock->width());
+        }
+        if (!sideDocks.isEmpty())
+            main->resizeDocks(sideDocks, sideWidths, Qt::Horizontal);
+    }
     if (choice) {
         dock->setProperty(chosenName, choice->mine);
         if (choice->theirs > 0)
@@ -329,9 +544,8 @@ bool CDockablePane::DockAt(const DropPlace& place)
         const int separator = separatorOf(main);
         const int mine = std::max(1, place.indicator.width());
         main->resizeDocks({dock, aimed}, {mine, std::max(1, aimedWidth - mine - separator)}, Qt::Horizontal);
-    } else if (main && place.kind == DropPlace::Side) {
-        main->resizeDocks({dock}, {std::max(1, upright ? place.indicator.width() : place.indicator.height())},
-                          upright ? Qt::Horizontal : Qt::Vertical);
+    } else if (main && place.kind == DropPlace::Side && !upright) {
+        main->resizeDocks({dock}, {std::max(1, place.indicator.height())}, Qt::Vertical);
     }
     shareSidesLater(main);
     scheduleCaptions(frame_);

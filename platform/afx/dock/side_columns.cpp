@@ -125,21 +125,28 @@ ColumnItem itemOf(const CDockablePane& pane)
 std::vector<SideColumn> columnsAt(QMainWindow* main, Qt::DockWidgetArea area, const QDockWidget* leaveOut)
 {
     std::map<int, SideColumn> byLeft;
-    std::map<QDockWidget*, std::size_t> slotOfFirst;
+    std::map<QDockWidget*, std::pair<int, std::size_t>> slotOfFirst; // a group's first tab: its column, slot
     for (const auto& [dock, pane] : panesAtSide(main, area)) {
         if (dock == leaveOut)
             continue;
-        SideColumn& column = byLeft[dock->x()];
-        column.left = dock->x();
         const std::vector<CDockablePane*> group = CTabbedPane::tabsOf(pane);
+        // A group stands where its front tab does: the tabs behind it lie
+        // outside the window.
+        int x = dock->x();
+        for (const CDockablePane* tab : group)
+            if (tab && tab->dockWidget()->isVisible() && main->rect().intersects(tab->dockWidget()->geometry())) {
+                x = tab->dockWidget()->x();
+                break;
+            }
+        SideColumn& column = byLeft[x];
+        column.left = x;
         QDockWidget* first = group.empty() || !group.front() ? dock : group.front()->dockWidget();
         const auto found = slotOfFirst.find(first);
         ColumnSlot* slot = nullptr;
-        if (found != slotOfFirst.end() && found->second < column.entries.size() &&
-            column.entries[found->second].tabs.front().first->x() == dock->x()) {
-            slot = &column.entries[found->second];
+        if (found != slotOfFirst.end() && found->second.first == x && found->second.second < column.entries.size()) {
+            slot = &column.entries[found->second.second];
         } else {
-            slotOfFirst[first] = column.entries.size();
+            slotOfFirst[first] = {x, column.entries.size()};
             column.entries.emplace_back();
             slot = &column.entries.back();
         }
@@ -236,8 +243,21 @@ void applyWidths(QMainWindow* main)
     std::vector<int> widths;
     for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea}) {
         std::map<int, std::vector<CDockablePane*>> byLeft;
-        for (const auto& [dock, pane] : panesAtSide(main, area))
-            byLeft[dock->x()].push_back(pane);
+        std::vector<CDockablePane*> behind;
+        for (const auto& [dock, pane] : panesAtSide(main, area)) {
+            // A group's tabs behind its front one stand outside the window:
+            // they take their column's width, and make no column.
+            if (main->rect().intersects(dock->geometry()))
+                byLeft[dock->x()].push_back(pane);
+            else
+                behind.push_back(pane);
+        }
+        for (CDockablePane* pane : behind)
+            for (const CDockablePane* tab : CTabbedPane::tabsOf(pane))
+                if (tab && tab != pane && main->rect().intersects(tab->dockWidget()->geometry())) {
+                    byLeft[tab->dockWidget()->x()].push_back(pane);
+                    break;
+                }
         for (auto& [x, panes] : byLeft) {
             int width = 0;
             for (const CDockablePane* pane : panes)
@@ -287,8 +307,9 @@ void applySide(QMainWindow* main, Qt::DockWidgetArea area)
                 dock->setProperty(laidName, body);
                 dock->setProperty(laidNeedName, needKey(*pane));
             }
+            // The dock area sizes a group as a whole, its tab strip with it.
             docks << slot.front;
-            heights << body;
+            heights << (slot.strip > 0 ? std::max(1, solved[i]) : body);
         }
     }
     if (!docks.isEmpty())
