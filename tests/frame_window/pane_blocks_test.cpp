@@ -14,6 +14,10 @@
 #include "pane/dockable/build/build_panel_private.h"
 #include "pane/dockable/checker/CheckerPanel.h"
 #include "pane/dockable/color/colorpanel.h"
+#include "pane/dockable/convert/convertdatawnd.h"
+#include "pane/dockable/convert/convertpanel.h"
+#include "pane/dockable/convert/converttabview.h"
+#include "pane/dockable/convert/converttabwnd.h"
 #include "pane/dockable/navigator/NavigatorPanel.h"
 #include "pane/dockable/palette/colordata.h"
 #include "pane/dockable/palette/colordatawnd.h"
@@ -156,6 +160,29 @@ protected:
         }
     }
 
+    // The dock sequence's check of a pane's content: every window shown in
+    // it lies inside it, unless it scrolls inside a view or stands in a
+    // window placed empty.
+    static void shownInsideContent(PanelBase& pane, const std::string& when)
+    {
+        QWidget* content = pane.clientWidget();
+        ASSERT_NE(content, nullptr);
+        for (QWidget* child : content->findChildren<QWidget*>()) {
+            if (!child->isVisibleTo(content) || child->isWindow() || child->size().isEmpty())
+                continue;
+            bool inside = false;
+            for (QWidget* up = child->parentWidget(); up && up != content && !inside; up = up->parentWidget())
+                inside = qobject_cast<QAbstractScrollArea*>(up) != nullptr || up->size().isEmpty();
+            if (inside)
+                continue;
+            const QRect place(child->mapTo(content, QPoint(0, 0)), child->size());
+            EXPECT_TRUE(content->rect().contains(place))
+                << when << ": " << child->metaObject()->className() << " at " << place.x() << ',' << place.y() << ' '
+                << place.width() << 'x' << place.height() << " outside " << content->width() << 'x'
+                << content->height();
+        }
+    }
+
     // The rows shown are the need order's: in rank order each row the pane
     // shows takes its height, and each row it hides did not fit in what
     // the rows before it left. At the floor every floor row shows, at the
@@ -280,6 +307,37 @@ TEST_F(PaneBlocks, EachPanesRowsShowWholeInTheirNeedOrder)
         grab(*pane, QStringLiteral("%1-least").arg(QLatin1String(c.name)).replace(u' ', u'-'));
         floatAt(*pane, 238, pane->GetNeededHeight());
         grab(*pane, QStringLiteral("%1-needed").arg(QLatin1String(c.name)).replace(u' ', u'-'));
+    }
+}
+
+// The colour-convert panes at every height from nothing to past their
+// need: the table window's blocks show whole inside the pane or not at
+// all; its floor shows a line of the table and the run button.
+TEST_F(PaneBlocks, TheConvertPanesShowWholeBlocksAtEveryHeight)
+{
+    for (ConvertPanel* pane : {frame->GetConvertPanel1(), frame->GetConvertPanel2()}) {
+        ASSERT_NE(pane, nullptr);
+        const std::string name = pane->GetWindowText().toStdString();
+        floatAt(*pane, 238, 400);
+        ASSERT_GT(pane->GetLeastHeight(), 0) << name;
+        const int need = pane->GetNeededHeight();
+        EXPECT_LE(pane->GetLeastHeight(), need) << name;
+        for (int h = 0; h <= need + 40; ++h) {
+            floatAt(*pane, 238, h);
+            if (HasFatalFailure())
+                return;
+            const std::string when = name + " at " + std::to_string(h);
+            shownInsideContent(*pane, when);
+            windowsWholeInside(*pane, when);
+        }
+        floatAt(*pane, 238, pane->GetLeastHeight());
+        ASSERT_NE(pane->tabWnd().activeView(), nullptr) << name;
+        ConvertDataWnd& table = pane->tabWnd().activeView()->editor();
+        EXPECT_GE(geometryOfShown(table.m_tableList).height(), table.m_tableList.tileHeight) << name << " at its floor";
+        EXPECT_FALSE(geometryOfShown(*table.m_applyButton).isEmpty()) << name << " at its floor";
+        grab(*pane, QStringLiteral("convert-%1-least").arg(pane->kind()));
+        floatAt(*pane, 238, need);
+        grab(*pane, QStringLiteral("convert-%1-needed").arg(pane->kind()));
     }
 }
 
