@@ -39,6 +39,7 @@
 #include <functional>
 #include <numeric>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "resource_ids.h"
@@ -473,6 +474,62 @@ TEST_F(PaneBlocks, DockedPanesShowWholeWindowsAtTheScreenSizes)
         frame->widget()->grab().save(folder + QStringLiteral("/frame-%1x%2.png").arg(size.width()).arg(size.height()));
     }
 }
+
+// Every pane of the frame, floated at the width a side column gives it at
+// a screen size users have, with a paint image open and without, over the
+// heights from nothing to past its need: the same check as the dock
+// sequence's (every window shown lies inside the pane), its windows whole,
+// and its floor no more than its need.
+class PaneBlocksAtSizes : public PaneBlocks, public testing::WithParamInterface<std::tuple<QSize, bool>> {};
+
+TEST_P(PaneBlocksAtSizes, EveryPaneShowsWholeBlocksAtEveryHeight)
+{
+    const auto [size, image] = GetParam();
+    QTemporaryDir folder;
+    openPalette(folder, QStringLiteral("Many.kpl"), 30, 0x102030u, 0x050403u);
+    frame->GetCheckerPanel()->ShowPane(true, false, true);
+    frame->widget()->resize(size);
+    Kestrova::Test::settleEvents(50);
+    NavigatorPanel& navigator = *frame->GetNavigatorPanel();
+    ASSERT_FALSE(navigator.IsFloating());
+    const int width = navigator.clientWidget()->width();
+    if (image) {
+        ASSERT_NE(theApp.OpenDocumentFile(cut.paint(QStringLiteral("a0001.png")).toQString()), nullptr);
+        Kestrova::Test::settleEvents(50);
+    }
+    for (PanelBase* pane : frame->d().livePanels()) {
+        const std::string name = pane->GetWindowText().toStdString() + " " + std::to_string(width) + " wide";
+        SCOPED_TRACE(name);
+        floatAt(*pane, width, 400);
+        if (HasFatalFailure())
+            return;
+        const int least = pane->GetLeastHeight(), need = pane->GetNeededHeight();
+        EXPECT_LE(least, need);
+        std::vector<int> heights;
+        for (int h = 0; h <= need + 40; h += 3)
+            heights.push_back(h);
+        for (const int h : {least - 1, least, least + 1, need - 1, need, need + 1})
+            if (h >= 0)
+                heights.push_back(h);
+        for (const int h : heights) {
+            floatAt(*pane, width, h);
+            if (HasFatalFailure())
+                return;
+            const std::string when = name + " at " + std::to_string(h);
+            shownInsideContent(*pane, when);
+            windowsWholeInside(*pane, when);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PaneBlocksAtSizes,
+                         testing::Combine(testing::Values(QSize(960, 600), QSize(1280, 800), QSize(1440, 900)),
+                                          testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<QSize, bool>>& info) {
+                             const QSize size = std::get<0>(info.param);
+                             return std::to_string(size.width()) + "x" + std::to_string(size.height()) +
+                                    (std::get<1>(info.param) ? "_image" : "_empty");
+                         });
 
 } // namespace
 } // namespace Kestrova::FrameTest
