@@ -337,7 +337,18 @@ TEST_F(PaneBlocks, TheConvertPanesShowWholeBlocksAtEveryHeight)
         EXPECT_GE(geometryOfShown(table.m_tableList).height(), table.m_tableList.tileHeight) << name << " at its floor";
         EXPECT_FALSE(geometryOfShown(*table.m_applyButton).isEmpty()) << name << " at its floor";
         grab(*pane, QStringLiteral("convert-%1-least").arg(pane->kind()));
-        floatAt(*pane, 238, need);
+        // Two rows more (a line more at two tiles a line): the pane needs
+        // more, and at that need shows everything.
+        const int before = pane->GetNeededHeight();
+        const int rows = table.GetRowCount();
+        table.m_tableList.OnAddTable();
+        table.m_tableList.OnAddTable();
+        Kestrova::Test::settleEvents(5);
+        ASSERT_EQ(table.GetRowCount(), rows + 2) << name;
+        const int grown = pane->GetNeededHeight();
+        EXPECT_GT(grown, before) << name << ": a new line of the table";
+        floatAt(*pane, 238, grown);
+        EXPECT_FALSE(pane->TakesExtraHeight()) << name << " at its need";
         grab(*pane, QStringLiteral("convert-%1-needed").arg(pane->kind()));
     }
 }

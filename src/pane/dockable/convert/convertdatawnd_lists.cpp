@@ -122,7 +122,9 @@ std::set<int> ConvertDataWnd::selectedRows() const
 void ConvertDataWnd::NotifyEdit(const bool& after)
 {
     m_data->RecordHistory(selectedRows(), after);
-    tellNeed();
+    // After an edit the table may have lines of another count.
+    if (after)
+        tellNeed();
 }
 
 // ---- lists and state ----
