@@ -525,6 +525,10 @@ void ConvertDataWnd::RecalcLayout()
 
         Areas areas = splitOffStrips(m_optionColumns, m_buttonColumns);
         splitCelAreas(areas, split1, split2);
+        // The table's whole line is its tile, which its font gives before
+        // the first placement.
+        if (m_tableList.tileHeight <= 0)
+            m_tableList.FitTileSize();
         if (changed.target || changed.width || changed.height)
             buildTableArea(areas.table.Width(), areas.table.Height());
         noteBlockHeights(areas);
