@@ -14,6 +14,10 @@
 #include "pane/dockable/build/build_panel_private.h"
 #include "pane/dockable/checker/CheckerPanel.h"
 #include "pane/dockable/color/colorpanel.h"
+#include "pane/dockable/convert/convertdatawnd.h"
+#include "pane/dockable/convert/convertpanel.h"
+#include "pane/dockable/convert/converttabview.h"
+#include "pane/dockable/convert/converttabwnd.h"
 #include "pane/dockable/navigator/NavigatorPanel.h"
 #include "pane/dockable/palette/colordata.h"
 #include "pane/dockable/palette/colordatawnd.h"
@@ -35,6 +39,7 @@
 #include <functional>
 #include <numeric>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "resource_ids.h"
@@ -153,6 +158,29 @@ protected:
                     below.push_back(c);
                 }
             }
+        }
+    }
+
+    // The dock sequence's check of a pane's content: every window shown in
+    // it lies inside it, unless it scrolls inside a view or stands in a
+    // window placed empty.
+    static void shownInsideContent(PanelBase& pane, const std::string& when)
+    {
+        QWidget* content = pane.clientWidget();
+        ASSERT_NE(content, nullptr);
+        for (QWidget* child : content->findChildren<QWidget*>()) {
+            if (!child->isVisibleTo(content) || child->isWindow() || child->size().isEmpty())
+                continue;
+            bool inside = false;
+            for (QWidget* up = child->parentWidget(); up && up != content && !inside; up = up->parentWidget())
+                inside = qobject_cast<QAbstractScrollArea*>(up) != nullptr || up->size().isEmpty();
+            if (inside)
+                continue;
+            const QRect place(child->mapTo(content, QPoint(0, 0)), child->size());
+            EXPECT_TRUE(content->rect().contains(place))
+                << when << ": " << child->metaObject()->className() << " at " << place.x() << ',' << place.y() << ' '
+                << place.width() << 'x' << place.height() << " outside " << content->width() << 'x'
+                << content->height();
         }
     }
 
@@ -280,6 +308,48 @@ TEST_F(PaneBlocks, EachPanesRowsShowWholeInTheirNeedOrder)
         grab(*pane, QStringLiteral("%1-least").arg(QLatin1String(c.name)).replace(u' ', u'-'));
         floatAt(*pane, 238, pane->GetNeededHeight());
         grab(*pane, QStringLiteral("%1-needed").arg(QLatin1String(c.name)).replace(u' ', u'-'));
+    }
+}
+
+// The colour-convert panes at every height from nothing to past their
+// need: the table window's blocks show whole inside the pane or not at
+// all; its floor shows a line of the table and the run button.
+TEST_F(PaneBlocks, TheConvertPanesShowWholeBlocksAtEveryHeight)
+{
+    for (ConvertPanel* pane : {frame->GetConvertPanel1(), frame->GetConvertPanel2()}) {
+        ASSERT_NE(pane, nullptr);
+        const std::string name = pane->GetWindowText().toStdString();
+        floatAt(*pane, 238, 400);
+        ASSERT_GT(pane->GetLeastHeight(), 0) << name;
+        const int need = pane->GetNeededHeight();
+        EXPECT_LE(pane->GetLeastHeight(), need) << name;
+        for (int h = 0; h <= need + 40; ++h) {
+            floatAt(*pane, 238, h);
+            if (HasFatalFailure())
+                return;
+            const std::string when = name + " at " + std::to_string(h);
+            shownInsideContent(*pane, when);
+            windowsWholeInside(*pane, when);
+        }
+        floatAt(*pane, 238, pane->GetLeastHeight());
+        ASSERT_NE(pane->tabWnd().activeView(), nullptr) << name;
+        ConvertDataWnd& table = pane->tabWnd().activeView()->editor();
+        EXPECT_GE(geometryOfShown(table.m_tableList).height(), table.m_tableList.tileHeight) << name << " at its floor";
+        EXPECT_FALSE(geometryOfShown(*table.m_applyButton).isEmpty()) << name << " at its floor";
+        grab(*pane, QStringLiteral("convert-%1-least").arg(pane->kind()));
+        // Two rows more (a line more at two tiles a line): the pane needs
+        // more, and at that need shows everything.
+        const int before = pane->GetNeededHeight();
+        const int rows = table.GetRowCount();
+        table.m_tableList.OnAddTable();
+        table.m_tableList.OnAddTable();
+        Kestrova::Test::settleEvents(5);
+        ASSERT_EQ(table.GetRowCount(), rows + 2) << name;
+        const int grown = pane->GetNeededHeight();
+        EXPECT_GT(grown, before) << name << ": a new line of the table";
+        floatAt(*pane, 238, grown);
+        EXPECT_FALSE(pane->TakesExtraHeight()) << name << " at its need";
+        grab(*pane, QStringLiteral("convert-%1-needed").arg(pane->kind()));
     }
 }
 
@@ -415,6 +485,62 @@ TEST_F(PaneBlocks, DockedPanesShowWholeWindowsAtTheScreenSizes)
         frame->widget()->grab().save(folder + QStringLiteral("/frame-%1x%2.png").arg(size.width()).arg(size.height()));
     }
 }
+
+// Every pane of the frame, floated at the width a side column gives it at
+// a screen size users have, with a paint image open and without, over the
+// heights from nothing to past its need: the same check as the dock
+// sequence's (every window shown lies inside the pane), its windows whole,
+// and its floor no more than its need.
+class PaneBlocksAtSizes : public PaneBlocks, public testing::WithParamInterface<std::tuple<QSize, bool>> {};
+
+TEST_P(PaneBlocksAtSizes, EveryPaneShowsWholeBlocksAtEveryHeight)
+{
+    const auto [size, image] = GetParam();
+    QTemporaryDir folder;
+    openPalette(folder, QStringLiteral("Many.kpl"), 30, 0x102030u, 0x050403u);
+    frame->GetCheckerPanel()->ShowPane(true, false, true);
+    frame->widget()->resize(size);
+    Kestrova::Test::settleEvents(50);
+    NavigatorPanel& navigator = *frame->GetNavigatorPanel();
+    ASSERT_FALSE(navigator.IsFloating());
+    const int width = navigator.clientWidget()->width();
+    if (image) {
+        ASSERT_NE(theApp.OpenDocumentFile(cut.paint(QStringLiteral("a0001.png")).toQString()), nullptr);
+        Kestrova::Test::settleEvents(50);
+    }
+    for (PanelBase* pane : frame->d().livePanels()) {
+        const std::string name = pane->GetWindowText().toStdString() + " " + std::to_string(width) + " wide";
+        SCOPED_TRACE(name);
+        floatAt(*pane, width, 400);
+        if (HasFatalFailure())
+            return;
+        const int least = pane->GetLeastHeight(), need = pane->GetNeededHeight();
+        EXPECT_LE(least, need);
+        std::vector<int> heights;
+        for (int h = 0; h <= need + 40; h += 3)
+            heights.push_back(h);
+        for (const int h : {least - 1, least, least + 1, need - 1, need, need + 1})
+            if (h >= 0)
+                heights.push_back(h);
+        for (const int h : heights) {
+            floatAt(*pane, width, h);
+            if (HasFatalFailure())
+                return;
+            const std::string when = name + " at " + std::to_string(h);
+            shownInsideContent(*pane, when);
+            windowsWholeInside(*pane, when);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PaneBlocksAtSizes,
+                         testing::Combine(testing::Values(QSize(960, 600), QSize(1280, 800), QSize(1440, 900)),
+                                          testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<QSize, bool>>& info) {
+                             const QSize size = std::get<0>(info.param);
+                             return std::to_string(size.width()) + "x" + std::to_string(size.height()) +
+                                    (std::get<1>(info.param) ? "_image" : "_empty");
+                         });
 
 } // namespace
 } // namespace Kestrova::FrameTest

@@ -374,15 +374,27 @@ void BuildPanelPrivate::RecalcLayout()
         }
         const int columnCount = std::min(columns, 4);
         const int columnWidth = BuildColumnWidth(area.Width(), columnCount);
-        area.top += LayOutHeader(area, columnCount, mainBar);
-        area.top += LayOutSettings(area, columnCount, mainBar.cx);
+        // The header, then the settings, each whole where it fits in what
+        // the rows before it left, else hidden and its height left to the
+        // rows after it.
+        const int clientTop = area.top;
+        const int headerHeight = LayOutHeader(area, columnCount, mainBar);
+        if (area.top + headerHeight <= area.bottom)
+            area.top += headerHeight;
+        else
+            headerRows.HideRows();
+        const int settingsHeight = LayOutSettings(area, columnCount, mainBar.cx);
+        if (area.top + settingsHeight <= area.bottom)
+            area.top += settingsHeight;
+        else
+            settingsRows.HideRows();
         LayOutLayerBlock(columnWidth);
         if (effectGridRows.rowCount() == 0)
             effectGridRows.AddRow(singleRow(&effectGrid, LayoutRow::Fill, 0));
         LayOutColorBlock(columnWidth);
-        // The rows above the blocks as laid out, the layer block's fixed
-        // rows and first line, and the 2 pixels below the blocks.
-        const int blocksTop = area.top;
+        // The rows above the blocks, the layer block's fixed rows and
+        // first line, and the 2 pixels below the blocks.
+        const int blocksTop = clientTop + headerHeight + settingsHeight;
         const auto needs = [&] {
             const BlockHeights full = owner->FullBlockHeights();
             const int everyLine =
@@ -395,7 +407,7 @@ void BuildPanelPrivate::RecalcLayout()
             colorGridRows.AddRow(singleRow(&colorGrid, LayoutRow::Fill, 0));
         for (RowLayout* rows : {&layerRows, &effectGridRows, &colorRows, &colorGridRows})
             rows->ShowHidden();
-        area.bottom -= 2;
+        area.bottom = std::max(area.top, area.bottom - 2);
         dividers = {};
         contentHeight = area.bottom - area.top;
         PlaceBlocks(area, columnCount, columnWidth);

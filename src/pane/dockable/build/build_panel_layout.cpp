@@ -168,7 +168,9 @@ int WholeRowBlocks(int (&heights)[4], int first, const std::array<WholeRows, 4>&
             spare += heights[k];
             heights[k] = 0;
         }
-        shown = 0;
+        // Its kind rows alone may still show, and a block that comes to
+        // show below them takes a divider.
+        shown = heights[0] > 0 ? 1 : 0;
     }
     // The dividers beside blocks that show nothing.
     spare += divider * ((3 - std::max(first, 0)) - std::max(0, shown - 1));

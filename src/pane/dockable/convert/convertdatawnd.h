@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 
 class CButton;
 class QPainter;
@@ -165,7 +166,18 @@ public:
     std::function<void(ProgressDlg&)> progressStepHook;
 
     // ---- layout ----
+    // Lays the areas out whole: rows that find too little room are hidden,
+    // and a window lower than its strips shows nothing.
     void RecalcLayout();
+    // Its floor, the rows it cannot be used without, whole: the options
+    // and run strips, the table's header in its short form and one line
+    // of the table (at targets 3 and 4 also the cel lists' labels and a
+    // line of each); and the height at which every list shows every line.
+    // Both at the width of the last layout, 0 before one.
+    int LeastHeight() const;
+    int FullHeight() const;
+    // Called after a layout or a reload that changed either height.
+    std::function<void()> needChanged;
     int HitTestSplitter(CPoint point) const;
     // Counts of full layout passes and of cel list refills (tests).
     int layoutPasses = 0;
@@ -188,6 +200,18 @@ public:
         m_targetComboWidth, m_borderComboWidth;
     int m_optionsHeight = -1;
     int m_buttonsHeight = -1;
+    // The strips' widths in button columns, as their rows were built.
+    float m_optionColumns = 0.0f;
+    float m_buttonColumns = 0.0f;
+    // The heights the last layout's rows give the window's floor and need.
+    struct BlockHeights {
+        // The strips off the bottom; the table's header in its short and
+        // tall forms; the cel areas' label rows.
+        int strips = -1, shortHeader = 0, tallHeader = 0, names = 0, numbers = 0;
+        bool celColumn = false;
+    } m_blockHeights;
+    // The heights needChanged was last called for.
+    std::pair<int, int> m_toldHeights{-1, -1};
     int m_tableLabelWidth, m_borderLabelWidth;
     int m_celNameListWidth = -1;
     int m_celNumberListWidth = -1;
@@ -241,6 +265,17 @@ private:
     // Each area's rows; the strips return or keep their height and set
     // their width in button columns.
     void buildTableArea(int width, int height);
+    // The table area's rows into layout, in its tall form or its short one
+    // (the colour at the left).
+    void addTableRows(RowLayout& layout, int areaWidth, bool tall);
+    // The heights of the table's, the cel names' and the cel numbers'
+    // blocks, with lines whole lines of their lists (-1: every line); the
+    // window's height from them.
+    int blocksHeight(int lines) const;
+    // The block heights of the last layout's rows; needChanged when the
+    // window's floor or need changed.
+    void noteBlockHeights(const Areas& areas);
+    void tellNeed();
     int buildOptions(int width, float columnWidth, float& columns);
     void buildButtons(int width, float columnWidth, float& columns);
     void buildCelListRows();
@@ -250,8 +285,6 @@ private:
     // The cel lists out of the table area: a column at its right, or under
     // it behind the splitter bars.
     void splitCelAreas(Areas& areas, float split1, float split2);
-    // Whether every area the target shows has room.
-    bool placeable(const Areas& areas) const;
     void placeAreas(const Areas& areas);
     // A cel list of another width than it was filled at is filled again.
     void refillResizedCelLists();

@@ -8,6 +8,8 @@
 #include "common/property/convert_panel.h"
 #include "pane/toolbar/d2dspoitcolorwnd.h"
 
+#include <QAbstractItemView>
+#include <QFrame>
 #include <QToolBar>
 #include <QWidget>
 
@@ -35,6 +37,31 @@ void splitAt(CRect& upper, float share, int barHeight, CRect& bar, CRect& lower)
     upper.bottom = upper.top + int(float(upper.Height()) * share);
     bar = CRect(upper.left, upper.bottom, upper.right, upper.bottom + barHeight);
     lower = CRect(upper.left, bar.bottom, upper.right, bottom);
+}
+
+// The height of lines whole lines of a list (-1: every line its items
+// take at its width), the frames of its window and its view included;
+// tile: the line's height while the list has no item to measure.
+int listHeight(const ListCtrl& list, int lines, int tile)
+{
+    if (list.GetSafeHwnd() == nullHwnd)
+        return 0;
+    const auto* box = qobject_cast<const QFrame*>(list.widget());
+    const QAbstractItemView* view = list.view();
+    const int frame = 2 * ((box ? box->frameWidth() : 0) + (view ? view->frameWidth() : 0));
+    const int count = view && view->model() ? view->model()->rowCount() : 0;
+    int perLine = 1;
+    if (count > 0) {
+        const QRect first = view->visualRect(view->model()->index(0, 0));
+        if (first.height() > 0)
+            tile = first.height();
+        const int across = list.widget()->width() - frame;
+        if (first.width() > 0 && across > 0)
+            perLine = std::max(1, across / first.width());
+    }
+    if (lines < 0)
+        lines = std::max(1, (count + perLine - 1) / perLine);
+    return frame + lines * std::max(tile, 1);
 }
 } // namespace
 
@@ -199,6 +226,11 @@ void ConvertDataWnd::buildTableArea(int areaWidth, int areaHeight)
 {
     RowLayout& layout = m_layouts[TableArea];
     layout.Clear();
+    addTableRows(layout, areaWidth, areaHeight >= m_tallAreaHeight);
+}
+
+void ConvertDataWnd::addTableRows(RowLayout& layout, int areaWidth, bool tall)
+{
     const CSize bar = [&] {
         if (QToolBar* t = m_toolBar.toolBar()) {
             const QSize s = t->sizeHint();
@@ -253,7 +285,7 @@ void ConvertDataWnd::buildTableArea(int areaWidth, int areaHeight)
             labelAndBar(reserved);
         }
     };
-    if (areaHeight < m_tallAreaHeight) {
+    if (!tall) {
         // A short area: the colour at the left, the rows beside it.
         layout.AddRow(singleRow(info, LayoutRow::Left, m_colorInfoWidth, rowGap));
         targetAndBar(m_colorInfoWidth, 6, 4);
@@ -278,7 +310,9 @@ void ConvertDataWnd::buildTableArea(int areaWidth, int areaHeight)
             targetAndBar(0, 4, 2);
         }
     }
-    layout.AddRow(singleRow(&m_tableList, LayoutRow::Fill, 0));
+    // The table shows whole lines or none.
+    const int tile = m_tableList.tileHeight > 0 ? m_tableList.tileHeight : m_labelHeight;
+    layout.AddRow(fillRow(&m_tableList, listHeight(m_tableList, 1, tile)));
 }
 
 void ConvertDataWnd::buildCelListRows()
@@ -294,7 +328,7 @@ void ConvertDataWnd::buildCelListRows()
         names.AddRow(severalRow({&m_labelCut, &m_cutFolder}, LayoutRow::FixedThenRest, m_labelHeight, {m_cutLabelWidth},
                                 rowGap));
         names.AddRow(singleRow(&m_labelCelNames, LayoutRow::Top, m_labelHeight, rowGap));
-        names.AddRow(singleRow(&m_celNameList, LayoutRow::Fill, 0));
+        names.AddRow(fillRow(&m_celNameList, listHeight(m_celNameList, 1, m_labelHeight)));
     }
     RowLayout& numbers = m_layouts[NumbersArea];
     numbers.Clear();
@@ -303,7 +337,7 @@ void ConvertDataWnd::buildCelListRows()
     setShown(&m_celNumberList, showNumbers);
     if (showNumbers) {
         numbers.AddRow(singleRow(&m_labelCelNumbers, LayoutRow::Top, m_labelHeight, rowGap));
-        numbers.AddRow(singleRow(&m_celNumberList, LayoutRow::Fill, 0));
+        numbers.AddRow(fillRow(&m_celNumberList, listHeight(m_celNumberList, 1, m_labelHeight)));
     }
 }
 
@@ -373,26 +407,73 @@ void ConvertDataWnd::splitCelAreas(Areas& areas, float split1, float split2)
     }
 }
 
-bool ConvertDataWnd::placeable(const Areas& areas) const
-{
-    const int target = m_data->targetMode;
-    bool placeable = areas.table.bottom > 0 && areas.buttons.bottom > 0 && areas.table.Height() > 0;
-    if (target >= 2)
-        placeable = placeable && areas.options.bottom > 0;
-    if (target >= 3)
-        placeable = placeable && areas.names.bottom > 0 && areas.names.Height() > 0;
-    if (target == 4)
-        placeable = placeable && areas.numbers.bottom > 0 && areas.numbers.Height() > 0;
-    return placeable;
-}
-
 void ConvertDataWnd::placeAreas(const Areas& areas)
 {
-    const CRect rects[] = {areas.table, areas.options, areas.names, areas.numbers, areas.buttons};
+    // Below its strips the window shows nothing; above them an area the
+    // splitter bars leave no room gets none, and its rows give way.
+    if (m_clientRect.Height() < m_blockHeights.strips) {
+        for (RowLayout& layout : m_layouts)
+            layout.HideRows();
+        m_splitterRects = {};
+        return;
+    }
+    CRect rects[] = {areas.table, areas.options, areas.names, areas.numbers, areas.buttons};
+    for (CRect& r : rects)
+        r.bottom = std::max(r.top, r.bottom);
     for (std::size_t i = 0; i < m_layouts.size(); ++i)
         if (m_layouts[i].rowCount() > 0)
             m_layouts[i].SetRect(rects[i]);
     m_tableList.FitTileSize();
+}
+
+void ConvertDataWnd::noteBlockHeights(const Areas& areas)
+{
+    BlockHeights& b = m_blockHeights;
+    const bool ownStrip = m_data->targetMode >= 2 && areas.options.bottom <= areas.buttons.top;
+    b.strips = m_buttonsHeight + (ownStrip ? m_optionsHeight : 0);
+    RowLayout header(nullptr);
+    addTableRows(header, areas.table.Width(), false);
+    b.shortHeader = header.FixedHeight();
+    header.Clear();
+    addTableRows(header, areas.table.Width(), true);
+    b.tallHeader = header.FixedHeight();
+    b.names = m_layouts[NamesArea].FixedHeight();
+    b.numbers = m_layouts[NumbersArea].FixedHeight();
+    b.celColumn = m_minTableWidth + m_celColumnWidth < m_clientRect.Width();
+}
+
+int ConvertDataWnd::blocksHeight(int lines) const
+{
+    const BlockHeights& b = m_blockHeights;
+    if (b.strips < 0)
+        return 0;
+    const int list =
+        listHeight(m_tableList, lines, m_tableList.tileHeight > 0 ? m_tableList.tileHeight : m_labelHeight);
+    // The short form while the area is lower than a tall one.
+    int table = b.shortHeader + list;
+    if (table >= m_tallAreaHeight)
+        table = std::max(m_tallAreaHeight, b.tallHeader + list);
+    const int target = m_data->targetMode;
+    if (target < 3)
+        return b.strips + table;
+    int cels = b.names + listHeight(m_celNameList, lines, m_labelHeight);
+    if (target == 4)
+        cels += m_splitterHeight + b.numbers + listHeight(m_celNumberList, lines, m_labelHeight);
+    return b.strips + (b.celColumn ? std::max(table, cels) : table + m_splitterHeight + cels);
+}
+
+int ConvertDataWnd::LeastHeight() const { return blocksHeight(1); }
+
+int ConvertDataWnd::FullHeight() const { return std::max(blocksHeight(-1), LeastHeight()); }
+
+void ConvertDataWnd::tellNeed()
+{
+    const std::pair<int, int> heights{LeastHeight(), FullHeight()};
+    if (heights == m_toldHeights)
+        return;
+    m_toldHeights = heights;
+    if (needChanged)
+        needChanged();
 }
 
 void ConvertDataWnd::refillResizedCelLists()
@@ -426,31 +507,37 @@ void ConvertDataWnd::RecalcLayout()
         m_splitHeight = client.Height();
 
         // The rows of the strips and cel lists that changed; each strip
-        // tells its width in button columns (these defaults when its rows
-        // stay).
+        // tells its width in button columns (these defaults when its
+        // builder leaves them); a pass for a new height keeps them.
         const int width = client.Width();
         const int target = m_data->targetMode;
         const float columnWidth = float(m_buttonWidth + m_buttonGap);
-        float optionColumns = *m_mode == 0 ? 3.0f : 6.0f;
-        float buttonColumns = *m_mode == 0 ? 3.0f : 5.0f;
-        if (changed.target || (changed.width && target >= 2))
-            m_optionsHeight = buildOptions(width, columnWidth, optionColumns);
+        if (changed.target || (changed.width && target >= 2)) {
+            m_optionColumns = *m_mode == 0 ? 3.0f : 6.0f;
+            m_optionsHeight = buildOptions(width, columnWidth, m_optionColumns);
+        }
         if (changed.target)
             buildCelListRows();
-        if (changed.target || changed.width)
-            buildButtons(width, columnWidth, buttonColumns);
+        if (changed.target || changed.width) {
+            m_buttonColumns = *m_mode == 0 ? 3.0f : 5.0f;
+            buildButtons(width, columnWidth, m_buttonColumns);
+        }
 
-        Areas areas = splitOffStrips(optionColumns, buttonColumns);
+        Areas areas = splitOffStrips(m_optionColumns, m_buttonColumns);
         splitCelAreas(areas, split1, split2);
+        // The table's whole line is its tile, which its font gives before
+        // the first placement.
+        if (m_tableList.tileHeight <= 0)
+            m_tableList.FitTileSize();
         if (changed.target || changed.width || changed.height)
             buildTableArea(areas.table.Width(), areas.table.Height());
-        if (!placeable(areas))
-            return;
+        noteBlockHeights(areas);
         placeAreas(areas);
         refillResizedCelLists();
         Invalidate(true);
         if (m_colorInfo && m_colorInfo->widget())
             m_colorInfo->widget()->update();
+        tellNeed();
     });
 }
 

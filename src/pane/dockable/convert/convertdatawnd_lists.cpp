@@ -119,7 +119,13 @@ std::set<int> ConvertDataWnd::selectedRows() const
     return selection;
 }
 
-void ConvertDataWnd::NotifyEdit(const bool& after) { m_data->RecordHistory(selectedRows(), after); }
+void ConvertDataWnd::NotifyEdit(const bool& after)
+{
+    m_data->RecordHistory(selectedRows(), after);
+    // After an edit the table may have lines of another count.
+    if (after)
+        tellNeed();
+}
 
 // ---- lists and state ----
 
@@ -135,6 +141,7 @@ void ConvertDataWnd::Reload(const std::set<int>& selection)
         FillCelNameList(true);
         FillCelNumberList(true);
         UpdateControls();
+        tellNeed();
     });
 }
 

@@ -1,5 +1,7 @@
 #include "pane/dockable/convert/convertpanel.h"
 
+#include "pane/dockable/convert/convertdatawnd.h"
+#include "pane/dockable/convert/converttabview.h"
 #include "pane/dockable/convert/converttabwnd.h"
 
 #include "common/app/app_base.h"
@@ -39,6 +41,9 @@ struct ConvertPanelPrivate {
     int kind;
     PanelToolBar toolBar;
     ConvertTabWnd tabWnd;
+    // The front table's floor and need, tab strip included, as the rows
+    // were built for.
+    int tableLeast = -1, tableFull = -1;
 };
 
 ConvertPanel::ConvertPanel(CutPath* cut, int kind)
@@ -80,6 +85,9 @@ int ConvertPanel::OnCreate(CREATESTRUCT* cs)
         if (!d_->tabWnd.Create(this))
             return;
         d_->tabWnd.widget()->setParent(clientWidget());
+        // A front table of another floor or need lays the pane out anew,
+        // and that its column.
+        d_->tabWnd.needChanged = [this] { AdjustLayout(); };
         result = 0;
     });
     return result;
@@ -125,13 +133,32 @@ void ConvertPanel::Redraw(bool erase)
 
 void ConvertPanel::RecalcPanelLayout()
 {
-    if (layout().rowCount() > 0)
+    // The front table's blocks under the tab strip: its floor and the
+    // height at which its lists show every line.
+    int least = 0, full = 0;
+    if (d_->tabWnd.GetSafeHwnd() != nullHwnd)
+        if (ConvertTabView* view = d_->tabWnd.activeView()) {
+            const int strip = TabStripHeight(d_->tabWnd);
+            least = strip + view->editor().LeastHeight();
+            full = strip + view->editor().FullHeight();
+        }
+    if (layout().rowCount() > 0 && least == d_->tableLeast && full == d_->tableFull)
         return;
+    d_->tableLeast = least;
+    d_->tableFull = full;
+    ClearLayout();
     const QToolBar* t = d_->toolBar.toolBar();
-    // The bar with the pane's menu first; the tab window's lists below it
-    // take what is left, and more height shows more of their rows.
+    // The bar with the pane's menu first; the tab window below it shows
+    // its table whole or not at all, and more height shows more lines.
     AddLayoutRow(ranked(singleRow(&d_->toolBar, LayoutRow::Top, (t ? t->sizeHint().height() : 0) + 1), 0, true));
-    AddLayoutRow(ranked(fillRow(&d_->tabWnd, 0, 0, true), 1));
+    AddLayoutRow(ranked(fillRow(&d_->tabWnd, least, full), 1, least > 0));
+}
+
+bool ConvertPanel::TakesExtraHeight() const
+{
+    // A list with more lines than it shows.
+    const QWidget* tabs = d_->tabWnd.GetSafeHwnd() != nullHwnd ? d_->tabWnd.widget() : nullptr;
+    return tabs && d_->tableFull > 0 && tabs->height() < d_->tableFull;
 }
 
 bool ConvertPanel::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info)

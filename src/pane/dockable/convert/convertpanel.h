@@ -34,6 +34,7 @@ public:
     void SaveState() override;
     void Redraw(bool erase) override;
     void RecalcPanelLayout() override;
+    bool TakesExtraHeight() const override;
 
     int OnCreate(CREATESTRUCT* cs) override;
     void OnDestroy() override;

@@ -131,6 +131,10 @@ int ConvertTabWnd::FindTab(const fos::wpath_class& path) const
 bool ConvertTabWnd::addView(std::unique_ptr<ConvertTabView> view, const QString& label, int scroll)
 {
     ConvertTabView* v = view.get();
+    v->editor().needChanged = [this, v] {
+        if (v == d_->m_activeView && needChanged)
+            needChanged();
+    };
     d_->m_views.push_back(view.release());
     AddTab(v, label, UINT(-1), true);
     SetActiveTab(GetTabsNum() - 1);
@@ -465,6 +469,8 @@ void ConvertTabWnd::FireChangeActiveTab(int index)
             view->UpdateControls();
             view->UpdatePreview();
         }
+        if (needChanged)
+            needChanged();
     });
     SaveState();
 }

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -84,6 +85,9 @@ public:
 
     ConvertTabView* activeView() const;
     const std::vector<ConvertTabView*>& views() const;
+    // Called when the front table's floor or need changed (another front
+    // tab, a table laid out or filled anew).
+    std::function<void()> needChanged;
 
 private:
     struct Private;

@@ -370,6 +370,13 @@ void RowLayout::SetRect(const CRect& rect)
     }
 }
 
+void RowLayout::HideRows()
+{
+    rect_ = CRect();
+    for (const LayoutRow& row : rows_)
+        HideRow(row);
+}
+
 void RowLayout::FitToOwner()
 {
     if (!exists(owner_) || rows_.empty())

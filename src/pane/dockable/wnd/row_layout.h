@@ -108,6 +108,9 @@ public:
     // SetRect with the owner's client rectangle; nothing without an owner
     // window or without rows.
     void FitToOwner();
+    // Every row's windows placed empty; the next SetRect places them
+    // again.
+    void HideRows();
     void ShowHidden();
     void HideVisible();
     void Invalidate(bool erase);

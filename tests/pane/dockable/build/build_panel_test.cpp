@@ -266,6 +266,36 @@ TEST(BuildPaneLayout, BlocksShowWholeRows)
     }
 }
 
+// Whatever the height shared, the blocks and the dividers between those
+// that show fit in it, also where the layer block shows its kind rows
+// alone and the blocks below it take lines from what is left.
+TEST(BuildPaneLayout, WholeBlocksAndTheirDividersFitTheHeight)
+{
+    const std::array<WholeRows, 4> rows = {WholeRows{59, 30, false, true, 119}, WholeRows{50, 26, false, false, 128},
+                                           WholeRows{39, 30, false, false, 69}, WholeRows{0, 0, true}};
+    const int divider = 10;
+    for (int total = 0; total <= 400; ++total) {
+        // Shared as the ratios do: a part of what is left, a divider after
+        // each of the first three blocks.
+        int heights[4] = {};
+        int left = total;
+        for (int k = 0; k < 3; ++k) {
+            heights[k] = left * 45 / 100;
+            left -= heights[k] + divider;
+        }
+        heights[3] = left;
+        WholeRowBlocks(heights, 0, rows, divider);
+        int used = 0, shown = 0;
+        for (const int h : heights) {
+            EXPECT_GE(h, 0) << total;
+            used += h;
+            shown += h > 0;
+        }
+        used += divider * std::max(0, shown - 1);
+        EXPECT_LE(used, total) << heights[0] << " " << heights[1] << " " << heights[2] << " " << heights[3];
+    }
+}
+
 // A block holds no more than its every line: what it has beyond goes to
 // the blocks below it that show less than theirs, then to those above;
 // and the layer block's kind rows stand alone where its first line does

@@ -222,9 +222,9 @@ TEST_F(ConvertDataWndTest, PlacementsOverSizesStayPinned)
         int kind, target;
         std::uint32_t digest;
     } cases[] = {
-        {0, 0, 2064833926u}, {0, 1, 1563792578u}, {0, 2, 1563792578u}, {0, 3, 3887893867u}, {0, 4, 2918347979u},
-        {1, 0, 1177135678u}, {1, 1, 3154224100u}, {1, 2, 709504082u},  {1, 3, 1889565545u}, {1, 4, 2570439730u},
-        {2, 0, 561751535u},  {2, 1, 850497950u},  {2, 2, 902232519u},  {2, 3, 3455666015u}, {2, 4, 1064121679u},
+        {0, 0, 3964916231u}, {0, 1, 156003405u},  {0, 2, 156003405u},  {0, 3, 3420018486u}, {0, 4, 4235673536u},
+        {1, 0, 2897875929u}, {1, 1, 3132026762u}, {1, 2, 1893349592u}, {1, 3, 2404638224u}, {1, 4, 722744098u},
+        {2, 0, 2013950836u}, {2, 1, 2815438307u}, {2, 2, 307328017u},  {2, 3, 1394090192u}, {2, 4, 24039579u},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.kind << "/" << c.target);
@@ -244,13 +244,25 @@ TEST_F(ConvertDataWndTest, PlacementsOverSizesStayPinned)
     }
 }
 
-TEST_F(ConvertDataWndTest, LowWindowPlacesNothing)
+// A window too low for its strips shows nothing: no child keeps the place
+// a taller window gave it, below the window's edge.
+TEST_F(ConvertDataWndTest, LowWindowShowsNothingOutsideIt)
 {
-    make(2, 4);
-    resize(300, 600);
-    const QRect before = geometry(&wnd->m_tableList);
-    resize(300, 30);
-    EXPECT_EQ(geometry(&wnd->m_tableList), before);
+    for (const int target : {0, 2, 4}) {
+        SCOPED_TRACE(target);
+        make(2, target);
+        resize(300, 600);
+        ASSERT_FALSE(geometry(&wnd->m_tableList).isEmpty());
+        for (const int height : {30, 5}) {
+            resize(300, height);
+            for (const QWidget* child : wnd->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (!child->isHidden() && !child->geometry().isEmpty()) {
+                    EXPECT_TRUE(wnd->widget()->rect().contains(child->geometry()))
+                        << child->metaObject()->className() << " at " << child->y() << '+' << child->height() << " in "
+                        << height;
+                }
+        }
+    }
 }
 
 TEST_F(ConvertDataWndTest, NarrowExtractButtonsTakeFourRows)
