@@ -387,6 +387,8 @@ TEST(ScreenFitSheet, AWizardKeepsTheSizeOfItsLargestPageOnEveryPage)
     const auto result = runModal(sheet, {
                                             [&] {
                                                 EXPECT_EQ(sheet.GetActiveIndex(), 0);
+                                                // Under a window manager, its size once framed.
+                                                ASSERT_TRUE(Kestrova::Test::waitUntilFramed(sheet.widget()));
                                                 first = sheet.widget()->size();
                                                 EXPECT_TRUE(sheet.PressButton(PSBTN_NEXT));
                                             },
