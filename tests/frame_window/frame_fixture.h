@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/error/error_msg_dlg.h"
+#include "common/property/cut_panel.h"
 #include "common/property/frame_settings.h"
 #include "common/property/main.h"
 #include "common/property/settings_store_ui.h"
@@ -123,6 +124,11 @@ protected:
         // sets it from that image for the process.
         transparentColor = PaletteColor{0xFF000000u};
         Property::theProp.mainSection.customizeMode.set(false);
+        // The cut pane's view as no cut has it: a test whose frame goes with
+        // a cut still open (an image opened from a cut opens its cut) skips
+        // the close that resets it, and the next test's cut would open on
+        // that cut's image kind and sub-folder.
+        Property::cutPanelSection().reset();
         // Each test starts as a first start: no stored layout, and no window
         // placement an earlier test's close left in the framework's store.
         Property::SettingsStoreUI::Release();

@@ -124,8 +124,10 @@ bool CDockingManager::SetAutoHideMode(CDockablePane* pane, bool autoHide, unsign
     if (!pane->IsAutoHideMode())
         return true;
     const unsigned oldSide = pane->autoHideSide_;
-    if (slid_ == pane)
+    if (slid_ == pane) {
         slid_ = nullptr;
+        QObject::disconnect(focusWatch_);
+    }
     if (QToolBar* strip = autoHideStrip(oldSide)) {
         for (QAction* action : strip->actions())
             if (action->objectName() == dock->objectName()) {
@@ -187,6 +189,10 @@ void CDockingManager::slideOut(CDockablePane* pane)
             slideIn(slid_);
     });
 }
+
+// The focus watch of a slid-out pane goes with its manager: the dock it is
+// bound to may outlive the manager (a frame's widgets go by deleteLater).
+CDockingManager::~CDockingManager() { QObject::disconnect(focusWatch_); }
 
 void CDockingManager::slideIn(CDockablePane* pane)
 {

@@ -283,6 +283,7 @@ private:
 class CDockingManager {
 public:
     explicit CDockingManager(CFrameWnd* frame = nullptr) : frame_(frame) {}
+    ~CDockingManager();
     void setFrame(CFrameWnd* frame) { frame_ = frame; }
 
     // The sides panes may dock at in the frame (also where a drag by a

@@ -79,14 +79,16 @@ QRect frameOf(const QWidget* window)
     return QRect(window->pos(), window->size().grownBy(ScreenFit::frameMargins(window)));
 }
 
-// The program's main window, shown: the frame the window manager gave it is
-// the one a window not yet shown is fitted for.
+// The program's main window, shown and framed: the frame the window manager
+// gave it is the one a window not yet shown is fitted for (a window manager
+// frames a window in its own time; until then no frame is known to fit for).
 struct MainWindow {
     QWidget window;
     MainWindow()
     {
         window.setGeometry(100, 100, 300, 200);
         window.show();
+        EXPECT_TRUE(Kestrova::Test::waitUntilFramed(&window));
     }
 };
 
@@ -385,6 +387,8 @@ TEST(ScreenFitSheet, AWizardKeepsTheSizeOfItsLargestPageOnEveryPage)
     const auto result = runModal(sheet, {
                                             [&] {
                                                 EXPECT_EQ(sheet.GetActiveIndex(), 0);
+                                                // Under a window manager, its size once framed.
+                                                ASSERT_TRUE(Kestrova::Test::waitUntilFramed(sheet.widget()));
                                                 first = sheet.widget()->size();
                                                 EXPECT_TRUE(sheet.PressButton(PSBTN_NEXT));
                                             },
@@ -429,6 +433,9 @@ void expectSheetFits(bool wizard, const QString& grabName)
         steps.push_back([&, i] {
             EXPECT_TRUE(sheet.SetActivePage(i));
             QWidget* window = sheet.widget();
+            // Where a window manager frames the sheet, its place is known
+            // once it has.
+            ASSERT_TRUE(Kestrova::Test::waitUntilFramed(window));
             if (i == 0)
                 size = window->size();
             EXPECT_EQ(window->size(), size) << "page " << i;

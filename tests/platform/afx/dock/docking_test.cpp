@@ -2,7 +2,8 @@
 // docked, tabbed, floating and auto-hidden panes) saved and restored into a
 // new frame with equal places, tabs, floating frames and auto-hide; a
 // damaged layout set aside with the default kept; the layout record's own
-// rules; a slid-out pane grabbed to PNG; where a dragged pane drops.
+// rules; a slid-out pane grabbed to PNG, and its focus watch gone with its
+// manager; where a dragged pane drops.
 #include "afx/app/settings_store.h"
 #include "afx/app/winapp.h"
 #include "afx/bar/status_bar.h"
@@ -13,6 +14,7 @@
 #include "platform/afx/support/afx_fixture.h"
 #include "support/window_manager.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDockWidget>
 #include <QLabel>
@@ -363,6 +365,46 @@ TEST_F(Docking, AnAutoHiddenPaneSlidesOutOverTheClientAndThePinDocksIt)
     EXPECT_FALSE(eyedropper->IsAutoHideMode());
     EXPECT_EQ(space.main()->dockWidgetArea(eyedropper->dockWidget()), Qt::LeftDockWidgetArea);
     EXPECT_FALSE(space.manager.autoHideStrip(CBRS_ALIGN_LEFT)->isVisible());
+}
+
+// The receivers of the application's focus changes (QObject's protected
+// count, reached through a member pointer of its own class).
+int focusWatchers()
+{
+    struct Peek : QObject {
+        using QObject::receivers;
+    };
+    return (qApp->*&Peek::receivers)(SIGNAL(focusChanged(QWidget*, QWidget*)));
+}
+
+// A pane slid out watches the focus to slide back in. Its workspace gone
+// (the pane pinned first, or still out), the watch goes with the manager,
+// though the frame's widgets may await their deletion: a focus change then
+// would reach a manager that is no more.
+TEST_F(Docking, ASlidOutPaneLeavesNoFocusWatchBehindItsWorkspace)
+{
+    for (const bool pinned : {true, false}) {
+        SCOPED_TRACE(pinned ? "pinned" : "still slid out");
+        // Widgets an earlier test left to deferred deletion go first, so
+        // that none of their watches leaves the count meanwhile.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const int before = focusWatchers();
+        {
+            Workspace space(true);
+            CDockablePane* eyedropper = space.panes[1006].get();
+            space.manager.slideOut(eyedropper);
+            ASSERT_TRUE(space.manager.isSlidOut(eyedropper));
+            EXPECT_GT(focusWatchers(), before);
+            if (pinned) {
+                auto* pin = eyedropper->dockWidget()->findChild<QToolButton*>(QStringLiteral("pin"));
+                ASSERT_NE(pin, nullptr);
+                pin->click();
+                ASSERT_FALSE(eyedropper->IsAutoHideMode());
+                EXPECT_EQ(focusWatchers(), before) << "a docked pane slides nowhere";
+            }
+        }
+        EXPECT_EQ(focusWatchers(), before);
+    }
 }
 
 } // namespace
