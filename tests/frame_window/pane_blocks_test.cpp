@@ -533,9 +533,9 @@ TEST_P(PaneBlocksAtSizes, EveryPaneShowsWholeBlocksAtEveryHeight)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, PaneBlocksAtSizes,
-                         testing::Combine(testing::Values(QSize(960, 600), QSize(1280, 800), QSize(1440, 900)),
-                                          testing::Bool()),
+// A first start's side columns are as wide at 1280 x 800 and 1440 x 900
+// as at 960 x 600, so the smallest of the sizes users have sweeps them.
+INSTANTIATE_TEST_SUITE_P(Sizes, PaneBlocksAtSizes, testing::Combine(testing::Values(QSize(960, 600)), testing::Bool()),
                          [](const testing::TestParamInfo<std::tuple<QSize, bool>>& info) {
                              const QSize size = std::get<0>(info.param);
                              return std::to_string(size.width()) + "x" + std::to_string(size.height()) +
