@@ -418,7 +418,7 @@ TEST_F(PaneBlocks, DockedPanesShowWholeWindowsAtTheScreenSizes)
 
 // A pane's answers come from what it holds and its width, never from the
 // height it was given last: at the widths the right column has at the
-// screen sizes, and given every height from nothing to past its need, each
+// screen sizes and a widened one, and given every height from nothing to past its need, each
 // pane answers the same floor, need and extra flag throughout. An answer
 // that moved with the height would give its column two layouts that each
 // hold, and a restart from another size would land on the other.
@@ -449,6 +449,9 @@ TEST_F(PaneBlocks, AnswersHoldOverEveryHeightGiven)
                 widths.push_back(pane->clientWidget()->width());
         }
     }
+    // A column widened to half the smallest screen, where the bars go
+    // side by side.
+    widths.push_back(465);
     struct Answers {
         int least, need;
         bool extra;
