@@ -533,6 +533,71 @@ TEST_P(PaneBlocksAtSizes, EveryPaneShowsWholeBlocksAtEveryHeight)
     }
 }
 
+// A pane's answers come from what it holds and its width, never from the
+// height it was given last: at the widths the right column has at the
+// screen sizes and a widened one, and given every height from nothing to past its need, each
+// pane answers the same floor, need and extra flag throughout. An answer
+// that moved with the height would give its column two layouts that each
+// hold, and a restart from another size would land on the other.
+TEST_F(PaneBlocks, AnswersHoldOverEveryHeightGiven)
+{
+    QTemporaryDir folder;
+    openPalette(folder, QStringLiteral("Many.kpl"), 30, 0x102030u, 0x050403u);
+    std::vector<PanelBase*> panes;
+    for (const auto& palette : frame->d().palettePanels)
+        panes.push_back(palette.get());
+    panes.push_back(frame->GetNavigatorPanel());
+    for (const auto& spoit : frame->d().spoitPanels)
+        panes.push_back(spoit.get());
+    for (PanelBase* pane : panes) {
+        ASSERT_NE(pane, nullptr);
+        if (!pane->dockWidget()->isVisible())
+            pane->ShowPane(true, false, true);
+    }
+    Kestrova::Test::settleEvents(50);
+    // The widths the docked panes have at each screen size.
+    std::vector<int> widths;
+    for (const QSize size : {QSize(960, 600), QSize(1280, 800), QSize(1440, 900)}) {
+        frame->widget()->resize(size);
+        Kestrova::Test::settleEvents(50);
+        for (PanelBase* pane : panes) {
+            ASSERT_FALSE(pane->IsFloating()) << pane->GetWindowText().toStdString();
+            if (std::find(widths.begin(), widths.end(), pane->clientWidget()->width()) == widths.end())
+                widths.push_back(pane->clientWidget()->width());
+        }
+    }
+    // A column widened to half the smallest screen, where the bars go
+    // side by side.
+    widths.push_back(465);
+    struct Answers {
+        int least, need;
+        bool extra;
+        bool operator==(const Answers&) const = default;
+    };
+    for (PanelBase* pane : panes) {
+        for (const int width : widths) {
+            const std::string name = pane->GetWindowText().toStdString() + " at width " + std::to_string(width);
+            auto answersAt = [&](int h) {
+                floatAt(*pane, width, h);
+                return Answers{pane->GetLeastHeight(), pane->GetNeededHeight(), pane->TakesExtraHeight()};
+            };
+            // First from above the need: the height at which it shows
+            // everything.
+            floatAt(*pane, width, 400);
+            const Answers first = answersAt(pane->GetNeededHeight() + 40);
+            std::string moved;
+            for (int h = 0; h <= first.need + 40 && moved.empty() && !HasFatalFailure(); ++h) {
+                const Answers a = answersAt(h);
+                if (!(a == first))
+                    moved = "at " + std::to_string(h) + ": floor " + std::to_string(a.least) + ", need " +
+                            std::to_string(a.need) + ", extra " + std::to_string(a.extra);
+            }
+            EXPECT_EQ(moved, "") << name << " answers floor " << first.least << ", need " << first.need << ", extra "
+                                 << first.extra << " above its need";
+        }
+    }
+}
+
 // A first start's side columns are as wide at 1280 x 800 and 1440 x 900
 // as at 960 x 600, so the smallest of the sizes users have sweeps them.
 INSTANTIATE_TEST_SUITE_P(Sizes, PaneBlocksAtSizes, testing::Combine(testing::Values(QSize(960, 600)), testing::Bool()),

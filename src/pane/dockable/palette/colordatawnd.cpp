@@ -310,6 +310,18 @@ int ColorDataWnd::FullHeight() const
     return layout_.FixedHeight() + ListHeight((count + perLine - 1) / perLine);
 }
 
+bool ColorDataWnd::ShowsMoreWithMoreHeight() const
+{
+    auto& list = const_cast<ColorDataWnd*>(this)->items();
+    const QAbstractItemView* view = list.view();
+    const int count = view && view->model() ? view->model()->rowCount() : 0;
+    if (viewMode != 2 || count == 0)
+        return false;
+    const QRect first = view->visualRect(view->model()->index(0, 0));
+    const int across = view->width() - 2 * view->frameWidth();
+    return count > std::max(1, across / std::max(first.width(), 1));
+}
+
 void ColorDataWnd::ApplyViewMode()
 {
     ListCtrl& l = items();

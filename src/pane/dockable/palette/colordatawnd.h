@@ -110,6 +110,10 @@ public:
     // line of colours (its least), and with every line of the list (its
     // full height; a list of columns that scrolls sideways: one line).
     int LeastHeight() const;
+    // Whether more height than FullHeight shows more colours: only the list
+    // mode, whose columns scroll sideways, with more colours than one line
+    // of columns shows; the tiles show every line at FullHeight.
+    bool ShowsMoreWithMoreHeight() const;
     int FullHeight() const;
 
     void FillGroupCombo();

@@ -161,9 +161,11 @@ void PalettePanel::RecalcPanelLayout()
 
 bool PalettePanel::TakesExtraHeight() const
 {
-    // A list with more lines than it shows.
-    const QWidget* tabs = d_->tabWnd.GetSafeHwnd() != nullHwnd ? d_->tabWnd.widget() : nullptr;
-    return tabs && d_->listFull > 0 && tabs->height() < d_->listFull;
+    // Its need shows every line of the front tab: more height serves only a
+    // list whose columns scroll sideways. What it was given last does not
+    // count, so the answer holds at every height.
+    const PaletteTabView* view = d_->tabWnd.GetSafeHwnd() != nullHwnd ? d_->tabWnd.activeView() : nullptr;
+    return view && view->listWnd().ShowsMoreWithMoreHeight();
 }
 
 bool PalettePanel::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info)
