@@ -39,17 +39,24 @@ struct ColorPick : BarFixture<ToolBox> {
         Property::theProp.toolOptions.setLine(savedLine);
         BarFixture::TearDown();
     }
+    // Ends a dialog a step left open. It and the timers that act on the
+    // dialog go with the test, so that none acts on a dialog that is gone,
+    // in a later test.
+    QTimer watchdog;
     // Acts on the colour dialog once the press under test has opened it.
     void whenOpen(std::function<void(CColorPaletteDlg&)> act)
     {
         auto* poll = new QTimer;
-        QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+        QObject::connect(poll, &QTimer::timeout, poll, [this, poll, act] {
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* dialog = dynamic_cast<CColorPaletteDlg*>(CWnd::FromWidget(w)); dialog && w->isVisible()) {
                     poll->stop();
                     poll->deleteLater();
                     // A step that leaves the dialog open does not hang the run.
-                    QTimer::singleShot(3000, w, [dialog] { dialog->EndDialog(-2); });
+                    watchdog.disconnect();
+                    watchdog.setSingleShot(true);
+                    QObject::connect(&watchdog, &QTimer::timeout, w, [dialog] { dialog->EndDialog(-2); });
+                    watchdog.start(3000);
                     act(*dialog);
                     return;
                 }
@@ -92,7 +99,7 @@ TEST_F(ColorPick, FinishingPickRefusesReservedColoursAndCancelChoosesNothing)
     whenOpen([&](CColorPaletteDlg& dialog) {
         EXPECT_TRUE(dialog.spaceBar().toolBar()->isVisible());
         dialog.PostMessage(WM_COMMAND, IDOK, 0);
-        QTimer::singleShot(50, [&dialog] { dialog.PostMessage(WM_COMMAND, IDCANCEL, 0); });
+        QTimer::singleShot(50, &watchdog, [&dialog] { dialog.PostMessage(WM_COMMAND, IDCANCEL, 0); });
     });
     EXPECT_TRUE(bar.OnButtonPress(bar.CommandToIndex(32800)));
     EXPECT_EQ(boxes, std::vector<QString>{AfxLoadString(16880)});
