@@ -187,7 +187,10 @@ protected:
     }
     QString grab(const QString& name) const
     {
-        const QString folder = QDir::tempPath() + QStringLiteral("/celvane-frame-grabs");
+        // A folder per platform: the offscreen and the xcb runs of these
+        // tests run at the same time and would write one another's files.
+        const QString folder =
+            QDir::tempPath() + QStringLiteral("/celvane-frame-grabs/") + QGuiApplication::platformName();
         QDir().mkpath(folder);
         const QString path = folder + u'/' + name + QStringLiteral(".png");
         frame->widget()->grab().save(path);
