@@ -129,6 +129,22 @@ std::vector<CDockablePane*> CDockablePane::DropSites() const
 
 namespace DockPrivate {
 
+// Whether the pane is the only one shown in its line of panes at the top or
+// bottom (docked elsewhere or floating: false), so that its line goes when
+// it leaves.
+bool holdsLineAlone(QMainWindow* main, QDockWidget* own)
+{
+    const Qt::DockWidgetArea from = own->isFloating() ? Qt::NoDockWidgetArea : main->dockWidgetArea(own);
+    if (from != Qt::TopDockWidgetArea && from != Qt::BottomDockWidgetArea)
+        return false;
+    for (QDockWidget* dock : main->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (dock != own && dock->isVisible() && !dock->isFloating() && main->dockWidgetArea(dock) == from &&
+            (from == Qt::TopDockWidgetArea ? dock->y() == own->y()
+                                           : dock->geometry().bottom() == own->geometry().bottom()))
+            return false;
+    return true;
+}
+
 // Where a side column stands once a drop has taken the dragged pane out of
 // the column it held (a column it held alone goes) and, for a new line,
 // added one: where the window cannot hold the columns at their minimum
@@ -231,14 +247,8 @@ DropPlace fittedLine(QMainWindow* main, const CDockablePane& dragged, DropPlace 
     // dragged pane held alone at that side goes back to them.
     const Qt::DockWidgetArea line = areaOf(place.align);
     int sideRoom = central.height() - place.indicator.height() - separator;
-    if (!own->isFloating() && main->dockWidgetArea(own) == line) {
-        bool alone = true;
-        for (QDockWidget* dock : main->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            alone = alone && (dock == own || !dock->isVisible() || dock->isFloating() ||
-                              main->dockWidgetArea(dock) != line || dock->y() != own->y());
-        if (alone)
-            sideRoom += own->height() + separator;
-    }
+    if (!own->isFloating() && main->dockWidgetArea(own) == line && holdsLineAlone(main, own))
+        sideRoom += own->height() + separator;
     int lack = 0;
     for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea}) {
         const Qt::Corner corner = area == Qt::LeftDockWidgetArea ? (top ? Qt::TopLeftCorner : Qt::BottomLeftCorner)
@@ -406,21 +416,11 @@ std::optional<BesideDrop> besideDrop(QMainWindow* main, const CDockablePane& dro
         // A top or bottom line the dropped pane held alone goes, and the
         // column takes its room.
         QDockWidget* own = dropped.dockWidget();
-        const Qt::DockWidgetArea from = own->isFloating() ? Qt::NoDockWidgetArea : main->dockWidgetArea(own);
         SideColumn after = column;
-        if (from == Qt::TopDockWidgetArea || from == Qt::BottomDockWidgetArea) {
-            bool alone = true;
-            for (QDockWidget* dock : main->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
-                alone =
-                    alone &&
-                    (dock == own || !dock->isVisible() || dock->isFloating() || main->dockWidgetArea(dock) != from ||
-                     (from == Qt::TopDockWidgetArea ? dock->y() != own->y()
-                                                    : dock->geometry().bottom() != own->geometry().bottom()));
-            if (alone) {
-                after.room += own->height() + separator;
-                if (from == Qt::TopDockWidgetArea)
-                    after.top -= own->height() + separator;
-            }
+        if (holdsLineAlone(main, own)) {
+            after.room += own->height() + separator;
+            if (main->dockWidgetArea(own) == Qt::TopDockWidgetArea)
+                after.top -= own->height() + separator;
         }
         const int beside = at->front->height() + at->strip;
         BesideDrop drop;
