@@ -30,6 +30,7 @@
 #include "support/loop_hooks.h"
 
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QCursor>
 #include <QDockWidget>
 #include <QElapsedTimer>
@@ -46,6 +47,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 
 using namespace Kestrova;
 using namespace Kestrova::FrameTest;
@@ -205,6 +207,51 @@ TEST_F(CutPaneInFrame, ADocumentOfACutOpensItForTheBuildPaneToo)
     pane->CloseCut();
     theApp.ClearModifiedFlags();
     theApp.CloseAllDocuments(false);
+}
+
+// The folder combo above the cut list names the sub-folder the list shows,
+// for every image kind and however the cut was opened: by the pane, by a
+// line image, by a paint image, with the kind its project file remembers.
+TEST_F(CutPaneInFrame, TheFolderComboNamesTheListedSubFolderOfEveryKind)
+{
+    for (int i = 1; i <= 3; ++i) {
+        const QString name = QStringLiteral("a%1.png").arg(i, 4, 10, QLatin1Char('0'));
+        writeImage(cut.line(name), 0, 64, 48, 0xFFFFFFFFu);
+        writeImage(cut.paint(name), 1, 64, 48, 0xFFFFFFFFu);
+    }
+    const fos::wpath_class folder(cut.dir().filePath(QStringLiteral("cut")));
+    struct Case {
+        const char* how;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"the pane, kind left from before", [&] { pane->OpenCut(folder); }},
+        {"a line image", [&] { open(cut.line(QStringLiteral("a0001.png"))); }},
+        {"a paint image", [&] { open(cut.paint(QStringLiteral("a0002.png"))); }},
+        {"the pane again, after a paint image", [&] { pane->OpenCut(folder); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        pane->CloseCut();
+        theApp.ClearModifiedFlags();
+        theApp.CloseAllDocuments(false);
+        Kestrova::Test::settleEvents(10);
+        c.open();
+        Kestrova::Test::settleEvents(30);
+        ASSERT_TRUE(pane->IsVisible());
+        CutTabWndPrivate& p = pane->tabWnd().d();
+        CutDataWnd& list = p.view.listWindow();
+        ASSERT_EQ(list.list().GetItemCount(), 3) << "kind " << p.cut.section->imageKind.get();
+        EXPECT_EQ(list.combo().combo()->currentText(), QStringLiteral("A (3)"))
+            << "kind " << p.cut.section->imageKind.get();
+        for (const UINT page : {ID_CUT_PAGE_LINE, ID_CUT_PAGE_PAINT, ID_CUT_PAGE_LINE}) {
+            pane->tabWnd().OnSelectPage(page);
+            Kestrova::Test::settleEvents(10);
+            EXPECT_EQ(list.combo().combo()->currentText(), QStringLiteral("A (3)"))
+                << "page " << page << ", kind " << p.cut.section->imageKind.get();
+        }
+    }
+    grab(QStringLiteral("cut-pane-folder-combo"));
 }
 
 TEST_F(CutPaneInFrame, ThePanelMenuListsOnlyNamedBarsAndTheFramesPanes)
