@@ -111,8 +111,12 @@ bool BaseMsgDlg::OnInitDialog()
                 s.previewSize = SIMD::Size(size.width(), size.height());
             }
         }
-        if (stopButton_)
+        if (stopButton_) {
             stopButton_->button()->setText(LoadStringToWstr(IDS_JOB_STOP));
+            // The keyboard goes to the one control the user acts on (stop,
+            // then close), not to the first worker's read-only status box.
+            stopButton_->button()->setFocus(Qt::OtherFocusReason);
+        }
         doneText_ = LoadStringToWstr(IDS_JOB_DONE_SUFFIX);
         if (progressBar_) {
             // A range of 0 to 0 would make a busy bar: a job of no items

@@ -637,3 +637,48 @@ TEST_F(BaseMsgDlgTest, AJobWhoseOpeningFailedClosesAfterItsErrorBox)
     EXPECT_FALSE(job.jobThreadStarted());
     EXPECT_FALSE(bodyRan);
 }
+
+// The keyboard is on the stop button from the opening on, not in a
+// worker's status box: Space asks the stop question, Escape as ever; at
+// the end the same button closes, and Enter still ends the job with IDOK.
+TEST_F(BaseMsgDlgTest, TheKeyboardIsOnTheStopButtonNotInAStatusBox)
+{
+    for (const int workers : {1, 3}) {
+        SCOPED_TRACE(workers);
+        allowWorkers(workers, std::size_t(workers) + 1);
+        TestJob job(workers, false, itemsOf(4));
+        ASSERT_EQ(job.workerCount(), workers);
+        QWidget* stop = nullptr;
+        QWidget* atOpening = nullptr;
+        QWidget* atEnd = nullptr;
+        bool entered = false;
+        const std::intptr_t result = runOnClock(job, [&](unsigned long long) {
+            QWidget* window = job.widget();
+            if (!window || !window->isVisible())
+                return;
+            stop = job.item<CButton>(IDCANCEL)->button();
+            if (!atOpening) {
+                atOpening = window->focusWidget() ? window->focusWidget() : window;
+                grab(job, QStringLiteral("job-%1-focus-opening.png").arg(workers));
+            }
+            if (job.isDone() && !job.isRunning() && !entered &&
+                job.item<CButton>(IDCANCEL)->button()->text() == LoadStringToWstr(7681)) {
+                atEnd = window->focusWidget();
+                entered = true;
+                QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                    window->windowHandle(), QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                    window->windowHandle(), QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+            }
+        });
+        ASSERT_NE(stop, nullptr);
+        EXPECT_EQ(atOpening, stop) << "focus at the opening on "
+                                   << (atOpening ? atOpening->metaObject()->className() : "nothing") << " "
+                                   << (qobject_cast<QLineEdit*>(atOpening)
+                                           ? qobject_cast<QLineEdit*>(atOpening)->text().toStdString()
+                                           : std::string());
+        EXPECT_EQ(atEnd, stop) << "the button that now closes";
+        EXPECT_EQ(result, IDOK) << "Enter after the end";
+        EXPECT_TRUE(boxes.empty()) << "no stop question";
+    }
+}
