@@ -558,6 +558,7 @@ bool TimeSheetDocument::DoSave(const QString& path, bool replace)
         if (replace && chosen.empty()) {
             ActivateFirstView();
             saveSection().folder.set(cutPath_.dir());
+            saveSection().path.set(fos::wpath_class(ProposedFileName()));
             if (!Dialog::saveFile(chosen, saveSection(), LoadStringToWstr(IDS_SAVE_AS_CAPTION), theApp.GetMainWnd()))
                 return;
         } else if (!replace) {
@@ -591,6 +592,16 @@ bool TimeSheetDocument::DoSave(const QString& path, bool replace)
         }
     });
     return saved;
+}
+
+QString TimeSheetDocument::ProposedFileName() const
+{
+    const QString extension = saveSection().defaultExtension();
+    const QString cutName = sheet_ ? sheet_->cutName().trimmed() : QString();
+    const bool usable = !cutName.isEmpty() && cutName == File::toValidFileName(cutName);
+    if (usable && !fos::exists(cutPath_.dir() / fos::wpath_class(cutName + extension)))
+        return cutName + extension;
+    return untitledName_.isEmpty() ? QString() : untitledName_ + extension;
 }
 
 void TimeSheetDocument::ActivateFirstView()

@@ -123,6 +123,10 @@ public:
     bool DoFileSave() override;
     // Brings the document's first frame to the front of the main frame.
     void ActivateFirstView();
+    // The name a sheet never saved is offered in its cut's folder: the cut's
+    // name of its header, or its untitled name when a file of that name is
+    // there already or the header's name can be no file's.
+    QString ProposedFileName() const;
     // Runs the settings dialog on a copy of the sheet, which replaces the
     // sheet after OK; true after OK. newSheet: a sheet without layers in a
     // cut first gets one layer per paint folder, the title text and the

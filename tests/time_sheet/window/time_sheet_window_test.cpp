@@ -288,6 +288,61 @@ TEST_F(TimeSheetWindows, ANewSheetInACutTakesItsPaintFoldersAndANumberOnlyWhenMa
     EXPECT_FALSE(enabledBy(&theApp, 32784));
 }
 
+// Saving a sheet that was never saved asks in the cut's folder and offers
+// the cut's name, as the sheet's header gives it; the sheet's own untitled
+// name when a file of that name is there already or the header holds none,
+// and never the name a save elsewhere chose last.
+TEST_F(TimeSheetWindows, SavingANewSheetOffersItsCutsNameInTheCutsFolder)
+{
+    theApp.ShowCutInCutPanel(cut.cut());
+    const QString ext = QStringLiteral(".tolmi_ts");
+    const QString elsewhere = folder.filePath(QStringLiteral("elsewhere") + ext);
+    const QString inCut = cut.cut().toQString() + QStringLiteral("/cut") + ext;
+    struct Case {
+        const char* what;
+        std::optional<QString> cutName; // the header's, when changed
+        bool untitled;                  // the untitled name is offered
+        QString saveTo;                 // the answer, or a cancel
+    };
+    const Case cases[] = {
+        {"the cut's name", {}, false, elsewhere},
+        {"the cut's name, not the last save's", {}, false, inCut},
+        {"a sheet of that name is there", {}, true, QString()},
+        {"a name the user gave", QStringLiteral("C-12"), false, QString()},
+        {"no name in the header", QString(), true, QString()},
+        {"a name no file can have", QStringLiteral("12/b"), true, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        answerSettings(IDOK);
+        theApp.OnNewTimeSheet();
+        auto* document = dynamic_cast<TimeSheetDocument*>(frame->MDIGetActive()->GetActiveDocument());
+        ASSERT_NE(document, nullptr);
+        ASSERT_TRUE(document->GetFilePath().empty());
+        if (c.cutName)
+            document->sheet().SetCutName(*c.cutName);
+        const QString expected =
+            (c.untitled ? QString(document->GetTitle()).remove(u'*') : c.cutName.value_or(QStringLiteral("cut"))) + ext;
+        std::optional<Dialog::FileRequest> asked;
+        const auto previous = Dialog::setFileDialogHook([&](const Dialog::FileRequest& request) {
+            asked = request;
+            return c.saveTo.isEmpty() ? std::optional<Dialog::FileAnswer>()
+                                      : std::optional<Dialog::FileAnswer>(Dialog::FileAnswer{{c.saveTo}, 0});
+        });
+        const bool saved = document->DoFileSave();
+        Dialog::setFileDialogHook(previous);
+        ASSERT_TRUE(asked.has_value());
+        EXPECT_EQ(asked->title, LoadStringToWstr(61441));
+        EXPECT_EQ(QDir(asked->folder), QDir(cut.cut().toQString()));
+        EXPECT_EQ(asked->suggestedName, expected);
+        EXPECT_EQ(saved, !c.saveTo.isEmpty());
+        if (saved) {
+            EXPECT_TRUE(QFileInfo::exists(c.saveTo));
+        }
+        document->OnCloseDocument();
+    }
+}
+
 TEST_F(TimeSheetWindows, BrokenLinksShowOneNoticeThenTheSettings)
 {
     SheetCut lost;
