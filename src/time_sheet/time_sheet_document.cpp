@@ -599,7 +599,8 @@ QString TimeSheetDocument::ProposedFileName() const
     const QString extension = saveSection().defaultExtension();
     const QString cutName = sheet_ ? sheet_->cutName().trimmed() : QString();
     const bool usable = !cutName.isEmpty() && cutName == File::toValidFileName(cutName);
-    if (usable && !fos::exists(cutPath_.dir() / fos::wpath_class(cutName + extension)))
+    const fos::wpath_class folder = cutPath_.dir();
+    if (usable && (folder.empty() || !fos::exists(folder / fos::wpath_class(cutName + extension))))
         return cutName + extension;
     return untitledName_.isEmpty() ? QString() : untitledName_ + extension;
 }
