@@ -56,6 +56,9 @@ bool BuildDlg::OnInitDialog()
             names << cels->name(i);
         SetDlgItemText(filesId, names.join(u'\n'));
     }
+    // The keyboard starts on Start, not in the read-only target folder.
+    if (CWnd* start = GetDlgItem(IDOK); start && start->widget())
+        start->widget()->setFocus(Qt::OtherFocusReason);
     return true;
 }
 

@@ -83,3 +83,31 @@ TEST(BuildDlg, StartWritesTheSkipSettingAndCancelNever)
     }
     skip.set(before);
 }
+
+// The keyboard starts on Start, the button the user came for, not in the
+// read-only target folder (shown selected, where no key does anything).
+TEST(BuildDlg, TheKeyboardStartsOnStartNotInTheFolderField)
+{
+    CutFixture f;
+    f.folders({"A"});
+    CellData cels(f.cut());
+    ASSERT_TRUE(cels.addAll());
+    auto& skip = Property::theProp.mainSection.skipBuildTargetDialog;
+    const bool before = skip.get();
+    for (const bool update : {false, true}) {
+        SCOPED_TRACE(update);
+        BuildDlg d(update, &cels, nullptr, nullptr);
+        QWidget* focus = nullptr;
+        const auto result = runModal(d, {[&] {
+                                         focus = d.widget()->focusWidget();
+                                         QWidget* start = d.item<CButton>(IDOK)->button();
+                                         EXPECT_EQ(focus, start) << (focus ? focus->metaObject()->className() : "none");
+                                         if (focus == start)
+                                             d.item<CButton>(IDOK)->button()->click();
+                                         else
+                                             d.EndModalLoop(IDCANCEL);
+                                     }});
+        EXPECT_EQ(result, IDOK);
+    }
+    skip.set(before);
+}
