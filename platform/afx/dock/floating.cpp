@@ -112,6 +112,8 @@ bool CDockablePane::FloatPane(const CRect& rect)
     // A height chosen at the side it leaves is not the one it takes when
     // it docks again.
     dockWidget()->setProperty(chosenName, QVariant());
+    if (frame_)
+        forgetRestoredWidths(frame_->mainWindow());
     // The keyboard stays where it was: with the pane, in its new window, or
     // outside it. Qt would pass it on to the next field of the window the
     // pane leaves (another pane's).
