@@ -855,6 +855,60 @@ TEST_P(DockedSizes, ABottomLineOfFourPanesStaysInsideTheWindow)
     }
 }
 
+// A pane of a bottom line let go over the client area floats at its own
+// size (as wide as it stands in a side column, not the line's width),
+// wholly on its screen, and the keyboard stays in the cut list.
+TEST_P(DockedSizes, APaneFloatedFromABottomLineTakesItsOwnSizeOnItsScreen)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    const auto bottomBand = [&] { return QPoint(client().center().x(), client().bottom() - 6); };
+    // The frame's panes, again after each first start.
+    const std::function<QDockWidget*()> checker = [&] { return frame->GetCheckerPanel()->dockWidget(); };
+    const std::function<QDockWidget*()> thePalette = [&] { return palette(); };
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::function<QDockWidget*()>, std::function<QPoint()>>> drops;
+    } cases[] = {
+        {"alone in the line", {{thePalette, bottomBand}}},
+        {"beside another pane of the line",
+         {{checker, bottomBand},
+          {thePalette,
+           [&] {
+               const QRect aimed = checker()->geometry();
+               return QPoint(aimed.right() - aimed.width() / 4, aimed.top() + captionHeight(checker()) + 8);
+           }}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        firstStart();
+        if (HasFatalFailure())
+            return;
+        for (const auto& [dock, at] : c.drops) {
+            QDockWidget* dragged = dock();
+            drag(dragged, at());
+            ASSERT_EQ(main()->dockWidgetArea(dragged), Qt::BottomDockWidgetArea);
+        }
+        QAbstractItemView* list = cutList().view();
+        ASSERT_NE(list, nullptr);
+        list->setFocus(Qt::OtherFocusReason);
+        Kestrova::Test::settleEvents(10);
+        const QPointer<QWidget> had = QApplication::focusWidget();
+        const QRect away = client();
+        drag(palette(), QPoint(away.left() + away.width() / 3, away.top() + away.height() / 3));
+        Kestrova::Test::settleEvents(20);
+        auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromWidget(palette()));
+        ASSERT_TRUE(pane && pane->IsFloating());
+        QWidget* window = palette()->window();
+        grabFloating(window, "sizes-floated-from-line");
+        const int own = int(pane->GetMinSize().cx);
+        EXPECT_GE(palette()->width(), own) << "the pane is " << palette()->width() << " px wide";
+        EXPECT_LE(window->width(), own + 12) << "the floating frame is " << window->width() << " x " << window->height()
+                                             << ", the pane's own width " << own;
+        insideWorkArea(window, c.what);
+        EXPECT_EQ(QApplication::focusWidget(), had.data()) << "the keyboard left the cut list";
+    }
+}
+
 // Two groups, the cut pane on the build pane (the cut pane in front) and
 // the picker on the navigator (the navigator in front, by a click on its
 // tab): each keeps its front tab over a restart, which reopens the cut.

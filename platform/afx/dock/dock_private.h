@@ -242,5 +242,9 @@ void forgetRestoredWidths(QMainWindow* main);
 void applyLines(QMainWindow* main);
 void shareSidesLater(QMainWindow* main);
 void watchSideShares(QMainWindow* main);
+// The size a docked pane floats at from its place: a pane of a line at the
+// top or bottom is as wide as the line gives it, and floats as wide as it
+// stands in a side column; elsewhere it keeps its docked size.
+QSize floatingSizeOf(const CDockablePane& pane, QSize docked);
 
 } // namespace DockPrivate
