@@ -29,6 +29,7 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QStyle>
 #include <QTabBar>
@@ -721,6 +722,191 @@ TEST_P(DockedSizes, ALineDroppedAtTheBottomKeepsItsHeightOverARestart)
     restart();
     grab(name("sizes-bottom-line-restarted"));
     sameHeights(all(), left, 4, "after a restart");
+}
+
+// Two columns at the right, the inner one made wide by the user, and a
+// restart whose window reaches its size late (shown smaller first, the
+// columns squeezed): every side column comes back at its width, and its
+// panes at their heights (a pane's rows depend on its width).
+TEST_P(DockedSizes, AWideSideColumnKeepsItsWidthOverARestart)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    const auto rightBand = [&] { return QPoint(client().right() - 6, client().center().y()); };
+    const auto pull = [&](QPoint from, QPoint to) {
+        QWindow* window = main()->window()->windowHandle();
+        const auto send = [&](QPoint at, Qt::MouseButtons buttons, Qt::MouseButton button, QEvent::Type type) {
+            const QPoint global = main()->mapToGlobal(at);
+            QWindowSystemInterface::handleMouseEvent(window, main()->window()->mapFromGlobal(global), global, buttons,
+                                                     button, type);
+            Kestrova::Test::settleEvents(1);
+        };
+        send(from, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+        for (int step = 1; step <= 6; ++step)
+            send(from + (to - from) * step / 6, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
+        send(to, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+        Kestrova::Test::settleEvents(20);
+    };
+    // The side columns as the user sees them: each shown pane's left edge,
+    // width and height, by name.
+    using Places = std::vector<std::pair<QString, QRect>>;
+    const auto sides = [&] {
+        Places places;
+        for (QDockWidget* dock : shownDocks()) {
+            const Qt::DockWidgetArea area = main()->dockWidgetArea(dock);
+            if ((area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea) && !dock->visibleRegion().isEmpty())
+                places.emplace_back(dock->objectName(), dock->geometry());
+        }
+        std::sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        return places;
+    };
+    struct Case {
+        const char* what;
+        const char* grabbed;
+        std::function<void()> steps;
+    } cases[] = {
+        // The picker in a column of its own at the window's edge, the
+        // separator left of the inner column pulled to the left.
+        {"widened at its separator", "sizes-wide-column-pulled",
+         [&] {
+             drag(picker(), rightBand());
+             ASSERT_EQ(main()->dockWidgetArea(picker()), Qt::RightDockWidgetArea);
+             const QPoint from(client().right() + 4, client().center().y());
+             pull(from, from - QPoint(std::min(150, client().width() - 20), 0));
+         }},
+        // The outer column's only pane floated: the inner column keeps
+        // the side's width; a new column at the edge beside it.
+        {"left wide by a column that went", "sizes-wide-column-left",
+         [&] {
+             drag(picker(), rightBand());
+             ASSERT_EQ(main()->dockWidgetArea(picker()), Qt::RightDockWidgetArea);
+             drag(picker(), client().center());
+             ASSERT_TRUE(frame->GetColorPanel()->IsFloating());
+             drag(palette(), rightBand());
+             ASSERT_EQ(main()->dockWidgetArea(palette()), Qt::RightDockWidgetArea);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        firstStart();
+        if (HasFatalFailure())
+            return;
+        c.steps();
+        if (HasFatalFailure())
+            return;
+        grab(name(c.grabbed));
+        const Places left = sides();
+        restart();
+        grab(name((std::string(c.grabbed) + "-restarted").c_str()));
+        const Places back = sides();
+        ASSERT_EQ(back.size(), left.size());
+        for (std::size_t i = 0; i < left.size(); ++i) {
+            const std::string what = left[i].first.toStdString();
+            EXPECT_EQ(back[i].first, left[i].first);
+            EXPECT_NEAR(back[i].second.x(), left[i].second.x(), 2) << what;
+            EXPECT_NEAR(back[i].second.width(), left[i].second.width(), 2) << what;
+            EXPECT_NEAR(back[i].second.height(), left[i].second.height(), 4) << what;
+        }
+    }
+}
+
+// Four panes dropped into a bottom line one beside the other, each on the
+// right half of the last: the line shares the window's width, so that
+// every pane stays inside the window beside its neighbours, no lower than
+// the line, and a restart keeps the line as it was.
+TEST_P(DockedSizes, ABottomLineOfFourPanesStaysInsideTheWindow)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    // The frame's panes, again after the restart.
+    const auto panes = [&] {
+        return std::vector<QDockWidget*>{frame->GetCheckerPanel()->dockWidget(), navigator(), picker(), palette()};
+    };
+    std::vector<QDockWidget*> line = panes();
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const std::string when = "drop " + std::to_string(i + 1) + ": " + line[i]->windowTitle().toStdString();
+        QPoint at(client().center().x(), client().bottom() - 6);
+        if (i > 0) {
+            const QRect aimed = line[i - 1]->geometry();
+            at = QPoint(aimed.right() - aimed.width() / 4, aimed.top() + captionHeight(line[i - 1]) + 8);
+        }
+        drag(line[i], at);
+        ASSERT_EQ(main()->dockWidgetArea(line[i]), Qt::BottomDockWidgetArea) << when;
+        captionsAndPlaces(when.c_str());
+        for (std::size_t j = 0; j <= i; ++j) {
+            EXPECT_EQ(line[j]->y(), line[0]->y())
+                << when << ": " << line[j]->windowTitle().toStdString() << " out of the line";
+            if (j > 0) {
+                EXPECT_GT(line[j]->x(), line[j - 1]->geometry().right()) << when << ": in the order dropped";
+            }
+        }
+    }
+    grab(name("sizes-bottom-four"));
+    std::vector<QRect> left;
+    for (QDockWidget* dock : line)
+        left.push_back(dock->geometry());
+    restart();
+    grab(name("sizes-bottom-four-restarted"));
+    captionsAndPlaces("after a restart");
+    line = panes();
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const std::string what = line[i]->windowTitle().toStdString();
+        EXPECT_NEAR(line[i]->x(), left[i].x(), 2) << "after a restart: " << what;
+        EXPECT_NEAR(line[i]->width(), left[i].width(), 2) << "after a restart: " << what;
+        EXPECT_NEAR(line[i]->height(), left[i].height(), 4) << "after a restart: " << what;
+    }
+}
+
+// A pane of a bottom line let go over the client area floats at its own
+// size (as wide as it stands in a side column, not the line's width),
+// wholly on its screen, and the keyboard stays in the cut list.
+TEST_P(DockedSizes, APaneFloatedFromABottomLineTakesItsOwnSizeOnItsScreen)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    const auto bottomBand = [&] { return QPoint(client().center().x(), client().bottom() - 6); };
+    // The frame's panes, again after each first start.
+    const std::function<QDockWidget*()> checker = [&] { return frame->GetCheckerPanel()->dockWidget(); };
+    const std::function<QDockWidget*()> thePalette = [&] { return palette(); };
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::function<QDockWidget*()>, std::function<QPoint()>>> drops;
+    } cases[] = {
+        {"alone in the line", {{thePalette, bottomBand}}},
+        {"beside another pane of the line",
+         {{checker, bottomBand},
+          {thePalette,
+           [&] {
+               const QRect aimed = checker()->geometry();
+               return QPoint(aimed.right() - aimed.width() / 4, aimed.top() + captionHeight(checker()) + 8);
+           }}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        firstStart();
+        if (HasFatalFailure())
+            return;
+        for (const auto& [dock, at] : c.drops) {
+            QDockWidget* dragged = dock();
+            drag(dragged, at());
+            ASSERT_EQ(main()->dockWidgetArea(dragged), Qt::BottomDockWidgetArea);
+        }
+        QAbstractItemView* list = cutList().view();
+        ASSERT_NE(list, nullptr);
+        list->setFocus(Qt::OtherFocusReason);
+        Kestrova::Test::settleEvents(10);
+        const QPointer<QWidget> had = QApplication::focusWidget();
+        const QRect away = client();
+        drag(palette(), QPoint(away.left() + away.width() / 3, away.top() + away.height() / 3));
+        Kestrova::Test::settleEvents(20);
+        auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromWidget(palette()));
+        ASSERT_TRUE(pane && pane->IsFloating());
+        QWidget* window = palette()->window();
+        grabFloating(window, "sizes-floated-from-line");
+        const int own = int(pane->GetMinSize().cx);
+        EXPECT_GE(palette()->width(), own) << "the pane is " << palette()->width() << " px wide";
+        EXPECT_LE(window->width(), own + 12) << "the floating frame is " << window->width() << " x " << window->height()
+                                             << ", the pane's own width " << own;
+        insideWorkArea(window, c.what);
+        EXPECT_EQ(QApplication::focusWidget(), had.data()) << "the keyboard left the cut list";
+    }
 }
 
 // Two groups, the cut pane on the build pane (the cut pane in front) and

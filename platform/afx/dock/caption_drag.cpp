@@ -266,7 +266,7 @@ private:
         // Let go where it docks nowhere, a docked pane floats where its
         // picture was.
         const bool pictured = ghost_;
-        const QRect left = pictured ? QRect(ghost_->pos(), ghost_->size()) : QRect();
+        const QRect left = pictured ? QRect(ghost_->pos(), floatingSizeOf(pane, ghost_->size())) : QRect();
         endDrag();
         const DropPlace drop = pane.DropPlaceAt(CPoint{global.x(), global.y()});
         if (pictured) {

@@ -40,6 +40,12 @@ constexpr const char* placedName = "celvanePlaced";
 // The content width a docked pane may keep (-1: its whole minimum), set
 // while the window cannot hold both sides' columns at their widths.
 constexpr const char* squeezedWidthName = "celvaneSqueezedWidth";
+// The width a pane showed docked (its side column's, or its own in a line
+// at the top or bottom) in a restored layout, given back whenever the
+// window is wide enough (a window shown smaller first squeezes the columns,
+// and the dock area hands what they gave up to the client area once the
+// window grows), until the user changes the layout.
+constexpr const char* restoredWidthName = "celvaneRestoredWidth";
 
 // Whether more height serves a pane, as it says; an empty picture holds
 // what no pane uses rather than leave it in a pane that shows nothing more.
@@ -230,8 +236,15 @@ std::vector<SideColumn> columnsAt(QMainWindow* main, Qt::DockWidgetArea area, co
 std::vector<ColumnItem> itemsOf(const SideColumn& column);
 void applySide(QMainWindow* main, Qt::DockWidgetArea area);
 void applyWidths(QMainWindow* main);
+// The restored widths of main's side columns forgotten: the user changed
+// the layout before the window could give them back.
+void forgetRestoredWidths(QMainWindow* main);
 void applyLines(QMainWindow* main);
 void shareSidesLater(QMainWindow* main);
 void watchSideShares(QMainWindow* main);
+// The size a docked pane floats at from its place: a pane of a line at the
+// top or bottom is as wide as the line gives it, and floats as wide as it
+// stands in a side column; elsewhere it keeps its docked size.
+QSize floatingSizeOf(const CDockablePane& pane, QSize docked);
 
 } // namespace DockPrivate

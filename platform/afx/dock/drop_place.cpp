@@ -475,6 +475,8 @@ QRect CDockablePane::besidePlace(const DropPlace& place, const QRect& site) cons
 bool CDockablePane::DockAt(const DropPlace& place)
 {
     QMainWindow* main = mainOf(this);
+    if (main)
+        forgetRestoredWidths(main); // the drop gives the columns their widths
     const std::vector<CDockablePane*> sites = DropSites();
     CDockablePane* target =
         place.site >= 0 && place.site < int(sites.size()) ? sites[std::size_t(place.site)] : nullptr;

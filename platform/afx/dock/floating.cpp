@@ -103,6 +103,17 @@ void watchFloatingFrame(QDockWidget* dock, CDockablePane& pane)
     dock->installEventFilter(new FloatingFrameWatch(dock, pane));
 }
 
+QSize floatingSizeOf(const CDockablePane& pane, QSize docked)
+{
+    QDockWidget* dock = pane.dockWidget();
+    const QMainWindow* main = pane.frame() ? pane.frame()->mainWindow() : nullptr;
+    const Qt::DockWidgetArea area =
+        main && dock && !dock->isFloating() ? main->dockWidgetArea(dock) : Qt::NoDockWidgetArea;
+    if (area != Qt::TopDockWidgetArea && area != Qt::BottomDockWidgetArea)
+        return docked;
+    return QSize(std::min(docked.width(), std::max(1, int(pane.GetMinSize().cx))), docked.height());
+}
+
 } // namespace DockPrivate
 
 bool CDockablePane::FloatPane(const CRect& rect)
@@ -112,6 +123,8 @@ bool CDockablePane::FloatPane(const CRect& rect)
     // A height chosen at the side it leaves is not the one it takes when
     // it docks again.
     dockWidget()->setProperty(chosenName, QVariant());
+    if (frame_)
+        forgetRestoredWidths(frame_->mainWindow());
     // The keyboard stays where it was: with the pane, in its new window, or
     // outside it. Qt would pass it on to the next field of the window the
     // pane leaves (another pane's).
@@ -166,7 +179,7 @@ bool CDockablePane::FloatPane(const CRect& rect)
     }
     QRect place = rect.toQRect();
     if (place.isEmpty())
-        place = QRect(dockWidget()->mapToGlobal(QPoint(0, 0)), dockWidget()->size());
+        place = QRect(dockWidget()->mapToGlobal(QPoint(0, 0)), floatingSizeOf(*this, dockWidget()->size()));
     // No larger than the work area (less the window manager's frame), so
     // that the frame fits inside it.
     if (const QSize room = ScreenFit::room(frame_ ? frame_->widget() : dockWidget()); !room.isEmpty())

@@ -10,7 +10,7 @@ QByteArray DockLayoutRecord::encodePanes() const
     for (const auto& [id, state] : panes)
         text += QByteArray::number(id) + ':' + QByteArray::number(state.autoHideSide) + ':' +
                 (state.visible ? '1' : '0') + ':' + QByteArray::number(state.height) + ':' + (state.given ? '1' : '0') +
-                ':' + QByteArray::number(state.placed) + ';';
+                ':' + QByteArray::number(state.placed) + ':' + QByteArray::number(state.width) + ';';
     return text;
 }
 
@@ -19,18 +19,19 @@ std::map<unsigned, DockLayoutRecord::PaneState> DockLayoutRecord::decodePanes(co
     std::map<unsigned, PaneState> panes;
     for (const QByteArray& entry : text.split(';')) {
         const QList<QByteArray> parts = entry.split(':');
-        if (parts.size() != 3 && parts.size() != 5 && parts.size() != 6)
+        if (parts.size() != 3 && parts.size() != 5 && parts.size() != 6 && parts.size() != 7)
             continue;
-        bool okId = false, okSide = false, okHeight = true, okPlaced = true;
+        bool okId = false, okSide = false, okHeight = true, okPlaced = true, okWidth = true;
         const unsigned id = parts[0].toUInt(&okId);
         const unsigned side = parts[1].toUInt(&okSide);
         const int height = parts.size() >= 5 ? parts[3].toInt(&okHeight) : 0;
-        const int placed = parts.size() == 6 ? parts[5].toInt(&okPlaced) : 0;
+        const int placed = parts.size() >= 6 ? parts[5].toInt(&okPlaced) : 0;
+        const int width = parts.size() == 7 ? parts[6].toInt(&okWidth) : 0;
         const bool flags =
             (parts[2] == "0" || parts[2] == "1") && (parts.size() == 3 || parts[4] == "0" || parts[4] == "1");
-        if (!okId || !okSide || !okHeight || !okPlaced || height < 0 || placed < 0 || !flags)
+        if (!okId || !okSide || !okHeight || !okPlaced || !okWidth || height < 0 || placed < 0 || width < 0 || !flags)
             continue;
-        panes[id] = PaneState{side, parts[2] == "1", height, parts.size() >= 5 && parts[4] == "1", placed};
+        panes[id] = PaneState{side, parts[2] == "1", height, parts.size() >= 5 && parts[4] == "1", placed, width};
     }
     return panes;
 }

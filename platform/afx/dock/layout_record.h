@@ -1,6 +1,7 @@
 // The docking layout as stored: a version, the main window's dock and bar
 // state, per pane its auto-hide side, visibility and height at its side
-// (which the window state scales to the window's size at the restore), and the floating
+// and its width docked (which the window state scales to the window's size
+// at the restore), and the floating
 // frames of several panes (place, maximised, their panes in order). A plain value that
 // needs no window: written to and read from a settings-store key, where a
 // record of another version or with a damaged part reads as none.
@@ -24,6 +25,7 @@ struct DockLayoutRecord {
         int height = 0;     // 0: none, else its height docked at the left or right
         bool given = false; // that height was given by a drop, even below its need
         int placed = 0;     // when the user last placed it (0: never), by the run's count
+        int width = 0;      // 0: none, else its width docked (at the left or right, its column's)
     };
 
     struct FloatingFrame {
@@ -42,9 +44,10 @@ struct DockLayoutRecord {
     QByteArray encodeFrames() const;
     static std::vector<FloatingFrame> decodeFrames(const QByteArray& text);
 
-    // "id:side:visible:height:given:placed;" entries (a record without the
-    // last three reads as no height, one without the last as never placed);
-    // unknown or malformed entries are skipped.
+    // "id:side:visible:height:given:placed:width;" entries (a record without
+    // the last four reads as no height, one without the last two as never
+    // placed, one without the last as no width); unknown or malformed
+    // entries are skipped.
     QByteArray encodePanes() const;
     static std::map<unsigned, PaneState> decodePanes(const QByteArray& text);
 

@@ -86,8 +86,14 @@ bool CDockingManager::SaveState(const QString& key)
         const bool line = (area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea) && !dock->isFloating() &&
                           !dock->isHidden() && !pane->IsAutoHideMode();
         const int height = line ? dock->height() : chosenOf(dock);
+        // A side column, and a pane of a line, keeps the width it shows,
+        // however it came to it (a separator, a drop, a column beside it
+        // gone).
+        const bool side =
+            area != Qt::NoDockWidgetArea && !dock->isFloating() && !dock->isHidden() && !pane->IsAutoHideMode();
         record.panes[pane->GetDlgCtrlID()] = DockLayoutRecord::PaneState{
-            pane->autoHideSide_, pane->IsAutoHideMode() || !dock->isHidden(), height, height > 0, placedOf(dock)};
+            pane->autoHideSide_,     pane->IsAutoHideMode() || !dock->isHidden(), height, height > 0, placedOf(dock),
+            side ? dock->width() : 0};
     }
     // Floating frames of several panes are outside the main window too.
     record.frames = floatingFrames();
@@ -176,6 +182,7 @@ bool CDockingManager::LoadState(const QString& key)
     }
     if (!frame_->mainWindow()->restoreState(record->windowState, DockLayoutRecord::currentVersion)) {
         frame_->mainWindow()->restoreState(present, DockLayoutRecord::currentVersion);
+        forgetRestoredWidths(frame_->mainWindow());
         for (std::size_t i = 0; i < hidden.size(); ++i) {
             SetAutoHideMode(hidden[i].first, true, hidden[i].second);
             hidden[i].first->lastWidth_ = widths[i];
@@ -192,6 +199,13 @@ bool CDockingManager::LoadState(const QString& key)
             SetAutoHideMode(pane, true, found->second.autoHideSide);
     }
     placeFloatingFrames(record->frames, all);
+    // The side columns and the lines' panes take back the widths they
+    // showed once the window is wide enough.
+    forgetRestoredWidths(frame_->mainWindow());
+    for (CDockablePane* pane : all)
+        if (const auto found = record->panes.find(pane->GetDlgCtrlID());
+            found != record->panes.end() && found->second.width > 0 && !pane->IsFloating())
+            pane->dockWidget()->setProperty(restoredWidthName, found->second.width);
     return true;
 }
 

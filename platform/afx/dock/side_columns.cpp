@@ -234,6 +234,15 @@ std::vector<int> ShareSideWidths(int room, const std::vector<int>& widths)
 
 namespace DockPrivate {
 
+// Whether any of docks is not at its width.
+bool differs(const QList<QDockWidget*>& docks, const QList<int>& widths)
+{
+    for (int i = 0; i < docks.size(); ++i)
+        if (docks[i]->width() != widths[i])
+            return true;
+    return false;
+}
+
 // The columns of the left and right sides narrowed by ShareSideWidths while
 // the window cannot hold them at their minimum widths: Qt would otherwise
 // lay one side's docks over the other's. The central view gives way first.
@@ -278,6 +287,97 @@ void applyWidths(QMainWindow* main)
                 pane->UpdateMinimum();
             }
         }
+    // The columns of a restored layout take their widths back whenever the
+    // window holds them all (a column the layout did not know keeps its
+    // own), until the user changes the layout.
+    QList<QDockWidget*> restoredDocks;
+    QList<int> restoredWidths;
+    long long total = 0;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        int restored = 0;
+        for (const CDockablePane* pane : columns[i])
+            restored = std::max(restored, pane->dockWidget()->property(restoredWidthName).toInt());
+        QDockWidget* front = columns[i].front()->dockWidget();
+        total += restored > 0 ? std::max(restored, widths[i]) : front->width();
+        if (restored > 0) {
+            restoredDocks << front;
+            restoredWidths << std::max(restored, widths[i]);
+        }
+    }
+    if (!restoredDocks.isEmpty() && total <= room && differs(restoredDocks, restoredWidths))
+        main->resizeDocks(restoredDocks, restoredWidths, Qt::Horizontal);
+}
+
+// The panes of each line at the top and bottom, side by side: narrowed by
+// ShareSideWidths while the window cannot hold them at their minimum
+// widths (Qt would lay the last ones beyond the window's edge), and given
+// the widths of a restored layout back whenever the window holds them,
+// until the user changes the layout.
+// A group counts once, at its front tab's place, and its tabs share its
+// width.
+void shareLineWidths(QMainWindow* main)
+{
+    const int separator = separatorOf(main);
+    for (const Qt::DockWidgetArea area : {Qt::TopDockWidgetArea, Qt::BottomDockWidgetArea}) {
+        const auto shown = panesAtSide(main, area);
+        std::map<int, std::map<int, std::vector<CDockablePane*>>> lines; // top, left: the panes there
+        std::vector<CDockablePane*> behind;
+        for (const auto& [dock, pane] : shown) {
+            if (CTabbedPane::tabsOf(pane).size() > 1 && dock->visibleRegion().isEmpty())
+                behind.push_back(pane);
+            else
+                lines[dock->y()][dock->x()].push_back(pane);
+        }
+        for (CDockablePane* pane : behind)
+            for (const CDockablePane* tab : CTabbedPane::tabsOf(pane))
+                if (tab && tab != pane && !tab->dockWidget()->visibleRegion().isEmpty()) {
+                    lines[tab->dockWidget()->y()][tab->dockWidget()->x()].push_back(pane);
+                    break;
+                }
+        for (auto& [top, line] : lines) {
+            std::vector<int> widths;
+            for (const auto& [left, panes] : line) {
+                int width = 0;
+                for (const CDockablePane* pane : panes)
+                    width = std::max(width, int(pane->GetMinSize().cx));
+                widths.push_back(width);
+            }
+            const int room = main->width() - separator * int(line.size() - 1);
+            const std::vector<int> shares = ShareSideWidths(room, widths);
+            std::size_t i = 0;
+            QList<QDockWidget*> restoredDocks;
+            QList<int> restoredWidths;
+            long long total = 0;
+            for (const auto& [left, panes] : line) {
+                const int narrowed = shares[i] < widths[i] ? shares[i] : -1;
+                int restored = 0;
+                for (CDockablePane* pane : panes) {
+                    QDockWidget* dock = pane->dockWidget();
+                    restored = std::max(restored, dock->property(restoredWidthName).toInt());
+                    if (!dock->property(squeezedWidthName).isValid() ||
+                        dock->property(squeezedWidthName).toInt() != narrowed) {
+                        dock->setProperty(squeezedWidthName, narrowed);
+                        pane->UpdateMinimum();
+                    }
+                }
+                QDockWidget* front = panes.front()->dockWidget();
+                total += restored > 0 ? std::max(restored, widths[i]) : front->width();
+                if (restored > 0) {
+                    restoredDocks << front;
+                    restoredWidths << std::max(restored, widths[i]);
+                }
+                ++i;
+            }
+            if (!restoredDocks.isEmpty() && total <= room && differs(restoredDocks, restoredWidths))
+                main->resizeDocks(restoredDocks, restoredWidths, Qt::Horizontal);
+        }
+    }
+}
+
+void forgetRestoredWidths(QMainWindow* main)
+{
+    for (QDockWidget* dock : main->findChildren<QDockWidget*>())
+        dock->setProperty(restoredWidthName, QVariant());
 }
 
 // Each column of the side laid out by ColumnLayout: every item gets its
@@ -323,6 +423,9 @@ void applySide(QMainWindow* main, Qt::DockWidgetArea area)
 void applyLines(QMainWindow* main)
 {
     QLayout* layout = main->layout();
+    if (layout)
+        layout->activate();
+    shareLineWidths(main);
     if (layout)
         layout->activate();
     QList<QDockWidget*> docks;
@@ -383,6 +486,7 @@ private:
     // dragged: each of its items keeps the height the user left it at.
     void takeChoices()
     {
+        forgetRestoredWidths(main_);
         for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
             for (const SideColumn& column : columnsAt(main_, area)) {
                 bool moved = false;

@@ -247,9 +247,13 @@ TEST(DockLayoutRecord, UnknownAndMalformedPaneEntriesAreSkipped)
 {
     const auto panes = DockLayoutRecord::decodePanes(
         "1:0:1;2:4096:0;bad;3:1:2;4::1;5:8192:1:extra;6:0:1:250:1;7:0:1:-3:0;8:0:1:90:2;9:0:1:90;"
-        "10:0:1:120:1:7;11:0:1:120:1:-2;12:0:1:120:1:x;13:0:1:120:1:7:1;");
-    ASSERT_EQ(panes.size(), 4u);
+        "10:0:1:120:1:7;11:0:1:120:1:-2;12:0:1:120:1:x;13:0:1:120:1:7:1:2;14:0:1:120:1:7:465;"
+        "15:0:1:120:1:7:-1;16:0:1:120:1:7:y;");
+    ASSERT_EQ(panes.size(), 5u);
     EXPECT_EQ(panes.at(10).placed, 7);
+    EXPECT_EQ(panes.at(10).width, 0) << "an entry without its column's width";
+    EXPECT_EQ(panes.at(14).width, 465);
+    EXPECT_EQ(panes.at(14).placed, 7);
     EXPECT_EQ(panes.at(6).placed, 0) << "an entry without its placing";
     EXPECT_TRUE(panes.at(1).visible);
     EXPECT_EQ(panes.at(1).height, 0) << "an entry without a height";
@@ -260,8 +264,9 @@ TEST(DockLayoutRecord, UnknownAndMalformedPaneEntriesAreSkipped)
     DockLayoutRecord record;
     record.panes = panes;
     const auto again = DockLayoutRecord::decodePanes(record.encodePanes());
-    ASSERT_EQ(again.size(), 4u);
+    ASSERT_EQ(again.size(), 5u);
     EXPECT_EQ(again.at(10).placed, 7);
+    EXPECT_EQ(again.at(14).width, 465);
     EXPECT_EQ(again.at(6).height, 250);
     EXPECT_TRUE(again.at(6).given);
     EXPECT_FALSE(again.at(1).given);
