@@ -723,35 +723,65 @@ TEST_P(DockedSizes, ALineDroppedAtTheBottomKeepsItsHeightOverARestart)
     sameHeights(all(), left, 4, "after a restart");
 }
 
-// Two groups, the cut pane on the build pane (the cut pane in front) and
-// the picker on the navigator (the navigator in front, by a click on its
-// tab): each keeps its front tab over a restart, which reopens the cut.
+// Two groups, the cut pane on the build pane and the picker on the
+// navigator, each with either tab brought in front by a click on its tab:
+// each keeps its front tab over a restart, which reopens the cut.
 TEST_P(DockedSizes, EveryGroupKeepsItsFrontTabOverARestart)
 {
     const auto onCaptionOf = [&](QDockWidget* dock) {
         return QPoint(dock->geometry().center().x(), dock->geometry().top() + captionHeight(dock) / 2);
     };
-    drag(cutDock(), onCaptionOf(build()));
-    ASSERT_TRUE(main()->tabifiedDockWidgets(cutDock()).contains(build()));
-    drag(picker(), onCaptionOf(navigator()));
-    ASSERT_TRUE(main()->tabifiedDockWidgets(picker()).contains(navigator()));
-    QTabBar* bar = nullptr;
-    int index = -1;
-    for (QTabBar* shown : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
-        for (int i = 0; shown->isVisible() && i < shown->count(); ++i)
-            if (reinterpret_cast<QDockWidget*>(shown->tabData(i).value<quintptr>()) == navigator())
-                bar = shown, index = i;
-    ASSERT_NE(bar, nullptr);
-    bar->setCurrentIndex(index);
-    Kestrova::Test::settleEvents(20);
     const auto inFront = [](QDockWidget* dock) { return dock->isVisible() && !dock->visibleRegion().isEmpty(); };
-    ASSERT_TRUE(inFront(navigator()));
-    ASSERT_TRUE(inFront(cutDock()));
-    restart();
-    Kestrova::Test::settleEvents(30);
-    grab(name("sizes-fronts-restarted"));
-    EXPECT_TRUE(inFront(navigator())) << "the navigator's group changed its front tab";
-    EXPECT_TRUE(inFront(cutDock())) << "the cut pane's group changed its front tab";
+    // A left click on dock's tab, through Qt's input path.
+    const auto clickTab = [&](QDockWidget* dock) {
+        for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+            for (int i = 0; bar->isVisible() && i < bar->count(); ++i)
+                if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == dock) {
+                    QWidget* top = bar->window();
+                    const QPoint at = bar->mapToGlobal(bar->tabRect(i).center());
+                    for (const auto& [buttons, type] :
+                         {std::pair{Qt::MouseButtons(Qt::LeftButton), QEvent::MouseButtonPress},
+                          std::pair{Qt::MouseButtons(Qt::NoButton), QEvent::MouseButtonRelease}}) {
+                        QWindowSystemInterface::handleMouseEvent(top->windowHandle(), top->mapFromGlobal(at), at,
+                                                                 buttons, Qt::LeftButton, type);
+                        Kestrova::Test::settleEvents(1);
+                    }
+                    Kestrova::Test::settleEvents(20);
+                    return;
+                }
+    };
+    const struct {
+        const char* what;
+        const char* grabbed;
+        std::function<QDockWidget*()> cutGroupFront, pickerGroupFront;
+    } cases[] = {
+        {"the cut pane and the navigator in front", "sizes-fronts-restarted", [&] { return cutDock(); },
+         [&] { return navigator(); }},
+        // The cut reopened at the start shows its pane with activation.
+        {"the build pane and the picker in front", "sizes-fronts-restarted-other", [&] { return build(); },
+         [&] { return picker(); }},
+    };
+    bool first = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!std::exchange(first, false))
+            firstStart();
+        drag(cutDock(), onCaptionOf(build()));
+        ASSERT_TRUE(main()->tabifiedDockWidgets(cutDock()).contains(build()));
+        drag(picker(), onCaptionOf(navigator()));
+        ASSERT_TRUE(main()->tabifiedDockWidgets(picker()).contains(navigator()));
+        QDockWidget* cutFront = c.cutGroupFront();
+        QDockWidget* pickerFront = c.pickerGroupFront();
+        clickTab(cutFront);
+        clickTab(pickerFront);
+        ASSERT_TRUE(inFront(cutFront));
+        ASSERT_TRUE(inFront(pickerFront));
+        restart();
+        Kestrova::Test::settleEvents(30);
+        grab(name(c.grabbed));
+        EXPECT_TRUE(inFront(c.pickerGroupFront())) << "the picker's group changed its front tab";
+        EXPECT_TRUE(inFront(c.cutGroupFront())) << "the cut pane's group changed its front tab";
+    }
 }
 
 // Tab groups as the user makes and breaks them, each from a first start:
