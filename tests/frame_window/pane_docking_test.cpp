@@ -909,35 +909,285 @@ TEST_P(DockedSizes, APaneFloatedFromABottomLineTakesItsOwnSizeOnItsScreen)
     }
 }
 
-// Two groups, the cut pane on the build pane (the cut pane in front) and
-// the picker on the navigator (the navigator in front, by a click on its
-// tab): each keeps its front tab over a restart, which reopens the cut.
+// Two groups, the cut pane on the build pane and the picker on the
+// navigator, each with either tab brought in front by a click on its tab:
+// each keeps its front tab over a restart, which reopens the cut.
 TEST_P(DockedSizes, EveryGroupKeepsItsFrontTabOverARestart)
 {
     const auto onCaptionOf = [&](QDockWidget* dock) {
         return QPoint(dock->geometry().center().x(), dock->geometry().top() + captionHeight(dock) / 2);
     };
-    drag(cutDock(), onCaptionOf(build()));
-    ASSERT_TRUE(main()->tabifiedDockWidgets(cutDock()).contains(build()));
-    drag(picker(), onCaptionOf(navigator()));
-    ASSERT_TRUE(main()->tabifiedDockWidgets(picker()).contains(navigator()));
-    QTabBar* bar = nullptr;
-    int index = -1;
-    for (QTabBar* shown : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
-        for (int i = 0; shown->isVisible() && i < shown->count(); ++i)
-            if (reinterpret_cast<QDockWidget*>(shown->tabData(i).value<quintptr>()) == navigator())
-                bar = shown, index = i;
-    ASSERT_NE(bar, nullptr);
-    bar->setCurrentIndex(index);
-    Kestrova::Test::settleEvents(20);
     const auto inFront = [](QDockWidget* dock) { return dock->isVisible() && !dock->visibleRegion().isEmpty(); };
-    ASSERT_TRUE(inFront(navigator()));
-    ASSERT_TRUE(inFront(cutDock()));
-    restart();
-    Kestrova::Test::settleEvents(30);
-    grab(name("sizes-fronts-restarted"));
-    EXPECT_TRUE(inFront(navigator())) << "the navigator's group changed its front tab";
-    EXPECT_TRUE(inFront(cutDock())) << "the cut pane's group changed its front tab";
+    // A left click on dock's tab, through Qt's input path.
+    const auto clickTab = [&](QDockWidget* dock) {
+        for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+            for (int i = 0; bar->isVisible() && i < bar->count(); ++i)
+                if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == dock) {
+                    QWidget* top = bar->window();
+                    const QPoint at = bar->mapToGlobal(bar->tabRect(i).center());
+                    for (const auto& [buttons, type] :
+                         {std::pair{Qt::MouseButtons(Qt::LeftButton), QEvent::MouseButtonPress},
+                          std::pair{Qt::MouseButtons(Qt::NoButton), QEvent::MouseButtonRelease}}) {
+                        QWindowSystemInterface::handleMouseEvent(top->windowHandle(), top->mapFromGlobal(at), at,
+                                                                 buttons, Qt::LeftButton, type);
+                        Kestrova::Test::settleEvents(1);
+                    }
+                    Kestrova::Test::settleEvents(20);
+                    return;
+                }
+    };
+    const struct {
+        const char* what;
+        const char* grabbed;
+        std::function<QDockWidget*()> cutGroupFront, pickerGroupFront;
+    } cases[] = {
+        {"the cut pane and the navigator in front", "sizes-fronts-restarted", [&] { return cutDock(); },
+         [&] { return navigator(); }},
+        // The cut reopened at the start shows its pane with activation.
+        {"the build pane and the picker in front", "sizes-fronts-restarted-other", [&] { return build(); },
+         [&] { return picker(); }},
+    };
+    bool first = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!std::exchange(first, false))
+            firstStart();
+        drag(cutDock(), onCaptionOf(build()));
+        ASSERT_TRUE(main()->tabifiedDockWidgets(cutDock()).contains(build()));
+        drag(picker(), onCaptionOf(navigator()));
+        ASSERT_TRUE(main()->tabifiedDockWidgets(picker()).contains(navigator()));
+        QDockWidget* cutFront = c.cutGroupFront();
+        QDockWidget* pickerFront = c.pickerGroupFront();
+        clickTab(cutFront);
+        clickTab(pickerFront);
+        ASSERT_TRUE(inFront(cutFront));
+        ASSERT_TRUE(inFront(pickerFront));
+        restart();
+        Kestrova::Test::settleEvents(30);
+        grab(name(c.grabbed));
+        EXPECT_TRUE(inFront(c.pickerGroupFront())) << "the picker's group changed its front tab";
+        EXPECT_TRUE(inFront(c.cutGroupFront())) << "the cut pane's group changed its front tab";
+    }
+}
+
+// Tab groups as the user makes and breaks them, each from a first start:
+// a pane dropped beside a group docks beside it and the group stays whole;
+// a tab dragged out of its group shows its drop place as a caption does
+// and docks there; a pane dropped as a tab from a column that goes takes
+// the place shown where its column will stand; a group's strip stays
+// whole and shows each tab's name (cut short only where the strip cannot
+// hold them all, each tab a few letters at least), and its caption keeps
+// the panes' caption font.
+TEST_P(DockedSizes, TabGroupsTakeThePlacesShownAndShowTheirNames)
+{
+    using Point = std::function<QPoint()>;
+    using Dock = std::function<QDockWidget*()>;
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    const auto captionOf = [&](Dock dock) -> Point {
+        return [this, dock] {
+            const QRect aimed = dock()->geometry();
+            return QPoint(aimed.center().x(), aimed.top() + captionHeight(dock()) / 2);
+        };
+    };
+    const auto lowerHalf = [](Dock dock) -> Point {
+        return [dock] {
+            const QRect aimed = dock()->geometry();
+            return QPoint(aimed.center().x(), aimed.bottom() - aimed.height() / 4);
+        };
+    };
+    const auto upperHalf = [this](Dock dock) -> Point {
+        return [this, dock] {
+            const QRect aimed = dock()->geometry();
+            return QPoint(aimed.center().x(), aimed.top() + captionHeight(dock()) + 6);
+        };
+    };
+    const Point rightBand = [&] { return QPoint(client().right() - 6, client().center().y()); };
+    // The strip that shows dock's group, and the group's place with it.
+    const auto stripOf = [this](QDockWidget* dock) -> QTabBar* {
+        for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+            for (int i = 0; bar->isVisible() && i < bar->count(); ++i)
+                if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == dock)
+                    return bar;
+        return nullptr;
+    };
+    // The group's front pane: the one whose dock shows.
+    const auto frontOf = [&](QDockWidget* dock) {
+        for (QDockWidget* tab : main()->tabifiedDockWidgets(dock))
+            if (!tab->visibleRegion().isEmpty())
+                return tab;
+        return dock;
+    };
+    const auto groupPlace = [&](QDockWidget* dock) {
+        const QTabBar* bar = stripOf(dock);
+        const QRect front = frontOf(dock)->geometry();
+        return bar ? front.united(bar->geometry()) : front;
+    };
+    const auto grouped = [&](QDockWidget* a, QDockWidget* b) { return main()->tabifiedDockWidgets(a).contains(b); };
+    // A left-button drag of dock's tab out of its strip to a point of the
+    // main window.
+    const auto dragTab = [&](QDockWidget* dock, QPoint inMain, QRect& shown) {
+        QTabBar* bar = stripOf(dock);
+        ASSERT_NE(bar, nullptr) << dock->windowTitle().toStdString() << " is in no group";
+        int index = -1;
+        for (int i = 0; i < bar->count(); ++i)
+            if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == dock)
+                index = i;
+        QWidget* top = bar->window();
+        QWindow* window = top->windowHandle();
+        const QPoint from = bar->mapToGlobal(bar->tabRect(index).center()), to = main()->mapToGlobal(inMain);
+        const auto send = [&](QPoint at, Qt::MouseButtons buttons, Qt::MouseButton button, QEvent::Type type) {
+            QWindowSystemInterface::handleMouseEvent(window, top->mapFromGlobal(at), at, buttons, button, type);
+            Kestrova::Test::settleEvents(1);
+        };
+        send(from, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+        for (int step = 1; step <= 8; ++step)
+            send(from + (to - from) * step / 8, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
+        shown = dropPlace();
+        send(to, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+        Kestrova::Test::settleEvents(20);
+    };
+    // Each of the group's tabs shows its name whole where the strip holds
+    // every name, else at least a few letters, inside the strip, which is
+    // as high as it asks; the group's caption has the panes' caption font.
+    const auto namesReadable = [&](QDockWidget* dock, const std::string& when) {
+        QTabBar* bar = stripOf(dock);
+        ASSERT_NE(bar, nullptr) << when;
+        EXPECT_GE(bar->height(), bar->sizeHint().height()) << when << ": the strip is cut";
+        int names = 0;
+        for (int i = 0; i < bar->count(); ++i)
+            names += bar->fontMetrics().horizontalAdvance(bar->tabText(i)) + 2 * bar->fontMetrics().averageCharWidth();
+        const bool holdsAll = names <= bar->width();
+        for (int i = 0; i < bar->count(); ++i) {
+            const QRect tab = bar->tabRect(i);
+            const std::string what = when + ": the tab " + bar->tabText(i).toStdString() + " " +
+                                     std::to_string(tab.width()) + " px at " + std::to_string(tab.x()) +
+                                     " in a strip of " + std::to_string(bar->width());
+            EXPECT_TRUE(bar->rect().contains(tab)) << what << " reaches out of the strip";
+            const int letters = bar->fontMetrics().horizontalAdvance(bar->tabText(i).left(3) + QChar(0x2026));
+            EXPECT_GE(tab.width(), holdsAll ? bar->fontMetrics().horizontalAdvance(bar->tabText(i)) : letters) << what;
+        }
+        const auto fontOf = [](QDockWidget* d) {
+            const QWidget* caption = d->titleBarWidget();
+            const auto* text = caption ? caption->findChild<QLabel*>(QStringLiteral("caption")) : nullptr;
+            return text ? text->font().pointSizeF() : -1.0;
+        };
+        EXPECT_EQ(fontOf(frontOf(dock)), fontOf(picker())) << when << ": the group's caption font";
+    };
+    struct Step {
+        Dock dragged;
+        Point at;
+        bool byTab = false; // by its tab out of its group, else by its caption
+    };
+    struct Case {
+        const char* what;
+        const char* grabbed;
+        std::vector<Step> before; // the groups made, by captions dropped on captions
+        Step step;
+        std::function<void(const QRect& shown, const std::string& when)> check;
+    } cases[] = {
+        {"a pane dropped below a group",
+         "tabs-below-group",
+         {{[&] { return cutDock(); }, captionOf([&] { return build(); })}},
+         {[&] { return picker(); }, lowerHalf([&] { return frontOf(build()); })},
+         [&](const QRect& shown, const std::string& when) {
+             EXPECT_TRUE(main()->tabifiedDockWidgets(picker()).isEmpty()) << when << ": the picker became a tab";
+             EXPECT_TRUE(grouped(build(), cutDock())) << when << ": the group broke";
+             EXPECT_GT(picker()->y(), frontOf(build())->y()) << when;
+             tookPlace(picker(), shown, when.c_str());
+         }},
+        {"a pane dropped above a group",
+         "tabs-above-group",
+         {{[&] { return cutDock(); }, captionOf([&] { return build(); })},
+          {[&] { return navigator(); }, captionOf([&] { return frontOf(build()); })}},
+         {[&] { return picker(); }, upperHalf([&] { return frontOf(build()); })},
+         [&](const QRect& shown, const std::string& when) {
+             EXPECT_TRUE(main()->tabifiedDockWidgets(picker()).isEmpty()) << when << ": the picker became a tab";
+             EXPECT_TRUE(grouped(build(), cutDock()) && grouped(build(), navigator())) << when << ": the group broke";
+             EXPECT_LT(picker()->y(), frontOf(build())->y()) << when;
+             tookPlace(picker(), shown, when.c_str());
+         }},
+        {"a tab dragged out to the top of its group's place",
+         "tabs-out-to-top",
+         {{[&] { return build(); }, captionOf([&] { return cutDock(); })}},
+         {[&] { return build(); }, upperHalf([&] { return frontOf(cutDock()); }), true},
+         [&](const QRect& shown, const std::string& when) {
+             EXPECT_TRUE(main()->tabifiedDockWidgets(build()).isEmpty()) << when << ": still a tab";
+             EXPECT_LT(build()->y(), cutDock()->y()) << when << ": above the pane it left";
+             tookPlace(build(), shown, when.c_str());
+         }},
+        {"a tab dragged out below another pane",
+         "tabs-out-below",
+         {{[&] { return build(); }, captionOf([&] { return cutDock(); })}},
+         {[&] { return build(); }, lowerHalf([&] { return navigator(); }), true},
+         [&](const QRect& shown, const std::string& when) {
+             EXPECT_TRUE(main()->tabifiedDockWidgets(build()).isEmpty()) << when << ": still a tab";
+             EXPECT_GT(build()->y(), navigator()->y()) << when;
+             tookPlace(build(), shown, when.c_str());
+         }},
+        {"a tab from a column that goes",
+         "tabs-column-goes",
+         {{[&] { return navigator(); }, rightBand}},
+         {[&] { return navigator(); }, captionOf([&] { return build(); })},
+         [&](const QRect& shown, const std::string& when) {
+             ASSERT_TRUE(grouped(navigator(), build())) << when;
+             const QRect place = groupPlace(navigator());
+             EXPECT_NEAR(place.left(), shown.left(), 6) << when;
+             EXPECT_NEAR(place.right(), shown.right(), 6) << when;
+         }},
+        {"a group of three",
+         "tabs-three",
+         {{[&] { return cutDock(); }, captionOf([&] { return build(); })}},
+         {[&] { return navigator(); }, captionOf([&] { return frontOf(build()); })},
+         [&](const QRect&, const std::string& when) { namesReadable(build(), when); }},
+        {"a group of five",
+         "tabs-five",
+         {{[&] { return cutDock(); }, captionOf([&] { return build(); })},
+          {[&] { return navigator(); }, captionOf([&] { return frontOf(build()); })},
+          {[&] { return palette(); }, captionOf([&] { return frontOf(build()); })}},
+         {[&] { return frame->GetCheckerPanel()->dockWidget(); }, captionOf([&] { return frontOf(build()); })},
+         [&](const QRect&, const std::string& when) { namesReadable(build(), when); }},
+        {"a group of two",
+         "tabs-two",
+         {},
+         {[&] { return cutDock(); }, captionOf([&] { return build(); })},
+         [&](const QRect&, const std::string& when) { namesReadable(build(), when); }},
+        {"a group of two in a column that cannot hold every floor",
+         "tabs-two-full-column",
+         {{[&] { return cutDock(); }, captionOf([&] { return build(); })},
+          {[&] { return picker(); }, lowerHalf([&] { return navigator(); })}},
+         {[&] { return frame->GetCheckerPanel()->dockWidget(); }, upperHalf([&] { return frontOf(build()); })},
+         [&](const QRect&, const std::string& when) { namesReadable(build(), when); }},
+        {"a group of two at the left",
+         "tabs-two-left",
+         {},
+         {[&] { return build(); }, captionOf([&] { return cutDock(); })},
+         [&](const QRect&, const std::string& when) { namesReadable(cutDock(), when); }},
+    };
+    // A case's fatal failure ends that case alone.
+    const auto run = [&](const Case& c) {
+        for (const Step& step : c.before) {
+            drag(step.dragged(), step.at());
+            ASSERT_FALSE(step.dragged()->isFloating()) << c.what;
+        }
+        QRect shown;
+        QDockWidget* dragged = c.step.dragged();
+        if (c.step.byTab)
+            dragTab(dragged, c.step.at(), shown);
+        else
+            drag(dragged, c.step.at(), [&] { shown = dropPlace(); });
+        grab(name(c.grabbed));
+        ASSERT_FALSE(shown.isEmpty()) << c.what << ": no drop place";
+        ASSERT_FALSE(dragged->isFloating()) << c.what;
+        c.check(shown, c.what);
+        captionsAndPlaces(c.what);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        firstStart();
+        if (!frame->widget()->isVisible())
+            return;
+        run(c);
+    }
 }
 
 // A fast drag (two moves) drops as a slow one does.

@@ -162,19 +162,17 @@ public:
     // The dock lays its title out at the hint's height.
     QSize sizeHint() const override { return {QWidget::sizeHint().width(), height_}; }
     QSize minimumSizeHint() const override { return {0, height_}; }
-    // A bar height high; grouped, a group's lower bar, whose name takes a
-    // font small enough for its line to fit.
+    // A bar height high; grouped, a group's lower bar, never lower than
+    // the name's line: every caption shows its name in the dock's font.
     void setHeight(int height, bool grouped)
     {
         setObjectName(grouped ? groupCaptionName : captionName);
+        if (grouped)
+            height = std::max(height, dock_->fontMetrics().height() + 2);
         height_ = height;
         setFixedHeight(height);
         close_->setFixedSize(std::max(1, height - 2), std::max(1, height - 2));
-        QFont font = dock_->font();
-        const int room = std::max(1, height - 2);
-        for (int step = 0; step < 40 && QFontMetrics(font).height() > room && font.pointSizeF() > 1.0; ++step)
-            font.setPointSizeF(font.pointSizeF() - 0.5);
-        text_->setFont(font);
+        text_->setFont(dock_->font());
     }
 
 private:
@@ -191,6 +189,9 @@ struct ColumnSlot {
     QDockWidget* front = nullptr;
     int strip = 0;
     ColumnItem item;
+    // Where it stands now: its tab in the window (a dragged front tab left
+    // out of the item too) and its group's strip.
+    QRect place;
 };
 
 // A column of a side: its items top to bottom, its top and the height they

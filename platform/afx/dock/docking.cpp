@@ -258,13 +258,48 @@ bool CDockablePane::DockToWindow(CDockablePane* target, unsigned align)
         dockWidget()->setFloating(false);
     if (main->dockWidgetArea(dockWidget()) == Qt::NoDockWidgetArea)
         main->addDockWidget(main->dockWidgetArea(target->dockWidget()), dockWidget());
+    // Qt tabs a dock split beside a tab of a group: the group is taken down
+    // to one tab, the pane split beside that, and the other tabs go back in
+    // their order, each shown or hidden as it was, the front one in front.
+    // The pane itself leaves the group first, when it is one of its tabs.
+    std::vector<CDockablePane*> group;
+    for (CDockablePane* tab : CTabbedPane::tabsOf(target))
+        if (tab && tab != this)
+            group.push_back(tab);
+    QDockWidget* front = nullptr;
+    if (QTabBar* bar = tabBarOf(main, target->dockWidget()); bar && bar->currentIndex() >= 0)
+        front = reinterpret_cast<QDockWidget*>(bar->tabData(bar->currentIndex()).value<quintptr>());
+    // Removed, a dock leaves a place holder in its group, which keeps the
+    // group tabbed; docked again at the side, it takes that away.
+    const auto takeOut = [main](QDockWidget* dock) {
+        const Qt::DockWidgetArea area = main->dockWidgetArea(dock);
+        main->removeDockWidget(dock);
+        main->addDockWidget(area, dock);
+    };
+    if (main->tabifiedDockWidgets(target->dockWidget()).contains(dockWidget())) {
+        takeOut(dockWidget());
+        dockWidget()->show();
+    }
+    std::vector<std::pair<QDockWidget*, bool>> others;
+    for (std::size_t i = 1; i < group.size(); ++i) {
+        QDockWidget* other = group[i]->dockWidget();
+        others.emplace_back(other, !other->isHidden());
+        takeOut(other);
+    }
+    QDockWidget* anchor = group.empty() ? target->dockWidget() : group.front()->dockWidget();
     // Qt puts the new dock after the target; before it, the two swap places.
     if (align & (CBRS_ALIGN_LEFT | CBRS_ALIGN_TOP)) {
-        main->splitDockWidget(target->dockWidget(), dockWidget(), orientation);
-        main->splitDockWidget(dockWidget(), target->dockWidget(), orientation);
+        main->splitDockWidget(anchor, dockWidget(), orientation);
+        main->splitDockWidget(dockWidget(), anchor, orientation);
     } else {
-        main->splitDockWidget(target->dockWidget(), dockWidget(), orientation);
+        main->splitDockWidget(anchor, dockWidget(), orientation);
     }
+    for (const auto& [other, shown] : others) {
+        main->tabifyDockWidget(anchor, other);
+        other->setVisible(shown);
+    }
+    if (!others.empty() && front && front != dockWidget())
+        front->raise();
     return true;
 }
 

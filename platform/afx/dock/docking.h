@@ -38,6 +38,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QDockWidget;
@@ -318,12 +319,13 @@ public:
     // itself are not among them.
     std::vector<CDockablePane*> panes() const;
     // The pane in front of each group of tabs docked in the frame, as the
-    // groups' tab bars show them (also before the frame shows, after a
-    // restored layout). ShowPane with activation brings its pane to the
-    // front: panes shown after a restore put these back in front with
-    // RaiseTabs.
+    // groups' tab bars show them (also before the frame shows); after a
+    // restored layout, until RaiseTabs, the fronts the restore gave, which
+    // a pane shown with activation meanwhile (a cut reopened) does not
+    // change. ShowPane with activation brings its pane to the front: panes
+    // shown after a restore put these back in front with RaiseTabs.
     std::vector<CDockablePane*> FrontTabs() const;
-    void RaiseTabs(const std::vector<CDockablePane*>& fronts) const;
+    void RaiseTabs(const std::vector<CDockablePane*>& fronts);
 
     // Through stores of CSettingsStoreSP under key.
     bool SaveState(const QString& key);
@@ -345,4 +347,7 @@ private:
     std::map<unsigned, QPointer<QToolBar>> strips_;
     CDockablePane* slid_ = nullptr;
     QMetaObject::Connection focusWatch_;
+    // The groups' front tabs of the layout LoadState restored, until
+    // RaiseTabs.
+    std::optional<std::vector<HWND>> restoredFronts_;
 };

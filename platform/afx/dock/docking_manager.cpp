@@ -218,6 +218,14 @@ std::vector<CDockablePane*> CDockingManager::panes() const
 std::vector<CDockablePane*> CDockingManager::FrontTabs() const
 {
     std::vector<CDockablePane*> fronts;
+    if (restoredFronts_) {
+        const std::vector<CDockablePane*> all = panes();
+        for (const HWND handle : *restoredFronts_)
+            if (auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromHandle(handle));
+                pane && std::find(all.begin(), all.end(), pane) != all.end())
+                fronts.push_back(pane);
+        return fronts;
+    }
     QMainWindow* main = frame_ ? frame_->mainWindow() : nullptr;
     if (!main)
         return fronts;
@@ -233,8 +241,9 @@ std::vector<CDockablePane*> CDockingManager::FrontTabs() const
     return fronts;
 }
 
-void CDockingManager::RaiseTabs(const std::vector<CDockablePane*>& fronts) const
+void CDockingManager::RaiseTabs(const std::vector<CDockablePane*>& fronts)
 {
+    restoredFronts_.reset();
     const std::vector<CDockablePane*> all = panes();
     for (CDockablePane* pane : fronts)
         if (std::find(all.begin(), all.end(), pane) != all.end() && !pane->dockWidget()->isHidden() &&

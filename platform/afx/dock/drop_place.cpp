@@ -284,15 +284,32 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
     if (!main->rect().contains(at))
         return {};
     std::vector<DropSite> sites;
+    const std::vector<CDockablePane*> group = CTabbedPane::tabsOf(this);
     for (CDockablePane* pane : DropSites()) {
         QDockWidget* dock = pane->dockWidget();
-        sites.push_back(
-            {dock->geometry(), pane->GetCaptionHeight(), alignOf(main->dockWidgetArea(dock)), tabStripOf(main, dock)});
+        // A tab behind the dragged one of its group stands in its place: the
+        // group stays there once the dragged tab leaves it.
+        const bool behind = !main->rect().intersects(dock->geometry()) &&
+                            std::find(group.begin(), group.end(), pane) != group.end() &&
+                            main->rect().intersects(dockWidget()->geometry());
+        QDockWidget* standing = behind ? dockWidget() : dock;
+        sites.push_back({standing->geometry(), pane->GetCaptionHeight(), alignOf(main->dockWidgetArea(dock)),
+                         tabStripOf(main, standing)});
     }
     const QWidget* central = main->centralWidget();
     const unsigned sides = align_ & main->property("celvaneDockSides").toUInt();
     DropPlace place = FindDropPlace(at, sites, central ? central->geometry() : QRect(), sides, dockWidget()->size());
-    if (place.kind == DropPlace::Beside && (sites[std::size_t(place.site)].side & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)))
+    if (place.kind == DropPlace::Tab && (sites[std::size_t(place.site)].side & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT))) {
+        // The group stands where its column will once a column the dragged
+        // pane held alone has gone.
+        const DropSite& site = sites[std::size_t(place.site)];
+        for (const ColumnPlace& column : columnPlacesAfter(main, dockWidget(), 0))
+            if (column.area == areaOf(site.side) && column.x == site.place.left()) {
+                place.indicator.moveLeft(column.left);
+                place.indicator.setWidth(column.width);
+            }
+    } else if (place.kind == DropPlace::Beside &&
+               (sites[std::size_t(place.site)].side & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)))
         place.indicator = besidePlace(place, sites[std::size_t(place.site)].place);
     else if (place.kind == DropPlace::Beside) {
         // Beside a pane of a top or bottom line: no narrower than the
@@ -422,7 +439,7 @@ std::optional<BesideDrop> besideDrop(QMainWindow* main, const CDockablePane& dro
             if (main->dockWidgetArea(own) == Qt::TopDockWidgetArea)
                 after.top -= own->height() + separator;
         }
-        const int beside = at->front->height() + at->strip;
+        const int beside = at->place.height();
         BesideDrop drop;
         ColumnItem mine = itemOf(dropped);
         drop.mine = ColumnLayout::DropChoice(beside, mine);

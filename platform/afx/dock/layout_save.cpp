@@ -191,6 +191,13 @@ bool CDockingManager::LoadState(const QString& key)
         tellDamaged();
         return false;
     }
+    // Read now: a pane shown with activation before the frame shows would
+    // bring its tab forward.
+    restoredFronts_.reset();
+    std::vector<HWND> fronts;
+    for (const CDockablePane* pane : FrontTabs())
+        fronts.push_back(pane->GetSafeHwnd());
+    restoredFronts_ = std::move(fronts);
     for (CDockablePane* pane : all) {
         const auto found = record->panes.find(pane->GetDlgCtrlID());
         if (found == record->panes.end())

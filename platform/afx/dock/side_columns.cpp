@@ -163,6 +163,13 @@ std::vector<SideColumn> columnsAt(QMainWindow* main, Qt::DockWidgetArea area, co
                     for (const auto& tab : slot.tabs)
                         if (tab.first == shown)
                             slot.front = shown;
+            QDockWidget* standing = slot.front;
+            for (const CDockablePane* tab : CTabbedPane::tabsOf(slot.tabs.front().second))
+                if (tab && tab->dockWidget()->isVisible() && main->rect().intersects(tab->dockWidget()->geometry()))
+                    standing = tab->dockWidget();
+            slot.place = standing->geometry();
+            if (const QTabBar* strip = tabBarOf(main, standing); strip && strip->isVisible())
+                slot.place = slot.place.united(strip->geometry());
             // A group's floor holds its tab strip whole.
             slot.strip =
                 bar && slot.tabs.size() > 1 ? (bar->isVisible() ? bar->height() : bar->sizeHint().height()) : 0;
@@ -183,7 +190,7 @@ std::vector<SideColumn> columnsAt(QMainWindow* main, Qt::DockWidgetArea area, co
             slot.item = item;
         }
         std::sort(column.entries.begin(), column.entries.end(),
-                  [](const ColumnSlot& a, const ColumnSlot& b) { return a.front->y() < b.front->y(); });
+                  [](const ColumnSlot& a, const ColumnSlot& b) { return a.place.top() < b.place.top(); });
         // The item the user placed last leads its column.
         ColumnSlot* lead = nullptr;
         int placed = 0;

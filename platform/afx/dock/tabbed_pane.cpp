@@ -86,6 +86,11 @@ void watchTabBars(QMainWindow* host)
     for (QTabBar* bar : host->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
         if (!bar->property("celvaneTabDrag").toBool()) {
             bar->setProperty("celvaneTabDrag", true);
+            // Every tab inside the strip: the names are cut short (with an
+            // ellipsis, a few letters kept) only where the strip cannot hold
+            // them, rather than tabs scrolled out of sight.
+            bar->setElideMode(Qt::ElideRight);
+            bar->setUsesScrollButtons(false);
             watchTabDrag(bar);
             QObject::connect(bar, &QTabBar::currentChanged, bar, [bar] { placeTabCloseButton(bar); });
         }

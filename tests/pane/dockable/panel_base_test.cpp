@@ -27,6 +27,7 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QDockWidget>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMouseEvent>
@@ -35,6 +36,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -433,7 +435,16 @@ TEST(TabbedPaneRules, CaptionFollowsTheVisibleTabs)
         }
         return heights;
     };
-    EXPECT_EQ(bareHeights(), std::vector<int>(3, full * 4 / 5)) << "three visible tabs: bare captions";
+    // Four fifths of a caption, but never below the name's line: every
+    // caption shows its name in the dock's font.
+    const int line = panes[0]->dockWidget()->fontMetrics().height() + 2;
+    EXPECT_EQ(bareHeights(), std::vector<int>(3, std::max(full * 4 / 5, line))) << "three visible tabs: bare captions";
+    for (auto& pane : panes) {
+        const QWidget* bar = pane->dockWidget()->titleBarWidget();
+        const auto* name = bar ? bar->findChild<QLabel*>(QStringLiteral("caption")) : nullptr;
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->font(), pane->dockWidget()->font()) << "the group's caption in the panes' caption font";
+    }
     const QString out = QDir::temp().filePath(QStringLiteral("celvane-pane-grabs"));
     QDir().mkpath(out);
     const QImage grab = frame->widget()->grab().toImage();
