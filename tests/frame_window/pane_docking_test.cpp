@@ -964,6 +964,23 @@ TEST_P(DockedSizes, ThePickerDroppedBelowTheBuildPaneLeavesTheColumnItsRows)
         EXPECT_LT(spare, leastClosed) << "the open panes hold a closed pane's floor above their own";
         EXPECT_GE(picker()->widget()->height(), frame->GetColorPanel()->GetLeastHeight()) << "the pane dropped opens";
     }
+    // Started again in the grey mode: the picker's windows lie whole inside
+    // its content or are hidden.
+    restart();
+    grab(name("sizes-grey-picker-restarted"));
+    QWidget* content = picker()->widget();
+    ASSERT_NE(content, nullptr);
+    for (QWidget* child : content->findChildren<QWidget*>()) {
+        if (!child->isVisibleTo(content) || child->isWindow() || child->size().isEmpty())
+            continue;
+        bool scrolled = false;
+        for (QWidget* up = child->parentWidget(); up && up != content && !scrolled; up = up->parentWidget())
+            scrolled = qobject_cast<QAbstractScrollArea*>(up) != nullptr || up->size().isEmpty();
+        const QRect place(child->mapTo(content, QPoint(0, 0)), child->size());
+        EXPECT_TRUE(scrolled || content->rect().contains(place))
+            << child->metaObject()->className() << " at " << place.y() << "+" << place.height() << " in "
+            << content->height();
+    }
     Property::colorPanelSection().grayscaleMode.set(false);
 }
 
