@@ -401,7 +401,7 @@ TEST_F(PaneBlocks, FloorsShowTheRowsThePaneIsUsedBy)
 // The build pane over the heights a crowded column gives it: the kind
 // label, combo and toolbar show wherever they fit below the settings, so
 // no band under the header stands empty while they would fit; its windows
-// show whole inside it.
+// show whole inside it; at its need nothing stands blank under its blocks.
 TEST_F(PaneBlocks, TheBuildPaneShowsItsKindRowsWhereTheyFit)
 {
     BuildPanel& build = *frame->d().buildPanel;
@@ -428,6 +428,13 @@ TEST_F(PaneBlocks, TheBuildPaneShowsItsKindRowsWhereTheyFit)
     EXPECT_FALSE(build.TakesExtraHeight());
     const int layers = std::max(1, d.layerList.view()->model()->rowCount());
     EXPECT_GE(d.layerList.view()->viewport()->height(), layers * d.layerList.tileHeight) << "every layer";
+    // Its need keeps no band blank under the blocks but their 2 px margin:
+    // no divider is counted beside a block with nothing to show.
+    int bottom = 0;
+    for (QWidget* child : build.clientWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (showsIn(*child, *build.clientWidget()))
+            bottom = std::max(bottom, child->geometry().bottom() + 1);
+    EXPECT_LE(build.GetNeededHeight() - bottom, 2) << "a band kept blank at the need";
     grab(build, QStringLiteral("build-needed"));
     floatAt(build, 238, build.GetNeededHeight() - 30);
     EXPECT_TRUE(build.TakesExtraHeight());
