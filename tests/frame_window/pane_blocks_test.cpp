@@ -401,7 +401,7 @@ TEST_F(PaneBlocks, FloorsShowTheRowsThePaneIsUsedBy)
 // The build pane over the heights a crowded column gives it: the kind
 // label, combo and toolbar show wherever they fit below the settings, so
 // no band under the header stands empty while they would fit; its windows
-// show whole inside it.
+// show whole inside it; at its need nothing stands blank under its blocks.
 TEST_F(PaneBlocks, TheBuildPaneShowsItsKindRowsWhereTheyFit)
 {
     BuildPanel& build = *frame->d().buildPanel;
@@ -428,6 +428,13 @@ TEST_F(PaneBlocks, TheBuildPaneShowsItsKindRowsWhereTheyFit)
     EXPECT_FALSE(build.TakesExtraHeight());
     const int layers = std::max(1, d.layerList.view()->model()->rowCount());
     EXPECT_GE(d.layerList.view()->viewport()->height(), layers * d.layerList.tileHeight) << "every layer";
+    // Its need keeps no band blank under the blocks but their 2 px margin:
+    // no divider is counted beside a block with nothing to show.
+    int bottom = 0;
+    for (QWidget* child : build.clientWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (showsIn(*child, *build.clientWidget()))
+            bottom = std::max(bottom, child->geometry().bottom() + 1);
+    EXPECT_LE(build.GetNeededHeight() - bottom, 2) << "a band kept blank at the need";
     grab(build, QStringLiteral("build-needed"));
     floatAt(build, 238, build.GetNeededHeight() - 30);
     EXPECT_TRUE(build.TakesExtraHeight());
@@ -459,6 +466,37 @@ TEST_F(PaneBlocks, AnEmptyPictureIsNotServedByMoreHeight)
     Kestrova::Test::settleEvents(50);
     ASSERT_FALSE(navigator.IsPictureEmpty());
     EXPECT_TRUE(navigator.TakesExtraHeight()) << "a picture shown uses more height";
+}
+
+// The navigator without a view, given more than its need (the room an
+// empty picture holds for its column): the message's band takes every
+// pixel below the zoom bar but the slider's, so no band stands blank under
+// it; where the message does not fit whole, the rows shown are the bars.
+TEST_F(PaneBlocks, TheNavigatorsMessageTakesTheRoomItHolds)
+{
+    NavigatorPanel& navigator = *frame->GetNavigatorPanel();
+    ASSERT_TRUE(navigator.IsPictureEmpty());
+    floatAt(navigator, 238, 400);
+    const int need = navigator.GetNeededHeight();
+    for (const int width : {238, 300}) {
+        for (int h = navigator.GetLeastHeight(); h <= need + 260; h += 7) {
+            floatAt(navigator, width, h);
+            if (HasFatalFailure())
+                return;
+            const std::string when = std::to_string(width) + " x " + std::to_string(h);
+            const QRect message = navigator.navigatorWindow()->widget()->geometry();
+            if (message.isEmpty())
+                continue;
+            int covered = 0;
+            for (QWidget* child : navigator.clientWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (showsIn(*child, *navigator.clientWidget()))
+                    covered = std::max(covered, child->geometry().bottom() + 1);
+            EXPECT_EQ(covered, h) << when << ": a blank band under the rows";
+            EXPECT_EQ(message.width(), width) << when;
+        }
+    }
+    floatAt(navigator, 238, need + 200);
+    grab(navigator, QStringLiteral("navigator-held"));
 }
 
 // The main frame at the sizes users have, the checker and the fifth

@@ -12,6 +12,8 @@
 // the sizes left.
 #include "frame_fixture.h"
 
+#include "common/property/color_panel.h"
+
 #include "pane/dockable/build/build_panel.h"
 #include "pane/dockable/color/colorpanel.h"
 #include "pane/dockable/cut/cutdatawnd.h"
@@ -37,6 +39,7 @@
 #include <qpa/qwindowsysteminterface.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -1358,6 +1361,63 @@ TEST_P(DockedSizes, APaintImageOpenedAfterADropLeavesTheCutListARow)
     ASSERT_FALSE(frame->GetNavigatorPanel()->IsPictureEmpty()) << "the double click opened the drawing";
     grab(name("sizes-paint-open"));
     cutPaneKeepsItsRows("a paint image opened", palette());
+}
+
+// The colour picker, in its colour and its grey mode, dropped on the build
+// pane's lower half with the user's panes shown: every pane of the column
+// shows its floor where the column holds the floors, and none stands
+// between its caption and its floor; the picker claims no more than its
+// rows use.
+TEST_P(DockedSizes, ThePickerDroppedBelowTheBuildPaneLeavesTheColumnItsRows)
+{
+    Property::colorPanelSection().grayscaleMode.set(false);
+    const QRect aimed = build()->geometry();
+    QRect shown;
+    drag(picker(), QPoint(aimed.center().x(), aimed.bottom() - aimed.height() / 4), [&] { shown = dropPlace(); });
+    ASSERT_FALSE(picker()->isFloating());
+    ASSERT_EQ(picker()->x(), build()->x()) << "in the build pane's column";
+    for (const bool grey : {false, true}) {
+        SCOPED_TRACE(grey ? "grey" : "colour");
+        if (Property::colorPanelSection().grayscaleMode.get() != grey)
+            frame->GetColorPanel()->OnCmdMsg(ID_COLOR_PICKER_GRAYSCALE, CN_COMMAND, nullptr, nullptr);
+        Kestrova::Test::settleEvents(50);
+        grab(name(grey ? "sizes-grey-picker-below-build" : "sizes-picker-below-build"));
+        // Each pane open at its floor or more, or its caption alone; what
+        // the open ones hold above their floors would not open a closed one.
+        int spare = 0, leastClosed = INT_MAX;
+        for (QDockWidget* dock : columnOf(build())) {
+            auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromWidget(dock));
+            ASSERT_NE(pane, nullptr);
+            const int content = dock->widget()->height(), floor = pane->GetLeastHeight();
+            const std::string title = dock->windowTitle().toStdString() + " at " + std::to_string(content);
+            if (content >= floor) {
+                spare += content - floor;
+            } else {
+                EXPECT_EQ(content, 0) << title << " stands between its caption and its floor " << floor;
+                leastClosed = std::min(leastClosed, floor);
+            }
+        }
+        EXPECT_LT(spare, leastClosed) << "the open panes hold a closed pane's floor above their own";
+        EXPECT_GE(picker()->widget()->height(), frame->GetColorPanel()->GetLeastHeight()) << "the pane dropped opens";
+    }
+    // Started again in the grey mode: the picker's windows lie whole inside
+    // its content or are hidden.
+    restart();
+    grab(name("sizes-grey-picker-restarted"));
+    QWidget* content = picker()->widget();
+    ASSERT_NE(content, nullptr);
+    for (QWidget* child : content->findChildren<QWidget*>()) {
+        if (!child->isVisibleTo(content) || child->isWindow() || child->size().isEmpty())
+            continue;
+        bool scrolled = false;
+        for (QWidget* up = child->parentWidget(); up && up != content && !scrolled; up = up->parentWidget())
+            scrolled = qobject_cast<QAbstractScrollArea*>(up) != nullptr || up->size().isEmpty();
+        const QRect place(child->mapTo(content, QPoint(0, 0)), child->size());
+        EXPECT_TRUE(scrolled || content->rect().contains(place))
+            << child->metaObject()->className() << " at " << place.y() << "+" << place.height() << " in "
+            << content->height();
+    }
+    Property::colorPanelSection().grayscaleMode.set(false);
 }
 
 // The frame driven through random steps from a seed: a caption or a tab

@@ -397,8 +397,11 @@ void BuildPanelPrivate::RecalcLayout()
         const int blocksTop = clientTop + headerHeight + settingsHeight;
         const auto needs = [&] {
             const BlockHeights full = owner->FullBlockHeights();
-            const int everyLine =
-                blocksTop + full.layer + full.effectGrid + full.color + full.colorGrid + 3 * dividerThickness + 2;
+            // A divider stands only between two blocks that show rows.
+            const int showing =
+                int(full.layer > 0) + int(full.effectGrid > 0) + int(full.color > 0) + int(full.colorGrid > 0);
+            const int everyLine = blocksTop + full.layer + full.effectGrid + full.color + full.colorGrid +
+                                  std::max(0, showing - 1) * dividerThickness + 2;
             neededHeight = std::max(owner->LeastLayoutHeight(), everyLine);
             leastHeight = std::min(neededHeight, blocksTop + owner->LayoutNeeds(1, 1).blocks.layer + 2);
         };

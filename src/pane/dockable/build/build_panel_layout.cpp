@@ -174,29 +174,55 @@ int WholeRowBlocks(int (&heights)[4], int first, const std::array<WholeRows, 4>&
     }
     // The dividers beside blocks that show nothing.
     spare += divider * ((3 - std::max(first, 0)) - std::max(0, shown - 1));
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (const int k : {0, 2, 1, 3}) {
+    // What was given up goes a line a round to the blocks that can show
+    // one more, the lists first; with firstLines, every block that shows
+    // nothing takes its first line before any block a further one.
+    const auto grow = [&](int(&h)[4], int& left, int& count, bool firstLines) {
+        const auto step = [&](int k, bool onlyEmpty) {
             const WholeRows& r = rows[std::size_t(k)];
-            if (k < first || r.step <= 0 || r.nothing || (k > 0 && layerHidden()))
-                continue;
-            const bool empty = heights[k] == 0;
+            const bool blocked =
+                k > 0 && layerFirst && h[0] < rows[0].base + rows[0].step; // the layer block shows no line
+            if (k < first || r.step <= 0 || r.nothing || blocked)
+                return false;
+            const bool empty = h[k] == 0;
+            if (onlyEmpty && !empty)
+                return false;
             // Fixed rows that stand alone come before the first line.
-            const int next = heights[k] < r.base && r.baseAlone && r.base > 0 ? r.base
-                             : heights[k] < r.base + r.step                   ? r.base + r.step
-                                                                              : heights[k] + r.step;
+            const int next = onlyEmpty                                    ? r.base + r.step
+                             : h[k] < r.base && r.baseAlone && r.base > 0 ? r.base
+                             : h[k] < r.base + r.step                     ? r.base + r.step
+                                                                          : h[k] + r.step;
             if (r.full > 0 && next > r.full)
-                continue;
-            const int cost = next - heights[k] + (empty && shown > 0 ? divider : 0);
-            if (cost <= spare) {
-                spare -= cost;
-                heights[k] = next;
-                shown += empty;
-                grew = true;
-            }
+                return false;
+            const int cost = next - h[k] + (empty && count > 0 ? divider : 0);
+            if (cost > left)
+                return false;
+            left -= cost;
+            h[k] = next;
+            count += empty;
+            return true;
+        };
+        if (firstLines)
+            for (const int k : {0, 2, 1, 3})
+                step(k, true);
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (const int k : {0, 2, 1, 3})
+                grew = step(k, false) || grew;
         }
-    }
-    return spare;
+    };
+    // The order that leaves less height blank: a block's first line may
+    // fit where another block's further line took its room.
+    int byRounds[4] = {heights[0], heights[1], heights[2], heights[3]};
+    int roundsLeft = spare, roundsShown = shown;
+    grow(byRounds, roundsLeft, roundsShown, false);
+    int byFirstLines[4] = {heights[0], heights[1], heights[2], heights[3]};
+    int firstLinesLeft = spare, firstLinesShown = shown;
+    grow(byFirstLines, firstLinesLeft, firstLinesShown, true);
+    const bool firstLines = firstLinesLeft < roundsLeft;
+    for (int k = 0; k < 4; ++k)
+        heights[k] = firstLines ? byFirstLines[k] : byRounds[k];
+    return firstLines ? firstLinesLeft : roundsLeft;
 }
 
 int NeededBlockHeight(const BlockHeights& needs, float r1, float r2, float r3, int divider, int limit)

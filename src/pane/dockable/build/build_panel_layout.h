@@ -86,7 +86,8 @@ int WholeHeight(int height, const WholeRows& rows);
 // what they gave up goes a line at a time, round after round, to the
 // blocks that can show one more whole line below their full height (the
 // lists before the grids:
-// layer, colour, effect grid, colour grid); while the layer block of the
+// layer, colour, effect grid, colour grid), or, where that leaves less
+// blank, first a line to each block that shows none; while the layer block of the
 // stack shows no whole line, the blocks below it show none either (what
 // they had waits for the layer block's first line). The heights were
 // shared with a divider divider high after each block but the last; a

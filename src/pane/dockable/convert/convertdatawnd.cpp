@@ -95,7 +95,9 @@ ConvertDataWnd::ConvertDataWnd(ConvertData* data, QString name)
     m_celColumnWidth = pt * 180 / 9;
     m_tallAreaHeight = scaled(sy, float(pt * 200 / 9));
     m_colorInfoWidth = scaled(sy, float(pt * 36 / 9));
-    m_colorInfoHeight = scaled(sy, float(pt * 24 / 9));
+    // As high as the swatch's caption and value lines, so neither is cut
+    // where the colour stands on a row of the header.
+    m_colorInfoHeight = std::max(scaled(sy, float(pt * 24 / 9)), D2DSpoitColorWnd::TextsHeight());
     m_colorInfoMinWidth = scaled(sy, float(pt * 140 / 9));
     m_labelHeight = pt * 20 / 9;
     m_checkHeight = pt * 17 / 9;
@@ -222,6 +224,9 @@ int ConvertDataWnd::OnCreate(CREATESTRUCT* cs)
             b.button->widget()->setFont(font);
             b.button->widget()->setParent(host);
             b.button->widget()->show();
+            // The style's own margins around the mark and the text.
+            if (b.width)
+                *b.width = std::max(*b.width, b.button->widget()->sizeHint().width());
         }
         m_buttonWidth = std::max(m_buttonWidth, widestButton + int(8 * OS::dpiMulX()));
         m_buttonHeight = std::max(m_buttonHeight, tallestButton + int(8 * OS::dpiMulY()));

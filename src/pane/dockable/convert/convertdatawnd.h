@@ -268,6 +268,10 @@ private:
     // The table area's rows into layout, in its tall form or its short one
     // (the colour at the left).
     void addTableRows(RowLayout& layout, int areaWidth, bool tall);
+    // One whole line of the table, its frames included; the table area's
+    // least height at areaWidth, its short header and that line.
+    int tableLineHeight() const;
+    int tableFloor(int areaWidth);
     // The heights of the table's, the cel names' and the cel numbers'
     // blocks, with lines whole lines of their lists (-1: every line); the
     // window's height from them.

@@ -30,11 +30,16 @@ void setShown(CWnd* wnd, bool show)
 }
 
 // Cuts upper at share of its height: upper keeps the part above, bar is the
-// splitter bar under it, lower what is left below the bar.
-void splitAt(CRect& upper, float share, int barHeight, CRect& bar, CRect& lower)
+// splitter bar under it, lower what is left below the bar. Where the height
+// holds both, upper keeps at least upperLeast and lower lowerLeast, so a
+// share never takes a list below its line; else upper keeps its least.
+void splitAt(CRect& upper, float share, int barHeight, CRect& bar, CRect& lower, int upperLeast = 0, int lowerLeast = 0)
 {
     const int bottom = upper.bottom;
-    upper.bottom = upper.top + int(float(upper.Height()) * share);
+    const int height = upper.Height();
+    int part = std::min(int(float(height) * share), height - barHeight - lowerLeast);
+    part = std::max(part, std::min(upperLeast, height));
+    upper.bottom = upper.top + part;
     bar = CRect(upper.left, upper.bottom, upper.right, upper.bottom + barHeight);
     lower = CRect(upper.left, bar.bottom, upper.right, bottom);
 }
@@ -226,7 +231,26 @@ void ConvertDataWnd::buildTableArea(int areaWidth, int areaHeight)
 {
     RowLayout& layout = m_layouts[TableArea];
     layout.Clear();
-    addTableRows(layout, areaWidth, areaHeight >= m_tallAreaHeight);
+    // The tall form only where its header leaves the table a line.
+    bool tall = areaHeight >= m_tallAreaHeight;
+    if (tall) {
+        addTableRows(layout, areaWidth, true);
+        tall = layout.FixedHeight() + tableLineHeight() <= areaHeight;
+        layout.Clear();
+    }
+    addTableRows(layout, areaWidth, tall);
+}
+
+int ConvertDataWnd::tableLineHeight() const
+{
+    return listHeight(m_tableList, 1, m_tableList.tileHeight > 0 ? m_tableList.tileHeight : m_labelHeight);
+}
+
+int ConvertDataWnd::tableFloor(int areaWidth)
+{
+    RowLayout header(nullptr);
+    addTableRows(header, areaWidth, false);
+    return header.FixedHeight() + tableLineHeight();
 }
 
 void ConvertDataWnd::addTableRows(RowLayout& layout, int areaWidth, bool tall)
@@ -386,12 +410,18 @@ void ConvertDataWnd::splitCelAreas(Areas& areas, float split1, float split2)
     const int width = m_clientRect.Width();
     const bool celColumn = m_minTableWidth + m_celColumnWidth < width;
     CRect& table = areas.table;
+    // Each part keeps its labels and a line of its list where the height
+    // holds them all.
+    const int names = m_layouts[NamesArea].FixedHeight() + listHeight(m_celNameList, 1, m_labelHeight);
+    const int numbers =
+        target == 4 ? m_layouts[NumbersArea].FixedHeight() + listHeight(m_celNumberList, 1, m_labelHeight) : 0;
+    const int cels = target == 4 ? names + m_splitterHeight + numbers : names;
     if (target == 3) {
         if (celColumn) {
             areas.names = CRect(table.right - m_celColumnWidth, table.top, table.right, table.bottom);
             table.right = areas.names.left;
         } else {
-            splitAt(table, split1, m_splitterHeight, m_splitterRects[0], areas.names);
+            splitAt(table, split1, m_splitterHeight, m_splitterRects[0], areas.names, tableFloor(table.Width()), cels);
         }
     } else if (target == 4) {
         if (celColumn) {
@@ -401,9 +431,9 @@ void ConvertDataWnd::splitCelAreas(Areas& areas, float split1, float split2)
             areas.names = CRect(columnLeft, table.top, table.right, table.bottom);
             table.right = columnLeft;
         } else {
-            splitAt(table, split1, m_splitterHeight, m_splitterRects[0], areas.names);
+            splitAt(table, split1, m_splitterHeight, m_splitterRects[0], areas.names, tableFloor(table.Width()), cels);
         }
-        splitAt(areas.names, split2, m_splitterHeight, m_splitterRects[1], areas.numbers);
+        splitAt(areas.names, split2, m_splitterHeight, m_splitterRects[1], areas.numbers, names, numbers);
     }
 }
 
@@ -516,8 +546,9 @@ void ConvertDataWnd::RecalcLayout()
             m_optionColumns = *m_mode == 0 ? 3.0f : 6.0f;
             m_optionsHeight = buildOptions(width, columnWidth, m_optionColumns);
         }
-        if (changed.target)
-            buildCelListRows();
+        // The cel lists' lines are measured anew: a filled list's line
+        // is its item's height, an empty one's the label's.
+        buildCelListRows();
         if (changed.target || changed.width) {
             m_buttonColumns = *m_mode == 0 ? 3.0f : 5.0f;
             buildButtons(width, columnWidth, m_buttonColumns);

@@ -128,7 +128,15 @@ void placeSeveral(const LayoutRow& row, int n, CRect& r)
     const int H = row.height, G = row.gap;
     const auto& W = row.widths;
     const int y = row.edge == LayoutRow::Top ? r.top : r.bottom - H;
-    auto at = [&](int k, int x, int cx) { place(row.windows[std::size_t(k)], x, y, cx, H); };
+    // A window the row's width cannot hold beside the others is placed
+    // empty: none stands past the rectangle's sides.
+    auto at = [&](int k, int x, int cx) {
+        CWnd* wnd = row.windows[std::size_t(k)];
+        if (x < r.left || x + cx > r.right)
+            place(wnd, 0, 0, 0, 0);
+        else
+            place(wnd, x, y, cx, H);
+    };
     if (n == 2) {
         switch (row.stretch) {
         case LayoutRow::FixedThenRest:

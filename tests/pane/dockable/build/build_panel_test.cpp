@@ -296,6 +296,36 @@ TEST(BuildPaneLayout, WholeBlocksAndTheirDividersFitTheHeight)
     }
 }
 
+// At the pane's own figures (a layer block of stacked kind rows 59 high
+// above tiles of 30 and every line at 119, an effect grid of rows of 26
+// below 50, the colour block's 39 above tiles of 30 with one colour, no
+// colour grid, dividers of 10): where a further line of one block takes
+// the room another block's first line needed, the blocks take the room in
+// the order that leaves less of it blank, so a band fit for the colour
+// list does not stand empty under the layer list's second line.
+TEST(BuildPaneLayout, AFirstLineBeforeAFurtherOneWhereLessStaysBlank)
+{
+    const std::array<WholeRows, 4> rows = {WholeRows{59, 30, false, true, 119}, WholeRows{50, 26, false, false, 128},
+                                           WholeRows{39, 30, false, false, 69}, WholeRows{0, 0, true}};
+    const struct {
+        std::array<int, 4> heights, expected;
+        int spare;
+    } cases[] = {
+        {{92, 41, 33, 0}, {89, 0, 69, 0}, 28},    // the colour list's line, not the layer's second
+        {{87, 38, 31, 0}, {89, 0, 69, 0}, 18},    // a little less: the same blocks
+        {{150, 40, 30, 0}, {119, 0, 69, 0}, 52},  // the layer whole and the colour list's line
+        {{119, 90, 69, 0}, {119, 76, 69, 0}, 24}, // every block a line: as shared
+        {{89, 60, 20, 0}, {119, 0, 69, 0}, 1},    // room for both: the layer's line and the colour list's
+    };
+    for (const auto& c : cases) {
+        int heights[4] = {c.heights[0], c.heights[1], c.heights[2], c.heights[3]};
+        const int spare = WholeRowBlocks(heights, 0, rows, 10);
+        EXPECT_EQ((std::array<int, 4>{heights[0], heights[1], heights[2], heights[3]}), c.expected)
+            << c.heights[0] << " " << c.heights[1] << " " << c.heights[2] << " " << c.heights[3];
+        EXPECT_EQ(spare, c.spare) << c.heights[0] << " " << c.heights[1] << " " << c.heights[2] << " " << c.heights[3];
+    }
+}
+
 // A block holds no more than its every line: what it has beyond goes to
 // the blocks below it that show less than theirs, then to those above;
 // and the layer block's kind rows stand alone where its first line does

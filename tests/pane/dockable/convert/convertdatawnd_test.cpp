@@ -11,6 +11,7 @@
 #include "pane/toolbar/d2dspoitcolorwnd.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QDir>
 #include <QImage>
 #include <QScrollBar>
@@ -222,9 +223,9 @@ TEST_F(ConvertDataWndTest, PlacementsOverSizesStayPinned)
         int kind, target;
         std::uint32_t digest;
     } cases[] = {
-        {0, 0, 3964916231u}, {0, 1, 156003405u},  {0, 2, 156003405u},  {0, 3, 3420018486u}, {0, 4, 4235673536u},
-        {1, 0, 2897875929u}, {1, 1, 3132026762u}, {1, 2, 1893349592u}, {1, 3, 2404638224u}, {1, 4, 722744098u},
-        {2, 0, 2013950836u}, {2, 1, 2815438307u}, {2, 2, 307328017u},  {2, 3, 1394090192u}, {2, 4, 24039579u},
+        {0, 0, 438484436u},  {0, 1, 4162252084u}, {0, 2, 4162252084u}, {0, 3, 1732038048u}, {0, 4, 59126025u},
+        {1, 0, 2562497903u}, {1, 1, 3173891716u}, {1, 2, 3581152620u}, {1, 3, 288586905u},  {1, 4, 3150500872u},
+        {2, 0, 750182674u},  {2, 1, 357246010u},  {2, 2, 1783495479u}, {2, 3, 1468023684u}, {2, 4, 2175720798u},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.kind << "/" << c.target);
@@ -284,6 +285,88 @@ TEST_F(ConvertDataWndTest, TallThreshold)
     EXPECT_GT(geometry(wnd->m_colorInfo.get()).width(), wnd->m_colorInfoWidth) << "joins the header row";
     resize(w, wnd->m_tallAreaHeight + strip - 1);
     EXPECT_EQ(geometry(wnd->m_colorInfo.get()).width(), wnd->m_colorInfoWidth) << "the narrow column";
+}
+
+// Every window of the table window lies whole inside it or is placed
+// empty, for each kind and target down to a window narrower than its
+// buttons: none stands at a negative x or past the right edge; and at a
+// pane's docking width no check box is narrower than its text.
+TEST_F(ConvertDataWndTest, WindowsShowWholeAtEveryWidth)
+{
+    for (int kind = 0; kind < 3; ++kind)
+        for (int target = 0; target < 5; ++target) {
+            SCOPED_TRACE(testing::Message() << kind << "/" << target);
+            make(kind, target);
+            for (const int width : {300, 238, 161, 120, 97, 75, 61, 60, 41}) {
+                resize(width, 600);
+                for (const int height : {wnd->LeastHeight(), wnd->FullHeight(), 600}) {
+                    resize(width, height);
+                    const QRect inside = wnd->widget()->rect();
+                    for (const QWidget* child : wnd->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                        if (child->isHidden() || child->geometry().isEmpty())
+                            continue;
+                        EXPECT_TRUE(inside.contains(child->geometry()))
+                            << child->metaObject()->className() << " at " << child->x() << ',' << child->y() << ' '
+                            << child->width() << 'x' << child->height() << " in " << width << 'x' << height;
+                        // At the width a pane docks with and wider, a check
+                        // box shown shows its whole text.
+                        if (width >= 238 && qobject_cast<const QCheckBox*>(child)) {
+                            EXPECT_GE(child->width(), child->sizeHint().width())
+                                << static_cast<const QCheckBox*>(child)->text().toStdString() << " in " << width << 'x'
+                                << height;
+                        }
+                    }
+                }
+            }
+        }
+}
+
+// From its floor up, whatever the splitter bars were left at, the window
+// shows a whole line of the table under its header, and at targets 3 and
+// 4 a line of each cel list: a split share never takes a list below its
+// line while the window has room for all of them.
+TEST_F(ConvertDataWndTest, ListsKeepTheirLineFromTheFloorUp)
+{
+    for (const int target : {0, 3, 4}) {
+        make(1, target);
+        const auto& first = data->section->firstSplit;
+        const auto& second = data->section->secondSplit;
+        for (const int width : {238, 300, wnd->m_minTableWidth + wnd->m_celColumnWidth + 40})
+            for (const float split1 : {first.minimum(), first.get(), first.maximum()})
+                for (const float split2 : {second.minimum(), second.get(), second.maximum()}) {
+                    data->section->firstSplit.set(split1);
+                    data->section->secondSplit.set(split2);
+                    resize(width, 700);
+                    const int least = wnd->LeastHeight(), full = wnd->FullHeight();
+                    ASSERT_GT(least, 0);
+                    for (int height = least; height <= full + 80; height += 3) {
+                        resize(width, height);
+                        const std::string when = "target " + std::to_string(target) + " at " + std::to_string(width) +
+                                                 'x' + std::to_string(height) + ", splits " + std::to_string(split1) +
+                                                 ", " + std::to_string(split2);
+                        EXPECT_GE(geometry(&wnd->m_tableList).height(), wnd->m_tableList.tileHeight) << when;
+                        if (target >= 3) {
+                            EXPECT_GE(geometry(&wnd->m_celNameList).height(), wnd->m_labelHeight) << when;
+                        }
+                        if (target == 4) {
+                            EXPECT_GE(geometry(&wnd->m_celNumberList).height(), wnd->m_labelHeight) << when;
+                        }
+                    }
+                }
+    }
+}
+
+// The colour above the table keeps its caption and value lines whole in
+// the tall header, in the header row and on a row of its own alike.
+TEST_F(ConvertDataWndTest, TheColourShowsItsTextsWholeInTheTallHeader)
+{
+    make(1, 0);
+    for (const int width : {238, 900}) {
+        resize(width, 800);
+        ASSERT_GE(wnd->m_layouts[0].rect().Height(), wnd->m_tallAreaHeight) << width;
+        EXPECT_GE(geometry(wnd->m_colorInfo.get()).height(), D2DSpoitColorWnd::TextsHeight()) << width;
+        grab(QStringLiteral("tall-header-%1").arg(width));
+    }
 }
 
 TEST_F(ConvertDataWndTest, CelListsWithoutCut)

@@ -690,7 +690,7 @@ TEST(CutDataWnd, PlacementsOverWidthsStayPinned)
         std::uint32_t digest;
     } cases[] = {
         {false, {BarsApart, BarsInOneRow, AllInOneRow}, 2387672909u},
-        {true, {BarsApartCombosInOneRow, BarsRowAndCombosRow, TakeBesideTheBars, AllWithTakeInOneRow}, 3609422693u}};
+        {true, {BarsApartCombosInOneRow, BarsRowAndCombosRow, TakeBesideTheBars, AllWithTakeInOneRow}, 1378447079u}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.takes);
         CutFolder cut;
