@@ -468,37 +468,6 @@ TEST_F(PaneBlocks, AnEmptyPictureIsNotServedByMoreHeight)
     EXPECT_TRUE(navigator.TakesExtraHeight()) << "a picture shown uses more height";
 }
 
-// The navigator without a view, given more than its need (the room an
-// empty picture holds for its column): the message's band takes every
-// pixel below the zoom bar but the slider's, so no band stands blank under
-// it; where the message does not fit whole, the rows shown are the bars.
-TEST_F(PaneBlocks, TheNavigatorsMessageTakesTheRoomItHolds)
-{
-    NavigatorPanel& navigator = *frame->GetNavigatorPanel();
-    ASSERT_TRUE(navigator.IsPictureEmpty());
-    floatAt(navigator, 238, 400);
-    const int need = navigator.GetNeededHeight();
-    for (const int width : {238, 300}) {
-        for (int h = navigator.GetLeastHeight(); h <= need + 260; h += 7) {
-            floatAt(navigator, width, h);
-            if (HasFatalFailure())
-                return;
-            const std::string when = std::to_string(width) + " x " + std::to_string(h);
-            const QRect message = navigator.navigatorWindow()->widget()->geometry();
-            if (message.isEmpty())
-                continue;
-            int covered = 0;
-            for (QWidget* child : navigator.clientWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-                if (showsIn(*child, *navigator.clientWidget()))
-                    covered = std::max(covered, child->geometry().bottom() + 1);
-            EXPECT_EQ(covered, h) << when << ": a blank band under the rows";
-            EXPECT_EQ(message.width(), width) << when;
-        }
-    }
-    floatAt(navigator, 238, need + 200);
-    grab(navigator, QStringLiteral("navigator-held"));
-}
-
 // The main frame at the sizes users have, the checker and the fifth
 // palette shown beside the first start's panes: whatever height its column
 // gives a docked pane, its windows show whole inside it or not at all.

@@ -322,13 +322,12 @@ void NavigatorPanel::RecalcPanelLayout()
     ClearLayout();
     // The picture shows whole at its least or gives way; without a view the
     // message keeps the pane's width, so that it never wraps in a strip
-    // narrowed to an image's shape, and takes all the height left, so the
-    // room the empty picture holds for its column shows as its band.
+    // narrowed to an image's shape.
     const bool empty = IsPictureEmpty();
     auto navigatorRow = [&](int rest) {
         NavigatorRowSize size = NavigatorRowSizeOf(r.right - r.left, rest, w, h);
         if (empty)
-            size = {rest, 0};
+            size.maxLength = 0;
         const int height = size.height >= MinimumPictureHeight() ? size.height : 0;
         return ranked(singleRow(&d_->navigator, LayoutRow::Top, height, 0, std::uint32_t(size.maxLength)), 1, !empty);
     };

@@ -165,7 +165,7 @@ TEST(NavigatorRow, NaturalHeightOrCentredInTheRest)
 
 // The pane's windows over sizes on both sides of the bar's width and of
 // the picture's natural height, pinned as one digest (the unbound message
-// keeps the pane's width and takes the height the bars leave).
+// keeps the pane's width where the rest is below the natural height).
 TEST_F(NavigatorFixture, PlacementsOverSizesStayPinned)
 {
     const CSize bar = pane->zoomBar()->CalcFixedSize();
@@ -177,19 +177,15 @@ TEST_F(NavigatorFixture, PlacementsOverSizesStayPinned)
             last = TestSupport::childRects(*pane->clientWidget());
             digest.add(std::to_string(width) + 'x' + std::to_string(height) + ' ' + last);
         }
-    EXPECT_EQ(digest.value(), 1815518941u) << "last placement: " << last;
+    EXPECT_EQ(digest.value(), 1348998578u) << "last placement: " << last;
 }
 
-// Unbound, the message's band takes all the height between the zoom bar
-// and the slider, so the room the pane holds shows as the band.
-TEST_F(NavigatorFixture, UnboundShowsNoDataOnMidGreyBetweenTheBars)
+TEST_F(NavigatorFixture, UnboundShowsNoDataOnMidGreyInSixteenByNine)
 {
     resizeClient(320, 500);
     CWnd& navigator = *pane->navigatorWindow();
     EXPECT_EQ(navigator.widget()->width(), 320);
-    EXPECT_EQ(navigator.widget()->geometry().top(), pane->zoomBar()->widget()->geometry().bottom() + 1);
-    EXPECT_EQ(navigator.widget()->geometry().bottom() + 1, pane->zoomSlider()->widget()->geometry().top());
-    EXPECT_EQ(pane->zoomSlider()->widget()->geometry().bottom() + 1, pane->clientWidget()->height());
+    EXPECT_EQ(navigator.widget()->height(), 320 * 9 / 16);
     const QImage image = grabOf(navigator, "no_data");
     const QRgb corner = image.pixel(2, 2);
     EXPECT_NEAR(qRed(corner), 128, 2);
