@@ -882,6 +882,11 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
          "drops-beside-group-other",
          {{[&] { return build(); }, captionOf([&] { return navigator(); }), true},
           {[&] { return picker(); }, lowerHalf([&] { return palette(); })}}},
+        // The pane's floor at the width of the line it makes across the
+        // window, lower than at its column's.
+        {"a new bottom line of the cut pane", "drops-bottom-cut", {{[&] { return cutDock(); }, bottomBand}}},
+        {"a new top line of the cut pane", "drops-top-cut", {{[&] { return cutDock(); }, topBand}}},
+        {"a new top line of the build pane", "drops-top-build", {{[&] { return build(); }, topBand}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

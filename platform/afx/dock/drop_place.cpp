@@ -145,6 +145,27 @@ bool holdsLineAlone(QMainWindow* main, QDockWidget* own)
     return true;
 }
 
+// The pane as an item of a column or line width wide: its floor and full
+// height as it answers laid out at that width (a bar that wraps, a list's
+// rows of tiles), so that the place shown before the drop is the one the
+// pane takes once docked at its new width. The pane is laid out at that
+// width and back before anything is painted.
+ColumnItem itemAtWidth(const CDockablePane& pane, int width)
+{
+    QDockWidget* dock = pane.dockWidget();
+    QWidget* content = dock ? dock->widget() : nullptr;
+    if (!content || !content->isVisible() || width <= 0)
+        return itemOf(pane);
+    const int contentWidth = std::max(1, width - (dock->width() - content->width()));
+    if (contentWidth == content->width())
+        return itemOf(pane);
+    const QRect was = content->geometry();
+    content->resize(contentWidth, was.height());
+    const ColumnItem item = itemOf(pane);
+    content->setGeometry(was);
+    return item;
+}
+
 // Where a side column stands once a drop has taken the dragged pane out of
 // the column it held (a column it held alone goes) and, for a new line,
 // added one: where the window cannot hold the columns at their minimum
@@ -265,7 +286,7 @@ DropPlace fittedLine(QMainWindow* main, const CDockablePane& dragged, DropPlace 
     if (lack <= 0)
         return place;
     // Docked at a side, the pane gives way down to its floor.
-    const int height = std::max(itemOf(dragged).floor, place.indicator.height() - lack);
+    const int height = std::max(itemAtWidth(dragged, place.indicator.width()).floor, place.indicator.height() - lack);
     if (top)
         place.indicator.setHeight(height);
     else
@@ -306,7 +327,7 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
             else
                 place.indicator.setWidth(least);
         }
-        const int floor = itemOf(*this).floor;
+        const int floor = itemAtWidth(*this, place.indicator.width()).floor;
         if (place.indicator.height() < floor) {
             if (sites[std::size_t(place.site)].side & CBRS_ALIGN_BOTTOM)
                 place.indicator.setTop(place.indicator.bottom() + 1 - floor);
@@ -316,12 +337,10 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
     }
     if (place.kind != DropPlace::Side)
         return place;
-    // A new line is no narrower than the pane may be.
-    const QSize least = dockWidget()->minimumSizeHint();
+    // A new line is no narrower than the pane may be, and no lower than
+    // its floor at the line's width.
     if (place.align & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT))
-        place.indicator.setWidth(std::max(place.indicator.width(), least.width()));
-    else
-        place.indicator.setHeight(std::max(place.indicator.height(), least.height()));
+        place.indicator.setWidth(std::max(place.indicator.width(), dockWidget()->minimumSizeHint().width()));
     if (place.align & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) {
         // A line at the top or bottom spans the corners its side holds, over
         // the columns at the left and right there.
@@ -344,6 +363,8 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
         }
         place.indicator.setLeft(left);
         place.indicator.setRight(right);
+        place.indicator.setHeight(
+            std::max(place.indicator.height(), itemAtWidth(*this, place.indicator.width()).floor));
     }
     if (place.align & CBRS_ALIGN_RIGHT)
         place.indicator.moveRight(central->geometry().right());
@@ -402,7 +423,7 @@ struct BesideDrop {
 };
 
 std::optional<BesideDrop> besideDrop(QMainWindow* main, const CDockablePane& dropped, const CDockablePane& target,
-                                     bool above)
+                                     bool above, int width)
 {
     QDockWidget* aimed = target.dockWidget();
     for (const SideColumn& column : columnsAt(main, main->dockWidgetArea(aimed), dropped.dockWidget())) {
@@ -424,7 +445,8 @@ std::optional<BesideDrop> besideDrop(QMainWindow* main, const CDockablePane& dro
         }
         const int beside = at->front->height() + at->strip;
         BesideDrop drop;
-        ColumnItem mine = itemOf(dropped);
+        // Its floor and full height at the column's width.
+        ColumnItem mine = itemAtWidth(dropped, width);
         drop.mine = ColumnLayout::DropChoice(beside, mine);
         mine.chosen = drop.mine;
         drop.items = itemsOf(column);
@@ -456,9 +478,6 @@ QRect CDockablePane::besidePlace(const DropPlace& place, const QRect& site) cons
     const std::vector<CDockablePane*> sites = DropSites();
     const CDockablePane* target = sites[std::size_t(place.site)];
     QMainWindow* main = mainOf(this);
-    const std::optional<BesideDrop> drop = besideDrop(main, *this, *target, place.align & CBRS_ALIGN_TOP);
-    if (!drop)
-        return place.indicator;
     // The column aimed at stands where the drop leaves it: a column the
     // dragged pane held alone goes, and the columns narrowed for a narrow
     // window take their widths again where the rest fit.
@@ -469,6 +488,9 @@ QRect CDockablePane::besidePlace(const DropPlace& place, const QRect& site) cons
             left = column.left;
             width = column.width;
         }
+    const std::optional<BesideDrop> drop = besideDrop(main, *this, *target, place.align & CBRS_ALIGN_TOP, width);
+    if (!drop)
+        return place.indicator;
     return QRect(left, drop->top, width, drop->heights[std::size_t(drop->index)]);
 }
 
@@ -487,7 +509,7 @@ bool CDockablePane::DockAt(const DropPlace& place)
                         (main->dockWidgetArea(aimed) == Qt::LeftDockWidgetArea ||
                          main->dockWidgetArea(aimed) == Qt::RightDockWidgetArea);
     const std::optional<BesideDrop> choice =
-        column ? besideDrop(main, *this, *target, place.align & CBRS_ALIGN_TOP) : std::nullopt;
+        column ? besideDrop(main, *this, *target, place.align & CBRS_ALIGN_TOP, place.indicator.width()) : std::nullopt;
     const int aimedWidth = aimed ? aimed->width() : 0;
     // The widths of the sides' columns as the place showed them: a pane
     // that leaves a column it stood in alone leaves its width to the dock
