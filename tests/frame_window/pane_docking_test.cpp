@@ -882,6 +882,13 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
          "drops-beside-group-other",
          {{[&] { return build(); }, captionOf([&] { return navigator(); }), true},
           {[&] { return picker(); }, lowerHalf([&] { return palette(); })}}},
+        // The pane aimed at keeps its least width: the dropped one starts
+        // after it, where half of it is narrower than the dropped pane.
+        {"beside a pane of a bottom line, right of one too narrow for both",
+         "drops-beside-line-after-least",
+         {{[&] { return frame->GetCheckerPanel()->dockWidget(); }, bottomBand},
+          {[&] { return navigator(); }, rightHalf([&] { return frame->GetCheckerPanel()->dockWidget(); })},
+          {[&] { return palette(); }, rightHalf([&] { return frame->GetCheckerPanel()->dockWidget(); })}}},
         // The pane's floor at the width of the line it makes across the
         // window, lower than at its column's.
         {"a new bottom line of the cut pane", "drops-bottom-cut", {{[&] { return cutDock(); }, bottomBand}}},

@@ -318,14 +318,31 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
     else if (place.kind == DropPlace::Beside) {
         // Beside a pane of a top or bottom line: no narrower than the
         // dropped pane may be, from the edge of the half aimed at (the
-        // panes of the line give it the rest); the line grows to the
+        // panes of the line give it the rest), and right of the pane aimed
+        // at, after that pane's own least width; the line grows to the
         // dropped pane's floor, from the edge of the window it stands at.
         const int least = int(GetMinSize().cx);
         if (place.indicator.width() < least) {
-            if (place.align & CBRS_ALIGN_RIGHT)
-                place.indicator.setLeft(place.indicator.right() + 1 - least);
-            else
+            if (place.align & CBRS_ALIGN_RIGHT) {
+                // The panes after it keep their least widths up to the
+                // line's end, so it starts no later than they leave.
+                const std::vector<CDockablePane*> panes = DropSites();
+                const QRect aimed = sites[std::size_t(place.site)].place;
+                const int separator = separatorOf(main);
+                const int kept =
+                    std::max(int(panes[std::size_t(place.site)]->GetMinSize().cx), aimed.width() - least - separator);
+                int end = aimed.right(), after = 0;
+                for (std::size_t i = 0; i < sites.size(); ++i)
+                    if (sites[i].side == sites[std::size_t(place.site)].side && sites[i].place.top() == aimed.top() &&
+                        sites[i].place.left() > aimed.left()) {
+                        end = std::max(end, sites[i].place.right());
+                        after += int(panes[i]->GetMinSize().cx) + separator;
+                    }
+                place.indicator.setLeft(std::min(aimed.left() + kept + separator, end + 1 - after - least));
                 place.indicator.setWidth(least);
+            } else {
+                place.indicator.setWidth(least);
+            }
         }
         const int floor = itemAtWidth(*this, place.indicator.width()).floor;
         if (place.indicator.height() < floor) {
