@@ -1321,6 +1321,18 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
          "drops-beside-group-other",
          {{[&] { return build(); }, captionOf([&] { return navigator(); }), true},
           {[&] { return picker(); }, lowerHalf([&] { return palette(); })}}},
+        // The pane aimed at keeps its least width: the dropped one starts
+        // after it, where half of it is narrower than the dropped pane.
+        {"beside a pane of a bottom line, right of one too narrow for both",
+         "drops-beside-line-after-least",
+         {{[&] { return frame->GetCheckerPanel()->dockWidget(); }, bottomBand},
+          {[&] { return navigator(); }, rightHalf([&] { return frame->GetCheckerPanel()->dockWidget(); })},
+          {[&] { return palette(); }, rightHalf([&] { return frame->GetCheckerPanel()->dockWidget(); })}}},
+        // The pane's floor at the width of the line it makes across the
+        // window, lower than at its column's.
+        {"a new bottom line of the cut pane", "drops-bottom-cut", {{[&] { return cutDock(); }, bottomBand}}},
+        {"a new top line of the cut pane", "drops-top-cut", {{[&] { return cutDock(); }, topBand}}},
+        {"a new top line of the build pane", "drops-top-build", {{[&] { return build(); }, topBand}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1762,17 +1774,22 @@ protected:
     }
 };
 
-// Disabled until the faults it still finds are mended: controls laid
-// outside their pane's content (the build pane, seed 67200 step 7; the
-// colour-convert panes, seeds 100800 step 5 and 67210 step 17); a restart
-// at the same size that changes a column (seed 89600 step 7); a column
-// laid out again without end, a pane's answer to whether more height
-// serves it flipping with the height it is given (seeds 5 step 10 and 9
-// step 46); a pane below its floor while another holds more than it shows
-// (seed 3 step 51); a pane dropped from a floating frame of another width,
-// whose floor and need changed as it docked, short of its place (seed 2
-// step 72), and other drops off their places by 29 to 137 px (seeds 1
-// step 66, 4 step 26 and 67200 step 50, with the panes' layouts mended).
+// Disabled until the faults it still finds are mended, as it finds them
+// with the docking and the panes' layouts of the day: a restart at the
+// same size that changes a column (seeds 89600 step 7, 100800 step 25,
+// 89610 step 89 on xcb, 10 step 23); drops off their places: a
+// colour-convert pane whose floor at its new width comes only once its
+// table has laid itself out there, so that the place reads the floor of
+// the width it had (seeds 1 step 66, 2 step 76, 12 step 16, 67210 step 48
+// on xcb), a pane dropped beside one of a line whose panes the dock area
+// narrows otherwise than shown (seeds 17 step 26, 11 step 113), a column
+// wider or narrower after the drop than its place (seeds 67200 step 77, 6
+// step 36), a pane whose answers change as it takes its place (seeds 9
+// step 102, 100810 step 7 on xcb, 18 step 37); Escape that leaves a pane
+// of another column moved (seeds 2 step 35, 3 step 2 and 5 step 131 at
+// 1280 x 800); a pane below its floor while another holds more than it
+// shows (seeds 3 step 51, 8 step 43, 10 step 16). At about 0.15 to 0.2 s a
+// step on either platform, a few thousand steps fit in a few minutes.
 // Run it with --gtest_also_run_disabled_tests, one seed with
 // CELVANE_DOCK_SEED (a trace of its steps and the panes' places).
 TEST_P(DockSequence, DISABLED_RandomStepsKeepEveryPaneUsableAndWhereTheUserPutIt)

@@ -145,6 +145,27 @@ bool holdsLineAlone(QMainWindow* main, QDockWidget* own)
     return true;
 }
 
+// The pane as an item of a column or line width wide: its floor and full
+// height as it answers laid out at that width (a bar that wraps, a list's
+// rows of tiles), so that the place shown before the drop is the one the
+// pane takes once docked at its new width. The pane is laid out at that
+// width and back before anything is painted.
+ColumnItem itemAtWidth(const CDockablePane& pane, int width)
+{
+    QDockWidget* dock = pane.dockWidget();
+    QWidget* content = dock ? dock->widget() : nullptr;
+    if (!content || !content->isVisible() || width <= 0)
+        return itemOf(pane);
+    const int contentWidth = std::max(1, width - (dock->width() - content->width()));
+    if (contentWidth == content->width())
+        return itemOf(pane);
+    const QRect was = content->geometry();
+    content->resize(contentWidth, was.height());
+    const ColumnItem item = itemOf(pane);
+    content->setGeometry(was);
+    return item;
+}
+
 // Where a side column stands once a drop has taken the dragged pane out of
 // the column it held (a column it held alone goes) and, for a new line,
 // added one: where the window cannot hold the columns at their minimum
@@ -265,7 +286,7 @@ DropPlace fittedLine(QMainWindow* main, const CDockablePane& dragged, DropPlace 
     if (lack <= 0)
         return place;
     // Docked at a side, the pane gives way down to its floor.
-    const int height = std::max(itemOf(dragged).floor, place.indicator.height() - lack);
+    const int height = std::max(itemAtWidth(dragged, place.indicator.width()).floor, place.indicator.height() - lack);
     if (top)
         place.indicator.setHeight(height);
     else
@@ -314,16 +335,33 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
     else if (place.kind == DropPlace::Beside) {
         // Beside a pane of a top or bottom line: no narrower than the
         // dropped pane may be, from the edge of the half aimed at (the
-        // panes of the line give it the rest); the line grows to the
+        // panes of the line give it the rest), and right of the pane aimed
+        // at, after that pane's own least width; the line grows to the
         // dropped pane's floor, from the edge of the window it stands at.
         const int least = int(GetMinSize().cx);
         if (place.indicator.width() < least) {
-            if (place.align & CBRS_ALIGN_RIGHT)
-                place.indicator.setLeft(place.indicator.right() + 1 - least);
-            else
+            if (place.align & CBRS_ALIGN_RIGHT) {
+                // The panes after it keep their least widths up to the
+                // line's end, so it starts no later than they leave.
+                const std::vector<CDockablePane*> panes = DropSites();
+                const QRect aimed = sites[std::size_t(place.site)].place;
+                const int separator = separatorOf(main);
+                const int kept =
+                    std::max(int(panes[std::size_t(place.site)]->GetMinSize().cx), aimed.width() - least - separator);
+                int end = aimed.right(), after = 0;
+                for (std::size_t i = 0; i < sites.size(); ++i)
+                    if (sites[i].side == sites[std::size_t(place.site)].side && sites[i].place.top() == aimed.top() &&
+                        sites[i].place.left() > aimed.left()) {
+                        end = std::max(end, sites[i].place.right());
+                        after += int(panes[i]->GetMinSize().cx) + separator;
+                    }
+                place.indicator.setLeft(std::min(aimed.left() + kept + separator, end + 1 - after - least));
                 place.indicator.setWidth(least);
+            } else {
+                place.indicator.setWidth(least);
+            }
         }
-        const int floor = itemOf(*this).floor;
+        const int floor = itemAtWidth(*this, place.indicator.width()).floor;
         if (place.indicator.height() < floor) {
             if (sites[std::size_t(place.site)].side & CBRS_ALIGN_BOTTOM)
                 place.indicator.setTop(place.indicator.bottom() + 1 - floor);
@@ -333,12 +371,10 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
     }
     if (place.kind != DropPlace::Side)
         return place;
-    // A new line is no narrower than the pane may be.
-    const QSize least = dockWidget()->minimumSizeHint();
+    // A new line is no narrower than the pane may be, and no lower than
+    // its floor at the line's width.
     if (place.align & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT))
-        place.indicator.setWidth(std::max(place.indicator.width(), least.width()));
-    else
-        place.indicator.setHeight(std::max(place.indicator.height(), least.height()));
+        place.indicator.setWidth(std::max(place.indicator.width(), dockWidget()->minimumSizeHint().width()));
     if (place.align & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) {
         // A line at the top or bottom spans the corners its side holds, over
         // the columns at the left and right there.
@@ -361,6 +397,8 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
         }
         place.indicator.setLeft(left);
         place.indicator.setRight(right);
+        place.indicator.setHeight(
+            std::max(place.indicator.height(), itemAtWidth(*this, place.indicator.width()).floor));
     }
     if (place.align & CBRS_ALIGN_RIGHT)
         place.indicator.moveRight(central->geometry().right());
@@ -419,7 +457,7 @@ struct BesideDrop {
 };
 
 std::optional<BesideDrop> besideDrop(QMainWindow* main, const CDockablePane& dropped, const CDockablePane& target,
-                                     bool above)
+                                     bool above, int width)
 {
     QDockWidget* aimed = target.dockWidget();
     for (const SideColumn& column : columnsAt(main, main->dockWidgetArea(aimed), dropped.dockWidget())) {
@@ -441,7 +479,8 @@ std::optional<BesideDrop> besideDrop(QMainWindow* main, const CDockablePane& dro
         }
         const int beside = at->place.height();
         BesideDrop drop;
-        ColumnItem mine = itemOf(dropped);
+        // Its floor and full height at the column's width.
+        ColumnItem mine = itemAtWidth(dropped, width);
         drop.mine = ColumnLayout::DropChoice(beside, mine);
         mine.chosen = drop.mine;
         drop.items = itemsOf(column);
@@ -473,9 +512,6 @@ QRect CDockablePane::besidePlace(const DropPlace& place, const QRect& site) cons
     const std::vector<CDockablePane*> sites = DropSites();
     const CDockablePane* target = sites[std::size_t(place.site)];
     QMainWindow* main = mainOf(this);
-    const std::optional<BesideDrop> drop = besideDrop(main, *this, *target, place.align & CBRS_ALIGN_TOP);
-    if (!drop)
-        return place.indicator;
     // The column aimed at stands where the drop leaves it: a column the
     // dragged pane held alone goes, and the columns narrowed for a narrow
     // window take their widths again where the rest fit.
@@ -486,6 +522,9 @@ QRect CDockablePane::besidePlace(const DropPlace& place, const QRect& site) cons
             left = column.left;
             width = column.width;
         }
+    const std::optional<BesideDrop> drop = besideDrop(main, *this, *target, place.align & CBRS_ALIGN_TOP, width);
+    if (!drop)
+        return place.indicator;
     return QRect(left, drop->top, width, drop->heights[std::size_t(drop->index)]);
 }
 
@@ -506,7 +545,7 @@ bool CDockablePane::DockAt(const DropPlace& place)
                         (main->dockWidgetArea(aimed) == Qt::LeftDockWidgetArea ||
                          main->dockWidgetArea(aimed) == Qt::RightDockWidgetArea);
     const std::optional<BesideDrop> choice =
-        column ? besideDrop(main, *this, *target, place.align & CBRS_ALIGN_TOP) : std::nullopt;
+        column ? besideDrop(main, *this, *target, place.align & CBRS_ALIGN_TOP, place.indicator.width()) : std::nullopt;
     const int aimedWidth = aimed ? aimed->width() : 0;
     // The widths of the sides' columns as the place showed them: a pane
     // that leaves a column it stood in alone leaves its width to the dock
