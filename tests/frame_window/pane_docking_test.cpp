@@ -1117,6 +1117,19 @@ TEST_P(DockedSizes, TabGroupsTakeThePlacesShownAndShowTheirNames)
              EXPECT_TRUE(main()->tabifiedDockWidgets(build()).isEmpty()) << when << ": still a tab";
              EXPECT_LT(build()->y(), cutDock()->y()) << when << ": above the pane it left";
              tookPlace(build(), shown, when.c_str());
+             // The panes below it keep their floors.
+             cutPaneKeepsItsRows(when.c_str(), build());
+         }},
+        {"a tab dragged out to the top of the right column",
+         "tabs-out-to-top-right",
+         {{[&] { return cutDock(); }, captionOf([&] { return build(); })}},
+         {[&] { return build(); }, upperHalf([&] { return frontOf(cutDock()); }), true},
+         [&](const QRect& shown, const std::string& when) {
+             EXPECT_TRUE(main()->tabifiedDockWidgets(build()).isEmpty()) << when << ": still a tab";
+             EXPECT_EQ(main()->dockWidgetArea(build()), Qt::RightDockWidgetArea) << when;
+             EXPECT_LT(build()->y(), cutDock()->y()) << when << ": above the pane it left";
+             tookPlace(build(), shown, when.c_str());
+             cutPaneKeepsItsRows(when.c_str(), build());
          }},
         {"a tab dragged out below another pane",
          "tabs-out-below",
