@@ -924,6 +924,53 @@ TEST_P(DockedSizes, APaintImageOpenedAfterADropLeavesTheCutListARow)
     cutPaneKeepsItsRows("a paint image opened", palette());
 }
 
+// The build pane dropped above the cut pane, the separator between them
+// dragged so that the cut pane is left between its floor and the height at
+// which it shows every row, and the build pane hidden, which leaves the
+// column room to share: the column lays itself out once and then stays,
+// the cut pane at the height the user left it at (a pane whose answers
+// moved with its height had the column give it room and take it back
+// without end).
+TEST_P(DockedSizes, TheCutPaneSizedBelowItsRowsSettlesWhereTheUserLeftIt)
+{
+    const QRect cutPlace = cutDock()->geometry();
+    drag(build(), QPoint(cutPlace.center().x(), cutPlace.top() + cutPlace.height() / 4));
+    ASSERT_FALSE(build()->isFloating());
+    ASSERT_EQ(columnOf(cutDock()).front(), build()) << "above the cut pane";
+    const CutPanel* pane = frame->GetCutPanel();
+    const int floor = captionHeight(cutDock()) + pane->GetLeastHeight();
+    const int need = captionHeight(cutDock()) + pane->GetNeededHeight();
+    ASSERT_LT(floor + 8, need) << "the cut list has rows to hide";
+    const int aim = (floor + need) / 2;
+    const QRect place = cutDock()->geometry();
+    const QPoint from(place.center().x(), (build()->geometry().bottom() + place.top() + 1) / 2);
+    const QPoint to(from.x(), from.y() + place.height() - aim);
+    QWindow* window = main()->window()->windowHandle();
+    const auto send = [&](QPoint point, Qt::MouseButtons buttons, Qt::MouseButton button, QEvent::Type type) {
+        const QPoint global = main()->mapToGlobal(point);
+        QWindowSystemInterface::handleMouseEvent(window, main()->window()->mapFromGlobal(global), global, buttons,
+                                                 button, type);
+        Kestrova::Test::settleEvents(1);
+    };
+    send(from, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+    for (int step = 1; step <= 8; ++step)
+        send(from + (to - from) * step / 8, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
+    send(to, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+    Kestrova::Test::settleEvents(20);
+    ASSERT_NEAR(cutDock()->height(), aim, 2) << "the cut pane where the separator left it";
+    frame->OnCmdMsg(UINT(frame->d().buildPanel->GetDlgCtrlID()), CN_COMMAND, nullptr, nullptr);
+    Kestrova::Test::settleEvents(20);
+    ASSERT_FALSE(build()->isVisible());
+    grab(name("sizes-cut-below-its-rows"));
+    const Heights left = heightsOf(cutDock());
+    for (int round = 0; round < 4; ++round) {
+        Kestrova::Test::settleEvents(20);
+        sameHeights(heightsOf(cutDock()), left, 0, "over further events, round " + std::to_string(round));
+    }
+    EXPECT_NEAR(cutDock()->height(), aim, 2) << "the cut pane keeps the height the user left it at";
+    cutPaneKeepsItsRows("sized below its rows", cutDock());
+}
+
 // The frame driven through random steps from a seed: a caption or a tab
 // dragged to a random place and let go, Escape during a drag, a separator
 // dragged, a pane shown or hidden from its menu, a paint image opened and
