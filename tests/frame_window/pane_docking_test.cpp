@@ -723,6 +723,31 @@ TEST_P(DockedSizes, ALineDroppedAtTheBottomKeepsItsHeightOverARestart)
     sameHeights(all(), left, 4, "after a restart");
 }
 
+// A line at the bottom shown and hidden from the view menu: the side
+// columns, whose room it changes, are laid out anew each time (the dock
+// area alone would share the room it gave or took in proportion), so that
+// laying them out again changes nothing.
+TEST_P(DockedSizes, ALineShownOrHiddenLaysTheSideColumnsOut)
+{
+    const QRect central = main()->centralWidget()->geometry();
+    drag(palette(), QPoint(central.center().x(), central.bottom() - 4));
+    ASSERT_EQ(main()->dockWidgetArea(palette()), Qt::BottomDockWidgetArea);
+    for (const bool shown : {false, true}) {
+        const std::string when = shown ? "the line shown again" : "the line hidden";
+        frame->OnCmdMsg(ID_VIEW_PALETTE_PANE_5, CN_COMMAND, nullptr, nullptr);
+        Kestrova::Test::settleEvents(50);
+        ASSERT_EQ(palette()->isVisible(), shown) << when;
+        grab(name(shown ? "sizes-line-shown-again" : "sizes-line-hidden"));
+        const Heights cutColumn = heightsOf(cutDock()), buildColumn = heightsOf(build());
+        for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
+            CDockingManager::ShareSideHeight(main(), area);
+        Kestrova::Test::settleEvents(20);
+        sameHeights(heightsOf(cutDock()), cutColumn, 0, when + ", the cut pane's column");
+        sameHeights(heightsOf(build()), buildColumn, 0, when + ", the build pane's column");
+        cutPaneKeepsItsRows(when.c_str());
+    }
+}
+
 // Two groups, the cut pane on the build pane (the cut pane in front) and
 // the picker on the navigator (the navigator in front, by a click on its
 // tab): each keeps its front tab over a restart, which reopens the cut.

@@ -432,8 +432,12 @@ void CDockablePane::ShowPane(bool show, bool, bool activate)
         main->resizeDocks({dock}, {sideWidth}, Qt::Horizontal);
     // A pane that comes or goes at a side lays its column out again, once
     // the dock area has placed it; a height the user chose for it stays.
+    // One of a line at the top or bottom changes the room of both sides'
+    // columns.
     if (sideArea && !dock->isFloating())
         shareSideLater();
+    else if (main && !dock->isFloating() && area != Qt::NoDockWidgetArea)
+        shareSidesLater(main);
     if (show && activate) {
         dock->raise();
         if (QWidget* content = dock->widget())
