@@ -545,7 +545,8 @@ TEST_P(PaneBlocksAtSizes, EveryPaneShowsWholeBlocksAtEveryHeight)
 // screen sizes and a widened one, and given every height from nothing to past its need, each
 // pane answers the same floor, need and extra flag throughout. An answer
 // that moved with the height would give its column two layouts that each
-// hold, and a restart from another size would land on the other.
+// hold, and a restart from another size would land on the other, or give
+// a pane room and take it back without end.
 TEST_F(PaneBlocks, AnswersHoldOverEveryHeightGiven)
 {
     QTemporaryDir folder;
@@ -554,6 +555,7 @@ TEST_F(PaneBlocks, AnswersHoldOverEveryHeightGiven)
     for (const auto& palette : frame->d().palettePanels)
         panes.push_back(palette.get());
     panes.push_back(frame->GetNavigatorPanel());
+    panes.push_back(frame->GetCutPanel());
     for (const auto& spoit : frame->d().spoitPanels)
         panes.push_back(spoit.get());
     for (PanelBase* pane : panes) {

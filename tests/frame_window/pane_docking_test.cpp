@@ -912,6 +912,31 @@ TEST_P(DockedSizes, APaneFloatedFromABottomLineTakesItsOwnSizeOnItsScreen)
     }
 }
 
+// A line at the bottom shown and hidden from the view menu: the side
+// columns, whose room it changes, are laid out anew each time (the dock
+// area alone would share the room it gave or took in proportion), so that
+// laying them out again changes nothing.
+TEST_P(DockedSizes, ALineShownOrHiddenLaysTheSideColumnsOut)
+{
+    const QRect central = main()->centralWidget()->geometry();
+    drag(palette(), QPoint(central.center().x(), central.bottom() - 4));
+    ASSERT_EQ(main()->dockWidgetArea(palette()), Qt::BottomDockWidgetArea);
+    for (const bool shown : {false, true}) {
+        const std::string when = shown ? "the line shown again" : "the line hidden";
+        frame->OnCmdMsg(ID_VIEW_PALETTE_PANE_5, CN_COMMAND, nullptr, nullptr);
+        Kestrova::Test::settleEvents(50);
+        ASSERT_EQ(palette()->isVisible(), shown) << when;
+        grab(name(shown ? "sizes-line-shown-again" : "sizes-line-hidden"));
+        const Heights cutColumn = heightsOf(cutDock()), buildColumn = heightsOf(build());
+        for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
+            CDockingManager::ShareSideHeight(main(), area);
+        Kestrova::Test::settleEvents(20);
+        sameHeights(heightsOf(cutDock()), cutColumn, 0, when + ", the cut pane's column");
+        sameHeights(heightsOf(build()), buildColumn, 0, when + ", the build pane's column");
+        cutPaneKeepsItsRows(when.c_str());
+    }
+}
+
 // Two groups, the cut pane on the build pane and the picker on the
 // navigator, each with either tab brought in front by a click on its tab:
 // each keeps its front tab over a restart, which reopens the cut.
@@ -1443,6 +1468,53 @@ TEST_P(DockedSizes, ThePickerDroppedBelowTheBuildPaneLeavesTheColumnItsRows)
             << content->height();
     }
     Property::colorPanelSection().grayscaleMode.set(false);
+}
+
+// The build pane dropped above the cut pane, the separator between them
+// dragged so that the cut pane is left between its floor and the height at
+// which it shows every row, and the build pane hidden, which leaves the
+// column room to share: the column lays itself out once and then stays,
+// the cut pane at the height the user left it at (a pane whose answers
+// moved with its height had the column give it room and take it back
+// without end).
+TEST_P(DockedSizes, TheCutPaneSizedBelowItsRowsSettlesWhereTheUserLeftIt)
+{
+    const QRect cutPlace = cutDock()->geometry();
+    drag(build(), QPoint(cutPlace.center().x(), cutPlace.top() + cutPlace.height() / 4));
+    ASSERT_FALSE(build()->isFloating());
+    ASSERT_EQ(columnOf(cutDock()).front(), build()) << "above the cut pane";
+    const CutPanel* pane = frame->GetCutPanel();
+    const int floor = captionHeight(cutDock()) + pane->GetLeastHeight();
+    const int need = captionHeight(cutDock()) + pane->GetNeededHeight();
+    ASSERT_LT(floor + 8, need) << "the cut list has rows to hide";
+    const int aim = (floor + need) / 2;
+    const QRect place = cutDock()->geometry();
+    const QPoint from(place.center().x(), (build()->geometry().bottom() + place.top() + 1) / 2);
+    const QPoint to(from.x(), from.y() + place.height() - aim);
+    QWindow* window = main()->window()->windowHandle();
+    const auto send = [&](QPoint point, Qt::MouseButtons buttons, Qt::MouseButton button, QEvent::Type type) {
+        const QPoint global = main()->mapToGlobal(point);
+        QWindowSystemInterface::handleMouseEvent(window, main()->window()->mapFromGlobal(global), global, buttons,
+                                                 button, type);
+        Kestrova::Test::settleEvents(1);
+    };
+    send(from, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+    for (int step = 1; step <= 8; ++step)
+        send(from + (to - from) * step / 8, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
+    send(to, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+    Kestrova::Test::settleEvents(20);
+    ASSERT_NEAR(cutDock()->height(), aim, 2) << "the cut pane where the separator left it";
+    frame->OnCmdMsg(UINT(frame->d().buildPanel->GetDlgCtrlID()), CN_COMMAND, nullptr, nullptr);
+    Kestrova::Test::settleEvents(20);
+    ASSERT_FALSE(build()->isVisible());
+    grab(name("sizes-cut-below-its-rows"));
+    const Heights left = heightsOf(cutDock());
+    for (int round = 0; round < 4; ++round) {
+        Kestrova::Test::settleEvents(20);
+        sameHeights(heightsOf(cutDock()), left, 0, "over further events, round " + std::to_string(round));
+    }
+    EXPECT_NEAR(cutDock()->height(), aim, 2) << "the cut pane keeps the height the user left it at";
+    cutPaneKeepsItsRows("sized below its rows", cutDock());
 }
 
 // The frame driven through random steps from a seed: a caption or a tab

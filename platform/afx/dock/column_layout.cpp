@@ -185,7 +185,12 @@ std::vector<int> ColumnLayout::Solve(int room, const std::vector<ColumnItem>& it
     for (std::size_t i = 0; i < count; ++i) {
         result[i] = int(captions[i]);
         if (open[i]) {
-            opened.push_back(items[i]);
+            // A height chosen above what a pane shows takes nothing here:
+            // it would leave an empty band beside a collapsed pane.
+            ColumnItem item = items[i];
+            if (item.extra != ColumnItem::Extra::Serves)
+                item.chosen = std::min(item.chosen, std::max(item.floor, item.full));
+            opened.push_back(item);
             openRoom += floors[i];
         }
     }

@@ -39,7 +39,8 @@ public:
     // item stands between its caption and its floor, showing an empty
     // band, while another could have had its floor), but for what none of
     // them uses (none that more height serves, each at its full or chosen
-    // height), which goes to the first collapsed item; where not even one
+    // height, a height chosen above the full one counting as the full
+    // one), which goes to the first collapsed item; where not even one
     // opens, the first to open takes the rest, and where the captions do not fit,
     // they share the room in proportion. Otherwise every item keeps its floor; then
     // the items the user left unsized take their full heights, then every

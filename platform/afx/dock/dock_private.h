@@ -62,6 +62,13 @@ inline QString needKey(const CDockablePane& pane)
     return QStringLiteral("%1:%2:%3").arg(pane.GetLeastHeight()).arg(pane.GetNeededHeight()).arg(int(extraOf(pane)));
 }
 
+// The need keys a pane's column laid it out at since the event loop last
+// waited for events: a need change back to one of them comes from the
+// heights the column gave, and laying the column out for it again would
+// give and take back the same room without end.
+void noteLaidKey(QDockWidget* dock, const QString& key);
+bool laidBeforeInThisSettle(const QDockWidget* dock, const QString& key);
+
 inline Qt::DockWidgetArea areaOf(unsigned align)
 {
     if (align & CBRS_ALIGN_LEFT)

@@ -14,6 +14,7 @@
 #include "afx/frame/mdi.h"
 #include "afx/res/keyboard_manager.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDockWidget>
@@ -68,6 +69,42 @@ public:
 private:
     HWND handle_;
 };
+
+namespace {
+// Counts the times the event loop waited for events: a settle is what runs
+// between two waits (the posted layouts a step starts, and theirs).
+int settleRound()
+{
+    static int round = 0;
+    static const bool watched = [] {
+        if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+            QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [] { ++round; });
+        return true;
+    }();
+    Q_UNUSED(watched);
+    return round;
+}
+constexpr const char* settleRoundName = "celvaneSettleRound";
+constexpr const char* settleKeysName = "celvaneSettleKeys";
+} // namespace
+
+void noteLaidKey(QDockWidget* dock, const QString& key)
+{
+    const int round = settleRound();
+    QStringList keys;
+    if (dock->property(settleRoundName).toInt() == round)
+        keys = dock->property(settleKeysName).toStringList();
+    if (!keys.contains(key))
+        keys << key;
+    dock->setProperty(settleRoundName, round);
+    dock->setProperty(settleKeysName, keys);
+}
+
+bool laidBeforeInThisSettle(const QDockWidget* dock, const QString& key)
+{
+    return dock->property(settleRoundName).toInt() == settleRound() &&
+           dock->property(settleKeysName).toStringList().contains(key);
+}
 
 } // namespace DockPrivate
 
@@ -217,7 +254,12 @@ void CDockablePane::UpdateNeededHeight()
     if (area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea)
         return;
     const QVariant laid = dock->property(laidNeedName);
-    if (laid.isValid() && laid.toString() == needKey(*this))
+    const QString key = needKey(*this);
+    if (laid.isValid() && laid.toString() == key)
+        return;
+    // A guard: answers that move with the height given (they should not)
+    // would have the column lay itself out again without end.
+    if (laidBeforeInThisSettle(dock, key))
         return;
     shareSideLater();
 }
@@ -425,8 +467,12 @@ void CDockablePane::ShowPane(bool show, bool, bool activate)
         main->resizeDocks({dock}, {sideWidth}, Qt::Horizontal);
     // A pane that comes or goes at a side lays its column out again, once
     // the dock area has placed it; a height the user chose for it stays.
+    // One of a line at the top or bottom changes the room of both sides'
+    // columns.
     if (sideArea && !dock->isFloating())
         shareSideLater();
+    else if (main && !dock->isFloating() && area != Qt::NoDockWidgetArea)
+        shareSidesLater(main);
     if (show && activate) {
         dock->raise();
         if (QWidget* content = dock->widget())

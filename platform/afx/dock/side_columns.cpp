@@ -412,7 +412,9 @@ void applySide(QMainWindow* main, Qt::DockWidgetArea area)
                     pane->UpdateMinimum();
                 }
                 dock->setProperty(laidName, body);
-                dock->setProperty(laidNeedName, needKey(*pane));
+                const QString key = needKey(*pane);
+                dock->setProperty(laidNeedName, key);
+                noteLaidKey(dock, key);
             }
             // The dock area sizes a group as a whole, its tab strip with it.
             docks << slot.front;

@@ -138,8 +138,9 @@ public:
     // whole row of its list (the bars alone while the list is empty).
     int NeededHeight() const;
     // The height that shows every row of the list (NeededHeight while it
-    // has one line or none).
-    int FullHeight() const;
+    // has one line or none) with the window width wide, its list's row
+    // taking it across: a list hidden for lack of room keeps a stale width.
+    int FullHeight(int width) const;
     // Told after the rows or the bars were laid out anew, when that height
     // may have changed (the pane that holds the window sets it).
     std::function<void()> needChanged;

@@ -93,7 +93,7 @@ int CutDataWnd::NeededHeight() const
     return layout_.FixedHeight() + std::max(0, row) + listFrames(list(), *view);
 }
 
-int CutDataWnd::FullHeight() const
+int CutDataWnd::FullHeight(int width) const
 {
     const QAbstractItemView* view = list().view();
     const int count = list().GetItemCount();
@@ -103,8 +103,10 @@ int CutDataWnd::FullHeight() const
     int lines = count, row = view->sizeHintForRow(0);
     if (list().GetView() == LV_VIEW_TILE && tile.height() > 0) {
         row = tile.height();
-        // Every row shown needs no scroll bar: the view's whole width.
-        const int across = view->width() - 2 * view->frameWidth();
+        // Every row shown needs no scroll bar: the list's whole width.
+        const auto* box = qobject_cast<const QFrame*>(list().widget());
+        const int frames = 2 * view->frameWidth() + (box && box != view ? 2 * box->frameWidth() : 0);
+        const int across = width - frames;
         const int perLine = std::max(1, across / std::max(tile.width(), 1));
         lines = (count + perLine - 1) / perLine;
     }

@@ -110,13 +110,23 @@ int CutPanel::GetNeededHeight() const
 {
     if (!tabWnd_ || tabWnd_->GetSafeHwnd() == nullHwnd)
         return 0;
-    return StripHeight() + tabWnd_->d().view.listWindow().FullHeight();
+    // The list window as wide as the pane's content less the tab window's
+    // frames (the rows inside take their whole width): the windows inside
+    // keep the width they last had while hidden for lack of room.
+    CRect area;
+    tabWnd_->GetWndArea(area);
+    const int frames = tabWnd_->widget()->width() - area.Width();
+    const QWidget* client = clientWidget();
+    const int width = (client ? client->width() : tabWnd_->widget()->width()) - frames;
+    return StripHeight() + tabWnd_->d().view.listWindow().FullHeight(width);
 }
 
 bool CutPanel::TakesExtraHeight() const
 {
-    const QWidget* client = clientWidget();
-    return client && client->height() < GetNeededHeight();
+    // A list serves more height while it has more rows than its need shows;
+    // the need counts every row at the pane's width, so no height past it
+    // shows more, whatever height the pane has now.
+    return false;
 }
 
 CSize CutPanel::GetMinSize() const

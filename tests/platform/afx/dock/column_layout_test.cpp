@@ -150,6 +150,15 @@ TEST(ColumnLayout, FloorsThatDoNotFitOpenPanesWholeFromTheTop)
          100,
          {captioned(rows(150, 200), 20), lead(captioned(rows(120, 200), 20))},
          {20, 80}},
+        // The first opens (80 of the 140 the captions leave), the second
+        // (30), the third's 80 does not fit in the 30 left. The second was
+        // sized above its full height: what it does not show goes to the
+        // picture, not to an empty band beside a collapsed pane.
+        {"a height chosen above what a pane shows gives way to a collapsed one",
+         200,
+         {captioned(picture(100, 200, 100), 20), captioned({50, 50, Extra::Holds, 60}, 20),
+          captioned(rows(100, 120), 20)},
+         {130, 50, 20}},
         {"a caption above its floor counts as the floor",
          100,
          {captioned(rows(10, 10), 30), captioned(rows(150, 200), 20)},
@@ -274,13 +283,12 @@ TEST(ColumnLayout, NoItemIsBelowItsFloorWhileAnotherHoldsMoreThanItShows)
                 }
             // What a collapsed item holds beyond its caption is what no
             // open item can use: none that more height serves, each at its
-            // full or chosen height.
+            // full height (a height chosen above it shows nothing more).
             if (between > 0 && anyOpen)
                 for (std::size_t i = 0; i < items.size(); ++i)
                     if (open[i]) {
                         EXPECT_NE(items[i].extra, Extra::Serves) << what;
-                        EXPECT_EQ(heights[i], std::max({items[i].floor, items[i].full, items[i].chosen}))
-                            << what << ": item " << i;
+                        EXPECT_EQ(heights[i], std::max(items[i].floor, items[i].full)) << what << ": item " << i;
                     }
         }
         // With room to spare, an item left below its aim (its full or chosen
