@@ -1101,6 +1101,21 @@ TEST_P(DockedSizes, TabGroupsTakeThePlacesShownAndShowTheirNames)
         };
         EXPECT_EQ(fontOf(frontOf(dock)), fontOf(picker())) << when << ": the group's caption font";
     };
+    // The middle of the strip of the build pane's group.
+    const Point onBuildsStrip = [&] {
+        const QTabBar* bar = stripOf(build());
+        return bar ? bar->geometry().center() : QPoint();
+    };
+    // The navigator dropped on the build pane's group: a tab of it, where
+    // the group's place showed.
+    const auto navigatorInBuildsGroup = [&](const QRect& shown, const std::string& when) {
+        ASSERT_TRUE(grouped(navigator(), build())) << when;
+        const QRect place = groupPlace(navigator());
+        EXPECT_TRUE(main()->rect().contains(shown)) << when << ": the place shown reaches out of the window";
+        EXPECT_NEAR(place.top(), shown.top(), 6) << when;
+        EXPECT_NEAR(place.left(), shown.left(), 6) << when;
+        EXPECT_NEAR(place.right(), shown.right(), 6) << when;
+    };
     struct Step {
         Dock dragged;
         Point at;
@@ -1175,6 +1190,18 @@ TEST_P(DockedSizes, TabGroupsTakeThePlacesShownAndShowTheirNames)
              EXPECT_NEAR(place.left(), shown.left(), 6) << when;
              EXPECT_NEAR(place.right(), shown.right(), 6) << when;
          }},
+        // The strip belongs to every tab of the group: whichever tab is in
+        // front, the place shown is the group's own.
+        {"a pane dropped on the strip of a group at the right",
+         "tabs-onto-strip-right",
+         {{[&] { return cutDock(); }, captionOf([&] { return build(); })}},
+         {[&] { return navigator(); }, onBuildsStrip},
+         navigatorInBuildsGroup},
+        {"a pane dropped on the strip of a group at the left",
+         "tabs-onto-strip-left",
+         {{[&] { return build(); }, captionOf([&] { return cutDock(); })}},
+         {[&] { return navigator(); }, onBuildsStrip},
+         navigatorInBuildsGroup},
         {"a group of three",
          "tabs-three",
          {{[&] { return cutDock(); }, captionOf([&] { return build(); })}},

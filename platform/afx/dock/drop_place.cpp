@@ -314,8 +314,12 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
                             std::find(group.begin(), group.end(), pane) != group.end() &&
                             main->rect().intersects(dockWidget()->geometry());
         QDockWidget* standing = behind ? dockWidget() : dock;
-        sites.push_back({standing->geometry(), pane->GetCaptionHeight(), alignOf(main->dockWidgetArea(dock)),
-                         tabStripOf(main, standing)});
+        // Another group's tabs behind its front one stand outside the
+        // window: none is a place (the sites keep DropSites' order), the
+        // front one stands for the group and its strip.
+        const bool hidden = !behind && !main->rect().intersects(dock->geometry());
+        sites.push_back({hidden ? QRect() : standing->geometry(), pane->GetCaptionHeight(),
+                         alignOf(main->dockWidgetArea(dock)), hidden ? QRect() : tabStripOf(main, standing)});
     }
     const QWidget* central = main->centralWidget();
     const unsigned sides = align_ & main->property("celvaneDockSides").toUInt();
