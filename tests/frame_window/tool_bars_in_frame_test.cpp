@@ -31,6 +31,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace Kestrova::FrameTest {
 namespace {
@@ -698,6 +699,64 @@ TEST_F(ToolBarsInFrame, AToolBoxLeftOverTheMenuBarComesOffItAtTheNextStart)
     const QRect placed(bar->pos(), bar->size());
     EXPECT_TRUE(clearOfBars(placed)) << describe(placed);
     EXPECT_EQ(placed.x(), 404) << "no more than it must";
+}
+
+// A tool box its user left over the canvas, clear of the frame's bars and
+// the panes' captions, comes back at the same place at the next start,
+// with the frame at its normal size and maximized: the frame takes its
+// place after the layout's restore (under a window manager, later still),
+// and the box is not moved against the frame at its first size.
+TEST_F(ToolBarsInFrame, AToolBoxLeftOverTheCanvasComesBackThereAtTheNextStart)
+{
+    // A 960 x 600 screen; on xcb the X server's own (run it at 960 x 600).
+    std::optional<ScreenArea> screen;
+    if (!Kestrova::Test::onXcb())
+        screen.emplace(QRect(0, 0, 960, 600), QRect(0, 0, 960, 600));
+    const bool maximizedCases[] = {false, true};
+    for (const bool maximized : maximizedCases) {
+        SCOPED_TRACE(maximized ? "maximized" : "normal");
+        QWidget* window = frame->widget();
+        if (maximized)
+            window->showMaximized();
+        else
+            window->setGeometry(40, 40, 900, 560);
+        ASSERT_TRUE(Kestrova::Test::waitUntilFramed(window));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->isMaximized() == maximized; }));
+        pumpEvents();
+        QToolBar* bar = box().toolBar();
+        ASSERT_TRUE(box().IsFloating());
+        bar->show();
+        ASSERT_TRUE(Kestrova::Test::waitUntilManaged(bar));
+        pumpEvents();
+        // Over the canvas, below the top bars and beside the docked panes.
+        QWidget* canvas = frame->mainWindow()->centralWidget();
+        const QPoint put = canvas->mapToGlobal(QPoint(canvas->width() / 3, 12));
+        bar->move(put);
+        pumpEvents();
+        ASSERT_EQ(bar->pos(), put);
+        ASSERT_TRUE(clearOfBars(QRect(bar->pos(), bar->size()))) << describe(QRect(bar->pos(), bar->size()));
+        const QRect frameWas = window->geometry();
+        frame->OnClose();
+        pumpEvents();
+        frame = new MainFrame;
+        theApp.m_pMainWnd = frame;
+        ASSERT_TRUE(start());
+        window = frame->widget();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->geometry() == frameWas; }))
+            << "the frame comes back at its place";
+        bar = box().toolBar();
+        ASSERT_TRUE(Kestrova::Test::waitUntilManaged(bar));
+        pumpEvents();
+        ASSERT_TRUE(box().IsFloating() && bar->isVisible());
+        const QRect placed(bar->pos(), bar->size());
+        EXPECT_EQ(placed.topLeft(), put) << describe(placed);
+        const QString name = QStringLiteral("toolbox-over-canvas-%1").arg(maximized ? "maximized" : "normal");
+        const QString framePath = FrameFixture::grab(name);
+        // The box is a window of its own: the screen shows it over the frame.
+        if (Kestrova::Test::onXcb())
+            QGuiApplication::primaryScreen()->grabWindow(0).save(
+                QString(framePath).replace(QStringLiteral(".png"), QStringLiteral("-screen.png")));
+    }
 }
 
 } // namespace

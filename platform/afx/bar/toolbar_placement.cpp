@@ -9,6 +9,7 @@
 #include <QLayout>
 #include <QMainWindow>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -252,7 +253,8 @@ public:
                 frameScreen_ = frameWindow_->screen();
             if (watched != parent() || event->type() == QEvent::Show)
                 keep();
-            else if (event->type() == QEvent::Move && static_cast<QToolBar*>(parent())->pos() != placed_)
+            else if (event->type() == QEvent::Move && !keeping_ && static_cast<QToolBar*>(parent())->isWindow() &&
+                     static_cast<QToolBar*>(parent())->pos() != placed_)
                 wanted_ = static_cast<QToolBar*>(parent())->pos();
             break;
         default: break;
@@ -266,11 +268,18 @@ private:
         connect(screen, &QScreen::availableGeometryChanged, this, &FloatingPlaceWatch::keep);
     }
     // Kept from the place its user (or its frame's screen) gave it, not
-    // from where the last look moved it.
+    // from where the last look moved it. A hidden bar is not looked at: the
+    // place it takes meanwhile (the saved layout's, a float's) is told as it
+    // shows and is its wanted place. A shown window may be told of a move
+    // while the move runs, before placed_ holds it: that move is the look's.
     void keep()
     {
-        if (auto* bar = DynamicDowncast<CMFCToolBar>(CWnd::FromHandle(handle_)))
-            placed_ = bar->KeepFloatingInside(wanted_);
+        auto* bar = DynamicDowncast<CMFCToolBar>(CWnd::FromHandle(handle_));
+        auto* widget = static_cast<QToolBar*>(parent());
+        if (!bar || !widget->isWindow() || !widget->isVisible())
+            return;
+        const QScopedValueRollback<bool> keeping(keeping_, true);
+        placed_ = bar->KeepFloatingInside(wanted_);
     }
     // A floating bar on the screen its frame leaves comes along to the
     // frame's new screen, at the same place from that screen's work area
@@ -300,6 +309,7 @@ private:
     // the last look moved it to (a move to it is no user's).
     std::optional<QPoint> wanted_;
     QPoint placed_;
+    bool keeping_ = false;
     QPointer<QWidget> frameWindow_;
     QPointer<QScreen> frameScreen_;
 };
