@@ -1,11 +1,13 @@
 // The cut pane in the real main frame: its height at a first start, cuts
 // opened through documents reaching the build pane, the panel menu's rows,
-// the recent colours it draws and names for the frame, and its list used
-// by keys alone.
+// the recent colours it draws and names for the frame, its list used by
+// keys alone, and the list's modified marks after saves.
 #include "frame_window/frame_fixture.h"
 
+#include "common/cut/cell_data.h"
 #include "common/property/color_panel.h"
 #include "common/property/spoit_panel.h"
+#include "document_view/tolmidocument.h"
 #include "document_view/tolmiview.h"
 #include "document_view/tolmiviewprivate.h"
 #include "document_view/tool/toolobject.h"
@@ -704,4 +706,134 @@ TEST_F(CutPaneInFrame, APaintJobByPenAlone)
     EXPECT_TRUE(settleUntil([&] { return tabs.GetActiveTab() == other; })) << "the pane's tab strip";
     Property::theProp.toolOptions.paint.set(paintWas);
     Property::theProp.toolOptions.select.set(selectWas);
+}
+
+// A save takes the modified mark off the cut list's row as it takes it off
+// the view's title: a save of all documents as the build's question does
+// (inside the build's command, and through whole builds), as the menu's
+// command does, while the pane is hidden or shows another page, and a save
+// of the one image. The row is read once the frame's messages and the
+// pane's timers have run, with no refresh of the list in between.
+TEST_F(CutPaneInFrame, ASaveTakesTheModifiedMarkOffTheCutListsRow)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TolmiDocument&)> save;
+    };
+    CutTabWndPrivate& p = pane->tabWnd().d();
+    const Case cases[] = {
+        {"save all, paint page", [](TolmiDocument&) { theApp.SaveAllDocuments(); }},
+        {"the build's question answered yes, inside its command",
+         [&](TolmiDocument&) {
+             boxAnswer = [](const QString&, unsigned) { return IDYES; };
+             // As the build's command is routing: the pane's timers wait.
+             const bool was = MainFrame::routingCommand;
+             MainFrame::routingCommand = true;
+             int closeAll = 0;
+             EXPECT_EQ(theApp.PrepareDocumentsForJob(closeAll), 1);
+             // The build's own dialogs run their loops inside the command.
+             Kestrova::Test::settleEvents(10);
+             clock.advance(100);
+             Kestrova::Test::settleEvents(10);
+             MainFrame::routingCommand = was;
+             boxAnswer = nullptr;
+         }},
+        {"a build of the cut, its question answered yes",
+         [&](TolmiDocument&) {
+             boxAnswer = [](const QString&, unsigned) { return IDYES; };
+             QTimer ticker;
+             QObject::connect(&ticker, &QTimer::timeout, [&] { clock.advance(50); });
+             ticker.start(1);
+             CellData cels(cut.dir().filePath(QStringLiteral("cut")));
+             ASSERT_TRUE(cels.add(cut.paint("a0001.png")));
+             const bool updateOnly = false, autoClose = true, openAfter = false;
+             theApp.StartBuildCut(updateOnly, cels, autoClose, openAfter);
+             for (int i = 0; i < 400 && (!theApp.cutQueue.empty() || !theApp.batchCutDir.empty()); ++i)
+                 Kestrova::Test::settleEvents(5);
+             ticker.stop();
+             boxAnswer = nullptr;
+         }},
+        {"build and open the cel of the active image",
+         [&](TolmiDocument&) {
+             boxAnswer = [](const QString&, unsigned) { return IDYES; };
+             QTimer ticker;
+             QObject::connect(&ticker, &QTimer::timeout, [&] { clock.advance(50); });
+             ticker.start(1);
+             frame->OnCmdMsg(ID_BUILD_AND_OPEN_CEL_IMAGE, CN_COMMAND, nullptr, nullptr);
+             Kestrova::Test::settleEvents(10);
+             for (int i = 0; i < 400 && (!theApp.cutQueue.empty() || !theApp.batchCutDir.empty()); ++i)
+                 Kestrova::Test::settleEvents(5);
+             Kestrova::Test::settleEvents(50);
+             ticker.stop();
+             boxAnswer = nullptr;
+             EXPECT_NE(theApp.FindOpenDocument(cut.cel("a0001.tif")), nullptr) << "the build ran and opened its cel";
+         }},
+        {"save all while the pane is hidden",
+         [&](TolmiDocument&) {
+             pane->ShowPane(false, false, false);
+             Kestrova::Test::settleEvents(20);
+             clock.advance(100);
+             theApp.SaveAllDocuments();
+             Kestrova::Test::settleEvents(20);
+             clock.advance(100);
+             Kestrova::Test::settleEvents(20);
+             pane->ShowPane(true, false, true);
+         }},
+        {"save all while the pane shows its palette page",
+         [&](TolmiDocument&) {
+             p.SelectPage(CutTabWndPrivate::paletteKind, true);
+             Kestrova::Test::settleEvents(20);
+             clock.advance(100);
+             theApp.SaveAllDocuments();
+             Kestrova::Test::settleEvents(20);
+             clock.advance(100);
+             Kestrova::Test::settleEvents(20);
+             p.SelectPage(CutTabWndPrivate::paintKind, true);
+         }},
+        {"save all routed as a command",
+         [&](TolmiDocument&) { frame->OnCmdMsg(ID_FILE_SAVE_ALL, CN_COMMAND, nullptr, nullptr); }},
+        {"save of the one image", [](TolmiDocument& document) { document.DoFileSave(); }},
+    };
+    writeImage(cut.line("a0001.png"), 0, 64, 48, 0xFFFFFFFFu);
+    writeImage(cut.cel("a0001.tif"), 2, 64, 48, 0xFF3080C0u);
+    // Messages and keys reach the windows through the program's loop hooks.
+    RunLoop::install(theApp);
+    struct Uninstall {
+        ~Uninstall() { RunLoop::uninstall(); }
+    } uninstall;
+    pane->OpenCut(fos::wpath_class(cut.dir().filePath(QStringLiteral("cut"))));
+    Kestrova::Test::settleEvents(30);
+    ListCtrl& rows = p.view.listWindow().list();
+    const auto rowText = [&] { return rows.GetItemCount() == 1 ? rows.GetItemText(0, 0) : QStringLiteral("(no row)"); };
+    // The frame's posted messages, then the pane's timers that follow them.
+    const auto settle = [&] {
+        Kestrova::Test::settleEvents(10);
+        clock.advance(100);
+        Kestrova::Test::settleEvents(10);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        p.SelectPage(CutTabWndPrivate::paintKind, true);
+        Kestrova::Test::settleEvents(20);
+        const fos::wpath_class image = cut.paint("a0001.png");
+        // Opened as the list's double click opens its rows.
+        theApp.OpenImageFiles({image});
+        Kestrova::Test::settleEvents(30);
+        TolmiDocument* document = theApp.FindOpenDocument(image);
+        ASSERT_NE(document, nullptr);
+        ++document->currentSet().changeTime;
+        document->currentSet().UpdateModifiedFlags();
+        ASSERT_TRUE(document->IsModified());
+        settle();
+        ASSERT_TRUE(rowText().contains(u'*')) << qPrintable(rowText()) << ": the changed image is marked";
+
+        c.save(*document);
+        EXPECT_FALSE(document->IsModified());
+        EXPECT_FALSE(document->GetTitle().contains(u'*'));
+        settle();
+        EXPECT_FALSE(rowText().contains(u'*')) << qPrintable(rowText());
+        grab(QStringLiteral("cut-list-after-save"));
+        theApp.CloseAllDocuments(false);
+        Kestrova::Test::settleEvents(20);
+    }
 }
