@@ -34,6 +34,7 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -526,6 +527,35 @@ TEST_F(PaneBlocks, DockedPanesShowWholeWindowsAtTheScreenSizes)
                                                       .arg(size.height())
                                                       .arg(grey ? QStringLiteral("-grey") : QString()));
         }
+    }
+}
+
+// The picker in grey mode dropped below the build pane, the checker and
+// the fifth palette shown, at the sizes users have: the column gives it
+// at least its floor, so its windows show whole and the grey table's rows
+// whole, the chosen level's outline inside it.
+TEST_F(PaneBlocks, TheGreyPickerUnderTheBuildPaneShowsWholeRows)
+{
+    ColorPanel& picker = *frame->GetColorPanel();
+    ASSERT_TRUE(picker.DockToWindow(frame->d().buildPanel.get(), CBRS_ALIGN_BOTTOM));
+    picker.ShowPane(true, false, true);
+    frame->OnCmdMsg(ID_VIEW_CHECKER_PANE, CN_COMMAND, nullptr, nullptr);
+    frame->OnCmdMsg(ID_VIEW_PALETTE_PANE_5, CN_COMMAND, nullptr, nullptr);
+    greyMode(true);
+    Kestrova::Test::settleEvents(50);
+    for (const QSize size : {QSize(960, 600), QSize(1280, 800), QSize(1440, 900)}) {
+        frame->widget()->resize(size);
+        Kestrova::Test::settleEvents(50);
+        ASSERT_FALSE(picker.IsFloating());
+        const std::string when = "under the build pane in " + std::to_string(size.width()) + 'x' +
+                                 std::to_string(size.height()) + " at " +
+                                 std::to_string(picker.clientWidget()->height());
+        EXPECT_GE(picker.clientWidget()->height(), picker.GetLeastHeight()) << when;
+        windowsWholeInside(picker, when);
+        greyCellsWhole(picker, when);
+        EXPECT_FALSE(geometryOfShown(picker.privatePart()->grayPicker).isEmpty()) << when << ": the grey table";
+        const QString name = QStringLiteral("grey-picker-under-build-%1x%2").arg(size.width()).arg(size.height());
+        frame->widget()->grab().save(QFileInfo(grab(picker, name)).path() + u'/' + name + QStringLiteral("-frame.png"));
     }
 }
 
