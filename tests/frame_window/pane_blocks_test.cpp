@@ -14,6 +14,7 @@
 #include "pane/dockable/build/build_panel_private.h"
 #include "pane/dockable/checker/CheckerPanel.h"
 #include "pane/dockable/color/colorpanel.h"
+#include "pane/dockable/color/colorpanel_private.h"
 #include "pane/dockable/convert/convertdatawnd.h"
 #include "pane/dockable/convert/convertpanel.h"
 #include "pane/dockable/convert/converttabview.h"
@@ -33,6 +34,7 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -161,6 +163,31 @@ protected:
         }
     }
 
+    // The grey picker, where it shows: every level's cell at least the
+    // least cell height, so that the red outline of the chosen level
+    // leaves its grey showing inside, and that outline (its white halo
+    // 1.5 px out) inside the window. Anything else passes.
+    static void greyCellsWhole(PanelBase& pane, const std::string& when)
+    {
+        auto* picker = dynamic_cast<ColorPanel*>(&pane);
+        if (!picker || !Property::colorPanelSection().grayscaleMode.get())
+            return;
+        const D2DGrayscalePickerWnd& wnd = picker->privatePart()->grayPicker;
+        const QWidget* w = wnd.widget();
+        if (!w || !w->isVisibleTo(pane.clientWidget()) || w->geometry().isEmpty())
+            return;
+        const GrayscaleLayout& layout = wnd.picker()->layout();
+        int thinnest = w->height();
+        for (const CRect& cell : layout.cells)
+            thinnest = std::min(thinnest, cell.Height());
+        EXPECT_GE(thinnest, GrayscaleLayout::leastCellHeight)
+            << when << ": a row of grey cells " << thinnest << " px high in a table " << w->height() << " high";
+        const QRect outline = layout.cells[picker->privatePart()->grayLevel].toQRect().adjusted(-2, -2, 2, 2);
+        EXPECT_TRUE(QRect(QPoint(0, 0), w->size()).contains(outline))
+            << when << ": the chosen level's outline " << outline.y() << '+' << outline.height() << " outside "
+            << w->height();
+    }
+
     // The dock sequence's check of a pane's content: every window shown in
     // it lies inside it, unless it scrolls inside a view or stands in a
     // window placed empty.
@@ -248,6 +275,7 @@ protected:
                 return;
             const std::string when = name + " at " + std::to_string(h);
             windowsWholeInside(pane, when);
+            greyCellsWhole(pane, when);
             rowsInNeedOrder(pane, when);
         }
     }
@@ -469,27 +497,65 @@ TEST_F(PaneBlocks, AnEmptyPictureIsNotServedByMoreHeight)
 }
 
 // The main frame at the sizes users have, the checker and the fifth
-// palette shown beside the first start's panes: whatever height its column
-// gives a docked pane, its windows show whole inside it or not at all.
+// palette shown beside the first start's panes, the colour picker in each
+// of its modes: whatever height its column gives a docked pane, its
+// windows show whole inside it or not at all, and the grey table's rows
+// whole.
 TEST_F(PaneBlocks, DockedPanesShowWholeWindowsAtTheScreenSizes)
 {
     frame->GetCheckerPanel()->ShowPane(true, false, true);
     frame->OnCmdMsg(ID_VIEW_PALETTE_PANE_5, CN_COMMAND, nullptr, nullptr);
     Kestrova::Test::settleEvents(50);
+    for (const bool grey : {false, true}) {
+        greyMode(grey);
+        for (const QSize size : {QSize(960, 600), QSize(1280, 800), QSize(1440, 900)}) {
+            frame->widget()->resize(size);
+            Kestrova::Test::settleEvents(50);
+            for (PanelBase* pane : frame->d().livePanels()) {
+                if (!pane->dockWidget()->isVisible() || !pane->clientWidget())
+                    continue;
+                const std::string when = pane->GetWindowText().toStdString() + (grey ? " grey" : "") + " in " +
+                                         std::to_string(size.width()) + 'x' + std::to_string(size.height()) + " at " +
+                                         std::to_string(pane->clientWidget()->height());
+                windowsWholeInside(*pane, when);
+                greyCellsWhole(*pane, when);
+            }
+            const QString folder = QDir::tempPath() + QStringLiteral("/celvane-pane-blocks");
+            QDir().mkpath(folder);
+            frame->widget()->grab().save(folder + QStringLiteral("/frame-%1x%2%3.png")
+                                                      .arg(size.width())
+                                                      .arg(size.height())
+                                                      .arg(grey ? QStringLiteral("-grey") : QString()));
+        }
+    }
+}
+
+// The picker in grey mode dropped below the build pane, the checker and
+// the fifth palette shown, at the sizes users have: the column gives it
+// at least its floor, so its windows show whole and the grey table's rows
+// whole, the chosen level's outline inside it.
+TEST_F(PaneBlocks, TheGreyPickerUnderTheBuildPaneShowsWholeRows)
+{
+    ColorPanel& picker = *frame->GetColorPanel();
+    ASSERT_TRUE(picker.DockToWindow(frame->d().buildPanel.get(), CBRS_ALIGN_BOTTOM));
+    picker.ShowPane(true, false, true);
+    frame->OnCmdMsg(ID_VIEW_CHECKER_PANE, CN_COMMAND, nullptr, nullptr);
+    frame->OnCmdMsg(ID_VIEW_PALETTE_PANE_5, CN_COMMAND, nullptr, nullptr);
+    greyMode(true);
+    Kestrova::Test::settleEvents(50);
     for (const QSize size : {QSize(960, 600), QSize(1280, 800), QSize(1440, 900)}) {
         frame->widget()->resize(size);
         Kestrova::Test::settleEvents(50);
-        for (PanelBase* pane : frame->d().livePanels()) {
-            if (!pane->dockWidget()->isVisible() || !pane->clientWidget())
-                continue;
-            const std::string when = pane->GetWindowText().toStdString() + " in " + std::to_string(size.width()) + 'x' +
-                                     std::to_string(size.height()) + " at " +
-                                     std::to_string(pane->clientWidget()->height());
-            windowsWholeInside(*pane, when);
-        }
-        const QString folder = QDir::tempPath() + QStringLiteral("/celvane-pane-blocks");
-        QDir().mkpath(folder);
-        frame->widget()->grab().save(folder + QStringLiteral("/frame-%1x%2.png").arg(size.width()).arg(size.height()));
+        ASSERT_FALSE(picker.IsFloating());
+        const std::string when = "under the build pane in " + std::to_string(size.width()) + 'x' +
+                                 std::to_string(size.height()) + " at " +
+                                 std::to_string(picker.clientWidget()->height());
+        EXPECT_GE(picker.clientWidget()->height(), picker.GetLeastHeight()) << when;
+        windowsWholeInside(picker, when);
+        greyCellsWhole(picker, when);
+        EXPECT_FALSE(geometryOfShown(picker.privatePart()->grayPicker).isEmpty()) << when << ": the grey table";
+        const QString name = QStringLiteral("grey-picker-under-build-%1x%2").arg(size.width()).arg(size.height());
+        frame->widget()->grab().save(QFileInfo(grab(picker, name)).path() + u'/' + name + QStringLiteral("-frame.png"));
     }
 }
 
@@ -536,6 +602,7 @@ TEST_P(PaneBlocksAtSizes, EveryPaneShowsWholeBlocksAtEveryHeight)
             const std::string when = name + " at " + std::to_string(h);
             shownInsideContent(*pane, when);
             windowsWholeInside(*pane, when);
+            greyCellsWhole(*pane, when);
         }
     }
 }

@@ -51,9 +51,14 @@ inline bool IsPlainLeftPress(UINT flags) { return flags == MK_LBUTTON; }
 
 // The grey picker's cells and info box for a w x h window.
 struct GrayscaleLayout {
-    // The least height that shows the short info box (50 high, centred)
-    // whole inside the margins.
-    static constexpr int leastHeight = 56;
+    // The least height of a cell: a level the pointer can hit, whose red
+    // outline (2 px in a tall window) leaves an inside that shows the grey.
+    // Thinner rows read as a red sliver at the bottom of the table.
+    static constexpr int leastCellHeight = 4;
+    // The least height at which each of the 32 rows is that high inside
+    // the 2 px margins; it holds the short info box (50 high) as well.
+    static constexpr int leastHeight = 2 + 32 * leastCellHeight + 2;
+    static_assert(leastHeight >= 2 + 50 + 2);
     std::array<CRect, 256> cells{}; // by grey level
     int kind = -1;
     CRect box, oldSwatch, newSwatch, number;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace Kestrova {
 namespace {
 
@@ -202,6 +204,29 @@ TEST(PickerRules, GreyCellsAndInfoBox)
     EXPECT_TRUE(s.select(251, 160, 120));
     EXPECT_EQ(s.kind, 2);
     EXPECT_EQ(s.box.left, 10);
+}
+
+// The grey table's least height is the least at which each of its 32 rows
+// is a whole row: every cell at least the least cell height, at the pane
+// widths of the side columns and a wide one.
+TEST(PickerRules, GreyTableRowsWholeFromItsLeastHeight)
+{
+    auto thinnest = [](int w, int h) {
+        GrayscaleLayout g;
+        g.layOut(w, h);
+        int least = h;
+        for (const CRect& cell : g.cells)
+            least = std::min(least, cell.Height());
+        return least;
+    };
+    for (const int w : {180, 238, 465}) {
+        SCOPED_TRACE(w);
+        EXPECT_GE(GrayscaleLayout::leastHeight, 2 + 50 + 2) << "the short info box whole";
+        for (int h = GrayscaleLayout::leastHeight; h < GrayscaleLayout::leastHeight + 80; ++h)
+            EXPECT_GE(thinnest(w, h), GrayscaleLayout::leastCellHeight) << "rows cut at " << h;
+        EXPECT_LT(thinnest(w, GrayscaleLayout::leastHeight - 1), GrayscaleLayout::leastCellHeight)
+            << "the least height is the least that holds the rows";
+    }
 }
 
 TEST(ColorSpaceRules, CommandsAndStates)
