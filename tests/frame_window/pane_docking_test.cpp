@@ -912,6 +912,61 @@ TEST_P(DockedSizes, APaneFloatedFromABottomLineTakesItsOwnSizeOnItsScreen)
     }
 }
 
+// The see-through picture that follows the pointer while a docked pane is
+// dragged shows the pane at the size it floats at, where it floats: for a
+// pane of a bottom line its own size, not the line's width.
+TEST_P(DockedSizes, ThePictureOfADraggedPaneShowsWhereAndHowLargeItFloats)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    const std::function<QDockWidget*()> checker = [&] { return frame->GetCheckerPanel()->dockWidget(); };
+    const std::function<QDockWidget*()> thePalette = [&] { return palette(); };
+    struct Case {
+        const char* what;
+        std::function<QDockWidget*()> dragged;
+        bool fromBottomLine;
+    } cases[] = {
+        {"a pane of a bottom line", thePalette, true},
+        {"a pane of the right-hand column", checker, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        firstStart();
+        if (HasFatalFailure())
+            return;
+        if (c.fromBottomLine) {
+            drag(c.dragged(), QPoint(client().center().x(), client().bottom() - 6));
+            ASSERT_EQ(main()->dockWidgetArea(c.dragged()), Qt::BottomDockWidgetArea);
+        }
+        QRect picture;
+        drag(c.dragged(), QPoint(client().left() + client().width() / 3, client().top() + client().height() / 3), [&] {
+            for (QWidget* shown : QApplication::topLevelWidgets())
+                if (shown->objectName() == QStringLiteral("PaneDragPicture") && shown->isVisible()) {
+                    picture = shown->geometry();
+                    shown->grab().save(
+                        grab(name(c.fromBottomLine ? "sizes-picture-from-line" : "sizes-picture-from-column"))
+                            .replace(QStringLiteral(".png"), QStringLiteral("-picture.png")));
+                }
+        });
+        ASSERT_FALSE(picture.isEmpty()) << "no picture followed the pointer";
+        Kestrova::Test::settleEvents(20);
+        auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromWidget(c.dragged()));
+        ASSERT_TRUE(pane && pane->IsFloating());
+        QWidget* window = c.dragged()->window();
+        grabFloating(window, "sizes-floated-as-pictured");
+        const QRect floated = window->geometry();
+        const auto text = [](const QRect& r) {
+            return std::to_string(r.width()) + " x " + std::to_string(r.height()) + " at " + std::to_string(r.x()) +
+                   "," + std::to_string(r.y());
+        };
+        const std::string what = "the picture " + text(picture) + ", the floating frame " + text(floated);
+        EXPECT_EQ(picture.width(), floated.width()) << what;
+        EXPECT_EQ(picture.height(), floated.height()) << what;
+        EXPECT_EQ(picture.x(), floated.x()) << what;
+        EXPECT_EQ(picture.y(), floated.y()) << what;
+        EXPECT_TRUE(window->screen()->availableGeometry().contains(picture)) << what;
+    }
+}
+
 // A line at the bottom shown and hidden from the view menu: the side
 // columns, whose room it changes, are laid out anew each time (the dock
 // area alone would share the room it gave or took in proportion), so that
@@ -934,6 +989,90 @@ TEST_P(DockedSizes, ALineShownOrHiddenLaysTheSideColumnsOut)
         sameHeights(heightsOf(cutDock()), cutColumn, 0, when + ", the cut pane's column");
         sameHeights(heightsOf(build()), buildColumn, 0, when + ", the build pane's column");
         cutPaneKeepsItsRows(when.c_str());
+    }
+}
+
+// The checker floated out of the right-hand column, by a drag let go over
+// the client area, by FloatPane and by a double click on its caption: the
+// column it left is laid out anew (the dock area alone would share the
+// room it gave back in proportion), so that laying the sides out again
+// changes no height.
+TEST_P(DockedSizes, APaneFloatedFromASideColumnLaysItsColumnOut)
+{
+    const auto checker = [&] { return frame->GetCheckerPanel()->dockWidget(); };
+    const auto doubleClick = [&](QDockWidget* dock) {
+        QWidget* top = dock->window();
+        QWindow* window = top->windowHandle();
+        ASSERT_NE(window, nullptr);
+        const QPoint at = dock->mapToGlobal(QPoint(40, captionHeight(dock) / 2));
+        ulong stamp = 1000;
+        for (int click = 0; click < 2; ++click)
+            for (const auto& [buttons, type] : {std::pair{Qt::MouseButtons(Qt::LeftButton), QEvent::MouseButtonPress},
+                                                std::pair{Qt::MouseButtons(), QEvent::MouseButtonRelease}}) {
+                QWindowSystemInterface::handleMouseEvent(window, stamp += 20, top->mapFromGlobal(at), at, buttons,
+                                                         Qt::LeftButton, type);
+                Kestrova::Test::settleEvents(1);
+            }
+        Kestrova::Test::settleEvents(20);
+    };
+    // The separator under the checker dragged up, so that every pane of
+    // the column keeps a height the user chose.
+    const auto separatorUp = [&] {
+        const std::vector<QDockWidget*> column = columnOf(build());
+        const auto at = std::find(column.begin(), column.end(), checker());
+        ASSERT_TRUE(at != column.end() && at + 1 != column.end()) << "a pane below the checker";
+        const QRect upper = checker()->geometry(), lower = (*(at + 1))->geometry();
+        const QPoint from(upper.center().x(), (upper.bottom() + lower.top() + 1) / 2);
+        const QPoint to = from - QPoint(0, 100);
+        QWindow* window = main()->window()->windowHandle();
+        const auto send = [&](QPoint point, Qt::MouseButtons buttons, Qt::MouseButton button, QEvent::Type type) {
+            const QPoint global = main()->mapToGlobal(point);
+            QWindowSystemInterface::handleMouseEvent(window, main()->window()->mapFromGlobal(global), global, buttons,
+                                                     button, type);
+            Kestrova::Test::settleEvents(1);
+        };
+        send(from, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+        for (int step = 1; step <= 6; ++step)
+            send(from + (to - from) * step / 6, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
+        send(to, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+        Kestrova::Test::settleEvents(20);
+    };
+    const auto dragAway = [&] {
+        const QRect client = main()->centralWidget()->geometry();
+        drag(checker(), QPoint(client.left() + client.width() / 3, client.top() + client.height() / 3));
+    };
+    struct Case {
+        const char* what;
+        bool separatorFirst;
+        std::function<void()> floatIt;
+    } cases[] = {
+        {"dragged over the client area", false, dragAway},
+        {"dragged over the client area after a separator drag", true, dragAway},
+        {"by FloatPane", false, [&] { ASSERT_TRUE(frame->GetCheckerPanel()->FloatPane(CRect())); }},
+        {"by a double click on its caption", false, [&] { doubleClick(checker()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        firstStart();
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(main()->dockWidgetArea(checker()), Qt::RightDockWidgetArea);
+        ASSERT_GT(columnOf(build()).size(), std::size_t(1));
+        if (c.separatorFirst)
+            separatorUp();
+        if (HasFatalFailure())
+            return;
+        c.floatIt();
+        Kestrova::Test::settleEvents(50);
+        if (!frame->GetCheckerPanel()->IsFloating())
+            continue; // a double click that does not float it leaves the column as it was
+        grab(name("sizes-floated-from-column"));
+        const Heights cutColumn = heightsOf(cutDock()), buildColumn = heightsOf(build());
+        for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
+            CDockingManager::ShareSideHeight(main(), area);
+        Kestrova::Test::settleEvents(20);
+        sameHeights(heightsOf(cutDock()), cutColumn, 0, std::string(c.what) + ", the cut pane's column");
+        sameHeights(heightsOf(build()), buildColumn, 0, std::string(c.what) + ", the build pane's column");
     }
 }
 

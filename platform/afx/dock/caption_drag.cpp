@@ -165,11 +165,17 @@ private:
             ghost_->setObjectName(QStringLiteral("PaneDragPicture"));
             ghost_->setAttribute(Qt::WA_TransparentForMouseEvents);
             ghost_->setAttribute(Qt::WA_ShowWithoutActivating);
-            ghost_->setPixmap(dock_->grab());
-            ghost_->setGeometry(QRect(global - pressInDock_, dock_->size()));
+            // It shows the size the pane floats at if let go where it docks
+            // nowhere (a pane of a top or bottom line as wide as it stands
+            // in a side column), with the pointer on its caption.
+            const QSize floats = floatingSizeOf(pane, dock_->size());
+            ghost_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            ghost_->setPixmap(dock_->grab(QRect(QPoint(0, 0), floats.boundedTo(dock_->size()))));
+            offset_ =
+                QPoint(pressInDock_.x() < floats.width() ? pressInDock_.x() : floats.width() / 2, pressInDock_.y());
+            ghost_->setGeometry(QRect(global - offset_, floats));
             ghost_->show();
             window_ = ghost_.data();
-            offset_ = pressInDock_;
         } else {
             window_ = held ? held->widget() : dock_.data();
             if (!window_ || !window_->isWindow())
@@ -244,8 +250,8 @@ private:
     void follow(CDockablePane& pane, QPoint global)
     {
         window_->move(global - offset_ - (window_->geometry().topLeft() - window_->pos()));
-        if (!ghost_)
-            ScreenFit::keepOnScreen(window_);
+        // The picture too stands where the pane would float.
+        ScreenFit::keepOnScreen(window_);
         const DropPlace drop = pane.DropPlaceAt(CPoint{global.x(), global.y()});
         if (!place_)
             return;
@@ -266,14 +272,13 @@ private:
         // Let go where it docks nowhere, a docked pane floats where its
         // picture was.
         const bool pictured = ghost_;
-        const QRect left = pictured ? QRect(ghost_->pos(), floatingSizeOf(pane, ghost_->size())) : QRect();
+        const QRect left = pictured ? ghost_->geometry() : QRect();
         endDrag();
         const DropPlace drop = pane.DropPlaceAt(CPoint{global.x(), global.y()});
         if (pictured) {
             if (drop.kind != DropPlace::None && pane.DockAt(drop))
                 return;
-            if (pane.FloatPane(CRect(left)))
-                shareSidesLater(pane.frame()->mainWindow());
+            pane.FloatPane(CRect(left));
             return;
         }
         if (drop.kind != DropPlace::None)

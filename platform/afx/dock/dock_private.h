@@ -250,9 +250,13 @@ void forgetRestoredWidths(QMainWindow* main);
 void applyLines(QMainWindow* main);
 void shareSidesLater(QMainWindow* main);
 void watchSideShares(QMainWindow* main);
-// The size a docked pane floats at from its place: a pane of a line at the
-// top or bottom is as wide as the line gives it, and floats as wide as it
-// stands in a side column; elsewhere it keeps its docked size.
+// The size a docked pane floats at from its place, its floating frame's
+// border in it: a pane of a line at the top or bottom is as wide as the
+// line gives it, and floats as wide as it stands in a side column;
+// elsewhere it keeps its docked size; either grows to its floating minimum
+// and stays inside the work area. The picture a drag shows has this size.
 QSize floatingSizeOf(const CDockablePane& pane, QSize docked);
+// The border of a floating frame of panes, on each side.
+inline constexpr int floatingBorder = 3;
 
 } // namespace DockPrivate

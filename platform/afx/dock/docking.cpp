@@ -164,9 +164,13 @@ bool CDockablePane::Create(const QString& caption, CWnd* parent, const CRect& re
             return;
         pane->applyMinSize();
         // Floating on its own (a double click on its caption), the pane
-        // stands inside its screen's work area.
-        if (floating)
+        // stands inside its screen's work area, and the column or line it
+        // left is laid out anew.
+        if (floating) {
             ScreenFit::keepOnScreen(pane->dockWidget());
+            if (pane->frame())
+                shareSidesLater(pane->frame()->mainWindow());
+        }
     });
     const unsigned side = style & CBRS_ALIGN_ANY;
     if (frame_ && side && !(style & CBRS_FLOATING))

@@ -109,9 +109,19 @@ QSize floatingSizeOf(const CDockablePane& pane, QSize docked)
     const QMainWindow* main = pane.frame() ? pane.frame()->mainWindow() : nullptr;
     const Qt::DockWidgetArea area =
         main && dock && !dock->isFloating() ? main->dockWidgetArea(dock) : Qt::NoDockWidgetArea;
-    if (area != Qt::TopDockWidgetArea && area != Qt::BottomDockWidgetArea)
-        return docked;
-    return QSize(std::min(docked.width(), std::max(1, int(pane.GetMinSize().cx))), docked.height());
+    const CSize least = pane.GetMinSize();
+    QSize size = docked;
+    if (area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea)
+        size.setWidth(std::min(docked.width(), std::max(1, int(least.cx))));
+    // Floating, the pane keeps its whole minimum under its caption, inside
+    // its frame's border, beside the separator of the frame's empty centre;
+    // no larger than the work area.
+    const int separator = main ? separatorOf(main) : 0;
+    size = size.expandedTo(QSize(int(least.cx), pane.GetCaptionHeight() + int(least.cy)) +
+                           QSize(2 * floatingBorder + separator, 2 * floatingBorder));
+    if (const QSize room = ScreenFit::room(pane.frame() ? pane.frame()->widget() : dock); !room.isEmpty())
+        size = size.boundedTo(room);
+    return size;
 }
 
 } // namespace DockPrivate
@@ -125,6 +135,11 @@ bool CDockablePane::FloatPane(const CRect& rect)
     dockWidget()->setProperty(chosenName, QVariant());
     if (frame_)
         forgetRestoredWidths(frame_->mainWindow());
+    // The column or line it leaves is laid out anew once the dock area has
+    // taken it out, as when it hides: the dock area alone would share the
+    // room it gives back in proportion.
+    QMainWindow* const leaves = frame_ && !IsFloating() ? frame_->mainWindow() : nullptr;
+    const auto layOutWhatItLeaves = qScopeGuard([leaves] { shareSidesLater(leaves); });
     // The keyboard stays where it was: with the pane, in its new window, or
     // outside it. Qt would pass it on to the next field of the window the
     // pane leaves (another pane's).

@@ -1,6 +1,7 @@
 #include "afx/dock/multi_pane_frame.h"
 
 #include "afx/dlg/screen_fit.h"
+#include "afx/dock/dock_private.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -333,7 +334,12 @@ QRect CMultiPaneFrameWnd::normalPlace() const
 
 bool CMultiPaneFrameWnd::CanBeDockedToPane(const CDockablePane* pane) const { return pane && !IsMaximized(); }
 
-CRect CMultiPaneFrameWnd::CalcBorderSize() const { return IsMaximized() ? CRect() : CRect(3, 3, 3, 3); }
+CRect CMultiPaneFrameWnd::CalcBorderSize() const
+{
+    return IsMaximized() ? CRect()
+                         : CRect(DockPrivate::floatingBorder, DockPrivate::floatingBorder, DockPrivate::floatingBorder,
+                                 DockPrivate::floatingBorder);
+}
 
 bool CMultiPaneFrameWnd::EnterDragMode(HWND handle) { return handle != nullHwnd || !IsMaximized(); }
 
