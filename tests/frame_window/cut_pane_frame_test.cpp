@@ -721,6 +721,19 @@ TEST_F(CutPaneInFrame, ASaveTakesTheModifiedMarkOffTheCutListsRow)
         std::function<void(TolmiDocument&)> save;
     };
     CutTabWndPrivate& p = pane->tabWnd().d();
+    // A build started, its question answered yes, run to its end with the
+    // frame's clock going on.
+    const auto buildWith = [&](const std::function<void()>& start) {
+        boxAnswer = [](const QString&, unsigned) { return IDYES; };
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] { clock.advance(50); });
+        ticker.start(1);
+        start();
+        for (int i = 0; i < 400 && (!theApp.cutQueue.empty() || !theApp.batchCutDir.empty()); ++i)
+            Kestrova::Test::settleEvents(5);
+        ticker.stop();
+        boxAnswer = nullptr;
+    };
     const Case cases[] = {
         {"save all, paint page", [](TolmiDocument&) { theApp.SaveAllDocuments(); }},
         {"the build's question answered yes, inside its command",
@@ -740,32 +753,18 @@ TEST_F(CutPaneInFrame, ASaveTakesTheModifiedMarkOffTheCutListsRow)
          }},
         {"a build of the cut, its question answered yes",
          [&](TolmiDocument&) {
-             boxAnswer = [](const QString&, unsigned) { return IDYES; };
-             QTimer ticker;
-             QObject::connect(&ticker, &QTimer::timeout, [&] { clock.advance(50); });
-             ticker.start(1);
              CellData cels(cut.dir().filePath(QStringLiteral("cut")));
              ASSERT_TRUE(cels.add(cut.paint("a0001.png")));
              const bool updateOnly = false, autoClose = true, openAfter = false;
-             theApp.StartBuildCut(updateOnly, cels, autoClose, openAfter);
-             for (int i = 0; i < 400 && (!theApp.cutQueue.empty() || !theApp.batchCutDir.empty()); ++i)
-                 Kestrova::Test::settleEvents(5);
-             ticker.stop();
-             boxAnswer = nullptr;
+             buildWith([&] { theApp.StartBuildCut(updateOnly, cels, autoClose, openAfter); });
          }},
         {"build and open the cel of the active image",
          [&](TolmiDocument&) {
-             boxAnswer = [](const QString&, unsigned) { return IDYES; };
-             QTimer ticker;
-             QObject::connect(&ticker, &QTimer::timeout, [&] { clock.advance(50); });
-             ticker.start(1);
-             frame->OnCmdMsg(ID_BUILD_AND_OPEN_CEL_IMAGE, CN_COMMAND, nullptr, nullptr);
-             Kestrova::Test::settleEvents(10);
-             for (int i = 0; i < 400 && (!theApp.cutQueue.empty() || !theApp.batchCutDir.empty()); ++i)
-                 Kestrova::Test::settleEvents(5);
+             buildWith([&] {
+                 frame->OnCmdMsg(ID_BUILD_AND_OPEN_CEL_IMAGE, CN_COMMAND, nullptr, nullptr);
+                 Kestrova::Test::settleEvents(10);
+             });
              Kestrova::Test::settleEvents(50);
-             ticker.stop();
-             boxAnswer = nullptr;
              EXPECT_NE(theApp.FindOpenDocument(cut.cel("a0001.tif")), nullptr) << "the build ran and opened its cel";
          }},
         {"save all while the pane is hidden",

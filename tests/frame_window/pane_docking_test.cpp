@@ -112,6 +112,23 @@ protected:
         Kestrova::Test::settleEvents(20);
     }
     static int captionHeight(QDockWidget* dock) { return dock->widget()->geometry().top(); }
+    // A left-button drag between two points of the main window (a separator
+    // between panes or columns pulled), the events going to its window.
+    void pull(QPoint from, QPoint to, int steps = 8)
+    {
+        QWindow* window = main()->window()->windowHandle();
+        const auto send = [&](QPoint point, Qt::MouseButtons buttons, Qt::MouseButton button, QEvent::Type type) {
+            const QPoint global = main()->mapToGlobal(point);
+            QWindowSystemInterface::handleMouseEvent(window, main()->window()->mapFromGlobal(global), global, buttons,
+                                                     button, type);
+            Kestrova::Test::settleEvents(1);
+        };
+        send(from, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+        for (int step = 1; step <= steps; ++step)
+            send(from + (to - from) * step / steps, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
+        send(to, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+        Kestrova::Test::settleEvents(20);
+    }
     // The place the drop place shows, in the main window's coordinates;
     // empty when none shows. It is a window of its own, so that the dragged
     // pane's window never hides it.
@@ -656,18 +673,7 @@ TEST_P(DockedSizes, HeightsLeftAtTheSeparatorComeBackAfterARestart)
         const int least = build()->minimumSizeHint().height();
         const QPoint to(from.x(), pass == 0 ? room.bottom() - navigator()->minimumSizeHint().height() - 20
                                             : upper.top() + (least + upper.height()) / 2);
-        QWindow* window = main()->window()->windowHandle();
-        const auto send = [&](QPoint point, Qt::MouseButtons buttons, Qt::MouseButton button, QEvent::Type type) {
-            const QPoint global = main()->mapToGlobal(point);
-            QWindowSystemInterface::handleMouseEvent(window, main()->window()->mapFromGlobal(global), global, buttons,
-                                                     button, type);
-            Kestrova::Test::settleEvents(1);
-        };
-        send(from, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
-        for (int step = 1; step <= 8; ++step)
-            send(from + (to - from) * step / 8, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
-        send(to, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
-        Kestrova::Test::settleEvents(20);
+        pull(from, to);
         // Within the panes' least heights (at 960 x 600 the cut's build
         // rows and the navigator's bars fill the column).
         EXPECT_LE(std::abs(build()->geometry().bottom() - to.y()), std::abs(to.y() - from.y()) + 2) << when;
@@ -735,20 +741,6 @@ TEST_P(DockedSizes, AWideSideColumnKeepsItsWidthOverARestart)
 {
     const auto client = [&] { return main()->centralWidget()->geometry(); };
     const auto rightBand = [&] { return QPoint(client().right() - 6, client().center().y()); };
-    const auto pull = [&](QPoint from, QPoint to) {
-        QWindow* window = main()->window()->windowHandle();
-        const auto send = [&](QPoint at, Qt::MouseButtons buttons, Qt::MouseButton button, QEvent::Type type) {
-            const QPoint global = main()->mapToGlobal(at);
-            QWindowSystemInterface::handleMouseEvent(window, main()->window()->mapFromGlobal(global), global, buttons,
-                                                     button, type);
-            Kestrova::Test::settleEvents(1);
-        };
-        send(from, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
-        for (int step = 1; step <= 6; ++step)
-            send(from + (to - from) * step / 6, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
-        send(to, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
-        Kestrova::Test::settleEvents(20);
-    };
     // The side columns as the user sees them: each shown pane's left edge,
     // width and height, by name.
     using Places = std::vector<std::pair<QString, QRect>>;
@@ -774,7 +766,7 @@ TEST_P(DockedSizes, AWideSideColumnKeepsItsWidthOverARestart)
              drag(picker(), rightBand());
              ASSERT_EQ(main()->dockWidgetArea(picker()), Qt::RightDockWidgetArea);
              const QPoint from(client().right() + 4, client().center().y());
-             pull(from, from - QPoint(std::min(150, client().width() - 20), 0));
+             pull(from, from - QPoint(std::min(150, client().width() - 20), 0), 6);
          }},
         // The outer column's only pane floated: the inner column keeps
         // the side's width; a new column at the edge beside it.
@@ -1024,18 +1016,7 @@ TEST_P(DockedSizes, APaneFloatedFromASideColumnLaysItsColumnOut)
         const QRect upper = checker()->geometry(), lower = (*(at + 1))->geometry();
         const QPoint from(upper.center().x(), (upper.bottom() + lower.top() + 1) / 2);
         const QPoint to = from - QPoint(0, 100);
-        QWindow* window = main()->window()->windowHandle();
-        const auto send = [&](QPoint point, Qt::MouseButtons buttons, Qt::MouseButton button, QEvent::Type type) {
-            const QPoint global = main()->mapToGlobal(point);
-            QWindowSystemInterface::handleMouseEvent(window, main()->window()->mapFromGlobal(global), global, buttons,
-                                                     button, type);
-            Kestrova::Test::settleEvents(1);
-        };
-        send(from, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
-        for (int step = 1; step <= 6; ++step)
-            send(from + (to - from) * step / 6, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
-        send(to, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
-        Kestrova::Test::settleEvents(20);
+        pull(from, to, 6);
     };
     const auto dragAway = [&] {
         const QRect client = main()->centralWidget()->geometry();
@@ -1430,18 +1411,7 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
     // The separator right of the left side's column pulled by the mouse.
     const auto widenLeftSide = [&] {
         const QPoint from(client().left() - 3, client().center().y()), to = from + QPoint(150, 0);
-        QWindow* window = main()->window()->windowHandle();
-        const auto send = [&](QPoint at, Qt::MouseButtons buttons, Qt::MouseButton button, QEvent::Type type) {
-            const QPoint global = main()->mapToGlobal(at);
-            QWindowSystemInterface::handleMouseEvent(window, main()->window()->mapFromGlobal(global), global, buttons,
-                                                     button, type);
-            Kestrova::Test::settleEvents(1);
-        };
-        send(from, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
-        for (int step = 1; step <= 6; ++step)
-            send(from + (to - from) * step / 6, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
-        send(to, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
-        Kestrova::Test::settleEvents(20);
+        pull(from, to, 6);
     };
     struct Drop {
         std::function<QDockWidget*()> dragged;
@@ -1657,18 +1627,7 @@ TEST_P(DockedSizes, TheCutPaneSizedBelowItsRowsSettlesWhereTheUserLeftIt)
     const QRect place = cutDock()->geometry();
     const QPoint from(place.center().x(), (build()->geometry().bottom() + place.top() + 1) / 2);
     const QPoint to(from.x(), from.y() + place.height() - aim);
-    QWindow* window = main()->window()->windowHandle();
-    const auto send = [&](QPoint point, Qt::MouseButtons buttons, Qt::MouseButton button, QEvent::Type type) {
-        const QPoint global = main()->mapToGlobal(point);
-        QWindowSystemInterface::handleMouseEvent(window, main()->window()->mapFromGlobal(global), global, buttons,
-                                                 button, type);
-        Kestrova::Test::settleEvents(1);
-    };
-    send(from, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
-    for (int step = 1; step <= 8; ++step)
-        send(from + (to - from) * step / 8, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
-    send(to, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
-    Kestrova::Test::settleEvents(20);
+    pull(from, to);
     ASSERT_NEAR(cutDock()->height(), aim, 2) << "the cut pane where the separator left it";
     frame->OnCmdMsg(UINT(frame->d().buildPanel->GetDlgCtrlID()), CN_COMMAND, nullptr, nullptr);
     Kestrova::Test::settleEvents(20);
