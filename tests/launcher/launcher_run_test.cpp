@@ -64,6 +64,21 @@ bool catchesQuitSignal(qint64 pid)
     return false;
 }
 
+// The processor time the process has used so far, in clock ticks, from its
+// stat file (its user and system times); -1 once it is gone.
+long long processorTicks(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray text = stat.readAll();
+    // The fields after the command's name, which may hold spaces.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    return fields[11].toLongLong() + fields[12].toLongLong();
+}
+
 struct RunResult {
     QString loadedModule; // empty when none was seen loaded
     int exitCode = -1;
@@ -207,6 +222,16 @@ protected:
                                  process.state() == QProcess::Running;
                  waited += 20)
                 process.waitForFinished(20);
+            // Start-up has finished once the program stops using the
+            // processor: on a busy machine it may take far longer than the
+            // moment's wait that follows.
+            for (int waited = 0, still = 0;
+                 emulator.isEmpty() && waited < timeoutMs && still < 300 && process.state() == QProcess::Running;
+                 waited += 50) {
+                const long long before = processorTicks(process.processId());
+                process.waitForFinished(50);
+                still = processorTicks(process.processId()) == before ? still + 50 : 0;
+            }
             QThread::msleep(emulator.isEmpty() ? 300 : 3000);
             QFile file(maps);
             if (file.open(QIODevice::ReadOnly))
@@ -294,7 +319,7 @@ TEST_F(LauncherRun, FallsBackWhenTheBuildIsMissingOrChanged)
     ASSERT_TRUE(QFile::remove(binFile(modules[level])));
     RunResult r = run();
     EXPECT_EQ(r.loadedModule, QString::fromLatin1(modules[level - 1]));
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, 0) << r.standardError.toStdString();
 
     // One changed byte in the next build: skipped as well.
     QFile next(binFile(modules[level - 1]));
@@ -307,7 +332,7 @@ TEST_F(LauncherRun, FallsBackWhenTheBuildIsMissingOrChanged)
     next.close();
     r = run();
     EXPECT_EQ(r.loadedModule, QString::fromLatin1(modules[level - 2]));
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, 0) << r.standardError.toStdString();
 }
 
 TEST_F(LauncherRun, TheOpenMpRunTimeTakesTheWaitPolicyUnlessTheUserSetOne)
