@@ -241,14 +241,54 @@ std::vector<int> ShareSideWidths(int room, const std::vector<int>& widths)
 
 namespace DockPrivate {
 
-// Whether any of docks is not at its width.
-bool differs(const QList<QDockWidget*>& docks, const QList<int>& widths)
+// A pane's least content width while its row cannot hold its panes at
+// their minimum widths (-1: its whole minimum), its minimum updated when
+// that changes.
+void squeeze(CDockablePane& pane, int narrowed)
 {
-    for (int i = 0; i < docks.size(); ++i)
-        if (docks[i]->width() != widths[i])
-            return true;
-    return false;
+    QDockWidget* dock = pane.dockWidget();
+    if (!dock->property(squeezedWidthName).isValid() || dock->property(squeezedWidthName).toInt() != narrowed) {
+        dock->setProperty(squeezedWidthName, narrowed);
+        pane.UpdateMinimum();
+    }
 }
+
+// The widths a restored layout gives back to the columns of the sides, or
+// to the panes of a line, once the room holds them all (a column or pane
+// the layout did not know keeps its own width), until the user changes
+// the layout.
+class RestoredWidths {
+public:
+    // One column (or one place of a line): its panes, and the least width
+    // they share.
+    void add(const std::vector<CDockablePane*>& panes, int least)
+    {
+        int restored = 0;
+        for (const CDockablePane* pane : panes)
+            restored = std::max(restored, pane->dockWidget()->property(restoredWidthName).toInt());
+        QDockWidget* front = panes.front()->dockWidget();
+        total_ += restored > 0 ? std::max(restored, least) : front->width();
+        if (restored > 0) {
+            docks_ << front;
+            widths_ << std::max(restored, least);
+        }
+    }
+    void apply(QMainWindow* main, int room) const
+    {
+        if (docks_.isEmpty() || total_ > room)
+            return;
+        for (int i = 0; i < docks_.size(); ++i)
+            if (docks_[i]->width() != widths_[i]) {
+                main->resizeDocks(docks_, widths_, Qt::Horizontal);
+                return;
+            }
+    }
+
+private:
+    QList<QDockWidget*> docks_;
+    QList<int> widths_;
+    long long total_ = 0;
+};
 
 // The columns of the left and right sides narrowed by ShareSideWidths while
 // the window cannot hold them at their minimum widths: Qt would otherwise
@@ -286,33 +326,12 @@ void applyWidths(QMainWindow* main)
     const int room = main->width() - separator * int(columns.size());
     const std::vector<int> shares = ShareSideWidths(room, widths);
     for (std::size_t i = 0; i < columns.size(); ++i)
-        for (CDockablePane* pane : columns[i]) {
-            QDockWidget* dock = pane->dockWidget();
-            const int narrowed = shares[i] < widths[i] ? shares[i] : -1;
-            if (!dock->property(squeezedWidthName).isValid() || dock->property(squeezedWidthName).toInt() != narrowed) {
-                dock->setProperty(squeezedWidthName, narrowed);
-                pane->UpdateMinimum();
-            }
-        }
-    // The columns of a restored layout take their widths back whenever the
-    // window holds them all (a column the layout did not know keeps its
-    // own), until the user changes the layout.
-    QList<QDockWidget*> restoredDocks;
-    QList<int> restoredWidths;
-    long long total = 0;
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        int restored = 0;
-        for (const CDockablePane* pane : columns[i])
-            restored = std::max(restored, pane->dockWidget()->property(restoredWidthName).toInt());
-        QDockWidget* front = columns[i].front()->dockWidget();
-        total += restored > 0 ? std::max(restored, widths[i]) : front->width();
-        if (restored > 0) {
-            restoredDocks << front;
-            restoredWidths << std::max(restored, widths[i]);
-        }
-    }
-    if (!restoredDocks.isEmpty() && total <= room && differs(restoredDocks, restoredWidths))
-        main->resizeDocks(restoredDocks, restoredWidths, Qt::Horizontal);
+        for (CDockablePane* pane : columns[i])
+            squeeze(*pane, shares[i] < widths[i] ? shares[i] : -1);
+    RestoredWidths restored;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        restored.add(columns[i], widths[i]);
+    restored.apply(main, room);
 }
 
 // The panes of each line at the top and bottom, side by side: narrowed by
@@ -352,31 +371,14 @@ void shareLineWidths(QMainWindow* main)
             const int room = main->width() - separator * int(line.size() - 1);
             const std::vector<int> shares = ShareSideWidths(room, widths);
             std::size_t i = 0;
-            QList<QDockWidget*> restoredDocks;
-            QList<int> restoredWidths;
-            long long total = 0;
+            RestoredWidths restored;
             for (const auto& [left, panes] : line) {
-                const int narrowed = shares[i] < widths[i] ? shares[i] : -1;
-                int restored = 0;
-                for (CDockablePane* pane : panes) {
-                    QDockWidget* dock = pane->dockWidget();
-                    restored = std::max(restored, dock->property(restoredWidthName).toInt());
-                    if (!dock->property(squeezedWidthName).isValid() ||
-                        dock->property(squeezedWidthName).toInt() != narrowed) {
-                        dock->setProperty(squeezedWidthName, narrowed);
-                        pane->UpdateMinimum();
-                    }
-                }
-                QDockWidget* front = panes.front()->dockWidget();
-                total += restored > 0 ? std::max(restored, widths[i]) : front->width();
-                if (restored > 0) {
-                    restoredDocks << front;
-                    restoredWidths << std::max(restored, widths[i]);
-                }
+                for (CDockablePane* pane : panes)
+                    squeeze(*pane, shares[i] < widths[i] ? shares[i] : -1);
+                restored.add(panes, widths[i]);
                 ++i;
             }
-            if (!restoredDocks.isEmpty() && total <= room && differs(restoredDocks, restoredWidths))
-                main->resizeDocks(restoredDocks, restoredWidths, Qt::Horizontal);
+            restored.apply(main, room);
         }
     }
 }
