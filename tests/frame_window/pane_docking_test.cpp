@@ -1408,6 +1408,15 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
             return QPoint(aimed.center().x(), aimed.top() + captionHeight(dock()) / 2);
         };
     };
+    // The shown tab of dock's group.
+    const auto frontOf = [&](std::function<QDockWidget*()> dock) -> std::function<QDockWidget*()> {
+        return [this, dock] {
+            for (QDockWidget* tab : main()->tabifiedDockWidgets(dock()))
+                if (!tab->visibleRegion().isEmpty())
+                    return tab;
+            return dock();
+        };
+    };
     // The separator right of the left side's column pulled by the mouse.
     const auto widenLeftSide = [&] {
         const QPoint from(client().left() - 3, client().center().y()), to = from + QPoint(150, 0);
@@ -1507,6 +1516,30 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
         {"a new bottom line of the cut pane", "drops-bottom-cut", {{[&] { return cutDock(); }, bottomBand}}},
         {"a new top line of the cut pane", "drops-top-cut", {{[&] { return cutDock(); }, topBand}}},
         {"a new top line of the build pane", "drops-top-build", {{[&] { return build(); }, topBand}}},
+        // A group of a bottom line stands over its tab strip: the pane
+        // dropped beside it takes the line's height, the strip's with it.
+        {"beside a group of a bottom line",
+         "drops-beside-line-group",
+         {{[&] { return frame->GetCheckerPanel()->dockWidget(); }, bottomBand},
+          {[&] { return navigator(); }, captionOf([&] { return frame->GetCheckerPanel()->dockWidget(); }), true},
+          {[&] { return picker(); }, rightHalf(frontOf([&] { return navigator(); }))}}},
+        // The pane leaves its own line: the pane aimed at takes its room.
+        {"beside the next pane of its own bottom line",
+         "drops-beside-own-line",
+         {{[&] { return frame->GetCheckerPanel()->dockWidget(); }, bottomBand},
+          {[&] { return navigator(); }, rightHalf([&] { return frame->GetCheckerPanel()->dockWidget(); })},
+          {[&] { return frame->GetCheckerPanel()->dockWidget(); }, rightHalf([&] { return navigator(); })}}},
+        // Right of a pane after its least width: the panes after the new
+        // one give it their room.
+        {"beside a pane of a full bottom line, the panes after it narrowed",
+         "drops-beside-full-line",
+         {{[&] { return frame->GetCheckerPanel()->dockWidget(); }, bottomBand},
+          {[&] { return navigator(); }, rightHalf([&] { return frame->GetCheckerPanel()->dockWidget(); })},
+          {[&] { return picker(); }, rightHalf([&] { return navigator(); })},
+          {[&] { return palette(); }, rightHalf([&] { return picker(); })},
+          {[&] { return build(); }, rightHalf([&] { return navigator(); })}},
+         {},
+         [&] { return main()->width() >= 5 * picker()->width() + 4 * 6; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -81,11 +81,14 @@ DropPlace FindDropPlace(QPoint at, const std::vector<DropSite>& sites, const QRe
             return {DropPlace::Beside, index, CBRS_ALIGN_BOTTOM,
                     QRect(place.left(), place.top() + half, place.width(), place.height() - half)};
         }
+        // Beside a pane of a line: the line's height, a group's tab strip
+        // with it.
+        const QRect line = place.united(site.tabStrip);
         const int half = place.width() / 2;
         if (at.x() < place.left() + half)
-            return {DropPlace::Beside, index, CBRS_ALIGN_LEFT, QRect(place.left(), place.top(), half, place.height())};
+            return {DropPlace::Beside, index, CBRS_ALIGN_LEFT, QRect(place.left(), line.top(), half, line.height())};
         return {DropPlace::Beside, index, CBRS_ALIGN_RIGHT,
-                QRect(place.left() + half, place.top(), place.width() - half, place.height())};
+                QRect(place.left() + half, line.top(), place.width() - half, line.height())};
     }
     if (!central.contains(at))
         return {};
@@ -143,6 +146,32 @@ bool holdsLineAlone(QMainWindow* main, QDockWidget* own)
                                            : dock->geometry().bottom() == own->geometry().bottom()))
             return false;
     return true;
+}
+
+// The panes of aimed's line at the top or bottom, left to right (a group
+// once, by its front tab), at the places they take once own has left the
+// line: the pane before own, else the one after it, takes its room.
+std::vector<std::pair<QDockWidget*, QRect>> lineAfter(QMainWindow* main, QDockWidget* aimed, QDockWidget* own)
+{
+    std::vector<std::pair<QDockWidget*, QRect>> line;
+    const Qt::DockWidgetArea area = main->dockWidgetArea(aimed);
+    if (area != Qt::TopDockWidgetArea && area != Qt::BottomDockWidgetArea)
+        return line;
+    for (QDockWidget* dock : main->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (dock->isVisible() && !dock->isFloating() && main->dockWidgetArea(dock) == area && dock->y() == aimed->y() &&
+            main->rect().intersects(dock->geometry()))
+            line.emplace_back(dock, dock->geometry());
+    std::sort(line.begin(), line.end(), [](const auto& a, const auto& b) { return a.second.left() < b.second.left(); });
+    const auto mine = std::find_if(line.begin(), line.end(), [own](const auto& entry) { return entry.first == own; });
+    if (mine == line.end())
+        return line;
+    const QRect left = mine->second;
+    const auto at = line.erase(mine);
+    if (at != line.begin())
+        std::prev(at)->second.setRight(left.right());
+    else if (at != line.end())
+        at->second.setLeft(left.left());
+    return line;
 }
 
 // The pane as an item of a column or line width wide: its floor and full
@@ -342,12 +371,28 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
         // panes of the line give it the rest), and right of the pane aimed
         // at, after that pane's own least width; the line grows to the
         // dropped pane's floor, from the edge of the window it stands at.
+        // The line's panes stand where they will once the dragged pane has
+        // left the line.
+        const std::vector<CDockablePane*> panes = DropSites();
+        const auto after = lineAfter(main, panes[std::size_t(place.site)]->dockWidget(), dockWidget());
+        for (std::size_t i = 0; i < sites.size(); ++i)
+            for (const auto& [dock, rect] : after)
+                if (panes[i]->dockWidget() == dock) {
+                    sites[i].place.setLeft(rect.left());
+                    sites[i].place.setRight(rect.right());
+                }
+        const QRect aimedAfter = sites[std::size_t(place.site)].place;
+        const int half = aimedAfter.width() / 2;
+        if (place.align & CBRS_ALIGN_LEFT)
+            place.indicator.setLeft(aimedAfter.left());
+        else
+            place.indicator.setLeft(aimedAfter.left() + half);
+        place.indicator.setWidth(place.align & CBRS_ALIGN_LEFT ? half : aimedAfter.width() - half);
         const int least = int(GetMinSize().cx);
         if (place.indicator.width() < least) {
             if (place.align & CBRS_ALIGN_RIGHT) {
                 // The panes after it keep their least widths up to the
                 // line's end, so it starts no later than they leave.
-                const std::vector<CDockablePane*> panes = DropSites();
                 const QRect aimed = sites[std::size_t(place.site)].place;
                 const int separator = separatorOf(main);
                 const int kept =
@@ -551,6 +596,11 @@ bool CDockablePane::DockAt(const DropPlace& place)
     const std::optional<BesideDrop> choice =
         column ? besideDrop(main, *this, *target, place.align & CBRS_ALIGN_TOP, place.indicator.width()) : std::nullopt;
     const int aimedWidth = aimed ? aimed->width() : 0;
+    // Beside a pane of a top or bottom line: the line as it stands once the
+    // pane has left it.
+    const auto line = main && aimed && place.kind == DropPlace::Beside && !column
+                          ? lineAfter(main, aimed, dockWidget())
+                          : std::vector<std::pair<QDockWidget*, QRect>>();
     // The widths of the sides' columns as the place showed them: a pane
     // that leaves a column it stood in alone leaves its width to the dock
     // area, which would widen the columns that stay over it.
@@ -602,10 +652,50 @@ bool CDockablePane::DockAt(const DropPlace& place)
         // before anything else moves the column.
         applySide(main, main->dockWidgetArea(dock));
     } else if (main && place.kind == DropPlace::Beside && aimed && main->dockWidgetArea(dock) != Qt::NoDockWidgetArea) {
-        // Beside a pane of a top or bottom line: half of its length.
+        // Beside a pane of a top or bottom line: the place shown. The panes
+        // before it keep their widths, the pane aimed at gives it its room,
+        // and the panes after it share what is left to the line's end.
         const int separator = separatorOf(main);
         const int mine = std::max(1, place.indicator.width());
-        main->resizeDocks({dock, aimed}, {mine, std::max(1, aimedWidth - mine - separator)}, Qt::Horizontal);
+        const bool before = place.align & CBRS_ALIGN_LEFT;
+        QList<QDockWidget*> docks;
+        QList<int> widths;
+        std::vector<int> later;
+        int end = 0;
+        for (const auto& [other, rect] : line)
+            end = std::max(end, rect.right() + 1);
+        bool passed = false;
+        for (const auto& [other, rect] : line) {
+            if (other == aimed) {
+                const int theirs = before ? rect.right() - place.indicator.right() - separator
+                                          : place.indicator.left() - separator - rect.left();
+                if (before) {
+                    docks << dock << aimed;
+                    widths << mine << std::max(1, theirs);
+                } else {
+                    docks << aimed << dock;
+                    widths << std::max(1, theirs) << mine;
+                }
+                passed = true;
+                continue;
+            }
+            docks << other;
+            widths << rect.width();
+            if (passed)
+                later.push_back(rect.width());
+        }
+        if (!later.empty()) {
+            // What the panes after it have left, to the line's end.
+            const int from = before ? place.indicator.right() + 1 + separator + widths[docks.indexOf(aimed)] + separator
+                                    : place.indicator.right() + 1 + separator;
+            const std::vector<int> shares = ShareSideWidths(end - from - separator * int(later.size() - 1), later);
+            for (std::size_t i = 0; i < later.size(); ++i)
+                widths[widths.size() - qsizetype(later.size()) + qsizetype(i)] = std::max(1, shares[i]);
+        }
+        if (docks.contains(aimed))
+            main->resizeDocks(docks, widths, Qt::Horizontal);
+        else
+            main->resizeDocks({dock, aimed}, {mine, std::max(1, aimedWidth - mine - separator)}, Qt::Horizontal);
     } else if (main && place.kind == DropPlace::Side && !upright) {
         main->resizeDocks({dock}, {std::max(1, place.indicator.height())}, Qt::Vertical);
     }

@@ -495,10 +495,12 @@ TEST(DockLayoutRecord, FloatingFrameEntriesThatCannotBeReadAreSkipped)
 TEST(DropPlaces, TheCaptionTakesATabTheBodyAHalfTheClientsEdgesASide)
 {
     // A right-hand column of two panes (the second with a group's tab
-    // strip), a pane docked at the top, the client area between.
+    // strip), a pane and a group docked at the top, the client area
+    // between.
     const std::vector<DropSite> sites = {{QRect(700, 50, 200, 100), 20, CBRS_ALIGN_RIGHT, {}},
                                          {QRect(700, 150, 200, 300), 20, CBRS_ALIGN_RIGHT, QRect(700, 450, 200, 20)},
-                                         {QRect(100, 0, 400, 50), 20, CBRS_ALIGN_TOP, {}}};
+                                         {QRect(100, 0, 400, 50), 20, CBRS_ALIGN_TOP, {}},
+                                         {QRect(500, 0, 200, 30), 20, CBRS_ALIGN_TOP, QRect(500, 30, 200, 20)}};
     const QRect central(0, 50, 700, 420);
     const QSize dragged(240, 300);
     using K = DropPlace::Kind;
@@ -513,6 +515,9 @@ TEST(DropPlaces, TheCaptionTakesATabTheBodyAHalfTheClientsEdgesASide)
         {{800, 400}, CBRS_ALIGN_ANY, {K::Beside, 1, CBRS_ALIGN_BOTTOM, QRect(700, 300, 200, 150)}},
         {{150, 30}, CBRS_ALIGN_ANY, {K::Beside, 2, CBRS_ALIGN_LEFT, QRect(100, 0, 200, 50)}},
         {{450, 30}, CBRS_ALIGN_ANY, {K::Beside, 2, CBRS_ALIGN_RIGHT, QRect(300, 0, 200, 50)}},
+        // Beside a group of a line: the line's height, its tab strip's too.
+        {{650, 25}, CBRS_ALIGN_ANY, {K::Beside, 3, CBRS_ALIGN_RIGHT, QRect(600, 0, 100, 50)}},
+        {{650, 40}, CBRS_ALIGN_ANY, {K::Tab, 3, 0, QRect(500, 0, 200, 50)}},
         {{20, 200}, CBRS_ALIGN_ANY, {K::Side, -1, CBRS_ALIGN_LEFT, QRect(0, 50, 240, 420)}},
         {{690, 200}, CBRS_ALIGN_ANY, {K::Side, -1, CBRS_ALIGN_RIGHT, QRect(460, 50, 240, 420)}},
         {{350, 60}, CBRS_ALIGN_ANY, {K::Side, -1, CBRS_ALIGN_TOP, QRect(0, 50, 700, 210)}},
