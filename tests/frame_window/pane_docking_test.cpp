@@ -1529,6 +1529,19 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
          {{[&] { return frame->GetCheckerPanel()->dockWidget(); }, bottomBand},
           {[&] { return navigator(); }, rightHalf([&] { return frame->GetCheckerPanel()->dockWidget(); })},
           {[&] { return frame->GetCheckerPanel()->dockWidget(); }, rightHalf([&] { return navigator(); })}}},
+        // The group stays in its line when its front tab leaves it: the
+        // column keeps its room.
+        {"beside a pane of a column, the front tab of a top line's group",
+         "drops-tab-of-top-line",
+         {{[&] { return cutDock(); }, topBand},
+          {[&] { return build(); }, captionOf([&] { return cutDock(); }), true},
+          {frontOf([&] { return cutDock(); }), lowerHalf([&] { return picker(); })}}},
+        // The line the pane leaves to another keeps its height.
+        {"beside a pane of a column, from a top line of two",
+         "drops-from-top-line-of-two",
+         {{[&] { return navigator(); }, topBand},
+          {[&] { return picker(); }, rightHalf([&] { return navigator(); })},
+          {[&] { return picker(); }, lowerHalf([&] { return palette(); })}}},
         // Right of a pane after its least width: the panes after the new
         // one give it their room.
         {"beside a pane of a full bottom line, the panes after it narrowed",

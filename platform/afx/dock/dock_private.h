@@ -242,7 +242,9 @@ void markPlaced(QDockWidget* dock, int stamp = 0);
 ColumnItem itemOf(const CDockablePane& pane);
 std::vector<SideColumn> columnsAt(QMainWindow* main, Qt::DockWidgetArea area, const QDockWidget* leaveOut = nullptr);
 std::vector<ColumnItem> itemsOf(const SideColumn& column);
-void applySide(QMainWindow* main, Qt::DockWidgetArea area);
+// height: the side's as the layout is about to give it (-1: the client
+// area's now).
+void applySide(QMainWindow* main, Qt::DockWidgetArea area, int height = -1);
 void applyWidths(QMainWindow* main);
 // The restored widths of main's side columns forgotten: the user changed
 // the layout before the window could give them back.

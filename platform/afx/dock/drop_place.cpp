@@ -134,12 +134,16 @@ namespace DockPrivate {
 
 // Whether the pane is the only one shown in its line of panes at the top or
 // bottom (docked elsewhere or floating: false), so that its line goes when
-// it leaves.
+// it leaves. A tab of a group with other tabs shown leaves the group there.
 bool holdsLineAlone(QMainWindow* main, QDockWidget* own)
 {
     const Qt::DockWidgetArea from = own->isFloating() ? Qt::NoDockWidgetArea : main->dockWidgetArea(own);
     if (from != Qt::TopDockWidgetArea && from != Qt::BottomDockWidgetArea)
         return false;
+    if (const CDockablePane* pane = paneOf(own))
+        for (const CDockablePane* tab : CTabbedPane::tabsOf(pane))
+            if (tab && tab != pane && tab->dockWidget()->isVisible() && !tab->dockWidget()->isFloating())
+                return false;
     for (QDockWidget* dock : main->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
         if (dock != own && dock->isVisible() && !dock->isFloating() && main->dockWidgetArea(dock) == from &&
             (from == Qt::TopDockWidgetArea ? dock->y() == own->y()
@@ -503,6 +507,7 @@ struct BesideDrop {
     std::vector<int> heights;
     int index = 0;
     int top = 0;
+    int height = 0; // the column's, separators and all
 };
 
 std::optional<BesideDrop> besideDrop(QMainWindow* main, const CDockablePane& dropped, const CDockablePane& target,
@@ -546,6 +551,7 @@ std::optional<BesideDrop> besideDrop(QMainWindow* main, const CDockablePane& dro
         drop.items.insert(drop.items.begin() + drop.index, mine);
         drop.heights = ColumnLayout::Solve(after.room - separator, drop.items);
         drop.top = after.top;
+        drop.height = after.room + separator * int(column.entries.size() - 1);
         for (int i = 0; i < drop.index; ++i)
             drop.top += drop.heights[std::size_t(i)] + separator;
         return drop;
@@ -613,6 +619,24 @@ bool CDockablePane::DockAt(const DropPlace& place)
                     sideDocks << dock;
                     sideWidths << dock->width();
                 }
+    // A line at the top or bottom the pane leaves to others (a group's
+    // other tabs, the panes beside it) keeps its height, as the place shown
+    // had it: the dock area would otherwise give it the height of what
+    // stays there, or drop the tab strip of a group that becomes one pane.
+    QList<QDockWidget*> stay;
+    int lineHeight = 0;
+    const Qt::DockWidgetArea leaves =
+        !main || dockWidget()->isFloating() ? Qt::NoDockWidgetArea : main->dockWidgetArea(dockWidget());
+    if ((leaves == Qt::TopDockWidgetArea || leaves == Qt::BottomDockWidgetArea) &&
+        !holdsLineAlone(main, dockWidget())) {
+        const std::vector<CDockablePane*> group = CTabbedPane::tabsOf(this);
+        const QTabBar* strip = tabBarOf(main, dockWidget());
+        lineHeight = dockWidget()->height() + (strip && strip->isVisible() ? strip->height() : 0);
+        for (const auto& [dock, pane] : panesAtSide(main, leaves))
+            if (dock != dockWidget() &&
+                (dock->y() == dockWidget()->y() || std::find(group.begin(), group.end(), pane) != group.end()))
+                stay << dock;
+    }
     bool docked = false;
     switch (place.kind) {
     case DropPlace::Side:
@@ -649,8 +673,9 @@ bool CDockablePane::DockAt(const DropPlace& place)
             for (CDockablePane* tab : CTabbedPane::tabsOf(target))
                 tab->dockWidget()->setProperty(chosenName, choice->theirs);
         // Laid out at once, so that the pane is where its place showed
-        // before anything else moves the column.
-        applySide(main, main->dockWidgetArea(dock));
+        // before anything else moves the column: at the height the place
+        // had it, with the line the pane left at its height.
+        applySide(main, main->dockWidgetArea(dock), choice->height);
     } else if (main && place.kind == DropPlace::Beside && aimed && main->dockWidgetArea(dock) != Qt::NoDockWidgetArea) {
         // Beside a pane of a top or bottom line: the place shown. The panes
         // before it keep their widths, the pane aimed at gives it its room,
@@ -698,6 +723,24 @@ bool CDockablePane::DockAt(const DropPlace& place)
             main->resizeDocks({dock, aimed}, {mine, std::max(1, aimedWidth - mine - separator)}, Qt::Horizontal);
     } else if (main && place.kind == DropPlace::Side && !upright) {
         main->resizeDocks({dock}, {std::max(1, place.indicator.height())}, Qt::Vertical);
+    }
+    if (!stay.isEmpty() && lineHeight > 0) {
+        if (QLayout* layout = main->layout())
+            layout->activate();
+        QList<QDockWidget*> docks;
+        QList<int> heights;
+        for (QDockWidget* other : stay)
+            if (other->isVisible() && !other->isFloating() && main->dockWidgetArea(other) == leaves) {
+                const QTabBar* strip = tabBarOf(main, other);
+                const int height = std::max(1, lineHeight - (strip && strip->isVisible() ? strip->height() : 0));
+                other->setProperty(chosenName, height);
+                docks << other;
+                heights << height;
+            }
+        if (!docks.isEmpty())
+            main->resizeDocks(docks, heights, Qt::Vertical);
+        if (choice)
+            applySide(main, main->dockWidgetArea(dock));
     }
     shareSidesLater(main);
     scheduleCaptions(frame_);

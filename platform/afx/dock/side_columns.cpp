@@ -393,7 +393,7 @@ void forgetRestoredWidths(QMainWindow* main)
 // height (the dock area leaves their sum as it is), and each pane's minimum
 // keeps its floor, or what its column gives it while the column cannot
 // hold every floor, so that Qt never lays a dock over its neighbour.
-void applySide(QMainWindow* main, Qt::DockWidgetArea area)
+void applySide(QMainWindow* main, Qt::DockWidgetArea area, int height)
 {
     // The docks at the sizes the dock area was last given (a drop's, a
     // restored layout's), not at those of the last pass.
@@ -401,7 +401,9 @@ void applySide(QMainWindow* main, Qt::DockWidgetArea area)
         layout->activate();
     QList<QDockWidget*> docks;
     QList<int> heights;
-    for (const SideColumn& column : columnsAt(main, area)) {
+    for (SideColumn& column : columnsAt(main, area)) {
+        if (height >= 0)
+            column.room = height - separatorOf(main) * int(column.entries.size() - 1);
         const std::vector<int> solved = ColumnLayout::Solve(column.room, itemsOf(column));
         for (std::size_t i = 0; i < column.entries.size(); ++i) {
             const ColumnSlot& slot = column.entries[i];
