@@ -1390,6 +1390,7 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
     const Target topBand = [&] { return QPoint(client().center().x(), client().top() + 6); };
     const Target leftBand = [&] { return QPoint(client().left() + 6, client().center().y()); };
     const Target bottomBand = [&] { return QPoint(client().center().x(), client().bottom() - 6); };
+    const Target rightBand = [&] { return QPoint(client().right() - 6, client().center().y()); };
     const auto rightHalf = [this](std::function<QDockWidget*()> dock) -> Target {
         return [this, dock] {
             const QRect aimed = dock()->geometry();
@@ -1536,6 +1537,18 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
          {{[&] { return cutDock(); }, topBand},
           {[&] { return build(); }, captionOf([&] { return cutDock(); }), true},
           {frontOf([&] { return cutDock(); }), lowerHalf([&] { return picker(); })}}},
+        // A new line at the right or bottom from the outer line there,
+        // which the pane held alone: the line stands where it stood.
+        {"a new right line from the right side's outer line",
+         "drops-right-line-again",
+         {{[&] { return picker(); }, rightBand}, {[&] { return picker(); }, rightBand}}},
+        {"a new bottom line from the bottom line",
+         "drops-bottom-line-again",
+         {{[&] { return cutDock(); }, bottomBand}, {[&] { return cutDock(); }, bottomBand}}},
+        // The top line goes with the pane: the new column takes its room.
+        {"a new right line from a top line held alone",
+         "drops-right-line-from-top",
+         {{[&] { return navigator(); }, topBand}, {[&] { return navigator(); }, rightBand}}},
         // The line the pane leaves to another keeps its height.
         {"beside a pane of a column, from a top line of two",
          "drops-from-top-line-of-two",
@@ -2056,9 +2069,12 @@ TEST_P(DockSequence, DISABLED_RandomStepsKeepEveryPaneUsableAndWhereTheUserPutIt
     }
     // Seeds of their own per size and platform, so that the runs explore
     // different ways, each from a first start: some 2,000 steps on each
-    // platform over the three sizes.
+    // platform over the three sizes (CELVANE_DOCK_STEPS: the steps of each
+    // seed, fewer where a step takes longer).
     constexpr unsigned seedsPerSize = 3;
-    constexpr int stepsPerSeed = 220;
+    const int stepsPerSeed = qEnvironmentVariableIsSet("CELVANE_DOCK_STEPS")
+                                 ? std::max(1, qEnvironmentVariableIntValue("CELVANE_DOCK_STEPS"))
+                                 : 220;
     const unsigned first =
         (unsigned(GetParam().width()) * 7u + (QGuiApplication::platformName() == u"xcb" ? 1u : 0u)) * 10u;
     for (unsigned seed = first; seed < first + seedsPerSize && !HasFailure(); ++seed) {

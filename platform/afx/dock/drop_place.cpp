@@ -426,8 +426,18 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
         return place;
     // A new line is no narrower than the pane may be, and no lower than
     // its floor at the line's width.
-    if (place.align & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT))
+    if (place.align & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) {
         place.indicator.setWidth(std::max(place.indicator.width(), dockWidget()->minimumSizeHint().width()));
+        // A line at the top or bottom the pane held alone goes: the sides
+        // take its room.
+        if (holdsLineAlone(main, dockWidget())) {
+            const int gone = dockWidget()->height() + separatorOf(main);
+            if (main->dockWidgetArea(dockWidget()) == Qt::TopDockWidgetArea)
+                place.indicator.setTop(place.indicator.top() - gone);
+            else
+                place.indicator.setBottom(place.indicator.bottom() + gone);
+        }
+    }
     if (place.align & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) {
         // A line at the top or bottom spans the corners its side holds, over
         // the columns at the left and right there.
@@ -479,11 +489,13 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
     }
     // A new line of panes at a side goes after the lines there: next to the
     // client area at the left and top, at the window's edge at the right and
-    // bottom, where the place then shows.
+    // bottom, where the place then shows. The outer edge stays where it is
+    // when the dragged pane leaves the outer line there.
     const Qt::DockWidgetArea area = areaOf(place.align);
     int edge = -1;
     for (QDockWidget* dock : main->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (dock != dockWidget() && dock->isVisible() && !dock->isFloating() && main->dockWidgetArea(dock) == area)
+        if (dock->isVisible() && !dock->isFloating() && main->dockWidgetArea(dock) == area &&
+            main->rect().intersects(dock->geometry()))
             edge =
                 std::max(edge, area == Qt::RightDockWidgetArea ? dock->geometry().right() : dock->geometry().bottom());
     if (edge < 0)
