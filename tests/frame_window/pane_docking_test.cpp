@@ -1419,10 +1419,13 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
         };
     };
     // The separator right of the left side's column pulled by the mouse.
-    const auto widenLeftSide = [&] {
-        const QPoint from(client().left() - 3, client().center().y()), to = from + QPoint(150, 0);
-        pull(from, to, 6);
+    const auto widenLeftSideBy = [&](int by) {
+        return [&, by] {
+            const QPoint from(client().left() - 3, client().center().y()), to = from + QPoint(by, 0);
+            pull(from, to, 6);
+        };
     };
+    const auto widenLeftSide = widenLeftSideBy(150);
     struct Drop {
         std::function<QDockWidget*()> dragged;
         Target at;
@@ -1472,6 +1475,12 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
          "drops-line-beside-wide",
          {{[&] { return navigator(); }, leftBand}},
          widenLeftSide},
+        // Where the client area cannot hold it, the line beside gives it
+        // the room it lacks.
+        {"a new left line beside a line wider than the client area leaves",
+         "drops-line-beside-wider",
+         {{[&] { return navigator(); }, leftBand}},
+         widenLeftSideBy(250)},
         // A group stands where its front tab does, whichever tab is first.
         {"beside a pane of a column with a group",
          "drops-beside-group",

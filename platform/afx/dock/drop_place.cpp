@@ -289,8 +289,15 @@ DropPlace fittedLine(QMainWindow* main, const CDockablePane& dragged, DropPlace 
             columnPlacesAfter(main, own, place.align & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT));
         const auto line = std::find_if(after.begin(), after.end(), [](const ColumnPlace& c) { return c.x < 0; });
         // Squeezed, the new line stands at its share among the others.
-        if (line == after.end() || !line->squeezed)
+        if (line == after.end() || !line->squeezed) {
+            // Where the client area cannot hold it (the dock area leaves the
+            // client a pixel), the left side's lines give it the room it
+            // lacks, and it stands that much further left.
+            const int lack = place.indicator.width() + separator + 1 - central.width();
+            if (lack > 0 && (place.align & CBRS_ALIGN_LEFT) && place.indicator.left() == central.left())
+                place.indicator.moveLeft(place.indicator.left() - lack);
             return place;
+        }
         place.indicator.setLeft(line->left);
         place.indicator.setWidth(line->width);
         return place;
