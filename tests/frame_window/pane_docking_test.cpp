@@ -1558,6 +1558,15 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
         {"a new right line from a top line held alone",
          "drops-right-line-from-top",
          {{[&] { return navigator(); }, topBand}, {[&] { return navigator(); }, rightBand}}},
+        // A line at the top or bottom keeps its height where a column
+        // beside it takes a pane: the column's floors give way first. (In
+        // the column of four at 960 x 600 the pane dropped under the last
+        // one ends as a tab of it, a fault of its own.)
+        {"beside a pane of a column over a bottom line",
+         "drops-column-over-line",
+         {{[&] { return cutDock(); }, bottomBand}, {[&] { return picker(); }, lowerHalf([&] { return palette(); })}},
+         {},
+         [&] { return main()->height() > 600; }},
         // The line the pane leaves to another keeps its height.
         {"beside a pane of a column, from a top line of two",
          "drops-from-top-line-of-two",

@@ -638,10 +638,17 @@ bool CDockablePane::DockAt(const DropPlace& place)
                     sideDocks << dock;
                     sideWidths << dock->width();
                 }
-    // A line at the top or bottom the pane leaves to others (a group's
-    // other tabs, the panes beside it) keeps its height, as the place shown
-    // had it: the dock area would otherwise give it the height of what
+    // The lines at the top and bottom keep their heights, as the place
+    // shown had them: the dock area would otherwise take the room a column
+    // lacks for its floors from them, and give a line the pane leaves to
+    // others (a group's other tabs, the panes beside it) the height of what
     // stays there, or drop the tab strip of a group that becomes one pane.
+    std::vector<std::pair<QDockWidget*, int>> lines;
+    if (main)
+        for (const Qt::DockWidgetArea area : {Qt::TopDockWidgetArea, Qt::BottomDockWidgetArea})
+            for (const auto& [other, pane] : panesAtSide(main, area))
+                if (other != dockWidget() && main->rect().intersects(other->geometry()))
+                    lines.emplace_back(other, other->height());
     QList<QDockWidget*> stay;
     int lineHeight = 0;
     const Qt::DockWidgetArea leaves =
@@ -743,23 +750,37 @@ bool CDockablePane::DockAt(const DropPlace& place)
     } else if (main && place.kind == DropPlace::Side && !upright) {
         main->resizeDocks({dock}, {std::max(1, place.indicator.height())}, Qt::Vertical);
     }
-    if (!stay.isEmpty() && lineHeight > 0) {
+    if (main && (!lines.empty() || !stay.isEmpty())) {
         if (QLayout* layout = main->layout())
             layout->activate();
         QList<QDockWidget*> docks;
         QList<int> heights;
+        const Qt::DockWidgetArea joined = main->dockWidgetArea(dock);
+        for (const auto& [other, height] : lines) {
+            const Qt::DockWidgetArea area = main->dockWidgetArea(other);
+            if (!other->isVisible() || other->isFloating() || stay.contains(other) ||
+                (area != Qt::TopDockWidgetArea && area != Qt::BottomDockWidgetArea) ||
+                (area == joined && other->y() == dock->y()))
+                continue;
+            docks << other;
+            heights << height;
+        }
         for (QDockWidget* other : stay)
-            if (other->isVisible() && !other->isFloating() && main->dockWidgetArea(other) == leaves) {
+            if (lineHeight > 0 && other->isVisible() && !other->isFloating() && main->dockWidgetArea(other) == leaves) {
                 const QTabBar* strip = tabBarOf(main, other);
                 const int height = std::max(1, lineHeight - (strip && strip->isVisible() ? strip->height() : 0));
                 other->setProperty(chosenName, height);
                 docks << other;
                 heights << height;
             }
-        if (!docks.isEmpty())
+        bool moved = false;
+        for (qsizetype i = 0; i < docks.size(); ++i)
+            moved = moved || docks[i]->height() != heights[i];
+        if (moved) {
             main->resizeDocks(docks, heights, Qt::Vertical);
-        if (choice)
-            applySide(main, main->dockWidgetArea(dock));
+            if (choice)
+                applySide(main, main->dockWidgetArea(dock));
+        }
     }
     shareSidesLater(main);
     scheduleCaptions(frame_);
