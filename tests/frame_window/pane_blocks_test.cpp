@@ -15,6 +15,7 @@
 #include "pane/dockable/checker/CheckerPanel.h"
 #include "pane/dockable/color/colorpanel.h"
 #include "pane/dockable/color/colorpanel_private.h"
+#include "pane/dockable/convert/convertdata.h"
 #include "pane/dockable/convert/convertdatawnd.h"
 #include "pane/dockable/convert/convertpanel.h"
 #include "pane/dockable/convert/converttabview.h"
@@ -450,12 +451,15 @@ TEST_F(PaneBlocks, TheBuildPaneShowsItsKindRowsWhereTheyFit)
     }
     floatAt(build, 238, 220);
     grab(build, QStringLiteral("build-220"));
-    // At its need every block shows every line, and more height serves
-    // it no longer; a little less, and it does.
+    // At its need every block shows every line, so more height serves it
+    // at no height: a little below its need it shows less, which its need
+    // asks the column for.
     floatAt(build, 238, build.GetNeededHeight());
     EXPECT_FALSE(build.TakesExtraHeight());
     const int layers = std::max(1, d.layerList.view()->model()->rowCount());
     EXPECT_GE(d.layerList.view()->viewport()->height(), layers * d.layerList.tileHeight) << "every layer";
+    const int colors = std::max(1, d.colorList.view()->model()->rowCount());
+    EXPECT_GE(d.colorList.view()->viewport()->height(), colors * d.colorList.tileHeight) << "every colour";
     // Its need keeps no band blank under the blocks but their 2 px margin:
     // no divider is counted beside a block with nothing to show.
     int bottom = 0;
@@ -465,7 +469,7 @@ TEST_F(PaneBlocks, TheBuildPaneShowsItsKindRowsWhereTheyFit)
     EXPECT_LE(build.GetNeededHeight() - bottom, 2) << "a band kept blank at the need";
     grab(build, QStringLiteral("build-needed"));
     floatAt(build, 238, build.GetNeededHeight() - 30);
-    EXPECT_TRUE(build.TakesExtraHeight());
+    EXPECT_FALSE(build.TakesExtraHeight());
 }
 
 // A picture pane with nothing to show is not served by more height, at
@@ -623,6 +627,9 @@ TEST_F(PaneBlocks, AnswersHoldOverEveryHeightGiven)
         panes.push_back(palette.get());
     panes.push_back(frame->GetNavigatorPanel());
     panes.push_back(frame->GetCutPanel());
+    panes.push_back(frame->d().buildPanel.get());
+    panes.push_back(frame->GetConvertPanel1());
+    panes.push_back(frame->GetConvertPanel2());
     for (const auto& spoit : frame->d().spoitPanels)
         panes.push_back(spoit.get());
     for (PanelBase* pane : panes) {
@@ -671,6 +678,97 @@ TEST_F(PaneBlocks, AnswersHoldOverEveryHeightGiven)
             EXPECT_EQ(moved, "") << name << " answers floor " << first.least << ", need " << first.need << ", extra "
                                  << first.extra << " above its need";
         }
+    }
+}
+
+// The answers a drop place reads of a pane at the width of the column it
+// goes to, with the pane's content resized there and back before anything
+// else runs (as the dock reads them), are the answers the pane gives once
+// laid out at that width: a table of tiles that holds more or fewer a line
+// at the new width, and a strip of buttons that wraps, count before the
+// table lays itself out again.
+TEST_F(PaneBlocks, AnswersAtANewWidthComeBeforeTheLayoutThere)
+{
+    struct Answers {
+        int least, need;
+        bool extra;
+        bool operator==(const Answers&) const = default;
+    };
+    const auto text = [](const Answers& a) {
+        return "floor " + std::to_string(a.least) + ", need " + std::to_string(a.need) + ", extra " +
+               std::to_string(a.extra);
+    };
+    std::vector<PanelBase*> panes{frame->d().buildPanel.get(), frame->GetConvertPanel1(), frame->GetConvertPanel2()};
+    // A table of a few lines of two tiles, so that the lines change with
+    // the tiles a line holds.
+    for (ConvertPanel* convert : {frame->GetConvertPanel1(), frame->GetConvertPanel2()}) {
+        floatAt(*convert, 238, 400);
+        ASSERT_NE(convert->tabWnd().activeView(), nullptr);
+        ConvertDataWnd& table = convert->tabWnd().activeView()->editor();
+        for (int i = 0; i < 5; ++i)
+            table.m_tableList.OnAddTable();
+        Kestrova::Test::settleEvents(5);
+    }
+    // Docked in the right column first, as a drop place reads them.
+    for (PanelBase* pane : panes) {
+        ASSERT_NE(pane, nullptr);
+        if (pane->IsFloating())
+            pane->DockToWindow(frame->GetNavigatorPanel(), CBRS_ALIGN_BOTTOM);
+        pane->ShowPane(true, false, true);
+    }
+    Kestrova::Test::settleEvents(50);
+    for (PanelBase* pane : panes) {
+        ASSERT_FALSE(pane->IsFloating()) << pane->GetWindowText().toStdString();
+        for (const int to : {262, 300, 465, 1280}) {
+            QWidget* content = pane->dockWidget()->widget();
+            const QRect was = content->geometry();
+            content->resize(to, was.height());
+            const Answers before{pane->GetLeastHeight(), pane->GetNeededHeight(), pane->TakesExtraHeight()};
+            content->setGeometry(was);
+            Kestrova::Test::settleEvents(20);
+            floatAt(*pane, to, 400);
+            const Answers laid{pane->GetLeastHeight(), pane->GetNeededHeight(), pane->TakesExtraHeight()};
+            EXPECT_EQ(text(before), text(laid)) << pane->GetWindowText().toStdString() << " docked, read at " << to;
+            pane->DockToWindow(frame->GetNavigatorPanel(), CBRS_ALIGN_BOTTOM);
+            Kestrova::Test::settleEvents(50);
+        }
+    }
+    // Floating, from one width to another; the convert panes at the
+    // targets without cel lists and at those with them.
+    const auto readAcross = [&](PanelBase* pane, const std::string& what) {
+        for (const int from : {238, 300, 465}) {
+            for (const int to : {238, 262, 300, 380, 465, 700, 1280}) {
+                if (to == from)
+                    continue;
+                const std::string name = pane->GetWindowText().toStdString() + what + " from " + std::to_string(from) +
+                                         " to " + std::to_string(to);
+                floatAt(*pane, from, 400);
+                if (HasFatalFailure())
+                    return;
+                // Docked, a pane's least width is the column's.
+                pane->SetMinSize(CSize(std::min(from, to), 0));
+                QWidget* content = pane->dockWidget()->widget();
+                const QRect was = content->geometry();
+                content->resize(to, was.height());
+                const Answers before{pane->GetLeastHeight(), pane->GetNeededHeight(), pane->TakesExtraHeight()};
+                content->setGeometry(was);
+                floatAt(*pane, to, 400);
+                const Answers laid{pane->GetLeastHeight(), pane->GetNeededHeight(), pane->TakesExtraHeight()};
+                EXPECT_EQ(text(before), text(laid)) << name;
+            }
+        }
+    };
+    readAcross(frame->d().buildPanel.get(), "");
+    for (ConvertPanel* convert : {frame->GetConvertPanel1(), frame->GetConvertPanel2()}) {
+        ConvertDataWnd& table = convert->tabWnd().activeView()->editor();
+        const int target = table.m_data->targetMode;
+        for (const int mode : {0, 2, 3, 4}) {
+            table.m_data->SetTargetMode(mode);
+            convert->AdjustLayout();
+            Kestrova::Test::settleEvents(5);
+            readAcross(convert, " at target " + std::to_string(mode));
+        }
+        table.m_data->SetTargetMode(target);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "common/property/color_panel.h"
 
 #include "pane/dockable/build/build_panel.h"
+#include "pane/dockable/build/build_panel_private.h"
 #include "pane/dockable/color/colorpanel.h"
 #include "pane/dockable/cut/cutdatawnd.h"
 #include "pane/dockable/cut/cuttabwnd.h"
@@ -1681,6 +1682,53 @@ TEST_P(DockedSizes, ThePickerDroppedBelowTheBuildPaneLeavesTheColumnItsRows)
             << content->height();
     }
     Property::colorPanelSection().grayscaleMode.set(false);
+}
+
+// The colour picker dropped on the build pane's lower half with the
+// user's panes shown: the build pane keeps no blank band under its blocks
+// that would hold another line of a list of it that shows fewer lines
+// than it has (its blocks take the room they are given in the order the
+// user needs them, whole).
+TEST_P(DockedSizes, ThePickerDroppedOnTheBuildPaneLeavesItNoBlankBandUnderItsBlocks)
+{
+    const QRect aimed = build()->geometry();
+    drag(picker(), QPoint(aimed.center().x(), aimed.bottom() - aimed.height() / 4));
+    ASSERT_FALSE(picker()->isFloating());
+    Kestrova::Test::settleEvents(50);
+    grab(name("picker-on-build-band"));
+    BuildPanel& pane = *frame->d().buildPanel;
+    BuildPanelPrivate& d = pane.privatePart();
+    QWidget* client = pane.clientWidget();
+    int bottom = 0;
+    for (QWidget* child : client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isVisibleTo(client) && !child->geometry().isEmpty())
+            bottom = std::max(bottom, child->geometry().bottom() + 1);
+    const int band = client->height() - bottom;
+    const std::string at = "the build pane at " + std::to_string(client->height()) + " (floor " +
+                           std::to_string(pane.GetLeastHeight()) + ", need " + std::to_string(pane.GetNeededHeight()) +
+                           "), a band of " + std::to_string(band) + " under its blocks";
+    // Each block that shows less than its every line: the room its next
+    // line takes (a block that shows nothing, its fixed rows and a line
+    // after a divider).
+    const BlockHeights full = pane.FullBlockHeights(), fixedRows = pane.LayoutNeeds(0, 1).blocks;
+    const auto nextLine = [&](const CRect& rows, int every, int fixed, int line) {
+        return rows.Height() >= every ? INT_MAX : rows.Height() > 0 ? line : fixed + line + d.dividerThickness;
+    };
+    const auto gridLine = [](const PropertyGridCtrl& grid) { return grid.HeightForRows(1) - grid.HeightForRows(0); };
+    const struct {
+        const char* block;
+        int next;
+    } blocks[] = {
+        {"layer list", nextLine(d.layerRows.rect(), full.layer, fixedRows.layer, d.layerList.tileHeight)},
+        {"effect grid",
+         nextLine(d.effectGridRows.rect(), full.effectGrid, d.effectGrid.HeightForRows(0), gridLine(d.effectGrid))},
+        {"colour list", nextLine(d.colorRows.rect(), full.color, fixedRows.color, d.colorList.tileHeight)},
+        {"colour grid",
+         nextLine(d.colorGridRows.rect(), full.colorGrid, d.colorGrid.HeightForRows(0), gridLine(d.colorGrid))},
+    };
+    for (const auto& [block, next] : blocks) {
+        EXPECT_LT(band, next) << at << ": the " << block << " shows less than its every line";
+    }
 }
 
 // The build pane dropped above the cut pane, the separator between them

@@ -452,9 +452,16 @@ protected:
                 EXPECT_LE(count, 1) << when << ": panes between their captions and floors (" << floors
                                     << " px of floors in " << room << "): " << between;
             }
+            // An empty picture holds no more than it shows (the navigator's
+            // message whole, at the least picture's height) while a pane
+            // lacks its rows.
             if (starved && picture->IsPictureEmpty()) {
-                EXPECT_EQ(strip(picture), 0) << when << ": " << picture->GetWindowText().toStdString()
-                                             << " keeps an empty strip while a pane lacks its rows";
+                EXPECT_LE(picture->clientWidget()->height(), std::max(picture->GetNeededHeight(), 0))
+                    << when << ": " << picture->GetWindowText().toStdString()
+                    << " keeps an empty strip while a pane lacks its rows";
+                EXPECT_TRUE(strip(picture) == 0 || strip(picture) >= PanelBase::MinimumPictureHeight())
+                    << when << ": " << picture->GetWindowText().toStdString() << " shows a cut strip of "
+                    << strip(picture);
             }
         }
         // An empty checker keeps no more than its first bar row, with its

@@ -367,9 +367,6 @@ void BuildPanelPrivate::RecalcLayout()
         const bool hasSettings = data && data->options() && data->options()->HasSelectedSettings();
         if (!hasSettings) {
             LayOutWithoutSettings(area, mainBar.cy);
-            neededHeight = 3 * mainBar.cy;
-            leastHeight = 0;
-            blockCut = false;
             return;
         }
         const int columnCount = std::min(columns, 4);
@@ -377,7 +374,6 @@ void BuildPanelPrivate::RecalcLayout()
         // The header, then the settings, each whole where it fits in what
         // the rows before it left, else hidden and its height left to the
         // rows after it.
-        const int clientTop = area.top;
         const int headerHeight = LayOutHeader(area, columnCount, mainBar);
         if (area.top + headerHeight <= area.bottom)
             area.top += headerHeight;
@@ -392,20 +388,6 @@ void BuildPanelPrivate::RecalcLayout()
         if (effectGridRows.rowCount() == 0)
             effectGridRows.AddRow(singleRow(&effectGrid, LayoutRow::Fill, 0));
         LayOutColorBlock(columnWidth);
-        // The rows above the blocks, the layer block's fixed rows and
-        // first line, and the 2 pixels below the blocks.
-        const int blocksTop = clientTop + headerHeight + settingsHeight;
-        const auto needs = [&] {
-            const BlockHeights full = owner->FullBlockHeights();
-            // A divider stands only between two blocks that show rows.
-            const int showing =
-                int(full.layer > 0) + int(full.effectGrid > 0) + int(full.color > 0) + int(full.colorGrid > 0);
-            const int everyLine = blocksTop + full.layer + full.effectGrid + full.color + full.colorGrid +
-                                  std::max(0, showing - 1) * dividerThickness + 2;
-            neededHeight = std::max(owner->LeastLayoutHeight(), everyLine);
-            leastHeight = std::min(neededHeight, blocksTop + owner->LayoutNeeds(1, 1).blocks.layer + 2);
-        };
-        needs();
         if (colorGridRows.rowCount() == 0)
             colorGridRows.AddRow(singleRow(&colorGrid, LayoutRow::Fill, 0));
         for (RowLayout* rows : {&layerRows, &effectGridRows, &colorRows, &colorGridRows})
@@ -414,13 +396,8 @@ void BuildPanelPrivate::RecalcLayout()
         dividers = {};
         contentHeight = area.bottom - area.top;
         PlaceBlocks(area, columnCount, columnWidth);
-        if (layerList.tileHeight != layerTile || colorList.tileHeight != colorTile) {
-            needs();
+        if (layerList.tileHeight != layerTile || colorList.tileHeight != colorTile)
             PlaceBlocks(area, columnCount, columnWidth);
-        }
-        const BlockHeights full = owner->FullBlockHeights();
-        blockCut = layerRows.rect().Height() < full.layer || effectGridRows.rect().Height() < full.effectGrid ||
-                   colorRows.rect().Height() < full.color || colorGridRows.rect().Height() < full.colorGrid;
         InvalidateAll(true);
         mainToolBar.Invalidate(true);
     });
@@ -455,6 +432,37 @@ void BuildPanelPrivate::LayOutWithoutSettings(const CRect& area, int toolBarHeig
             showWindow(*w, false);
 }
 
+int BuildPanelPrivate::HeaderHeight(int columnCount, int toolBarHeight) const
+{
+    // Beside the toolbar the swatch keeps its texts' height as well.
+    return columnCount == 1 ? metrics.titleHeight + toolBarHeight : std::max(toolBarHeight, metrics.titleHeight);
+}
+
+int BuildPanelPrivate::SettingsHeight(int columnCount) const
+{
+    const int height = columnCount == 1 ? metrics.labelHeight + metrics.comboHeight : metrics.comboHeight;
+    return data && !data->IsEditable() ? height + metrics.labelHeight : height;
+}
+
+std::pair<int, int> BuildPanelPrivate::NeedAndFloor() const
+{
+    const CSize mainBar = fixedSize(mainToolBar);
+    if (!data || !data->options() || !data->options()->HasSelectedSettings())
+        return {3 * mainBar.cy, 0};
+    CRect area;
+    const int columnCount = std::min(GetColumnCount(area), 4);
+    // The rows above the blocks, the layer block's fixed rows and first
+    // line, and the 2 pixels below the blocks.
+    const int blocksTop = HeaderHeight(columnCount, mainBar.cy) + SettingsHeight(columnCount);
+    const BlockHeights full = owner->FullBlockHeights();
+    // A divider stands only between two blocks that show rows.
+    const int showing = int(full.layer > 0) + int(full.effectGrid > 0) + int(full.color > 0) + int(full.colorGrid > 0);
+    const int everyLine = blocksTop + full.layer + full.effectGrid + full.color + full.colorGrid +
+                          std::max(0, showing - 1) * dividerThickness + 2;
+    const int need = std::max(owner->LeastLayoutHeight(), everyLine);
+    return {need, std::min(need, blocksTop + owner->LayoutNeeds(1, 1).blocks.layer + 2)};
+}
+
 int BuildPanelPrivate::LayOutHeader(const CRect& area, int columnCount, const CSize& toolBar)
 {
     showWindow(openCutLabel, false);
@@ -463,13 +471,11 @@ int BuildPanelPrivate::LayOutHeader(const CRect& area, int columnCount, const CS
     if (columnCount == 1) {
         headerRows.AddRow(singleRow(&mainToolBar, LayoutRow::Top, toolBar.cy));
         headerRows.AddRow(singleRow(colorSwatch.get(), LayoutRow::Top, metrics.titleHeight));
-        headerRows.SetRect(CRect(area.left, area.top, area.right, area.top + metrics.titleHeight + toolBar.cy));
-        return metrics.titleHeight + toolBar.cy;
+    } else {
+        headerRows.AddRow(singleRow(&mainToolBar, LayoutRow::Left, toolBar.cx));
+        headerRows.AddRow(singleRow(colorSwatch.get(), LayoutRow::Fill, 0));
     }
-    // Beside the toolbar the swatch keeps its texts' height as well.
-    const int rowHeight = std::max(toolBar.cy, metrics.titleHeight);
-    headerRows.AddRow(singleRow(&mainToolBar, LayoutRow::Left, toolBar.cx));
-    headerRows.AddRow(singleRow(colorSwatch.get(), LayoutRow::Fill, 0));
+    const int rowHeight = HeaderHeight(columnCount, toolBar.cy);
     headerRows.SetRect(CRect(area.left, area.top, area.right, area.top + rowHeight));
     return rowHeight;
 }
@@ -482,7 +488,6 @@ int BuildPanelPrivate::LayOutSettings(const CRect& area, int columnCount, int to
     settingsRows.Clear();
     const bool readOnly = !data->IsEditable();
     showWindow(readOnlyLabel, readOnly);
-    int settingsHeight = 0;
     if (columnCount == 1) {
         settingsRows.AddRow(singleRow(&targetLabel, LayoutRow::Bottom, labelHeight));
         if (readOnly)
@@ -490,7 +495,6 @@ int BuildPanelPrivate::LayOutSettings(const CRect& area, int columnCount, int to
         settingsRows.AddRow(
             singleRow(basicSettingsButton.get(), LayoutRow::Right, buttonWidth, 0, std::uint32_t(comboHeight)));
         settingsRows.AddRow(singleRow(&settingsCombo, LayoutRow::Fill, 0));
-        settingsHeight = labelHeight + comboHeight;
     } else {
         if (readOnly)
             settingsRows.AddRow(singleRow(&readOnlyLabel, LayoutRow::Bottom, labelHeight));
@@ -498,10 +502,8 @@ int BuildPanelPrivate::LayOutSettings(const CRect& area, int columnCount, int to
             singleRow(&settingsCombo, LayoutRow::Left, toolBarWidth - buttonWidth, 0, std::uint32_t(comboHeight)));
         settingsRows.AddRow(singleRow(basicSettingsButton.get(), LayoutRow::Left, buttonWidth));
         settingsRows.AddRow(singleRow(&targetLabel, LayoutRow::Fill, 0));
-        settingsHeight = comboHeight;
     }
-    if (readOnly)
-        settingsHeight += labelHeight;
+    const int settingsHeight = SettingsHeight(columnCount);
     settingsRows.SetRect(CRect(area.left, area.top, area.right, area.top + settingsHeight));
     // Windows hidden while no settings were shown come back.
     settingsRows.ShowHidden();
@@ -898,11 +900,14 @@ void BuildPanel::OnDestroy()
     PanelBase::OnDestroy();
 }
 
-int BuildPanel::GetNeededHeight() const { return d_ ? d_->neededHeight : 0; }
+int BuildPanel::GetNeededHeight() const { return d_ ? d_->NeedAndFloor().first : 0; }
 
-int BuildPanel::GetLeastHeight() const { return d_ ? d_->leastHeight : 0; }
+int BuildPanel::GetLeastHeight() const { return d_ ? d_->NeedAndFloor().second : 0; }
 
-bool BuildPanel::TakesExtraHeight() const { return d_ && d_->blockCut; }
+// Its need shows every line of every block, so no more height shows more:
+// a block below its every line is served by the pane's need, not by what
+// the column has beyond it.
+bool BuildPanel::TakesExtraHeight() const { return false; }
 
 BlockHeights BuildPanel::FullBlockHeights() const
 {

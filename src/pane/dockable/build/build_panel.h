@@ -77,7 +77,8 @@ public:
     // less than LeastLayoutHeight (each list and grid shows a line);
     // without, its bar and the open-a-cut text.
     int GetNeededHeight() const override;
-    // More height serves it while a block shows less than its every line.
+    // False: its need shows every line of each block. The need and the
+    // floor are reckoned at the client's width as it is, before a layout.
     bool TakesExtraHeight() const override;
     // Each block's height with every line it has: a list's rows, a grid's
     // rows outside closed groups (none without properties).

@@ -74,6 +74,14 @@ public:
     // The settings combo, its button, the target label and the read-only
     // label of an older take.
     int LayOutSettings(const CRect& area, int columnCount, int toolBarWidth);
+    // The heights those two take in a pane of columnCount columns.
+    int HeaderHeight(int columnCount, int toolBarHeight) const;
+    int SettingsHeight(int columnCount) const;
+    // The need and the floor at the client's width as it is now (read
+    // before the pane lays itself out there, as a drop place does): the
+    // header, the settings and every line of each block, and the part of
+    // that down to the layer block's first line.
+    std::pair<int, int> NeedAndFloor() const;
     // The rows inside the layer block (the kind row's form by the column's
     // width) and the colour block.
     void LayOutLayerBlock(int columnWidth);
@@ -179,13 +187,6 @@ public:
     RowLayout headerRows, settingsRows, layerRows, effectGridRows, colorRows, colorGridRows;
     int dragDivider = -1;
     int contentHeight = 0;
-    // What the last layout needs (BuildPanel::GetNeededHeight), and the
-    // part of it down to the layer block's first line
-    // (BuildPanel::GetLeastHeight).
-    int neededHeight = 0;
-    int leastHeight = 0;
-    // A block of the last layout shows less than its every line.
-    bool blockCut = false;
     int dividerThickness = 10;
     std::array<CRect, 3> dividers{};
     QCursor splitCursor;

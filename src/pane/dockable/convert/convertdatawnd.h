@@ -173,9 +173,11 @@ public:
     // and run strips, the table's header in its short form and one line
     // of the table (at targets 3 and 4 also the cel lists' labels and a
     // line of each); and the height at which every list shows every line.
-    // Both at the width of the last layout, 0 before one.
-    int LeastHeight() const;
-    int FullHeight() const;
+    // Both at a client width (-1: the window's own), as a layout at that
+    // width builds its rows, so that they are known before the window is
+    // laid out there; 0 before the first layout.
+    int LeastHeight(int width = -1);
+    int FullHeight(int width = -1);
     // Called after a layout or a reload that changed either height.
     std::function<void()> needChanged;
     int HitTestSplitter(CPoint point) const;
@@ -203,13 +205,15 @@ public:
     // The strips' widths in button columns, as their rows were built.
     float m_optionColumns = 0.0f;
     float m_buttonColumns = 0.0f;
-    // The heights the last layout's rows give the window's floor and need.
+    // The heights the rows of a layout at a width give the window's floor
+    // and need.
     struct BlockHeights {
         // The strips off the bottom; the table's header in its short and
-        // tall forms; the cel areas' label rows.
-        int strips = -1, shortHeader = 0, tallHeader = 0, names = 0, numbers = 0;
+        // tall forms; the cel areas' label rows; the widths of the table
+        // and of the cel lists.
+        int strips = -1, shortHeader = 0, tallHeader = 0, names = 0, numbers = 0, tableWidth = 0, celWidth = 0;
         bool celColumn = false;
-    } m_blockHeights;
+    };
     // The heights needChanged was last called for.
     std::pair<int, int> m_toldHeights{-1, -1};
     int m_tableLabelWidth, m_borderLabelWidth;
@@ -275,13 +279,19 @@ private:
     // The heights of the table's, the cel names' and the cel numbers'
     // blocks, with lines whole lines of their lists (-1: every line); the
     // window's height from them.
-    int blocksHeight(int lines) const;
-    // The block heights of the last layout's rows; needChanged when the
-    // window's floor or need changed.
-    void noteBlockHeights(const Areas& areas);
+    int blocksHeight(int lines, int width);
+    BlockHeights blockHeightsAt(int width);
+    // needChanged when the window's floor or need changed.
     void tellNeed();
     int buildOptions(int width, float columnWidth, float& columns);
     void buildButtons(int width, float columnWidth, float& columns);
+    // The strips' rows at a width into layout: their height.
+    int addOptionRows(RowLayout& layout, int width, float columnWidth, float& columns);
+    int addButtonRows(RowLayout& layout, int width, float columnWidth, float& columns);
+    // The cel lists stand in a column of their own at the table's right
+    // (targets 3 and 4) at a client width, from its left edge.
+    bool hasCelColumn(int width) const;
+    int celColumnLeft(int width) const;
     void buildCelListRows();
     // The buttons and options strips off the client's bottom, beside each
     // other when both fit; the table above them.

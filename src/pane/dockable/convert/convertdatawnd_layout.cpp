@@ -45,9 +45,11 @@ void splitAt(CRect& upper, float share, int barHeight, CRect& bar, CRect& lower,
 }
 
 // The height of lines whole lines of a list (-1: every line its items
-// take at its width), the frames of its window and its view included;
-// tile: the line's height while the list has no item to measure.
-int listHeight(const ListCtrl& list, int lines, int tile)
+// take with the list's window width wide, -1: as wide as it is), the
+// frames of its window and its view included; tile: the line's height
+// while the list has no item to measure. A list of colour tiles holds the
+// tiles a line that width gives them, as it fits its tiles there.
+int listHeight(const ListCtrl& list, int lines, int tile, int width = -1)
 {
     if (list.GetSafeHwnd() == nullHwnd)
         return 0;
@@ -60,9 +62,13 @@ int listHeight(const ListCtrl& list, int lines, int tile)
         const QRect first = view->visualRect(view->model()->index(0, 0));
         if (first.height() > 0)
             tile = first.height();
-        const int across = list.widget()->width() - frame;
-        if (first.width() > 0 && across > 0)
-            perLine = std::max(1, across / first.width());
+        const int across = (width >= 0 ? width : list.widget()->width()) - frame;
+        int tileWidth = first.width();
+        if (const auto* tiles = dynamic_cast<const ColorListCtrl*>(&list); tiles && tiles->dataInterface)
+            tileWidth = ColorTileWidth(across - 1, tiles->scrollBarWidth, tiles->baseTileWidth,
+                                       tiles->dataInterface->GetTileDivisor());
+        if (tileWidth > 0 && across > 0)
+            perLine = std::max(1, across / tileWidth);
     }
     if (lines < 0)
         lines = std::max(1, (count + perLine - 1) / perLine);
@@ -86,7 +92,12 @@ int ConvertDataWnd::buildOptions(int width, float columnWidth, float& columns)
     const bool show = m_data->targetMode >= 2 && *m_mode != 0;
     setShown(m_outputCheck.get(), show);
     setShown(m_saveCloseCheck.get(), show);
-    if (!show)
+    return addOptionRows(layout, width, columnWidth, columns);
+}
+
+int ConvertDataWnd::addOptionRows(RowLayout& layout, int width, float columnWidth, float& columns)
+{
+    if (m_data->targetMode < 2 || *m_mode == 0)
         return 0;
     if (m_saveCloseCheckWidth + m_outputCheckWidth + 2 < width) {
         layout.AddRow(singleRow(m_saveCloseCheck.get(), LayoutRow::Left, m_saveCloseCheckWidth, 4, m_checkHeight));
@@ -104,6 +115,21 @@ void ConvertDataWnd::buildButtons(int width, float columnWidth, float& columns)
 {
     RowLayout& layout = m_layouts[ButtonsArea];
     layout.Clear();
+    m_buttonsHeight = addButtonRows(layout, width, columnWidth, columns);
+    const int kind = *m_mode;
+    const int target = m_data->targetMode;
+    const bool search = target != 0;
+    setShown(m_applyButton.get(), target == 0 || kind != 0);
+    setShown(m_findPrevButton.get(), search);
+    setShown(m_findNextButton.get(), search);
+    setShown(m_applyAllButton.get(), search && kind != 0);
+    setShown(m_previewCheck.get(), kind != 0);
+    setShown(&m_labelBorder, kind == 2);
+    setShown(&m_borderCombo, kind == 2);
+}
+
+int ConvertDataWnd::addButtonRows(RowLayout& layout, int width, float columnWidth, float& columns)
+{
     const int kind = *m_mode;
     const int target = m_data->targetMode;
     CWnd* prev = m_findPrevButton.get();
@@ -216,15 +242,7 @@ void ConvertDataWnd::buildButtons(int width, float columnWidth, float& columns)
             }
         }
     }
-    m_buttonsHeight = height;
-    const bool search = target != 0;
-    setShown(apply, target == 0 || kind != 0);
-    setShown(prev, search);
-    setShown(next, search);
-    setShown(all, search && kind != 0);
-    setShown(preview, kind != 0);
-    setShown(label, kind == 2);
-    setShown(combo, kind == 2);
+    return height;
 }
 
 void ConvertDataWnd::buildTableArea(int areaWidth, int areaHeight)
@@ -408,7 +426,7 @@ void ConvertDataWnd::splitCelAreas(Areas& areas, float split1, float split2)
     // bar as far as the pointer.
     m_splitHeight = areas.table.Height();
     const int width = m_clientRect.Width();
-    const bool celColumn = m_minTableWidth + m_celColumnWidth < width;
+    const bool celColumn = hasCelColumn(width);
     CRect& table = areas.table;
     // Each part keeps its labels and a line of its list where the height
     // holds them all.
@@ -425,9 +443,7 @@ void ConvertDataWnd::splitCelAreas(Areas& areas, float split1, float split2)
         }
     } else if (target == 4) {
         if (celColumn) {
-            // The width beyond both least widths is halved, the odd pixel
-            // to the table.
-            const int columnLeft = width - (width - m_minTableWidth - m_celColumnWidth) / 2 - m_celColumnWidth;
+            const int columnLeft = celColumnLeft(width);
             areas.names = CRect(columnLeft, table.top, table.right, table.bottom);
             table.right = columnLeft;
         } else {
@@ -441,7 +457,7 @@ void ConvertDataWnd::placeAreas(const Areas& areas)
 {
     // Below its strips the window shows nothing; above them an area the
     // splitter bars leave no room gets none, and its rows give way.
-    if (m_clientRect.Height() < m_blockHeights.strips) {
+    if (m_clientRect.Height() < blockHeightsAt(m_clientRect.Width()).strips) {
         for (RowLayout& layout : m_layouts)
             layout.HideRows();
         m_splitterRects = {};
@@ -456,29 +472,54 @@ void ConvertDataWnd::placeAreas(const Areas& areas)
     m_tableList.FitTileSize();
 }
 
-void ConvertDataWnd::noteBlockHeights(const Areas& areas)
+bool ConvertDataWnd::hasCelColumn(int width) const { return m_minTableWidth + m_celColumnWidth < width; }
+
+int ConvertDataWnd::celColumnLeft(int width) const
 {
-    BlockHeights& b = m_blockHeights;
-    const bool ownStrip = m_data->targetMode >= 2 && areas.options.bottom <= areas.buttons.top;
-    b.strips = m_buttonsHeight + (ownStrip ? m_optionsHeight : 0);
-    RowLayout header(nullptr);
-    addTableRows(header, areas.table.Width(), false);
-    b.shortHeader = header.FixedHeight();
-    header.Clear();
-    addTableRows(header, areas.table.Width(), true);
-    b.tallHeader = header.FixedHeight();
-    b.names = m_layouts[NamesArea].FixedHeight();
-    b.numbers = m_layouts[NumbersArea].FixedHeight();
-    b.celColumn = m_minTableWidth + m_celColumnWidth < m_clientRect.Width();
+    if (m_data->targetMode == 3)
+        return width - m_celColumnWidth;
+    // The width beyond both least widths is halved, the odd pixel to the
+    // table.
+    return width - (width - m_minTableWidth - m_celColumnWidth) / 2 - m_celColumnWidth;
 }
 
-int ConvertDataWnd::blocksHeight(int lines) const
+ConvertDataWnd::BlockHeights ConvertDataWnd::blockHeightsAt(int width)
 {
-    const BlockHeights& b = m_blockHeights;
-    if (b.strips < 0)
+    BlockHeights b;
+    const int target = m_data->targetMode;
+    // The strips as their rows are built at that width, the options in a
+    // strip of their own where they do not fit beside the buttons.
+    const float columnWidth = float(m_buttonWidth + m_buttonGap);
+    float optionColumns = *m_mode == 0 ? 3.0f : 6.0f, buttonColumns = *m_mode == 0 ? 3.0f : 5.0f;
+    RowLayout rows(nullptr);
+    const int options = addOptionRows(rows, width, columnWidth, optionColumns);
+    rows.Clear();
+    const int buttons = addButtonRows(rows, width, columnWidth, buttonColumns);
+    const bool ownStrip = target >= 2 && !(optionColumns + buttonColumns < float(width) / columnWidth);
+    b.strips = buttons + (ownStrip ? options : 0);
+    b.celColumn = hasCelColumn(width);
+    b.tableWidth = target >= 3 && b.celColumn ? celColumnLeft(width) : width;
+    b.celWidth = target >= 3 && b.celColumn ? width - b.tableWidth : width;
+    rows.Clear();
+    addTableRows(rows, b.tableWidth, false);
+    b.shortHeader = rows.FixedHeight();
+    rows.Clear();
+    addTableRows(rows, b.tableWidth, true);
+    b.tallHeader = rows.FixedHeight();
+    b.names = m_layouts[NamesArea].FixedHeight();
+    b.numbers = m_layouts[NumbersArea].FixedHeight();
+    return b;
+}
+
+int ConvertDataWnd::blocksHeight(int lines, int width)
+{
+    if (!widget() || m_buttonsHeight < 0)
         return 0;
-    const int list =
-        listHeight(m_tableList, lines, m_tableList.tileHeight > 0 ? m_tableList.tileHeight : m_labelHeight);
+    if (width < 0)
+        width = widget()->width();
+    const BlockHeights b = blockHeightsAt(width);
+    const int list = listHeight(m_tableList, lines, m_tableList.tileHeight > 0 ? m_tableList.tileHeight : m_labelHeight,
+                                b.tableWidth);
     // The short form while the area is lower than a tall one.
     int table = b.shortHeader + list;
     if (table >= m_tallAreaHeight)
@@ -486,15 +527,15 @@ int ConvertDataWnd::blocksHeight(int lines) const
     const int target = m_data->targetMode;
     if (target < 3)
         return b.strips + table;
-    int cels = b.names + listHeight(m_celNameList, lines, m_labelHeight);
+    int cels = b.names + listHeight(m_celNameList, lines, m_labelHeight, b.celWidth);
     if (target == 4)
-        cels += m_splitterHeight + b.numbers + listHeight(m_celNumberList, lines, m_labelHeight);
+        cels += m_splitterHeight + b.numbers + listHeight(m_celNumberList, lines, m_labelHeight, b.celWidth);
     return b.strips + (b.celColumn ? std::max(table, cels) : table + m_splitterHeight + cels);
 }
 
-int ConvertDataWnd::LeastHeight() const { return blocksHeight(1); }
+int ConvertDataWnd::LeastHeight(int width) { return blocksHeight(1, width); }
 
-int ConvertDataWnd::FullHeight() const { return std::max(blocksHeight(-1), LeastHeight()); }
+int ConvertDataWnd::FullHeight(int width) { return std::max(blocksHeight(-1, width), LeastHeight(width)); }
 
 void ConvertDataWnd::tellNeed()
 {
@@ -562,7 +603,6 @@ void ConvertDataWnd::RecalcLayout()
             m_tableList.FitTileSize();
         if (changed.target || changed.width || changed.height)
             buildTableArea(areas.table.Width(), areas.table.Height());
-        noteBlockHeights(areas);
         placeAreas(areas);
         refillResizedCelLists();
         Invalidate(true);

@@ -131,35 +131,57 @@ void ConvertPanel::Redraw(bool erase)
     PanelBase::Redraw(erase);
 }
 
-void ConvertPanel::RecalcPanelLayout()
+std::pair<int, int> ConvertPanel::tableHeights() const
 {
     // The front table's blocks under the tab strip: its floor and the
-    // height at which its lists show every line.
-    int least = 0, full = 0;
-    if (d_->tabWnd.GetSafeHwnd() != nullHwnd)
-        if (ConvertTabView* view = d_->tabWnd.activeView()) {
-            const int strip = TabStripHeight(d_->tabWnd);
-            least = strip + view->editor().LeastHeight();
-            full = strip + view->editor().FullHeight();
-        }
+    // height at which its lists show every line, at the width the table
+    // takes in the pane's client as it is now (the tab window fills the
+    // client's width, its frames around the table's).
+    if (d_->tabWnd.GetSafeHwnd() == nullHwnd)
+        return {0, 0};
+    ConvertTabView* view = d_->tabWnd.activeView();
+    if (!view)
+        return {0, 0};
+    ConvertDataWnd& table = view->editor();
+    int width = -1;
+    const QWidget* client = clientWidget();
+    const QWidget* tabs = d_->tabWnd.widget();
+    if (client && tabs && table.widget())
+        width = std::max(0, client->width() - (tabs->width() - table.widget()->width()));
+    const int strip = TabStripHeight(d_->tabWnd);
+    return {strip + table.LeastHeight(width), strip + table.FullHeight(width)};
+}
+
+int ConvertPanel::barRowHeight() const
+{
+    const QToolBar* t = d_->toolBar.toolBar();
+    return (t ? t->sizeHint().height() : 0) + 1;
+}
+
+int ConvertPanel::GetLeastHeight() const { return barRowHeight() + tableHeights().first; }
+
+int ConvertPanel::GetNeededHeight() const
+{
+    const auto [least, full] = tableHeights();
+    return barRowHeight() + std::max(least, full);
+}
+
+void ConvertPanel::RecalcPanelLayout()
+{
+    const auto [least, full] = tableHeights();
     if (layout().rowCount() > 0 && least == d_->tableLeast && full == d_->tableFull)
         return;
     d_->tableLeast = least;
     d_->tableFull = full;
     ClearLayout();
-    const QToolBar* t = d_->toolBar.toolBar();
     // The bar with the pane's menu first; the tab window below it shows
     // its table whole or not at all, and more height shows more lines.
-    AddLayoutRow(ranked(singleRow(&d_->toolBar, LayoutRow::Top, (t ? t->sizeHint().height() : 0) + 1), 0, true));
+    AddLayoutRow(ranked(singleRow(&d_->toolBar, LayoutRow::Top, barRowHeight()), 0, true));
     AddLayoutRow(ranked(fillRow(&d_->tabWnd, least, full), 1, least > 0));
 }
 
-bool ConvertPanel::TakesExtraHeight() const
-{
-    // A list with more lines than it shows.
-    const QWidget* tabs = d_->tabWnd.GetSafeHwnd() != nullHwnd ? d_->tabWnd.widget() : nullptr;
-    return tabs && d_->tableFull > 0 && tabs->height() < d_->tableFull;
-}
+// Its need shows every line of its lists, so no more height shows more.
+bool ConvertPanel::TakesExtraHeight() const { return false; }
 
 bool ConvertPanel::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info)
 {

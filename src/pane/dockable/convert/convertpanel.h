@@ -34,6 +34,11 @@ public:
     void SaveState() override;
     void Redraw(bool erase) override;
     void RecalcPanelLayout() override;
+    // The bar, the tab strip and the front table's floor; the same with
+    // every line of its lists. Both at the client's width as it is now, so
+    // that they are known before the pane is laid out at a new width.
+    int GetLeastHeight() const override;
+    int GetNeededHeight() const override;
     bool TakesExtraHeight() const override;
 
     int OnCreate(CREATESTRUCT* cs) override;
@@ -66,6 +71,9 @@ protected:
     ErrorSite GetToolBarSite(bool loading) const override;
 
 private:
+    // The front table's floor and need with the tab strip (0 without one).
+    std::pair<int, int> tableHeights() const;
+    int barRowHeight() const;
     std::unique_ptr<ConvertPanelPrivate> d_;
 };
 
