@@ -733,6 +733,54 @@ TEST_P(DockedSizes, ALineDroppedAtTheBottomKeepsItsHeightOverARestart)
     sameHeights(all(), left, 4, "after a restart");
 }
 
+// A line at the bottom whose height the user chose at its separator, then
+// a start at a window of another size, which gives the line another height
+// (a short window squeezes it, a narrow one may raise it to its panes'
+// floors at their narrower widths), and a start at the first size again:
+// the line and every side column come back as the user left them, since
+// the saved layout keeps the height chosen, not the one the other window
+// gave it.
+TEST_P(DockedSizes, ALineKeepsItsChosenHeightOverAStartAtAnotherSize)
+{
+    const auto all = [&] {
+        Heights heights;
+        for (QDockWidget* dock : shownDocks())
+            if (!dock->visibleRegion().isEmpty())
+                heights.emplace_back(dock->objectName(), dock->height());
+        std::sort(heights.begin(), heights.end());
+        return heights;
+    };
+    const QRect central = main()->centralWidget()->geometry();
+    drag(palette(), QPoint(central.center().x(), central.bottom() - 4));
+    ASSERT_EQ(main()->dockWidgetArea(palette()), Qt::BottomDockWidgetArea);
+    // The separator above the line pulled up to a third of the window.
+    const QPoint from(palette()->geometry().center().x(), palette()->y() - 2);
+    pull(from, QPoint(from.x(), main()->height() * 2 / 3));
+    Kestrova::Test::settleEvents(20);
+    ASSERT_GT(palette()->height(), main()->height() / 4) << "the line pulled up";
+    grab(name("sizes-line-chosen"));
+    const Heights left = all();
+    struct Case {
+        const char* what;
+        QSize other;
+    } cases[] = {
+        {"a short window", QSize(GetParam().width(), 420)},
+        {"a narrow window", QSize(760, GetParam().height())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame->OnClose();
+        frame = new MainFrame;
+        theApp.m_pMainWnd = frame;
+        ASSERT_TRUE(start());
+        frame->widget()->resize(c.other);
+        Kestrova::Test::settleEvents(50);
+        restart();
+        grab(name("sizes-line-chosen-restarted"));
+        sameHeights(all(), left, 4, std::string("after ") + c.what + " and a start at the first size");
+    }
+}
+
 // Two columns at the right, the inner one made wide by the user, and a
 // restart whose window reaches its size late (shown smaller first, the
 // columns squeezed): every side column comes back at its width, and its
@@ -1949,9 +1997,17 @@ protected:
                 imageOpen = false;
                 Kestrova::Test::settleEvents(30);
                 const auto left = allHeights();
+                const bool cutShown = frame->GetCutPanel()->IsVisible();
                 startAt(size);
                 if (HasFatalFailure())
                     return;
+                // Opening a cut shows the cut pane, the start's reopening of
+                // the last cut too: a user who had hidden it hides it again,
+                // and the columns compare with the same panes shown.
+                if (!cutShown && frame->GetCutPanel()->IsVisible()) {
+                    frame->OnCmdMsg(UINT(frame->GetCutPanel()->GetDlgCtrlID()), CN_COMMAND, nullptr, nullptr);
+                    Kestrova::Test::settleEvents(30);
+                }
                 const auto back = allHeights();
                 const auto names = [](const auto& heights) {
                     std::string all;
