@@ -734,6 +734,117 @@ TEST_P(DockedSizes, ALineDroppedAtTheBottomKeepsItsHeightOverARestart)
     sameHeights(all(), left, 4, "after a restart");
 }
 
+// A line at the bottom whose height the user chose at its separator, then
+// a start at a window of another size, which gives the line another height
+// (a short window squeezes it, a narrow one may raise it to its panes'
+// floors at their narrower widths), and a start at the first size again:
+// the line and every side column come back as the user left them, since
+// the saved layout keeps the height chosen, not the one the other window
+// gave it.
+TEST_P(DockedSizes, ALineKeepsItsChosenHeightOverAStartAtAnotherSize)
+{
+    const auto all = [&] {
+        Heights heights;
+        for (QDockWidget* dock : shownDocks())
+            if (!dock->visibleRegion().isEmpty())
+                heights.emplace_back(dock->objectName(), dock->height());
+        std::sort(heights.begin(), heights.end());
+        return heights;
+    };
+    const QRect central = main()->centralWidget()->geometry();
+    drag(palette(), QPoint(central.center().x(), central.bottom() - 4));
+    ASSERT_EQ(main()->dockWidgetArea(palette()), Qt::BottomDockWidgetArea);
+    // The separator above the line pulled up to a third of the window.
+    const QPoint from(palette()->geometry().center().x(), palette()->y() - 2);
+    pull(from, QPoint(from.x(), main()->height() * 2 / 3));
+    Kestrova::Test::settleEvents(20);
+    ASSERT_GT(palette()->height(), main()->height() / 4) << "the line pulled up";
+    grab(name("sizes-line-chosen"));
+    const Heights left = all();
+    struct Case {
+        const char* what;
+        QSize other;
+    } cases[] = {
+        {"a short window", QSize(GetParam().width(), 420)},
+        {"a narrow window", QSize(760, GetParam().height())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame->OnClose();
+        frame = new MainFrame;
+        theApp.m_pMainWnd = frame;
+        ASSERT_TRUE(start());
+        frame->widget()->resize(c.other);
+        Kestrova::Test::settleEvents(50);
+        restart();
+        grab(name("sizes-line-chosen-restarted"));
+        sameHeights(all(), left, 4, std::string("after ") + c.what + " and a start at the first size");
+    }
+}
+
+// A line at the bottom pulled high, then a pane that comes into the right
+// column (dropped there, or shown again from its menu), which can no longer
+// hold every floor beside the line: the line keeps its height, the column
+// keeps some panes at their captions, and a restart gives back the same
+// heights (the side panes' minimums, taken anew from their floors, would
+// otherwise hold the line lower).
+TEST_P(DockedSizes, ALineBesideACollapsedColumnKeepsItsHeightOverARestart)
+{
+    const auto all = [&] {
+        Heights heights;
+        for (QDockWidget* dock : shownDocks())
+            if (!dock->visibleRegion().isEmpty())
+                heights.emplace_back(dock->objectName(), dock->height());
+        std::sort(heights.begin(), heights.end());
+        return heights;
+    };
+    const auto menu = [&](CDockablePane* pane) {
+        frame->OnCmdMsg(UINT(pane->GetDlgCtrlID()), CN_COMMAND, nullptr, nullptr);
+        Kestrova::Test::settleEvents(30);
+    };
+    struct Case {
+        const char* what;
+        const char* grabbed;
+        std::function<void()> before; // before the line is pulled
+        std::function<void()> steps;
+    } cases[] = {
+        {"the picker dropped below the build pane", "sizes-line-beside-dropped", [] {},
+         [&] {
+             const QRect aimed = build()->geometry();
+             drag(picker(), QPoint(aimed.center().x(), aimed.bottom() - aimed.height() / 4));
+             ASSERT_EQ(main()->dockWidgetArea(picker()), Qt::RightDockWidgetArea);
+         }},
+        {"the navigator hidden, then shown again", "sizes-line-beside-shown", [&] { menu(frame->GetNavigatorPanel()); },
+         [&] {
+             menu(frame->GetNavigatorPanel());
+             ASSERT_TRUE(frame->GetNavigatorPanel()->IsVisible());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        firstStart();
+        if (HasFatalFailure())
+            return;
+        const QRect central = main()->centralWidget()->geometry();
+        drag(palette(), QPoint(central.center().x(), central.bottom() - 4));
+        ASSERT_EQ(main()->dockWidgetArea(palette()), Qt::BottomDockWidgetArea);
+        c.before();
+        const QPoint from(palette()->geometry().center().x(), palette()->y() - 2);
+        pull(from, QPoint(from.x(), main()->height() / 4));
+        Kestrova::Test::settleEvents(20);
+        const int line = palette()->height();
+        c.steps();
+        if (HasFatalFailure())
+            return;
+        grab(name(c.grabbed));
+        EXPECT_NEAR(palette()->height(), line, 2) << "the line keeps the height pulled";
+        const Heights left = all();
+        restart();
+        grab(name((std::string(c.grabbed) + "-restarted").c_str()));
+        sameHeights(all(), left, 4, "after a restart");
+    }
+}
+
 // Two columns at the right, the inner one made wide by the user, and a
 // restart whose window reaches its size late (shown smaller first, the
 // columns squeezed): every side column comes back at its width, and its
@@ -2074,9 +2185,17 @@ protected:
                 imageOpen = false;
                 Kestrova::Test::settleEvents(30);
                 const auto left = allHeights();
+                const bool cutShown = frame->GetCutPanel()->IsVisible();
                 startAt(size);
                 if (HasFatalFailure())
                     return;
+                // Opening a cut shows the cut pane, the start's reopening of
+                // the last cut too: a user who had hidden it hides it again,
+                // and the columns compare with the same panes shown.
+                if (!cutShown && frame->GetCutPanel()->IsVisible()) {
+                    frame->OnCmdMsg(UINT(frame->GetCutPanel()->GetDlgCtrlID()), CN_COMMAND, nullptr, nullptr);
+                    Kestrova::Test::settleEvents(30);
+                }
                 const auto back = allHeights();
                 const auto names = [](const auto& heights) {
                     std::string all;

@@ -250,6 +250,11 @@ void applyWidths(QMainWindow* main);
 // the layout before the window could give them back.
 void forgetRestoredWidths(QMainWindow* main);
 void applyLines(QMainWindow* main);
+// The widths, the lines and the side columns of main laid out at once.
+void applySides(QMainWindow* main);
+// The lines at the top and bottom that the side panes' minimums hold below
+// their chosen heights take them, the side columns laid out again.
+void releaseHeldLines(QMainWindow* main);
 void shareSidesLater(QMainWindow* main);
 void watchSideShares(QMainWindow* main);
 // The size a docked pane floats at from its place, its floating frame's

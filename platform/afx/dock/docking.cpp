@@ -282,6 +282,7 @@ void CDockablePane::shareSideLater()
             return;
         applyWidths(window);
         applySide(window, area);
+        releaseHeldLines(window);
     });
 }
 

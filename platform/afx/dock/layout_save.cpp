@@ -78,14 +78,17 @@ bool CDockingManager::SaveState(const QString& key)
     // frame is hidden already when the layout is saved at the close.
     QMainWindow* main = frame_->mainWindow();
     record.windowState = main->saveState(DockLayoutRecord::currentVersion);
-    // A line of panes at the top or bottom keeps the height it shows: the
-    // user's drop or separator gave it, no column's layout.
+    // A line of panes at the top or bottom keeps the height the user chose
+    // for it (its separator dragged, a restored layout), not one a window
+    // of another size gave it (squeezed in a short window, raised to its
+    // panes' floors in a narrow one); a line never sized keeps the height
+    // its drop gave it, which it shows.
     for (CDockablePane* pane : panes()) {
         QDockWidget* dock = pane->dockWidget();
         const Qt::DockWidgetArea area = main->dockWidgetArea(dock);
         const bool line = (area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea) && !dock->isFloating() &&
                           !dock->isHidden() && !pane->IsAutoHideMode();
-        const int height = line ? dock->height() : chosenOf(dock);
+        const int height = !line ? chosenOf(dock) : chosenOf(dock) > 0 ? chosenOf(dock) : dock->height();
         // A side column, and a pane of a line, keeps the width it shows,
         // however it came to it (a separator, a drop, a column beside it
         // gone).

@@ -52,12 +52,8 @@ void shareSidesLater(QMainWindow* main)
         return;
     const QPointer<QMainWindow> window(main);
     QTimer::singleShot(0, main, [window] {
-        if (!window)
-            return;
-        applyWidths(window);
-        applyLines(window);
-        for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
-            applySide(window, area);
+        if (window)
+            applySides(window);
     });
 }
 
@@ -459,6 +455,41 @@ void applyLines(QMainWindow* main)
             dock->setProperty(laidName, dock->height());
 }
 
+// A line the side panes' minimums hold below the height chosen for it (a
+// restored layout, a window grown, a pane come into a side column) takes
+// it: those minimums follow their columns' layout at the room the lines
+// leave them, so the line's own shortness would keep it short. The side
+// panes give way to their captions while the line takes its height, and
+// the columns are laid out again in the room it leaves.
+void releaseHeldLines(QMainWindow* main)
+{
+    bool held = false;
+    for (const Qt::DockWidgetArea area : {Qt::TopDockWidgetArea, Qt::BottomDockWidgetArea})
+        for (const auto& [dock, pane] : panesAtSide(main, area))
+            held = held || chosenOf(dock) > dock->height();
+    if (!held)
+        return;
+    for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
+        for (const auto& [dock, pane] : panesAtSide(main, area)) {
+            dock->setProperty(contentFloorName, 0);
+            pane->UpdateMinimum();
+        }
+    applyLines(main);
+    for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
+        applySide(main, area);
+}
+
+// One pass over main's docks: the sides' widths, the lines, the side
+// columns, and the lines the columns held short.
+void applySides(QMainWindow* main)
+{
+    applyWidths(main);
+    applyLines(main);
+    for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
+        applySide(main, area);
+    releaseHeldLines(main);
+}
+
 // Lays the sides out again as the window changes size, and takes the
 // heights the user gave the panes by dragging a side's separators as their
 // chosen ones.
@@ -488,13 +519,7 @@ private:
                 step();
         });
     }
-    void applySides()
-    {
-        applyWidths(main_);
-        applyLines(main_);
-        for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
-            applySide(main_, area);
-    }
+    void applySides() { DockPrivate::applySides(main_); }
     // A column whose heights differ from its last layout's had a separator
     // dragged: each of its items keeps the height the user left it at.
     void takeChoices()
