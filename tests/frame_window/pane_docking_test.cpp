@@ -1291,6 +1291,23 @@ TEST_P(DockedSizes, TabGroupsTakeThePlacesShownAndShowTheirNames)
              tookPlace(build(), shown, when.c_str());
              cutPaneKeepsItsRows(when.c_str(), build());
          }},
+        // At the column's top edge the pointer is over the group's own
+        // caption: the tab leaves the group for a place of its own above
+        // it, not one back in the group it leaves.
+        {"a tab dragged out to the top edge of the right column",
+         "tabs-out-to-column-top",
+         {{[&] { return cutDock(); }, captionOf([&] { return build(); })}},
+         {[&] { return build(); }, [&] { return frontOf(cutDock())->geometry().topLeft() + QPoint(60, 3); }, true},
+         [&](const QRect& shown, const std::string& when) {
+             EXPECT_TRUE(main()->tabifiedDockWidgets(build()).isEmpty()) << when << ": still a tab";
+             EXPECT_EQ(main()->dockWidgetArea(build()), Qt::RightDockWidgetArea) << when;
+             EXPECT_LT(build()->y(), cutDock()->y()) << when << ": above the pane it left";
+             tookPlace(build(), shown, when.c_str());
+             const auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromWidget(build()));
+             ASSERT_NE(pane, nullptr);
+             EXPECT_GE(build()->widget()->height(), pane->GetLeastHeight()) << when << ": below its floor";
+             cutPaneKeepsItsRows(when.c_str(), build());
+         }},
         {"a tab dragged out below another pane",
          "tabs-out-below",
          {{[&] { return build(); }, captionOf([&] { return cutDock(); })}},

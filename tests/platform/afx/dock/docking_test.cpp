@@ -498,7 +498,9 @@ TEST(DropPlaces, TheCaptionTakesATabTheBodyAHalfTheClientsEdgesASide)
     // strip), a pane docked at the top, the client area between.
     const std::vector<DropSite> sites = {{QRect(700, 50, 200, 100), 20, CBRS_ALIGN_RIGHT, {}},
                                          {QRect(700, 150, 200, 300), 20, CBRS_ALIGN_RIGHT, QRect(700, 450, 200, 20)},
-                                         {QRect(100, 0, 400, 50), 20, CBRS_ALIGN_TOP, {}}};
+                                         {QRect(100, 0, 400, 50), 20, CBRS_ALIGN_TOP, {}},
+                                         // The group a dragged tab leaves.
+                                         {QRect(700, 470, 200, 100), 20, CBRS_ALIGN_RIGHT, {}, false}};
     const QRect central(0, 50, 700, 420);
     const QSize dragged(240, 300);
     using K = DropPlace::Kind;
@@ -518,6 +520,9 @@ TEST(DropPlaces, TheCaptionTakesATabTheBodyAHalfTheClientsEdgesASide)
         {{350, 60}, CBRS_ALIGN_ANY, {K::Side, -1, CBRS_ALIGN_TOP, QRect(0, 50, 700, 210)}},
         {{350, 460}, CBRS_ALIGN_ANY, {K::Side, -1, CBRS_ALIGN_BOTTOM, QRect(0, 260, 700, 210)}},
         {{350, 250}, CBRS_ALIGN_ANY, {}},
+        // The caption of the group the dragged tab leaves is its upper half.
+        {{800, 475}, CBRS_ALIGN_ANY, {K::Beside, 3, CBRS_ALIGN_TOP, QRect(700, 470, 200, 50)}},
+        {{800, 560}, CBRS_ALIGN_ANY, {K::Beside, 3, CBRS_ALIGN_BOTTOM, QRect(700, 520, 200, 50)}},
         // Sides the pane or the frame does not allow take nothing.
         {{800, 60}, CBRS_ALIGN_ANY & ~unsigned(CBRS_ALIGN_RIGHT), {}},
         {{690, 200}, CBRS_ALIGN_ANY & ~unsigned(CBRS_ALIGN_RIGHT), {}},
