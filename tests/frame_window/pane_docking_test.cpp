@@ -35,6 +35,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOption>
 #include <QTabBar>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
@@ -1307,24 +1308,54 @@ TEST_P(DockedSizes, TabGroupsTakeThePlacesShownAndShowTheirNames)
         Kestrova::Test::settleEvents(20);
     };
     // Each of the group's tabs shows its name whole where the strip holds
-    // every name, else at least a few letters, inside the strip, which is
-    // as high as it asks; the group's caption has the panes' caption font.
+    // every name, else as many leading letters (up to three) as the strip
+    // could show of every name with half a letter's padding each side,
+    // inside the strip, which is as high as it asks; the group's caption
+    // has the panes' caption font.
     const auto namesReadable = [&](QDockWidget* dock, const std::string& when) {
         QTabBar* bar = stripOf(dock);
         ASSERT_NE(bar, nullptr) << when;
         EXPECT_GE(bar->height(), bar->sizeHint().height()) << when << ": the strip is cut";
-        int names = 0;
-        for (int i = 0; i < bar->count(); ++i)
-            names += bar->fontMetrics().horizontalAdvance(bar->tabText(i)) + 2 * bar->fontMetrics().averageCharWidth();
-        const bool holdsAll = names <= bar->width();
+        const QFontMetrics metrics = bar->fontMetrics();
+        const auto buttonsOf = [&](int i) {
+            int width = 0;
+            for (const QTabBar::ButtonPosition side : {QTabBar::LeftSide, QTabBar::RightSide})
+                if (const QWidget* button = bar->tabButton(i, side); button && !button->isHidden())
+                    width += button->width() + 4;
+            return width;
+        };
+        // The strip's room for every name cut to its first letters.
+        const auto fits = [&](int letters) {
+            int sum = 0;
+            for (int i = 0; i < bar->count(); ++i) {
+                const QString name = bar->tabText(i);
+                sum += metrics.horizontalAdvance(
+                           letters <= 0 || name.size() <= letters ? name : name.left(letters) + QChar(0x2026)) +
+                       metrics.averageCharWidth() + buttonsOf(i);
+            }
+            return sum <= bar->width();
+        };
+        const bool holdsAll = fits(0);
+        int could = 0;
+        for (int letters = 1; letters <= 3; ++letters)
+            if (fits(letters))
+                could = letters;
+        // The text a tab paints, as the strip elides it.
+        struct Peek : QTabBar {
+            using QTabBar::initStyleOption;
+        };
+        const auto paintOptions = &Peek::initStyleOption;
         for (int i = 0; i < bar->count(); ++i) {
             const QRect tab = bar->tabRect(i);
-            const std::string what = when + ": the tab " + bar->tabText(i).toStdString() + " " +
-                                     std::to_string(tab.width()) + " px at " + std::to_string(tab.x()) +
-                                     " in a strip of " + std::to_string(bar->width());
+            const QString name = bar->tabText(i);
+            QStyleOptionTab painted;
+            (bar->*paintOptions)(&painted, i);
+            const int shown = painted.text == name ? int(name.size()) : int(painted.text.size()) - 1;
+            const std::string what = when + ": the tab " + name.toStdString() + " " + std::to_string(tab.width()) +
+                                     " px at " + std::to_string(tab.x()) + " in a strip of " +
+                                     std::to_string(bar->width()) + " shows " + painted.text.toStdString();
             EXPECT_TRUE(bar->rect().contains(tab)) << what << " reaches out of the strip";
-            const int letters = bar->fontMetrics().horizontalAdvance(bar->tabText(i).left(3) + QChar(0x2026));
-            EXPECT_GE(tab.width(), holdsAll ? bar->fontMetrics().horizontalAdvance(bar->tabText(i)) : letters) << what;
+            EXPECT_GE(shown, holdsAll ? int(name.size()) : std::min(could, int(name.size()))) << what;
         }
         const auto fontOf = [](QDockWidget* d) {
             const QWidget* caption = d->titleBarWidget();
@@ -1403,6 +1434,23 @@ TEST_P(DockedSizes, TabGroupsTakeThePlacesShownAndShowTheirNames)
              tookPlace(build(), shown, when.c_str());
              cutPaneKeepsItsRows(when.c_str(), build());
          }},
+        // At the column's top edge the pointer is over the group's own
+        // caption: the tab leaves the group for a place of its own above
+        // it, not one back in the group it leaves.
+        {"a tab dragged out to the top edge of the right column",
+         "tabs-out-to-column-top",
+         {{[&] { return cutDock(); }, captionOf([&] { return build(); })}},
+         {[&] { return build(); }, [&] { return frontOf(cutDock())->geometry().topLeft() + QPoint(60, 3); }, true},
+         [&](const QRect& shown, const std::string& when) {
+             EXPECT_TRUE(main()->tabifiedDockWidgets(build()).isEmpty()) << when << ": still a tab";
+             EXPECT_EQ(main()->dockWidgetArea(build()), Qt::RightDockWidgetArea) << when;
+             EXPECT_LT(build()->y(), cutDock()->y()) << when << ": above the pane it left";
+             tookPlace(build(), shown, when.c_str());
+             const auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromWidget(build()));
+             ASSERT_NE(pane, nullptr);
+             EXPECT_GE(build()->widget()->height(), pane->GetLeastHeight()) << when << ": below its floor";
+             cutPaneKeepsItsRows(when.c_str(), build());
+         }},
         {"a tab dragged out below another pane",
          "tabs-out-below",
          {{[&] { return build(); }, captionOf([&] { return cutDock(); })}},
@@ -1471,11 +1519,23 @@ TEST_P(DockedSizes, TabGroupsTakeThePlacesShownAndShowTheirNames)
         }
         QRect shown;
         QDockWidget* dragged = c.step.dragged();
+        // The widths the shown panes stand at before the drop.
+        std::map<QDockWidget*, int> widths;
+        for (QDockWidget* dock : shownDocks())
+            if (!dock->visibleRegion().isEmpty())
+                widths[dock] = dock->width();
         if (c.step.byTab)
             dragTab(dragged, c.step.at(), shown);
         else
             drag(dragged, c.step.at(), [&] { shown = dropPlace(); });
         grab(name(c.grabbed));
+        // A drop as a tab keeps the width of the column it joins.
+        for (QDockWidget* tab : main()->tabifiedDockWidgets(dragged))
+            if (const auto was = widths.find(tab); was != widths.end() && tab != dragged) {
+                EXPECT_EQ(frontOf(dragged)->width(), was->second)
+                    << c.what << ": the column of " << tab->windowTitle().toStdString() << " was " << was->second
+                    << " px wide";
+            }
         ASSERT_FALSE(shown.isEmpty()) << c.what << ": no drop place";
         ASSERT_FALSE(dragged->isFloating()) << c.what;
         c.check(shown, c.what);

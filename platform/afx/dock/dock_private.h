@@ -235,6 +235,12 @@ void watchFloatingFrame(QDockWidget* dock, CDockablePane& pane);
 std::vector<std::pair<QDockWidget*, CDockablePane*>> panesAtSide(QMainWindow* main, Qt::DockWidgetArea area);
 int separatorOf(const QMainWindow* main);
 QTabBar* tabBarOf(QMainWindow* main, const QDockWidget* dock);
+// The tab of pane's group that stands in main's window (a pane of no group
+// stands for itself), or null while none does: Qt lays a group's tabs
+// behind its front one outside the window, and a hidden tab keeps the
+// place it had. Every count of a group by its place in the window (its
+// column, its place in a line) asks this, so that they all agree.
+QDockWidget* standingTabOf(QMainWindow* main, const CDockablePane& pane);
 int chosenOf(const QDockWidget* dock);
 int placedOf(const QDockWidget* dock);
 // Marks dock as the pane the user placed last (stamp: a restored one).

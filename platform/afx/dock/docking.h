@@ -72,12 +72,15 @@ std::vector<int> ShareSideWidths(int room, const std::vector<int>& widths);
 
 // One docked pane as the drop rule sees it (main-window coordinates): its
 // place, its caption's height, its side (a CBRS_ALIGN_ bit) and the tab
-// strip of its group (empty when it has none).
+// strip of its group (empty when it has none). A tab of the group the
+// dragged tab leaves takes no tab by its caption (captionTakesTab false):
+// there the caption belongs to the upper half.
 struct DropSite {
     QRect place;
     int caption = 0;
     unsigned side = 0;
     QRect tabStrip;
+    bool captionTakesTab = true;
 };
 // What letting a dragged pane go at a point does: dock at a side of the
 // window (align: that side), beside a site (align: where next to it) or as

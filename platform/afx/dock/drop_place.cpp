@@ -67,7 +67,8 @@ DropPlace FindDropPlace(QPoint at, const std::vector<DropSite>& sites, const QRe
             continue;
         const QRect& place = site.place;
         const int index = int(i);
-        if (site.tabStrip.contains(at) || (place.contains(at) && at.y() < place.top() + site.caption))
+        if (site.tabStrip.contains(at) ||
+            (site.captionTakesTab && place.contains(at) && at.y() < place.top() + site.caption))
             return {DropPlace::Tab, index, 0, place.united(site.tabStrip)};
         if (!place.contains(at))
             continue;
@@ -358,8 +359,10 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
         // window: none is a place (the sites keep DropSites' order), the
         // front one stands for the group and its strip.
         const bool hidden = !behind && !main->rect().intersects(dock->geometry());
+        // The dragged tab's own group: its caption is no tab place, since
+        // the tab would only go back where it came from.
         sites.push_back({hidden ? QRect() : standing->geometry(), pane->GetCaptionHeight(),
-                         alignOf(main->dockWidgetArea(dock)), hidden ? QRect() : tabStripOf(main, standing)});
+                         alignOf(main->dockWidgetArea(dock)), hidden ? QRect() : tabStripOf(main, standing), !behind});
     }
     const QWidget* central = main->centralWidget();
     const unsigned sides = align_ & main->property("celvaneDockSides").toUInt();

@@ -92,6 +92,17 @@ QTabBar* tabBarOf(QMainWindow* main, const QDockWidget* dock)
     return nullptr;
 }
 
+QDockWidget* standingTabOf(QMainWindow* main, const CDockablePane& pane)
+{
+    const std::vector<CDockablePane*> group = CTabbedPane::tabsOf(&pane);
+    if (group.size() < 2)
+        return pane.dockWidget();
+    for (const CDockablePane* tab : group)
+        if (tab && tab->dockWidget()->isVisible() && main->rect().intersects(tab->dockWidget()->geometry()))
+            return tab->dockWidget();
+    return nullptr;
+}
+
 int chosenOf(const QDockWidget* dock) { return std::max(0, dock->property(chosenName).toInt()); }
 
 int placedOf(const QDockWidget* dock) { return std::max(0, dock->property(placedName).toInt()); }
@@ -126,14 +137,9 @@ std::vector<SideColumn> columnsAt(QMainWindow* main, Qt::DockWidgetArea area, co
         if (dock == leaveOut)
             continue;
         const std::vector<CDockablePane*> group = CTabbedPane::tabsOf(pane);
-        // A group stands where its front tab does: the tabs behind it lie
-        // outside the window.
-        int x = dock->x();
-        for (const CDockablePane* tab : group)
-            if (tab && tab->dockWidget()->isVisible() && main->rect().intersects(tab->dockWidget()->geometry())) {
-                x = tab->dockWidget()->x();
-                break;
-            }
+        // A group stands where its standing tab does.
+        const QDockWidget* standing = standingTabOf(main, *pane);
+        const int x = standing ? standing->x() : dock->x();
         SideColumn& column = byLeft[x];
         column.left = x;
         QDockWidget* first = group.empty() || !group.front() ? dock : group.front()->dockWidget();
@@ -159,10 +165,9 @@ std::vector<SideColumn> columnsAt(QMainWindow* main, Qt::DockWidgetArea area, co
                     for (const auto& tab : slot.tabs)
                         if (tab.first == shown)
                             slot.front = shown;
-            QDockWidget* standing = slot.front;
-            for (const CDockablePane* tab : CTabbedPane::tabsOf(slot.tabs.front().second))
-                if (tab && tab->dockWidget()->isVisible() && main->rect().intersects(tab->dockWidget()->geometry()))
-                    standing = tab->dockWidget();
+            QDockWidget* standing = standingTabOf(main, *slot.tabs.front().second);
+            if (!standing)
+                standing = slot.front;
             slot.place = standing->geometry();
             if (const QTabBar* strip = tabBarOf(main, standing); strip && strip->isVisible())
                 slot.place = slot.place.united(strip->geometry());
@@ -295,21 +300,11 @@ void applyWidths(QMainWindow* main)
     std::vector<int> widths;
     for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea}) {
         std::map<int, std::vector<CDockablePane*>> byLeft;
-        std::vector<CDockablePane*> behind;
-        for (const auto& [dock, pane] : panesAtSide(main, area)) {
-            // A group's tabs behind its front one stand outside the window:
-            // they take their column's width, and make no column.
-            if (main->rect().intersects(dock->geometry()))
-                byLeft[dock->x()].push_back(pane);
-            else
-                behind.push_back(pane);
-        }
-        for (CDockablePane* pane : behind)
-            for (const CDockablePane* tab : CTabbedPane::tabsOf(pane))
-                if (tab && tab != pane && main->rect().intersects(tab->dockWidget()->geometry())) {
-                    byLeft[tab->dockWidget()->x()].push_back(pane);
-                    break;
-                }
+        // A group's tabs behind its standing one take its column's width,
+        // and make no column.
+        for (const auto& [dock, pane] : panesAtSide(main, area))
+            if (const QDockWidget* standing = standingTabOf(main, *pane))
+                byLeft[standing->x()].push_back(pane);
         for (auto& [x, panes] : byLeft) {
             int width = 0;
             for (const CDockablePane* pane : panes)
@@ -335,27 +330,17 @@ void applyWidths(QMainWindow* main)
 // widths (Qt would lay the last ones beyond the window's edge), and given
 // the widths of a restored layout back whenever the window holds them,
 // until the user changes the layout.
-// A group counts once, at its front tab's place, and its tabs share its
-// width.
+// A group counts once, at its standing tab's place, and its tabs share
+// its width.
 void shareLineWidths(QMainWindow* main)
 {
     const int separator = separatorOf(main);
     for (const Qt::DockWidgetArea area : {Qt::TopDockWidgetArea, Qt::BottomDockWidgetArea}) {
         const auto shown = panesAtSide(main, area);
         std::map<int, std::map<int, std::vector<CDockablePane*>>> lines; // top, left: the panes there
-        std::vector<CDockablePane*> behind;
-        for (const auto& [dock, pane] : shown) {
-            if (CTabbedPane::tabsOf(pane).size() > 1 && dock->visibleRegion().isEmpty())
-                behind.push_back(pane);
-            else
-                lines[dock->y()][dock->x()].push_back(pane);
-        }
-        for (CDockablePane* pane : behind)
-            for (const CDockablePane* tab : CTabbedPane::tabsOf(pane))
-                if (tab && tab != pane && !tab->dockWidget()->visibleRegion().isEmpty()) {
-                    lines[tab->dockWidget()->y()][tab->dockWidget()->x()].push_back(pane);
-                    break;
-                }
+        for (const auto& [dock, pane] : shown)
+            if (const QDockWidget* standing = standingTabOf(main, *pane))
+                lines[standing->y()][standing->x()].push_back(pane);
         for (auto& [top, line] : lines) {
             std::vector<int> widths;
             for (const auto& [left, panes] : line) {

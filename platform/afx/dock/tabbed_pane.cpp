@@ -24,10 +24,13 @@
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QRubberBand>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
@@ -81,6 +84,101 @@ void placeTabCloseButton(QTabBar* bar)
     bar->setTabButton(front, QTabBar::RightSide, close);
 }
 
+// The look of a group's tab strip: each tab as wide as its name with the
+// style's padding where the strip holds every name so, else with the least
+// padding (half an average letter each side, or the style's own where that
+// is less); where the strip cannot hold every name even so, the longest
+// names are cut first, each to as much as the strip leaves them, down to
+// their first letter and an ellipsis. So short names stay whole, and the
+// strip never asks its column for more width than a letter a tab (Qt's own
+// least tab keeps two letters and three dots with the style's padding,
+// which widened a column of four or five tabs).
+class GroupTabStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        const int base = QProxyStyle::pixelMetric(metric, option, widget);
+        const auto* bar = qobject_cast<const QTabBar*>(widget);
+        if (metric != PM_TabBarTabHSpace || !bar)
+            return base;
+        long long names = 0;
+        for (int i = 0; i < bar->count(); ++i)
+            names += textWidth(*bar, bar->tabText(i)) + base + buttonsOf(*bar, i);
+        return names <= bar->width() ? base : leastPadding(*bar, base);
+    }
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override
+    {
+        const QSize hint = QProxyStyle::sizeFromContents(type, option, size, widget);
+        const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
+        const auto* bar = qobject_cast<const QTabBar*>(widget);
+        if (type != CT_TabBarTab || !tab || !bar || tab->tabIndex < 0 || tab->tabIndex >= bar->count() ||
+            (tab->shape != QTabBar::RoundedNorth && tab->shape != QTabBar::RoundedSouth &&
+             tab->shape != QTabBar::TriangularNorth && tab->shape != QTabBar::TriangularSouth))
+            return hint;
+        const auto textWidth = [bar](const QString& text) { return GroupTabStyle::textWidth(*bar, text); };
+        // What a tab holds besides its name: the style's frame, the padding
+        // and its buttons.
+        const int frame = hint.width() - size.width();
+        const auto fixedOf = [&](int i) {
+            return frame + pixelMetric(PM_TabBarTabHSpace, option, widget) + buttonsOf(*bar, i);
+        };
+        const int least0 = leastPadding(*bar, QProxyStyle::pixelMetric(PM_TabBarTabHSpace, option, widget));
+        const auto least = [&](int i) {
+            return frame + least0 + buttonsOf(*bar, i) + textWidth(bar->tabText(i).left(1) + QChar(0x2026));
+        };
+        // Qt measures a tab's least size with its name cut to two letters
+        // and three dots for the while.
+        const int index = tab->tabIndex;
+        if (const QString name = bar->tabText(index); name.size() == 5 && name.endsWith(QLatin1String("...")))
+            return {least(index), hint.height()};
+        std::vector<int> names;
+        int room = bar->width();
+        long long total = 0;
+        for (int i = 0; i < bar->count(); ++i) {
+            names.push_back(textWidth(bar->tabText(i)));
+            room -= fixedOf(i);
+            total += names.back();
+        }
+        if (bar->width() <= 0 || total <= room)
+            return hint;
+        // The widest name the tabs can show so that they fill the strip:
+        // the names wider than that are cut, the others stay whole.
+        int low = 0, high = *std::max_element(names.begin(), names.end());
+        while (low < high) {
+            const int cap = (low + high + 1) / 2;
+            long long sum = 0;
+            for (const int width : names)
+                sum += std::min(width, cap);
+            if (sum <= room)
+                low = cap;
+            else
+                high = cap - 1;
+        }
+        return {std::max(least(index), fixedOf(index) + std::min(names[std::size_t(index)], low)), hint.height()};
+    }
+
+private:
+    static int textWidth(const QTabBar& bar, const QString& text)
+    {
+        return bar.fontMetrics().size(Qt::TextShowMnemonic, text).width();
+    }
+    static int leastPadding(const QTabBar& bar, int base)
+    {
+        return std::min(base, bar.fontMetrics().averageCharWidth());
+    }
+    // The width of a tab's buttons, with the room the bar leaves beside each.
+    static int buttonsOf(const QTabBar& bar, int index)
+    {
+        int width = 0;
+        for (const QTabBar::ButtonPosition side : {QTabBar::LeftSide, QTabBar::RightSide})
+            if (const QWidget* button = bar.tabButton(index, side); button && !button->isHidden())
+                width += button->width() + 4;
+        return width;
+    }
+};
+
 void watchTabBars(QMainWindow* host)
 {
     for (QTabBar* bar : host->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
@@ -91,6 +189,14 @@ void watchTabBars(QMainWindow* host)
             // them, rather than tabs scrolled out of sight.
             bar->setElideMode(Qt::ElideRight);
             bar->setUsesScrollButtons(false);
+            // Over the application's own style (a proxy without a base
+            // would take the desktop's).
+            static GroupTabStyle* const look = [] {
+                auto* style = new GroupTabStyle(QStyleFactory::create(QApplication::style()->name()));
+                style->setParent(qApp);
+                return style;
+            }();
+            bar->setStyle(look);
             watchTabDrag(bar);
             QObject::connect(bar, &QTabBar::currentChanged, bar, [bar] { placeTabCloseButton(bar); });
         }

@@ -500,6 +500,8 @@ TEST(DropPlaces, TheCaptionTakesATabTheBodyAHalfTheClientsEdgesASide)
     const std::vector<DropSite> sites = {{QRect(700, 50, 200, 100), 20, CBRS_ALIGN_RIGHT, {}},
                                          {QRect(700, 150, 200, 300), 20, CBRS_ALIGN_RIGHT, QRect(700, 450, 200, 20)},
                                          {QRect(100, 0, 400, 50), 20, CBRS_ALIGN_TOP, {}},
+                                         // The group a dragged tab leaves.
+                                         {QRect(700, 470, 200, 100), 20, CBRS_ALIGN_RIGHT, {}, false},
                                          {QRect(500, 0, 200, 30), 20, CBRS_ALIGN_TOP, QRect(500, 30, 200, 20)}};
     const QRect central(0, 50, 700, 420);
     const QSize dragged(240, 300);
@@ -516,13 +518,16 @@ TEST(DropPlaces, TheCaptionTakesATabTheBodyAHalfTheClientsEdgesASide)
         {{150, 30}, CBRS_ALIGN_ANY, {K::Beside, 2, CBRS_ALIGN_LEFT, QRect(100, 0, 200, 50)}},
         {{450, 30}, CBRS_ALIGN_ANY, {K::Beside, 2, CBRS_ALIGN_RIGHT, QRect(300, 0, 200, 50)}},
         // Beside a group of a line: the line's height, its tab strip's too.
-        {{650, 25}, CBRS_ALIGN_ANY, {K::Beside, 3, CBRS_ALIGN_RIGHT, QRect(600, 0, 100, 50)}},
-        {{650, 40}, CBRS_ALIGN_ANY, {K::Tab, 3, 0, QRect(500, 0, 200, 50)}},
+        {{650, 25}, CBRS_ALIGN_ANY, {K::Beside, 4, CBRS_ALIGN_RIGHT, QRect(600, 0, 100, 50)}},
+        {{650, 40}, CBRS_ALIGN_ANY, {K::Tab, 4, 0, QRect(500, 0, 200, 50)}},
         {{20, 200}, CBRS_ALIGN_ANY, {K::Side, -1, CBRS_ALIGN_LEFT, QRect(0, 50, 240, 420)}},
         {{690, 200}, CBRS_ALIGN_ANY, {K::Side, -1, CBRS_ALIGN_RIGHT, QRect(460, 50, 240, 420)}},
         {{350, 60}, CBRS_ALIGN_ANY, {K::Side, -1, CBRS_ALIGN_TOP, QRect(0, 50, 700, 210)}},
         {{350, 460}, CBRS_ALIGN_ANY, {K::Side, -1, CBRS_ALIGN_BOTTOM, QRect(0, 260, 700, 210)}},
         {{350, 250}, CBRS_ALIGN_ANY, {}},
+        // The caption of the group the dragged tab leaves is its upper half.
+        {{800, 475}, CBRS_ALIGN_ANY, {K::Beside, 3, CBRS_ALIGN_TOP, QRect(700, 470, 200, 50)}},
+        {{800, 560}, CBRS_ALIGN_ANY, {K::Beside, 3, CBRS_ALIGN_BOTTOM, QRect(700, 520, 200, 50)}},
         // Sides the pane or the frame does not allow take nothing.
         {{800, 60}, CBRS_ALIGN_ANY & ~unsigned(CBRS_ALIGN_RIGHT), {}},
         {{690, 200}, CBRS_ALIGN_ANY & ~unsigned(CBRS_ALIGN_RIGHT), {}},
