@@ -434,6 +434,14 @@ void applySide(QMainWindow* main, Qt::DockWidgetArea area)
 void applyLines(QMainWindow* main)
 {
     QLayout* layout = main->layout();
+    // A pane of a line keeps its floor whole: a minimum its column lowered
+    // before it moved here is not the line's.
+    for (const Qt::DockWidgetArea area : {Qt::TopDockWidgetArea, Qt::BottomDockWidgetArea})
+        for (const auto& [dock, pane] : panesAtSide(main, area))
+            if (dock->property(contentFloorName).isValid() && dock->property(contentFloorName).toInt() >= 0) {
+                dock->setProperty(contentFloorName, -1);
+                pane->UpdateMinimum();
+            }
     if (layout)
         layout->activate();
     shareLineWidths(main);
