@@ -1661,6 +1661,56 @@ TEST_P(DockedSizes, TheCutPaneSizedBelowItsRowsSettlesWhereTheUserLeftIt)
     cutPaneKeepsItsRows("sized below its rows", cutDock());
 }
 
+// Steps that change what the side columns hold, each asking for their
+// layout from many places (the pane itself, the panes whose needs change,
+// the line or column it leaves): the sides are laid out once for all of
+// them. Counted are the calls posted to the main window but for its
+// captions' refreshes (each ends by clearing the frame's "captions due").
+TEST_P(DockedSizes, AStepLaysTheSidesOutOnce)
+{
+    struct PostedLayouts : QObject {
+        int count = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::MetaCall)
+                ++count;
+            else if (event->type() == QEvent::DynamicPropertyChange &&
+                     static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == "celvaneCaptionsDue" &&
+                     !watched->property("celvaneCaptionsDue").toBool())
+                --count;
+            return false;
+        }
+    };
+    const struct {
+        const char* what;
+        std::function<void()> step;
+    } cases[] = {
+        {"the checker hidden from the view menu",
+         [&] { frame->OnCmdMsg(ID_VIEW_CHECKER_PANE, CN_COMMAND, nullptr, nullptr); }},
+        {"the checker and the palette hidden and shown again",
+         [&] {
+             for (int pass = 0; pass < 2; ++pass) {
+                 frame->OnCmdMsg(ID_VIEW_CHECKER_PANE, CN_COMMAND, nullptr, nullptr);
+                 frame->OnCmdMsg(ID_VIEW_PALETTE_PANE_5, CN_COMMAND, nullptr, nullptr);
+             }
+         }},
+        {"the checker floated by FloatPane", [&] { ASSERT_TRUE(frame->GetCheckerPanel()->FloatPane(CRect())); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        firstStart();
+        if (HasFatalFailure())
+            return;
+        PostedLayouts posted;
+        main()->installEventFilter(&posted);
+        c.step();
+        Kestrova::Test::settleEvents(50);
+        main()->removeEventFilter(&posted);
+        EXPECT_LE(posted.count, 1) << "the sides laid out " << posted.count << " times";
+        cutPaneKeepsItsRows(c.what);
+    }
+}
+
 // A new line at the top or bottom, made of a pane of the right-hand column
 // (where the column's layout may have given it less than its floor): the
 // line is as high as its pane needs at the line's width (no higher: a

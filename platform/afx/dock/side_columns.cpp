@@ -44,16 +44,25 @@ using namespace DockPrivate;
 
 namespace DockPrivate {
 
+namespace {
+// Set while a layout of main's sides is posted.
+constexpr const char* sidesPostedName = "celvaneSidesPosted";
+bool sidesLaidOutLater(const QMainWindow* main) { return main->property(sidesPostedName).toBool(); }
+} // namespace
+
 // The sides of main laid out again once the dock area has placed the panes
-// that came or went there.
+// that came or went there: once, however many changes ask for it before
+// the event loop gets to it.
 void shareSidesLater(QMainWindow* main)
 {
-    if (!main || !main->isVisible())
+    if (!main || !main->isVisible() || sidesLaidOutLater(main))
         return;
+    main->setProperty(sidesPostedName, true);
     const QPointer<QMainWindow> window(main);
     QTimer::singleShot(0, main, [window] {
         if (!window)
             return;
+        window->setProperty(sidesPostedName, QVariant());
         applyWidths(window);
         applyLines(window);
         for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
