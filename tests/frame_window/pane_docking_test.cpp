@@ -1711,6 +1711,67 @@ TEST_P(DockedSizes, AStepLaysTheSidesOutOnce)
     }
 }
 
+// A pane that more height does not serve (an empty picture, a pane that
+// shows all it has), alone or in front of a group, holds no more than it
+// shows while another pane of its column lacks room for what it has: the
+// room it cannot use goes to the panes that can. A group shows its front
+// tab: a tab behind it needing more does not make the group hold it.
+TEST_P(DockedSizes, RoomAPaneCannotUseGoesToThePanesOfItsColumnThatCan)
+{
+    const auto checker = [&] { return frame->GetCheckerPanel()->dockWidget(); };
+    const auto onCaptionOf = [&](QDockWidget* dock) {
+        return QPoint(dock->geometry().center().x(), dock->y() + captionHeight(dock) / 2);
+    };
+    const auto lowerHalfOf = [](QDockWidget* dock) {
+        return QPoint(dock->geometry().center().x(), dock->geometry().bottom() - dock->height() / 4);
+    };
+    const struct {
+        const char* what;
+        const char* grabbed;
+        std::function<void()> steps;
+    } cases[] = {
+        {"the first layout", "room-first", [] {}},
+        {"the checker tabbed on the build pane", "room-checker-on-build",
+         [&] { drag(checker(), onCaptionOf(build())); }},
+        {"the checker tabbed on the navigator", "room-checker-on-navigator",
+         [&] { drag(checker(), onCaptionOf(navigator())); }},
+        {"the checker dropped below the build pane", "room-checker-below-build",
+         [&] { drag(checker(), lowerHalfOf(build())); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        firstStart();
+        if (HasFatalFailure())
+            return;
+        c.steps();
+        grab(name(c.grabbed));
+        std::vector<int> seen; // the columns' left edges
+        for (QDockWidget* dock : shownDocks()) {
+            const Qt::DockWidgetArea area = main()->dockWidgetArea(dock);
+            if ((area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea) ||
+                dock->visibleRegion().isEmpty() || std::count(seen.begin(), seen.end(), dock->x()) > 0)
+                continue;
+            seen.push_back(dock->x());
+            const QDockWidget* over = nullptr;
+            const QDockWidget* lacking = nullptr;
+            for (QDockWidget* shown : columnOf(dock)) {
+                const auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromWidget(shown));
+                ASSERT_NE(pane, nullptr);
+                const int content = shown->widget()->height();
+                const int need = std::max(pane->GetLeastHeight(), pane->GetNeededHeight());
+                if ((!pane->TakesExtraHeight() || pane->IsPictureEmpty()) && content > need + 1)
+                    over = shown;
+                if (content < need - 1)
+                    lacking = shown;
+            }
+            EXPECT_FALSE(over && lacking)
+                << (over ? over->windowTitle().toStdString() : "") << " holds " << (over ? over->widget()->height() : 0)
+                << " px it cannot use while " << (lacking ? lacking->windowTitle().toStdString() : "") << " has "
+                << (lacking ? lacking->widget()->height() : 0) << " px";
+        }
+    }
+}
+
 // A new line at the top or bottom, made of a pane of the right-hand column
 // (where the column's layout may have given it less than its floor): the
 // line is as high as its pane needs at the line's width (no higher: a

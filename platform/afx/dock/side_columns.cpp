@@ -182,15 +182,21 @@ std::vector<SideColumn> columnsAt(QMainWindow* main, Qt::DockWidgetArea area, co
             // A group's floor holds its tab strip whole.
             slot.strip =
                 bar && slot.tabs.size() > 1 ? (bar->isVisible() ? bar->height() : bar->sizeHint().height()) : 0;
+            // Every tab keeps its floor, so that any of them comes forward
+            // usable; what the group shows, and what more height does for
+            // it, are its front tab's.
             ColumnItem item;
             for (const auto& [dock, pane] : slot.tabs) {
                 const ColumnItem one = itemOf(*pane);
                 item.floor = std::max(item.floor, one.floor);
-                item.full = std::max(item.full, one.full);
-                item.extra = std::max(item.extra, one.extra);
+                if (dock == slot.front) {
+                    item.full = one.full;
+                    item.extra = one.extra;
+                }
                 item.chosen = std::max(item.chosen, one.chosen);
                 item.caption = std::max(item.caption, one.caption);
             }
+            item.full = std::max(item.full, item.floor);
             item.floor += slot.strip;
             item.full += slot.strip;
             item.caption += slot.strip;
