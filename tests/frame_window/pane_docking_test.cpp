@@ -1609,6 +1609,8 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
         std::vector<Drop> drops;
         std::function<void()> before = {};
         std::function<bool()> applies = {};
+        // The pane stands exactly where its place showed, to the pixel.
+        bool exact = false;
     } cases[] = {
         // The side columns keep their floors under a new top line, which
         // spans their corners.
@@ -1682,6 +1684,17 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
           {[&] { return palette(); }, rightHalf([&] { return picker(); })}},
          {},
          [&] { return main()->width() >= 4 * picker()->width() + 3 * 6; }},
+        // Where the window cannot hold the line's panes at their least
+        // widths, each at its share: the place shows the share it takes.
+        {"beside a pane of a narrowed bottom line",
+         "drops-beside-narrowed-line",
+         {{[&] { return frame->GetCheckerPanel()->dockWidget(); }, bottomBand},
+          {[&] { return navigator(); }, rightHalf([&] { return frame->GetCheckerPanel()->dockWidget(); })},
+          {[&] { return picker(); }, rightHalf([&] { return navigator(); })},
+          {[&] { return palette(); }, rightHalf([&] { return picker(); })}},
+         {},
+         {},
+         true},
         {"beside a pane of a column with a group, the other tab in front",
          "drops-beside-group-other",
          {{[&] { return build(); }, captionOf([&] { return navigator(); }), true},
@@ -1781,6 +1794,12 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
                 ASSERT_FALSE(main()->tabifiedDockWidgets(dragged).isEmpty()) << when;
             else
                 tookPlace(dragged, shown, when.c_str());
+            if (c.exact) {
+                EXPECT_EQ(dragged->geometry(), shown)
+                    << when << ": " << dragged->width() << " x " << dragged->height() << " at " << dragged->x() << ","
+                    << dragged->y() << ", shown " << shown.width() << " x " << shown.height() << " at " << shown.x()
+                    << "," << shown.y();
+            }
             captionsAndPlaces(when.c_str());
         }
         grab(name(c.grabbed));
@@ -1936,6 +1955,192 @@ TEST_P(DockedSizes, TheCutPaneSizedBelowItsRowsSettlesWhereTheUserLeftIt)
     }
     EXPECT_NEAR(cutDock()->height(), aim, 2) << "the cut pane keeps the height the user left it at";
     cutPaneKeepsItsRows("sized below its rows", cutDock());
+}
+
+// Steps that change what the side columns hold, each asking for their
+// layout from many places (the pane itself, the panes whose needs change,
+// the line or column it leaves): the sides are laid out once for all of
+// them. Counted are the calls posted to the main window but for its
+// captions' refreshes (each ends by clearing the frame's "captions due").
+TEST_P(DockedSizes, AStepLaysTheSidesOutOnce)
+{
+    struct PostedLayouts : QObject {
+        int count = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::MetaCall)
+                ++count;
+            else if (event->type() == QEvent::DynamicPropertyChange &&
+                     static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == "celvaneCaptionsDue" &&
+                     !watched->property("celvaneCaptionsDue").toBool())
+                --count;
+            return false;
+        }
+    };
+    const struct {
+        const char* what;
+        std::function<void()> step;
+    } cases[] = {
+        {"the checker hidden from the view menu",
+         [&] { frame->OnCmdMsg(ID_VIEW_CHECKER_PANE, CN_COMMAND, nullptr, nullptr); }},
+        {"the checker and the palette hidden and shown again",
+         [&] {
+             for (int pass = 0; pass < 2; ++pass) {
+                 frame->OnCmdMsg(ID_VIEW_CHECKER_PANE, CN_COMMAND, nullptr, nullptr);
+                 frame->OnCmdMsg(ID_VIEW_PALETTE_PANE_5, CN_COMMAND, nullptr, nullptr);
+             }
+         }},
+        {"the checker floated by FloatPane", [&] { ASSERT_TRUE(frame->GetCheckerPanel()->FloatPane(CRect())); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        firstStart();
+        if (HasFatalFailure())
+            return;
+        PostedLayouts posted;
+        main()->installEventFilter(&posted);
+        c.step();
+        Kestrova::Test::settleEvents(50);
+        main()->removeEventFilter(&posted);
+        EXPECT_LE(posted.count, 1) << "the sides laid out " << posted.count << " times";
+        cutPaneKeepsItsRows(c.what);
+    }
+}
+
+// A pane that more height does not serve (an empty picture, a pane that
+// shows all it has), alone or in front of a group, holds no more than it
+// shows while another pane of its column lacks room for what it has: the
+// room it cannot use goes to the panes that can. A group shows its front
+// tab: a tab behind it needing more does not make the group hold it.
+TEST_P(DockedSizes, RoomAPaneCannotUseGoesToThePanesOfItsColumnThatCan)
+{
+    const auto checker = [&] { return frame->GetCheckerPanel()->dockWidget(); };
+    const auto onCaptionOf = [&](QDockWidget* dock) {
+        return QPoint(dock->geometry().center().x(), dock->y() + captionHeight(dock) / 2);
+    };
+    const auto lowerHalfOf = [](QDockWidget* dock) {
+        return QPoint(dock->geometry().center().x(), dock->geometry().bottom() - dock->height() / 4);
+    };
+    const struct {
+        const char* what;
+        const char* grabbed;
+        std::function<void()> steps;
+    } cases[] = {
+        {"the first layout", "room-first", [] {}},
+        {"the checker tabbed on the build pane", "room-checker-on-build",
+         [&] { drag(checker(), onCaptionOf(build())); }},
+        {"the checker tabbed on the navigator", "room-checker-on-navigator",
+         [&] { drag(checker(), onCaptionOf(navigator())); }},
+        {"the checker dropped below the build pane", "room-checker-below-build",
+         [&] { drag(checker(), lowerHalfOf(build())); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        firstStart();
+        if (HasFatalFailure())
+            return;
+        c.steps();
+        grab(name(c.grabbed));
+        std::vector<int> seen; // the columns' left edges
+        for (QDockWidget* dock : shownDocks()) {
+            const Qt::DockWidgetArea area = main()->dockWidgetArea(dock);
+            if ((area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea) ||
+                dock->visibleRegion().isEmpty() || std::count(seen.begin(), seen.end(), dock->x()) > 0)
+                continue;
+            seen.push_back(dock->x());
+            const QDockWidget* over = nullptr;
+            const QDockWidget* lacking = nullptr;
+            for (QDockWidget* shown : columnOf(dock)) {
+                const auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromWidget(shown));
+                ASSERT_NE(pane, nullptr);
+                const int content = shown->widget()->height();
+                const int need = std::max(pane->GetLeastHeight(), pane->GetNeededHeight());
+                if ((!pane->TakesExtraHeight() || pane->IsPictureEmpty()) && content > need + 1)
+                    over = shown;
+                if (content < need - 1)
+                    lacking = shown;
+            }
+            EXPECT_FALSE(over && lacking)
+                << (over ? over->windowTitle().toStdString() : "") << " holds " << (over ? over->widget()->height() : 0)
+                << " px it cannot use while " << (lacking ? lacking->windowTitle().toStdString() : "") << " has "
+                << (lacking ? lacking->widget()->height() : 0) << " px";
+        }
+    }
+}
+
+// A new line at the top or bottom, made of a pane of the right-hand column
+// (where the column's layout may have given it less than its floor): the
+// line is as high as its pane needs at the line's width (no higher: a
+// fixed share of the window would leave most of it empty), no lower than
+// its floor, where its place showed; and the pane's minimum is the line's
+// own, its floor whole, not the one narrowed for the column it left.
+TEST_P(DockedSizes, ANewLineTakesTheHeightItsPaneNeedsAndItsOwnMinimum)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    const std::function<QDockWidget*()> checker = [&] { return frame->GetCheckerPanel()->dockWidget(); };
+    const std::function<QDockWidget*()> thePalette = [&] { return palette(); };
+    const std::function<QDockWidget*()> theNavigator = [&] { return navigator(); };
+    // The cut pane dropped below the build pane: the right-hand column
+    // cannot hold every floor, and gives some panes less than theirs.
+    const auto fullColumn = [&] {
+        const QRect aimed = build()->geometry();
+        drag(cutDock(), QPoint(aimed.center().x(), aimed.bottom() - aimed.height() / 4));
+        ASSERT_EQ(cutDock()->x(), build()->x()) << "in the build pane's column";
+    };
+    // A pane of that column whose minimum is below its floor.
+    const std::function<QDockWidget*()> narrowed = [&]() -> QDockWidget* {
+        for (QDockWidget* dock : columnOf(build()))
+            if (const auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromWidget(dock));
+                pane && dock->widget()->minimumHeight() < pane->GetLeastHeight())
+                return dock;
+        return nullptr;
+    };
+    const struct {
+        const char* what;
+        std::function<QDockWidget*()> dragged;
+        bool top;
+        std::function<void()> before = {};
+    } cases[] = {
+        {"the palette at the bottom", thePalette, false},
+        {"the checker at the bottom", checker, false},
+        {"the navigator at the bottom", theNavigator, false},
+        {"the palette at the top", thePalette, true},
+        {"a pane narrowed below its floor at the bottom", narrowed, false, fullColumn},
+        {"a pane narrowed below its floor at the top", narrowed, true, fullColumn},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        firstStart();
+        if (HasFatalFailure())
+            return;
+        if (c.before)
+            c.before();
+        if (HasFatalFailure())
+            return;
+        QDockWidget* dragged = c.dragged();
+        if (!dragged)
+            continue; // the column holds every floor at this size
+        ASSERT_EQ(main()->dockWidgetArea(dragged), Qt::RightDockWidgetArea);
+        const QPoint at(client().center().x(), c.top ? client().top() + 6 : client().bottom() - 6);
+        QRect shown;
+        drag(dragged, at, [&] { shown = dropPlace(); });
+        ASSERT_EQ(main()->dockWidgetArea(dragged), c.top ? Qt::TopDockWidgetArea : Qt::BottomDockWidgetArea);
+        grab(name(c.top ? "lines-new-top" : "lines-new-bottom"));
+        tookPlace(dragged, shown, c.what);
+        const auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromWidget(dragged));
+        ASSERT_NE(pane, nullptr);
+        const int content = dragged->widget()->height();
+        const int least = std::max(0, pane->GetLeastHeight());
+        const int need = std::max(least, pane->GetNeededHeight());
+        const std::string what = std::string(c.what) + ": the line's content " + std::to_string(content) +
+                                 " px high, the pane's floor " + std::to_string(least) + ", its need " +
+                                 std::to_string(need) + ", its minimum " +
+                                 std::to_string(dragged->widget()->minimumHeight());
+        EXPECT_LE(content, need + 1) << what;
+        EXPECT_GE(content, least - 1) << what;
+        EXPECT_EQ(dragged->widget()->minimumHeight(), least) << what;
+        captionsAndPlaces(c.what);
+    }
 }
 
 // The frame driven through random steps from a seed: a caption or a tab

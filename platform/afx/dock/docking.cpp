@@ -270,20 +270,11 @@ void CDockablePane::UpdateNeededHeight()
 
 void CDockablePane::shareSideLater()
 {
+    // One layout of the sides for every pane that asks before it runs.
     QMainWindow* main = frame_ ? frame_->mainWindow() : nullptr;
-    if (!main || !main->isVisible())
-        return;
-    const Qt::DockWidgetArea area = main->dockWidgetArea(dockWidget());
-    if (area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea)
-        return;
-    const QPointer<QMainWindow> window(main);
-    QTimer::singleShot(0, main, [window, area] {
-        if (!window)
-            return;
-        applyWidths(window);
-        applySide(window, area);
-        releaseHeldLines(window);
-    });
+    const Qt::DockWidgetArea area = main ? main->dockWidgetArea(dockWidget()) : Qt::NoDockWidgetArea;
+    if (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea)
+        shareSidesLater(main);
 }
 
 bool CDockablePane::DockToWindow(CDockablePane* target, unsigned align)

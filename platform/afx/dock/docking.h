@@ -226,7 +226,8 @@ private:
     // The place shown beside a site of a side column (its geometry): where
     // the column's layout puts the pane dropped there.
     QRect besidePlace(const DropPlace& place, const QRect& site) const;
-    // The pane's side laid out again, once the dock area has placed it.
+    // The sides laid out again, once the dock area has placed the pane (one
+    // layout for every change asking for it before it runs).
     void shareSideLater();
     HWND miniFrame_ = nullHwnd;
     CFrameWnd* frame_ = nullptr;

@@ -335,6 +335,64 @@ DropPlace fittedLine(QMainWindow* main, const CDockablePane& dragged, DropPlace 
     return place;
 }
 
+// A line at the top or bottom as a drop beside its pane aimed leaves it:
+// its panes left to right (a group once, at its front tab) with their
+// least widths, the dropped one (own) before or after the pane aimed at.
+// Where the window cannot hold them at those widths, each takes its share
+// (ShareSideWidths, as shareLineWidths narrows them) and the last the
+// pixels the shares leave, so that the place shown is the one the drop
+// gives.
+struct LineAfterDrop {
+    std::vector<QDockWidget*> docks;
+    std::vector<int> widths;
+    std::vector<int> now;  // the widths they stand at (the dropped pane's: 0)
+    std::size_t index = 0; // the dropped pane's
+    int left = 0;
+    bool narrowed = false;
+};
+
+LineAfterDrop lineAfterDrop(QMainWindow* main, const CDockablePane& dropped, QDockWidget* aimed, bool after)
+{
+    QDockWidget* own = dropped.dockWidget();
+    std::map<int, std::pair<QDockWidget*, int>> byLeft;
+    for (const auto& [dock, pane] : panesAtSide(main, main->dockWidgetArea(aimed))) {
+        if (dock == own || dock->y() != aimed->y() || dock->visibleRegion().isEmpty())
+            continue;
+        int least = int(pane->GetMinSize().cx);
+        for (const CDockablePane* tab : CTabbedPane::tabsOf(pane))
+            if (tab && tab->dockWidget() != own)
+                least = std::max(least, int(tab->GetMinSize().cx));
+        byLeft[dock->x()] = {dock, least};
+    }
+    LineAfterDrop line;
+    line.left = byLeft.empty() ? aimed->x() : byLeft.begin()->first;
+    for (const auto& [x, dock] : byLeft) {
+        if (dock.first == aimed && !after)
+            line.index = line.docks.size();
+        line.docks.push_back(dock.first);
+        line.widths.push_back(dock.second);
+        line.now.push_back(dock.first->width());
+        if (dock.first == aimed && after)
+            line.index = line.docks.size();
+    }
+    line.docks.insert(line.docks.begin() + std::ptrdiff_t(line.index), own);
+    line.widths.insert(line.widths.begin() + std::ptrdiff_t(line.index), int(dropped.GetMinSize().cx));
+    line.now.insert(line.now.begin() + std::ptrdiff_t(line.index), 0);
+    const int room = main->width() - separatorOf(main) * int(line.docks.size() - 1);
+    long long total = 0;
+    for (const int width : line.widths)
+        total += width;
+    line.narrowed = total > room;
+    if (line.narrowed) {
+        line.widths = ShareSideWidths(room, line.widths);
+        int shared = 0;
+        for (const int width : line.widths)
+            shared += width;
+        line.widths.back() += room - shared;
+    }
+    return line;
+}
+
 } // namespace DockPrivate
 
 DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
@@ -423,6 +481,27 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
             } else {
                 place.indicator.setWidth(least);
             }
+        } else {
+            // The pane aimed at keeps its own least width beside it.
+            const QRect aimed = sites[std::size_t(place.site)].place;
+            const int kept = int(DropSites()[std::size_t(place.site)]->GetMinSize().cx) + separatorOf(main);
+            if (place.align & CBRS_ALIGN_RIGHT)
+                place.indicator.setLeft(std::min(std::max(place.indicator.left(), aimed.left() + kept),
+                                                 place.indicator.right() + 1 - least));
+            else
+                place.indicator.setRight(std::max(std::min(place.indicator.right(), aimed.right() - kept),
+                                                  place.indicator.left() + least - 1));
+        }
+        // A line too narrow for its panes at their least widths gives each
+        // its share.
+        if (const LineAfterDrop line = lineAfterDrop(main, *this, DropSites()[std::size_t(place.site)]->dockWidget(),
+                                                     place.align & CBRS_ALIGN_RIGHT);
+            line.narrowed) {
+            int left = line.left;
+            for (std::size_t i = 0; i < line.index; ++i)
+                left += line.widths[i] + separatorOf(main);
+            place.indicator.setLeft(left);
+            place.indicator.setWidth(line.widths[line.index]);
         }
         const int floor = itemAtWidth(*this, place.indicator.width()).floor;
         if (place.indicator.height() < floor) {
@@ -470,8 +549,10 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
         }
         place.indicator.setLeft(left);
         place.indicator.setRight(right);
-        place.indicator.setHeight(
-            std::max(place.indicator.height(), itemAtWidth(*this, place.indicator.width()).floor));
+        // As high as the pane needs at the line's width (no more than half
+        // the client area), no lower than its floor there.
+        const ColumnItem item = itemAtWidth(*this, place.indicator.width());
+        place.indicator.setHeight(std::max(item.floor, std::min(item.full, central->height() / 2)));
     }
     if (place.align & CBRS_ALIGN_RIGHT)
         place.indicator.moveRight(central->geometry().right());
@@ -626,9 +707,15 @@ bool CDockablePane::DockAt(const DropPlace& place)
     const int aimedWidth = aimed ? aimed->width() : 0;
     // Beside a pane of a top or bottom line: the line as it stands once the
     // pane has left it.
-    const auto line = main && aimed && place.kind == DropPlace::Beside && !column
-                          ? lineAfter(main, aimed, dockWidget())
-                          : std::vector<std::pair<QDockWidget*, QRect>>();
+    const auto staying = main && aimed && place.kind == DropPlace::Beside && !column
+                             ? lineAfter(main, aimed, dockWidget())
+                             : std::vector<std::pair<QDockWidget*, QRect>>();
+    // Beside a pane of a top or bottom line: the line's widths after it.
+    const LineAfterDrop line = main && aimed && place.kind == DropPlace::Beside && !upright &&
+                                       (main->dockWidgetArea(aimed) == Qt::TopDockWidgetArea ||
+                                        main->dockWidgetArea(aimed) == Qt::BottomDockWidgetArea)
+                                   ? lineAfterDrop(main, *this, aimed, place.align & CBRS_ALIGN_RIGHT)
+                                   : LineAfterDrop{};
     // The widths of the sides' columns as the place showed them: a pane
     // that leaves a column it stood in alone leaves its width to the dock
     // area, which would widen the columns that stay over it.
@@ -706,52 +793,78 @@ bool CDockablePane::DockAt(const DropPlace& place)
         // had it, with the line the pane left at its height.
         applySide(main, main->dockWidgetArea(dock), choice->height);
     } else if (main && place.kind == DropPlace::Beside && aimed && main->dockWidgetArea(dock) != Qt::NoDockWidgetArea) {
-        // Beside a pane of a top or bottom line: the place shown. The panes
-        // before it keep their widths, the pane aimed at gives it its room,
-        // and the panes after it share what is left to the line's end.
-        const int separator = separatorOf(main);
-        const int mine = std::max(1, place.indicator.width());
-        const bool before = place.align & CBRS_ALIGN_LEFT;
-        QList<QDockWidget*> docks;
-        QList<int> widths;
-        std::vector<int> later;
-        int end = 0;
-        for (const auto& [other, rect] : line)
-            end = std::max(end, rect.right() + 1);
-        bool passed = false;
-        for (const auto& [other, rect] : line) {
-            if (other == aimed) {
-                const int theirs = before ? rect.right() - place.indicator.right() - separator
-                                          : place.indicator.left() - separator - rect.left();
-                if (before) {
-                    docks << dock << aimed;
-                    widths << mine << std::max(1, theirs);
-                } else {
-                    docks << aimed << dock;
-                    widths << std::max(1, theirs) << mine;
-                }
-                passed = true;
-                continue;
+        if (line.narrowed) {
+            // Beside a pane of a top or bottom line: half of its length, or in
+            // a line too narrow for its panes, the line's shares.
+            const int separator = separatorOf(main);
+            const int mine = std::max(1, place.indicator.width());
+            // Every pane of the line is given its width, so that the dock area
+            // has no pixels left to hand out as it likes.
+            std::vector<int> widths = line.widths;
+            if (line.narrowed) {
+                applyLines(main); // the panes' least widths narrowed to their shares first
+            } else {
+                widths = line.now;
+                widths[line.index] = mine;
+                for (std::size_t i = 0; i < line.docks.size(); ++i)
+                    if (line.docks[i] == aimed)
+                        widths[i] = std::max(1, aimedWidth - mine - separator);
             }
-            docks << other;
-            widths << rect.width();
-            if (passed)
-                later.push_back(rect.width());
+            main->resizeDocks(QList<QDockWidget*>(line.docks.begin(), line.docks.end()),
+                              QList<int>(widths.begin(), widths.end()), Qt::Horizontal);
+        } else {
+            // Beside a pane of a top or bottom line: the place shown. The panes
+            // before it keep their widths, the pane aimed at gives it its room,
+            // and the panes after it share what is left to the line's end.
+            const int separator = separatorOf(main);
+            const int mine = std::max(1, place.indicator.width());
+            const bool before = place.align & CBRS_ALIGN_LEFT;
+            QList<QDockWidget*> docks;
+            QList<int> widths;
+            std::vector<int> later;
+            int end = 0;
+            for (const auto& [other, rect] : staying)
+                end = std::max(end, rect.right() + 1);
+            bool passed = false;
+            for (const auto& [other, rect] : staying) {
+                if (other == aimed) {
+                    const int theirs = before ? rect.right() - place.indicator.right() - separator
+                                              : place.indicator.left() - separator - rect.left();
+                    if (before) {
+                        docks << dock << aimed;
+                        widths << mine << std::max(1, theirs);
+                    } else {
+                        docks << aimed << dock;
+                        widths << std::max(1, theirs) << mine;
+                    }
+                    passed = true;
+                    continue;
+                }
+                docks << other;
+                widths << rect.width();
+                if (passed)
+                    later.push_back(rect.width());
+            }
+            if (!later.empty()) {
+                // What the panes after it have left, to the line's end.
+                const int from =
+                    before ? place.indicator.right() + 1 + separator + widths[docks.indexOf(aimed)] + separator
+                           : place.indicator.right() + 1 + separator;
+                const std::vector<int> shares = ShareSideWidths(end - from - separator * int(later.size() - 1), later);
+                for (std::size_t i = 0; i < later.size(); ++i)
+                    widths[widths.size() - qsizetype(later.size()) + qsizetype(i)] = std::max(1, shares[i]);
+            }
+            if (docks.contains(aimed))
+                main->resizeDocks(docks, widths, Qt::Horizontal);
+            else
+                main->resizeDocks({dock, aimed}, {mine, std::max(1, aimedWidth - mine - separator)}, Qt::Horizontal);
         }
-        if (!later.empty()) {
-            // What the panes after it have left, to the line's end.
-            const int from = before ? place.indicator.right() + 1 + separator + widths[docks.indexOf(aimed)] + separator
-                                    : place.indicator.right() + 1 + separator;
-            const std::vector<int> shares = ShareSideWidths(end - from - separator * int(later.size() - 1), later);
-            for (std::size_t i = 0; i < later.size(); ++i)
-                widths[widths.size() - qsizetype(later.size()) + qsizetype(i)] = std::max(1, shares[i]);
-        }
-        if (docks.contains(aimed))
-            main->resizeDocks(docks, widths, Qt::Horizontal);
-        else
-            main->resizeDocks({dock, aimed}, {mine, std::max(1, aimedWidth - mine - separator)}, Qt::Horizontal);
     } else if (main && place.kind == DropPlace::Side && !upright) {
-        main->resizeDocks({dock}, {std::max(1, place.indicator.height())}, Qt::Vertical);
+        // A new line at the top or bottom keeps the height shown, also once
+        // the pane's floor at its new width has replaced the one it had.
+        const int height = std::max(1, place.indicator.height());
+        dock->setProperty(chosenName, height);
+        main->resizeDocks({dock}, {height}, Qt::Vertical);
     }
     if (main && (!lines.empty() || !stay.isEmpty())) {
         if (QLayout* layout = main->layout())

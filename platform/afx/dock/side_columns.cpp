@@ -44,16 +44,26 @@ using namespace DockPrivate;
 
 namespace DockPrivate {
 
+namespace {
+// Set while a layout of main's sides is posted.
+constexpr const char* sidesPostedName = "celvaneSidesPosted";
+bool sidesLaidOutLater(const QMainWindow* main) { return main->property(sidesPostedName).toBool(); }
+} // namespace
+
 // The sides of main laid out again once the dock area has placed the panes
-// that came or went there.
+// that came or went there: once, however many changes ask for it before
+// the event loop gets to it.
 void shareSidesLater(QMainWindow* main)
 {
-    if (!main || !main->isVisible())
+    if (!main || !main->isVisible() || sidesLaidOutLater(main))
         return;
+    main->setProperty(sidesPostedName, true);
     const QPointer<QMainWindow> window(main);
     QTimer::singleShot(0, main, [window] {
-        if (window)
-            applySides(window);
+        if (!window)
+            return;
+        window->setProperty(sidesPostedName, QVariant());
+        applySides(window);
     });
 }
 
@@ -174,15 +184,21 @@ std::vector<SideColumn> columnsAt(QMainWindow* main, Qt::DockWidgetArea area, co
             // A group's floor holds its tab strip whole.
             slot.strip =
                 bar && slot.tabs.size() > 1 ? (bar->isVisible() ? bar->height() : bar->sizeHint().height()) : 0;
+            // Every tab keeps its floor, so that any of them comes forward
+            // usable; what the group shows, and what more height does for
+            // it, are its front tab's.
             ColumnItem item;
             for (const auto& [dock, pane] : slot.tabs) {
                 const ColumnItem one = itemOf(*pane);
                 item.floor = std::max(item.floor, one.floor);
-                item.full = std::max(item.full, one.full);
-                item.extra = std::max(item.extra, one.extra);
+                if (dock == slot.front) {
+                    item.full = one.full;
+                    item.extra = one.extra;
+                }
                 item.chosen = std::max(item.chosen, one.chosen);
                 item.caption = std::max(item.caption, one.caption);
             }
+            item.full = std::max(item.full, item.floor);
             item.floor += slot.strip;
             item.full += slot.strip;
             item.caption += slot.strip;
@@ -417,6 +433,14 @@ void applySide(QMainWindow* main, Qt::DockWidgetArea area, int height)
 void applyLines(QMainWindow* main)
 {
     QLayout* layout = main->layout();
+    // A pane of a line keeps its floor whole: a minimum its column lowered
+    // before it moved here is not the line's.
+    for (const Qt::DockWidgetArea area : {Qt::TopDockWidgetArea, Qt::BottomDockWidgetArea})
+        for (const auto& [dock, pane] : panesAtSide(main, area))
+            if (dock->property(contentFloorName).isValid() && dock->property(contentFloorName).toInt() >= 0) {
+                dock->setProperty(contentFloorName, -1);
+                pane->UpdateMinimum();
+            }
     if (layout)
         layout->activate();
     shareLineWidths(main);

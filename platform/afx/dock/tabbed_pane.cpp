@@ -199,6 +199,11 @@ void watchTabBars(QMainWindow* host)
             bar->setStyle(look);
             watchTabDrag(bar);
             QObject::connect(bar, &QTabBar::currentChanged, bar, [bar] { placeTabCloseButton(bar); });
+            // The group shows another tab: its column is laid out for it.
+            QObject::connect(bar, &QTabBar::currentChanged, bar, [host = QPointer<QMainWindow>(host)] {
+                if (host && DynamicDowncast<CFrameWnd>(CWnd::FromWidget(host)))
+                    shareSidesLater(host);
+            });
         }
 }
 
