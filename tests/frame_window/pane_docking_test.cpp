@@ -1567,6 +1567,10 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
          {{[&] { return cutDock(); }, bottomBand}, {[&] { return picker(); }, lowerHalf([&] { return palette(); })}},
          {},
          [&] { return main()->height() > 600; }},
+        // The pane aimed at, narrowed, may need a higher line.
+        {"beside the build pane of a bottom line",
+         "drops-beside-line-build",
+         {{[&] { return build(); }, bottomBand}, {[&] { return palette(); }, rightHalf([&] { return build(); })}}},
         // The line the pane leaves to another keeps its height.
         {"beside a pane of a column, from a top line of two",
          "drops-from-top-line-of-two",
