@@ -1752,6 +1752,10 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
          {{[&] { return cutDock(); }, bottomBand}, {[&] { return picker(); }, lowerHalf([&] { return palette(); })}},
          {},
          [&] { return main()->height() > 600; }},
+        // The pane aimed at, narrowed, may need a higher line.
+        {"beside the build pane of a bottom line",
+         "drops-beside-line-build",
+         {{[&] { return build(); }, bottomBand}, {[&] { return palette(); }, rightHalf([&] { return build(); })}}},
         // The line the pane leaves to another keeps its height.
         {"beside a pane of a column, from a top line of two",
          "drops-from-top-line-of-two",
@@ -2493,23 +2497,22 @@ protected:
     }
 };
 
-// Disabled until the faults it still finds are mended, as it finds them
-// with the docking and the panes' layouts of the day: a restart at the
-// same size that changes a column (seeds 89600 step 7, 100800 step 25,
-// 89610 step 89 on xcb, 10 step 23); drops off their places: a
-// colour-convert pane whose floor at its new width comes only once its
-// table has laid itself out there, so that the place reads the floor of
-// the width it had (seeds 1 step 66, 2 step 76, 12 step 16, 67210 step 48
-// on xcb), a pane dropped beside one of a line whose panes the dock area
-// narrows otherwise than shown (seeds 17 step 26, 11 step 113), a column
-// wider or narrower after the drop than its place (seeds 67200 step 77, 6
-// step 36), a pane whose answers change as it takes its place (seeds 9
-// step 102, 100810 step 7 on xcb, 18 step 37); Escape that leaves a pane
-// of another column moved (seeds 2 step 35, 3 step 2 and 5 step 131 at
-// 1280 x 800); a pane below its floor while another holds more than it
-// shows (seeds 3 step 51, 8 step 43, 10 step 16). At about 0.15 to 0.2 s a
-// step on either platform, a few thousand steps fit in a few minutes.
-// Run it with --gtest_also_run_disabled_tests, one seed with
+// Disabled until the faults it still finds are mended, as it finds them with
+// the docking and the panes' layouts of the day (the seeds its own runs
+// take, 220 steps each): a restart at the same size that changes a column
+// (seeds 89601 step 107, 100800 step 234; 89612 step 291 and 100810 step 66
+// on xcb); on xcb, a crash in the main window's handling of a leave event
+// while a frame starts again (seeds 100811 step 9, 89611 step 23); drops off their places: a pane dropped beside one
+// of a line whose panes' floors change with the widths the drop gives them
+// (seeds 67211 step 35 and 89610 step 173 on xcb), a colour-convert pane
+// whose floor at its new width comes only once its table has laid itself out
+// there (seed 67201 step 143), a new line at the top or bottom off its place
+// (seeds 67200 step 63, 89600 step 185), a pane of a line narrowed otherwise
+// than shown (seeds 100801 step 82, 100802 step 39), a side column off its
+// place (seed 67212 step 162 on xcb); Escape that leaves a pane moved (seeds
+// 67202 step 23; 67210 step 73, 100812 step 105 on xcb). At about 0.15 to
+// 0.25 s a step on either platform, a few thousand steps fit in a few
+// minutes. Run it with --gtest_also_run_disabled_tests, one seed with
 // CELVANE_DOCK_SEED (a trace of its steps and the panes' places).
 TEST_P(DockSequence, DISABLED_RandomStepsKeepEveryPaneUsableAndWhereTheUserPutIt)
 {

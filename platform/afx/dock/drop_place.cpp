@@ -503,7 +503,14 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
             place.indicator.setLeft(left);
             place.indicator.setWidth(line.widths[line.index]);
         }
-        const int floor = itemAtWidth(*this, place.indicator.width()).floor;
+        // The pane aimed at keeps the rest of its width, where its floor
+        // (its group's tab strip too) may need a higher line.
+        const DropSite& site = sites[std::size_t(place.site)];
+        const int separator = separatorOf(main);
+        const int theirs = place.align & CBRS_ALIGN_LEFT ? site.place.right() - place.indicator.right() - separator
+                                                         : place.indicator.left() - separator - site.place.left();
+        const int floor = std::max(itemAtWidth(*this, place.indicator.width()).floor,
+                                   itemAtWidth(*panes[std::size_t(place.site)], theirs).floor + site.tabStrip.height());
         if (place.indicator.height() < floor) {
             if (sites[std::size_t(place.site)].side & CBRS_ALIGN_BOTTOM)
                 place.indicator.setTop(place.indicator.bottom() + 1 - floor);
