@@ -2502,18 +2502,19 @@ protected:
 // take, 220 steps each): a restart at the same size that changes a column
 // (seeds 89601 step 107, 100800 step 234; 89612 step 291 and 100810 step 66
 // on xcb); on xcb, a crash in the main window's handling of a leave event
-// while a frame starts again (seeds 100811 step 9, 89611 step 23); drops off their places: a pane dropped beside one
-// of a line whose panes' floors change with the widths the drop gives them
-// (seeds 67211 step 35 and 89610 step 173 on xcb), a colour-convert pane
-// whose floor at its new width comes only once its table has laid itself out
-// there (seed 67201 step 143), a new line at the top or bottom off its place
-// (seeds 67200 step 63, 89600 step 185), a pane of a line narrowed otherwise
-// than shown (seeds 100801 step 82, 100802 step 39), a side column off its
-// place (seed 67212 step 162 on xcb); Escape that leaves a pane moved (seeds
-// 67202 step 23; 67210 step 73, 100812 step 105 on xcb). At about 0.15 to
-// 0.25 s a step on either platform, a few thousand steps fit in a few
-// minutes. Run it with --gtest_also_run_disabled_tests, one seed with
-// CELVANE_DOCK_SEED (a trace of its steps and the panes' places).
+// while a frame starts again (seeds 100811 step 9, 89611 step 23); drops off
+// their places: a pane dropped beside one of a line at a width or height
+// other than shown (seeds 67201 step 43, 67202 step 243, 89602 step 108;
+// 67211 step 67 on xcb), a colour-convert pane whose floor at its new width
+// comes only once its table has laid itself out there (seed 89610 step 190
+// on xcb), a new line at the top or bottom off its place (seeds 67200 step
+// 63, 89600 step 185), a pane of a line narrowed otherwise than shown (seeds
+// 100801 step 82, 100802 step 39), a side column off its place (seed 67212
+// step 162 on xcb); Escape that leaves a pane moved (seeds 67210 step 73,
+// 100812 step 105 on xcb). At about 0.15 to 0.25 s a step on either
+// platform, a few thousand steps fit in a few minutes. Run it with
+// --gtest_also_run_disabled_tests, one seed with CELVANE_DOCK_SEED (a trace
+// of its steps and the panes' places).
 TEST_P(DockSequence, DISABLED_RandomStepsKeepEveryPaneUsableAndWhereTheUserPutIt)
 {
     if (const QByteArray again = qgetenv("CELVANE_DOCK_SEED"); !again.isEmpty()) {
