@@ -513,38 +513,61 @@ TEST_F(CutPaneInFrame, TheCutListsMenuOpensByKeys)
     }
 }
 
+namespace {
+
+// A cut of three drawings in every tree, so that the list shows three rows
+// whichever image kind an earlier test of this program left the cut pane
+// at, opened in the pane with the keyboard in its folder combo and the
+// pointer away from the rows (which would be drawn hot under it).
+class CutListByKeys : public CutPaneInFrame {
+protected:
+    void SetUp() override
+    {
+        CutPaneInFrame::SetUp();
+        if (HasFatalFailure())
+            return;
+        for (int i = 1; i <= 3; ++i) {
+            const QString stem = QStringLiteral("a%1").arg(i, 4, 10, QLatin1Char('0'));
+            writeImage(cut.line(stem + QStringLiteral(".png")), 0, 64, 48, 0xFFFFFFFFu);
+            writeImage(cut.paint(stem + QStringLiteral(".png")), 1, 64, 48, 0xFFFFFFFFu);
+            writeImage(cut.cel(stem + QStringLiteral(".tif")), 2, 64, 48, 0xFF3080C0u);
+        }
+        pane->OpenCut(fos::wpath_class(cut.dir().filePath(QStringLiteral("cut"))));
+        Kestrova::Test::settleEvents(30);
+        list = &pane->tabWnd().d().view.listWindow();
+        rows = list->list().view();
+        ASSERT_EQ(rows->model()->rowCount(), 3) << "the drawings";
+        ASSERT_TRUE(list->list().GetSelectedItemData().empty());
+        frame->widget()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame->widget()));
+        QCursor::setPos(frame->widget()->mapToGlobal(frame->widget()->rect().bottomRight() - QPoint(20, 20)));
+        QWidget* folders = list->combo().widget();
+        folders->setFocus(Qt::OtherFocusReason);
+        Kestrova::Test::settleEvents(10);
+        ASSERT_EQ(QApplication::focusWidget(), folders);
+        window = frame->widget()->windowHandle();
+    }
+    // The drawing of the list's row.
+    fos::wpath_class pathOf(int row) const
+    {
+        return pane->tabWnd().d().cut.GetImage(std::int32_t(list->list().GetItemData(row))).path;
+    }
+
+    const Kestrova::Test::LoopHooks hooks;
+    CutDataWnd* list = nullptr;
+    QAbstractItemView* rows = nullptr;
+    QWindow* window = nullptr;
+};
+
+} // namespace
+
 // By keys alone: Tab from the folder combo takes the keyboard to the cut
 // list, which shows it by a focus frame on its current row; Down moves
 // that row and selects it as a click does, and Return opens the drawing as
 // a double click does.
-TEST_F(CutPaneInFrame, TabDownAndReturnOpenADrawingByKeysAlone)
+TEST_F(CutListByKeys, TabDownAndReturnOpenADrawingByKeysAlone)
 {
-    const Kestrova::Test::LoopHooks hooks;
-    // Each drawing in every tree, so that the list shows three rows
-    // whichever image kind an earlier test of this program left the cut
-    // pane at.
-    for (int i = 1; i <= 3; ++i) {
-        const QString stem = QStringLiteral("a%1").arg(i, 4, 10, QLatin1Char('0'));
-        writeImage(cut.line(stem + QStringLiteral(".png")), 0, 64, 48, 0xFFFFFFFFu);
-        writeImage(cut.paint(stem + QStringLiteral(".png")), 1, 64, 48, 0xFFFFFFFFu);
-        writeImage(cut.cel(stem + QStringLiteral(".tif")), 2, 64, 48, 0xFF3080C0u);
-    }
-    pane->OpenCut(fos::wpath_class(cut.dir().filePath(QStringLiteral("cut"))));
-    Kestrova::Test::settleEvents(30);
     CutTabWndPrivate& p = pane->tabWnd().d();
-    CutDataWnd& list = p.view.listWindow();
-    QAbstractItemView* rows = list.list().view();
-    ASSERT_EQ(rows->model()->rowCount(), 3) << "the drawings";
-    ASSERT_TRUE(list.list().GetSelectedItemData().empty());
-    frame->widget()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame->widget()));
-    // Away from the rows, which would be drawn hot under the pointer.
-    QCursor::setPos(frame->widget()->mapToGlobal(frame->widget()->rect().bottomRight() - QPoint(20, 20)));
-    QWidget* folders = list.combo().widget();
-    folders->setFocus(Qt::OtherFocusReason);
-    Kestrova::Test::settleEvents(10);
-    ASSERT_EQ(QApplication::focusWidget(), folders);
-    QWindow* window = frame->widget()->windowHandle();
 
     QTest::keyClick(window, Qt::Key_Tab);
     Kestrova::Test::settleEvents(10);
@@ -557,8 +580,8 @@ TEST_F(CutPaneInFrame, TabDownAndReturnOpenADrawingByKeysAlone)
     Kestrova::Test::settleEvents(10);
     const int chosen = current + 1;
     ASSERT_EQ(rows->currentIndex().row(), chosen);
-    const std::vector<std::int32_t> selected = list.list().GetSelectedItemData();
-    ASSERT_EQ(selected, std::vector<std::int32_t>{std::int32_t(list.list().GetItemData(chosen))})
+    const std::vector<std::int32_t> selected = list->list().GetSelectedItemData();
+    ASSERT_EQ(selected, std::vector<std::int32_t>{std::int32_t(list->list().GetItemData(chosen))})
         << "Down selects the row it reaches";
     for (int row = 0; row < 3; ++row)
         EXPECT_EQ(Kestrova::Test::showsFocusFrame(rows, row), row == chosen) << "row " << row;
@@ -570,6 +593,44 @@ TEST_F(CutPaneInFrame, TabDownAndReturnOpenADrawingByKeysAlone)
     Kestrova::Test::settleEvents(30);
     EXPECT_NE(theApp.FindOpenDocument(path), nullptr) << "Return opens the selected drawing";
     EXPECT_EQ(theApp.m_pDocManager->GetOpenDocumentCount(), 1);
+}
+
+// Tab gives the list its current row, framed but not selected (the list's
+// own rule: the keyboard's arrival selects nothing); Return acts on that
+// row, selecting and opening it, so no Space is needed first. With a row
+// selected Return opens the selection, wherever the current row is.
+TEST_F(CutListByKeys, ReturnOpensTheCurrentRowWhenNoneIsSelected)
+{
+    QTest::keyClick(window, Qt::Key_Tab);
+    Kestrova::Test::settleEvents(10);
+    ASSERT_EQ(QApplication::focusWidget(), rows) << "Tab reaches the list";
+    const int current = rows->currentIndex().row();
+    ASSERT_GE(current, 0) << "the list has a current row";
+    ASSERT_TRUE(list->list().GetSelectedItemData().empty()) << "Tab selects nothing";
+    const fos::wpath_class path = pathOf(current);
+    ASSERT_EQ(theApp.FindOpenDocument(path), nullptr);
+
+    QTest::keyClick(window, Qt::Key_Return);
+    Kestrova::Test::settleEvents(30);
+    EXPECT_NE(theApp.FindOpenDocument(path), nullptr) << "Return opens the current row's drawing";
+    EXPECT_EQ(theApp.m_pDocManager->GetOpenDocumentCount(), 1);
+    EXPECT_EQ(list->list().GetSelectedItemData(),
+              std::vector<std::int32_t>{std::int32_t(list->list().GetItemData(current))})
+        << "the opened row shows selected";
+    grab(QStringLiteral("cut-list-return-on-current-row"));
+
+    // A selected row away from the caret: Return opens the selection only.
+    theApp.CloseAllDocuments(false);
+    Kestrova::Test::settleEvents(20);
+    const int other = (current + 2) % 3;
+    list->list().SetItemState(current, 0, LVIS_SELECTED);
+    list->list().SetItemState(other, LVIS_SELECTED, LVIS_SELECTED);
+    rows->setFocus(Qt::TabFocusReason);
+    Kestrova::Test::settleEvents(10);
+    QTest::keyClick(window, Qt::Key_Return);
+    Kestrova::Test::settleEvents(30);
+    EXPECT_NE(theApp.FindOpenDocument(pathOf(other)), nullptr) << "the selected drawing";
+    EXPECT_EQ(theApp.m_pDocManager->GetOpenDocumentCount(), 1) << "and not the current row's";
 }
 
 namespace {
