@@ -897,3 +897,56 @@ TEST_F(CutPaneInFrame, ASaveTakesTheModifiedMarkOffTheCutListsRow)
         Kestrova::Test::settleEvents(20);
     }
 }
+
+// The build's save-all question answered yes: the build's own dialog then
+// runs inside the command, while the frame's and the pane's timers wait.
+// Every place that shows the modified mark (the view's tab, the frame's
+// title, the cut list's row) loses it when the save ends, not when that
+// dialog closes.
+TEST_F(CutPaneInFrame, TheBuildsSaveAllTakesEveryMarkOffBeforeItsCommandEnds)
+{
+    RunLoop::install(theApp);
+    struct Uninstall {
+        ~Uninstall() { RunLoop::uninstall(); }
+    } uninstall;
+    pane->OpenCut(fos::wpath_class(cut.dir().filePath(QStringLiteral("cut"))));
+    Kestrova::Test::settleEvents(30);
+    CutTabWndPrivate& p = pane->tabWnd().d();
+    p.SelectPage(CutTabWndPrivate::paintKind, true);
+    Kestrova::Test::settleEvents(20);
+    ListCtrl& rows = p.view.listWindow().list();
+    const auto rowText = [&] { return rows.GetItemCount() == 1 ? rows.GetItemText(0, 0) : QStringLiteral("(no row)"); };
+    const auto title = [&] { return frame->widget()->windowTitle(); };
+    const auto settle = [&] {
+        Kestrova::Test::settleEvents(10);
+        clock.advance(100);
+        Kestrova::Test::settleEvents(10);
+    };
+    const fos::wpath_class image = cut.paint("a0001.png");
+    theApp.OpenImageFiles({image});
+    Kestrova::Test::settleEvents(30);
+    TolmiDocument* document = theApp.FindOpenDocument(image);
+    ASSERT_NE(document, nullptr);
+    ++document->currentSet().changeTime;
+    document->currentSet().UpdateModifiedFlags();
+    ASSERT_TRUE(document->IsModified());
+    settle();
+    ASSERT_TRUE(rowText().contains(u'*')) << qPrintable(rowText());
+    ASSERT_TRUE(title().contains(u'*')) << qPrintable(title());
+
+    boxAnswer = [](const QString&, unsigned) { return IDYES; };
+    const bool was = MainFrame::routingCommand;
+    MainFrame::routingCommand = true;
+    int closeAll = 0;
+    EXPECT_EQ(theApp.PrepareDocumentsForJob(closeAll), 1);
+    boxAnswer = nullptr;
+    // As the build's dialog turns its loop inside the command.
+    settle();
+    const QString shownTitle = title(), shownRow = rowText(), shownTab = document->GetTitle();
+    grab(QStringLiteral("marks-inside-the-builds-command"));
+    MainFrame::routingCommand = was;
+    EXPECT_FALSE(document->IsModified());
+    EXPECT_FALSE(shownTab.contains(u'*')) << qPrintable(shownTab);
+    EXPECT_FALSE(shownTitle.contains(u'*')) << qPrintable(shownTitle);
+    EXPECT_FALSE(shownRow.contains(u'*')) << qPrintable(shownRow);
+}
