@@ -40,6 +40,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTabBar>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -631,6 +632,48 @@ TEST_F(CutListByKeys, ReturnOpensTheCurrentRowWhenNoneIsSelected)
     Kestrova::Test::settleEvents(30);
     EXPECT_NE(theApp.FindOpenDocument(pathOf(other)), nullptr) << "the selected drawing";
     EXPECT_EQ(theApp.m_pDocManager->GetOpenDocumentCount(), 1) << "and not the current row's";
+}
+
+// The tab strip, reached by keys, moves between its tabs by the arrow
+// keys, showing each tab's page, and keeps the keyboard; at either end the
+// key changes nothing.
+TEST_F(CutListByKeys, TheArrowKeysMoveTheFocusedTabStripBetweenTabs)
+{
+    CutTabWnd& tabs = pane->tabWnd();
+    CutTabWndPrivate& p = tabs.d();
+    const int count = tabs.GetTabsNum();
+    ASSERT_GE(count, 3) << "the image tabs and the cut's own pages";
+    tabs.SetActiveTab(0);
+    tabs.FireChangeActiveTab(0);
+    Kestrova::Test::settleEvents(10);
+    QTabBar* strip = tabs.tabBar();
+    QTest::keyClick(window, Qt::Key_Tab, Qt::ShiftModifier);
+    Kestrova::Test::settleEvents(10);
+    ASSERT_EQ(QApplication::focusWidget(), strip) << "Shift+Tab from the folder combo reaches the strip";
+    struct Step {
+        Qt::Key key;
+        int tab; // the active tab after the key
+    };
+    std::vector<Step> steps;
+    for (int tab = 1; tab < count; ++tab)
+        steps.push_back({Qt::Key_Right, tab});
+    steps.push_back({Qt::Key_Right, count - 1});
+    for (int tab = count - 2; tab >= 0; --tab)
+        steps.push_back({Qt::Key_Left, tab});
+    steps.push_back({Qt::Key_Left, 0});
+    for (const Step& step : steps) {
+        SCOPED_TRACE(QTest::toString(QKeySequence(step.key)));
+        SCOPED_TRACE(step.tab);
+        QTest::keyClick(window, step.key);
+        Kestrova::Test::settleEvents(10);
+        EXPECT_EQ(tabs.GetActiveTab(), step.tab);
+        EXPECT_EQ(p.ActivePageKind(), p.kindOfTab.at(std::size_t(step.tab))) << "the tab's page shows";
+        EXPECT_EQ(QApplication::focusWidget(), strip) << "the strip keeps the keyboard";
+    }
+    tabs.SetActiveTab(1);
+    tabs.FireChangeActiveTab(1);
+    Kestrova::Test::settleEvents(10);
+    grab(QStringLiteral("cut-tab-strip-by-keys"));
 }
 
 namespace {
