@@ -329,6 +329,11 @@ public:
     void OnUpdateSdiAutoSave(CCmdUI* cmdUI);
     void OnUpdateFrameTitle(bool addToTitle) override;
     void RefreshTitle();
+    // The modified marks of the frame's title and the cut list shown now,
+    // not at the next ticks of their timers: after a save inside a command
+    // (the build's save-all question) those ticks wait for the command's
+    // dialogs to close.
+    void ShowModifiedMarks();
 
     // ---- menus and toolbar images ---------------------------------------
     // The two loaders of the shared lists leave the bars as they are laid

@@ -21,6 +21,8 @@
 #include "frame_window/frame_title.h"
 #include "frame_window/mainframe_private.h"
 #include "main/celvane_app.h"
+#include "pane/dockable/cut/cutpanel.h"
+#include "pane/dockable/cut/cuttabwnd.h"
 #include "pane/toolbar/optionbar.h"
 #include "pane/toolbar/toolbox.h"
 #include "resource_ids.h"
@@ -383,6 +385,16 @@ void MainFrame::OnUpdateSdiAutoSave(CCmdUI* cmdUI)
 // ---- the title ------------------------------------------------------------------
 
 void MainFrame::OnUpdateFrameTitle(bool) { StartTitleTimer(); }
+
+void MainFrame::ShowModifiedMarks()
+{
+    if (!d_ || !widget())
+        return;
+    KillTitleTimer();
+    RefreshTitle();
+    if (CutPanel* cut = GetCutPanel(); cut && cut->GetSafeHwnd() != nullHwnd)
+        cut->tabWnd().ShowDocumentStates();
+}
 
 void MainFrame::RefreshTitle()
 {

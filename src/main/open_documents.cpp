@@ -267,6 +267,8 @@ void CCelvaneApp::SaveAllDocuments()
                 document->DoFileSave(); // a failed save does not stop the walk
             return true;
         });
+        if (MainFrame* frame = frameWithWindow())
+            frame->ShowModifiedMarks();
     });
 }
 

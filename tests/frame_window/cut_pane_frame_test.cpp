@@ -40,6 +40,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTabBar>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -513,38 +514,61 @@ TEST_F(CutPaneInFrame, TheCutListsMenuOpensByKeys)
     }
 }
 
+namespace {
+
+// A cut of three drawings in every tree, so that the list shows three rows
+// whichever image kind an earlier test of this program left the cut pane
+// at, opened in the pane with the keyboard in its folder combo and the
+// pointer away from the rows (which would be drawn hot under it).
+class CutListByKeys : public CutPaneInFrame {
+protected:
+    void SetUp() override
+    {
+        CutPaneInFrame::SetUp();
+        if (HasFatalFailure())
+            return;
+        for (int i = 1; i <= 3; ++i) {
+            const QString stem = QStringLiteral("a%1").arg(i, 4, 10, QLatin1Char('0'));
+            writeImage(cut.line(stem + QStringLiteral(".png")), 0, 64, 48, 0xFFFFFFFFu);
+            writeImage(cut.paint(stem + QStringLiteral(".png")), 1, 64, 48, 0xFFFFFFFFu);
+            writeImage(cut.cel(stem + QStringLiteral(".tif")), 2, 64, 48, 0xFF3080C0u);
+        }
+        pane->OpenCut(fos::wpath_class(cut.dir().filePath(QStringLiteral("cut"))));
+        Kestrova::Test::settleEvents(30);
+        list = &pane->tabWnd().d().view.listWindow();
+        rows = list->list().view();
+        ASSERT_EQ(rows->model()->rowCount(), 3) << "the drawings";
+        ASSERT_TRUE(list->list().GetSelectedItemData().empty());
+        frame->widget()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame->widget()));
+        QCursor::setPos(frame->widget()->mapToGlobal(frame->widget()->rect().bottomRight() - QPoint(20, 20)));
+        QWidget* folders = list->combo().widget();
+        folders->setFocus(Qt::OtherFocusReason);
+        Kestrova::Test::settleEvents(10);
+        ASSERT_EQ(QApplication::focusWidget(), folders);
+        window = frame->widget()->windowHandle();
+    }
+    // The drawing of the list's row.
+    fos::wpath_class pathOf(int row) const
+    {
+        return pane->tabWnd().d().cut.GetImage(std::int32_t(list->list().GetItemData(row))).path;
+    }
+
+    const Kestrova::Test::LoopHooks hooks;
+    CutDataWnd* list = nullptr;
+    QAbstractItemView* rows = nullptr;
+    QWindow* window = nullptr;
+};
+
+} // namespace
+
 // By keys alone: Tab from the folder combo takes the keyboard to the cut
 // list, which shows it by a focus frame on its current row; Down moves
 // that row and selects it as a click does, and Return opens the drawing as
 // a double click does.
-TEST_F(CutPaneInFrame, TabDownAndReturnOpenADrawingByKeysAlone)
+TEST_F(CutListByKeys, TabDownAndReturnOpenADrawingByKeysAlone)
 {
-    const Kestrova::Test::LoopHooks hooks;
-    // Each drawing in every tree, so that the list shows three rows
-    // whichever image kind an earlier test of this program left the cut
-    // pane at.
-    for (int i = 1; i <= 3; ++i) {
-        const QString stem = QStringLiteral("a%1").arg(i, 4, 10, QLatin1Char('0'));
-        writeImage(cut.line(stem + QStringLiteral(".png")), 0, 64, 48, 0xFFFFFFFFu);
-        writeImage(cut.paint(stem + QStringLiteral(".png")), 1, 64, 48, 0xFFFFFFFFu);
-        writeImage(cut.cel(stem + QStringLiteral(".tif")), 2, 64, 48, 0xFF3080C0u);
-    }
-    pane->OpenCut(fos::wpath_class(cut.dir().filePath(QStringLiteral("cut"))));
-    Kestrova::Test::settleEvents(30);
     CutTabWndPrivate& p = pane->tabWnd().d();
-    CutDataWnd& list = p.view.listWindow();
-    QAbstractItemView* rows = list.list().view();
-    ASSERT_EQ(rows->model()->rowCount(), 3) << "the drawings";
-    ASSERT_TRUE(list.list().GetSelectedItemData().empty());
-    frame->widget()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame->widget()));
-    // Away from the rows, which would be drawn hot under the pointer.
-    QCursor::setPos(frame->widget()->mapToGlobal(frame->widget()->rect().bottomRight() - QPoint(20, 20)));
-    QWidget* folders = list.combo().widget();
-    folders->setFocus(Qt::OtherFocusReason);
-    Kestrova::Test::settleEvents(10);
-    ASSERT_EQ(QApplication::focusWidget(), folders);
-    QWindow* window = frame->widget()->windowHandle();
 
     QTest::keyClick(window, Qt::Key_Tab);
     Kestrova::Test::settleEvents(10);
@@ -557,8 +581,8 @@ TEST_F(CutPaneInFrame, TabDownAndReturnOpenADrawingByKeysAlone)
     Kestrova::Test::settleEvents(10);
     const int chosen = current + 1;
     ASSERT_EQ(rows->currentIndex().row(), chosen);
-    const std::vector<std::int32_t> selected = list.list().GetSelectedItemData();
-    ASSERT_EQ(selected, std::vector<std::int32_t>{std::int32_t(list.list().GetItemData(chosen))})
+    const std::vector<std::int32_t> selected = list->list().GetSelectedItemData();
+    ASSERT_EQ(selected, std::vector<std::int32_t>{std::int32_t(list->list().GetItemData(chosen))})
         << "Down selects the row it reaches";
     for (int row = 0; row < 3; ++row)
         EXPECT_EQ(Kestrova::Test::showsFocusFrame(rows, row), row == chosen) << "row " << row;
@@ -570,6 +594,86 @@ TEST_F(CutPaneInFrame, TabDownAndReturnOpenADrawingByKeysAlone)
     Kestrova::Test::settleEvents(30);
     EXPECT_NE(theApp.FindOpenDocument(path), nullptr) << "Return opens the selected drawing";
     EXPECT_EQ(theApp.m_pDocManager->GetOpenDocumentCount(), 1);
+}
+
+// Tab gives the list its current row, framed but not selected (the list's
+// own rule: the keyboard's arrival selects nothing); Return acts on that
+// row, selecting and opening it, so no Space is needed first. With a row
+// selected Return opens the selection, wherever the current row is.
+TEST_F(CutListByKeys, ReturnOpensTheCurrentRowWhenNoneIsSelected)
+{
+    QTest::keyClick(window, Qt::Key_Tab);
+    Kestrova::Test::settleEvents(10);
+    ASSERT_EQ(QApplication::focusWidget(), rows) << "Tab reaches the list";
+    const int current = rows->currentIndex().row();
+    ASSERT_GE(current, 0) << "the list has a current row";
+    ASSERT_TRUE(list->list().GetSelectedItemData().empty()) << "Tab selects nothing";
+    const fos::wpath_class path = pathOf(current);
+    ASSERT_EQ(theApp.FindOpenDocument(path), nullptr);
+
+    QTest::keyClick(window, Qt::Key_Return);
+    Kestrova::Test::settleEvents(30);
+    EXPECT_NE(theApp.FindOpenDocument(path), nullptr) << "Return opens the current row's drawing";
+    EXPECT_EQ(theApp.m_pDocManager->GetOpenDocumentCount(), 1);
+    EXPECT_EQ(list->list().GetSelectedItemData(),
+              std::vector<std::int32_t>{std::int32_t(list->list().GetItemData(current))})
+        << "the opened row shows selected";
+    grab(QStringLiteral("cut-list-return-on-current-row"));
+
+    // A selected row away from the caret: Return opens the selection only.
+    theApp.CloseAllDocuments(false);
+    Kestrova::Test::settleEvents(20);
+    const int other = (current + 2) % 3;
+    list->list().SetItemState(current, 0, LVIS_SELECTED);
+    list->list().SetItemState(other, LVIS_SELECTED, LVIS_SELECTED);
+    rows->setFocus(Qt::TabFocusReason);
+    Kestrova::Test::settleEvents(10);
+    QTest::keyClick(window, Qt::Key_Return);
+    Kestrova::Test::settleEvents(30);
+    EXPECT_NE(theApp.FindOpenDocument(pathOf(other)), nullptr) << "the selected drawing";
+    EXPECT_EQ(theApp.m_pDocManager->GetOpenDocumentCount(), 1) << "and not the current row's";
+}
+
+// The tab strip, reached by keys, moves between its tabs by the arrow
+// keys, showing each tab's page, and keeps the keyboard; at either end the
+// key changes nothing.
+TEST_F(CutListByKeys, TheArrowKeysMoveTheFocusedTabStripBetweenTabs)
+{
+    CutTabWnd& tabs = pane->tabWnd();
+    CutTabWndPrivate& p = tabs.d();
+    const int count = tabs.GetTabsNum();
+    ASSERT_GE(count, 3) << "the image tabs and the cut's own pages";
+    tabs.SetActiveTab(0);
+    tabs.FireChangeActiveTab(0);
+    Kestrova::Test::settleEvents(10);
+    QTabBar* strip = tabs.tabBar();
+    QTest::keyClick(window, Qt::Key_Tab, Qt::ShiftModifier);
+    Kestrova::Test::settleEvents(10);
+    ASSERT_EQ(QApplication::focusWidget(), strip) << "Shift+Tab from the folder combo reaches the strip";
+    struct Step {
+        Qt::Key key;
+        int tab; // the active tab after the key
+    };
+    std::vector<Step> steps;
+    for (int tab = 1; tab < count; ++tab)
+        steps.push_back({Qt::Key_Right, tab});
+    steps.push_back({Qt::Key_Right, count - 1});
+    for (int tab = count - 2; tab >= 0; --tab)
+        steps.push_back({Qt::Key_Left, tab});
+    steps.push_back({Qt::Key_Left, 0});
+    for (const Step& step : steps) {
+        SCOPED_TRACE(QTest::toString(QKeySequence(step.key)));
+        SCOPED_TRACE(step.tab);
+        QTest::keyClick(window, step.key);
+        Kestrova::Test::settleEvents(10);
+        EXPECT_EQ(tabs.GetActiveTab(), step.tab);
+        EXPECT_EQ(p.ActivePageKind(), p.kindOfTab.at(std::size_t(step.tab))) << "the tab's page shows";
+        EXPECT_EQ(QApplication::focusWidget(), strip) << "the strip keeps the keyboard";
+    }
+    tabs.SetActiveTab(1);
+    tabs.FireChangeActiveTab(1);
+    Kestrova::Test::settleEvents(10);
+    grab(QStringLiteral("cut-tab-strip-by-keys"));
 }
 
 namespace {
@@ -835,4 +939,57 @@ TEST_F(CutPaneInFrame, ASaveTakesTheModifiedMarkOffTheCutListsRow)
         theApp.CloseAllDocuments(false);
         Kestrova::Test::settleEvents(20);
     }
+}
+
+// The build's save-all question answered yes: the build's own dialog then
+// runs inside the command, while the frame's and the pane's timers wait.
+// Every place that shows the modified mark (the view's tab, the frame's
+// title, the cut list's row) loses it when the save ends, not when that
+// dialog closes.
+TEST_F(CutPaneInFrame, TheBuildsSaveAllTakesEveryMarkOffBeforeItsCommandEnds)
+{
+    RunLoop::install(theApp);
+    struct Uninstall {
+        ~Uninstall() { RunLoop::uninstall(); }
+    } uninstall;
+    pane->OpenCut(fos::wpath_class(cut.dir().filePath(QStringLiteral("cut"))));
+    Kestrova::Test::settleEvents(30);
+    CutTabWndPrivate& p = pane->tabWnd().d();
+    p.SelectPage(CutTabWndPrivate::paintKind, true);
+    Kestrova::Test::settleEvents(20);
+    ListCtrl& rows = p.view.listWindow().list();
+    const auto rowText = [&] { return rows.GetItemCount() == 1 ? rows.GetItemText(0, 0) : QStringLiteral("(no row)"); };
+    const auto title = [&] { return frame->widget()->windowTitle(); };
+    const auto settle = [&] {
+        Kestrova::Test::settleEvents(10);
+        clock.advance(100);
+        Kestrova::Test::settleEvents(10);
+    };
+    const fos::wpath_class image = cut.paint("a0001.png");
+    theApp.OpenImageFiles({image});
+    Kestrova::Test::settleEvents(30);
+    TolmiDocument* document = theApp.FindOpenDocument(image);
+    ASSERT_NE(document, nullptr);
+    ++document->currentSet().changeTime;
+    document->currentSet().UpdateModifiedFlags();
+    ASSERT_TRUE(document->IsModified());
+    settle();
+    ASSERT_TRUE(rowText().contains(u'*')) << qPrintable(rowText());
+    ASSERT_TRUE(title().contains(u'*')) << qPrintable(title());
+
+    boxAnswer = [](const QString&, unsigned) { return IDYES; };
+    const bool was = MainFrame::routingCommand;
+    MainFrame::routingCommand = true;
+    int closeAll = 0;
+    EXPECT_EQ(theApp.PrepareDocumentsForJob(closeAll), 1);
+    boxAnswer = nullptr;
+    // As the build's dialog turns its loop inside the command.
+    settle();
+    const QString shownTitle = title(), shownRow = rowText(), shownTab = document->GetTitle();
+    grab(QStringLiteral("marks-inside-the-builds-command"));
+    MainFrame::routingCommand = was;
+    EXPECT_FALSE(document->IsModified());
+    EXPECT_FALSE(shownTab.contains(u'*')) << qPrintable(shownTab);
+    EXPECT_FALSE(shownTitle.contains(u'*')) << qPrintable(shownTitle);
+    EXPECT_FALSE(shownRow.contains(u'*')) << qPrintable(shownRow);
 }

@@ -165,6 +165,9 @@ public:
     void OnUpdateCommandId(CCmdUI* ui);
     bool CanOpenSelection() const;
     void OpenSelection();
+    // Selects the list's current row when no row is selected (what Return
+    // acts on).
+    void SelectCurrentRowIfNone();
     bool CanCloseSelection() const;
     void CloseSelection();
     bool AnyOpenOrMissing(const std::vector<std::int32_t>& cels) const;

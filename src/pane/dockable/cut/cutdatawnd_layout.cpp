@@ -358,15 +358,31 @@ bool CutDataWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     return BaseDataWnd::OnCommand(wParam, lParam);
 }
 
+void CutDataWnd::SelectCurrentRowIfNone()
+{
+    ListCtrl& l = list();
+    if (l.GetSelectedCount() > 0)
+        return;
+    const int current = l.GetNextItem(-1, LVNI_FOCUSED);
+    if (current >= 0)
+        l.SetItemState(current, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+}
+
 bool CutDataWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     const auto* header = reinterpret_cast<const NMHDR*>(lParam);
     // Return opens the selection as the double click does, so that a drawing
-    // is opened by keys alone.
+    // is opened by keys alone; with no row selected it acts on the current
+    // row (the keyboard's arrival by Tab gives the list one and selects
+    // nothing), which it selects first.
     if (header && header->idFrom == idList &&
         (header->code == NM_CLICK || header->code == NM_DBLCLK || header->code == NM_RETURN)) {
         if (header->code != NM_CLICK)
-            RunInErrorLadderBox(site(__LINE__), [&] { OpenSelection(); });
+            RunInErrorLadderBox(site(__LINE__), [&] {
+                if (header->code == NM_RETURN)
+                    SelectCurrentRowIfNone();
+                OpenSelection();
+            });
         else
             OnListClick();
         *result = 0;

@@ -576,11 +576,18 @@ void CutTabWnd::OnTimer(UINT_PTR id)
                 d_->Refresh();
             return;
         }
+        ShowDocumentStates();
+    });
+}
+
+void CutTabWnd::ShowDocumentStates()
+{
+    if (d_->viewTimer != 0) {
         KillTimer(d_->viewTimer);
         d_->viewTimer = 0;
-        if (d_->cut.section->imageTabShown.get())
-            d_->view.RefreshRowStates();
-    });
+    }
+    if (d_->cutOpen() && d_->cut.section->imageTabShown.get())
+        d_->view.RefreshRowStates();
 }
 
 bool CutTabWnd::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info)

@@ -70,6 +70,9 @@ public:
     void RestoreLastCut();
     bool SaveState();
     void RefreshPages();
+    // The rows' document states (open, modified) shown now, as the tick of
+    // the view timer shows them; a pending tick is dropped.
+    void ShowDocumentStates();
     bool LoadToolBars(const IconDLL& icons);
     void ClearToolBarImages();
     void RedrawActivePage(bool erase);

@@ -1,5 +1,6 @@
 // The palette pane: its two bars in one row or two, the help hit test, a
-// failing toolbar load, the wheel rules, and a pane with a palette open.
+// failing toolbar load, the wheel rules, the room a pane without a palette
+// asks for, and a pane with a palette open.
 #include "pane/dockable/palette/palettepanel.h"
 
 #include "colordatawnd_fixture.h"
@@ -158,6 +159,42 @@ TEST_F(PalettePanelTest, ThePaneMenuWorksOnTheActiveTab)
     EXPECT_TRUE(enabled[33377]) << "add a colour";
     EXPECT_FALSE(enabled[33379]) << "nothing selected";
     EXPECT_EQ(pane->tabWnd().activeView()->listWnd().viewMode, 2) << "the chosen command reached the list";
+}
+
+// A pane without a palette (a fresh profile opens none) has only its two
+// bars to show: it needs their rows alone, in either arrangement, and no
+// more height serves it; the first palette it opens adds at least one
+// whole line of colours to its floor.
+TEST_F(PalettePanelTest, WithoutAPaletteThePaneAsksForItsBarsAlone)
+{
+    ASSERT_EQ(pane->tabWnd().GetTabsNum(), 0);
+    const int upper = pane->upperBar().toolBar()->sizeHint().width();
+    const int lower = pane->lowerBar().toolBar()->sizeHint().width();
+    const int upperHeight = pane->upperBar().toolBar()->sizeHint().height();
+    const int lowerHeight = pane->lowerBar().toolBar()->sizeHint().height();
+    const struct {
+        const char* name;
+        int width, mode, bars;
+    } cases[] = {
+        {"one row", upper + lower + 40, 1, std::max(upperHeight, lowerHeight)},
+        {"two rows", upper + lower - 10, 0, upperHeight + lowerHeight},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resizeClient(c.width);
+        ASSERT_EQ(pane->layoutMode(), c.mode);
+        EXPECT_EQ(pane->GetNeededHeight(), c.bars) << "the bars' rows alone";
+        EXPECT_LE(pane->GetLeastHeight(), c.bars);
+        EXPECT_FALSE(pane->TakesExtraHeight());
+    }
+    const int bars = pane->GetLeastHeight();
+    ASSERT_TRUE(pane->OpenPaletteFile(fos::wpath_class(path)));
+    AfxTest::runFor(20);
+    pane->AdjustLayout();
+    ASSERT_NE(pane->tabWnd().activeView(), nullptr);
+    const int tile = pane->tabWnd().activeView()->listWnd().items().GetTileSize().height();
+    ASSERT_GT(tile, 0);
+    EXPECT_GE(pane->GetLeastHeight(), bars + tile) << "a whole line of colours";
 }
 
 TEST_F(PalettePanelTest, PaneWithAPaletteGrab)
