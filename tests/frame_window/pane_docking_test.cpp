@@ -1642,6 +1642,102 @@ TEST_P(DockedSizes, TheCutPaneSizedBelowItsRowsSettlesWhereTheUserLeftIt)
     cutPaneKeepsItsRows("sized below its rows", cutDock());
 }
 
+// Drops on a side column that cannot show every pane whole, each from a
+// first start with the navigator closed: the dropped pane takes the place
+// shown, at least its floor and, where that leaves a pane of the column
+// below its floor, no more than half of the pane it was dropped beside;
+// no pane is left below its floor while another holds more than it shows.
+TEST_P(DockedSizes, DropsOnAFullColumnGiveTheDroppedPaneItsShareAndNoMore)
+{
+    using Target = std::function<QPoint()>;
+    using Dock = std::function<QDockWidget*()>;
+    // The column's top and bottom panes, as they stand when dragged to.
+    const auto topOf = [this] { return columnOf(build()).front(); };
+    // The lowest that shows more than its caption: a drop on a caption
+    // makes a tab.
+    const auto bottomOf = [this] {
+        const std::vector<QDockWidget*> column = columnOf(build());
+        for (auto at = column.rbegin(); at != column.rend(); ++at)
+            if ((*at)->widget()->height() > 0)
+                return *at;
+        return column.back();
+    };
+    const auto upperPart = [](Dock dock) -> Target {
+        return [dock] {
+            const QRect aimed = dock()->geometry();
+            return QPoint(aimed.center().x(), aimed.top() + aimed.height() / 4);
+        };
+    };
+    const auto lowerPart = [](Dock dock) -> Target {
+        return [dock] {
+            const QRect aimed = dock()->geometry();
+            return QPoint(aimed.center().x(), aimed.bottom() - aimed.height() / 4);
+        };
+    };
+    struct Drop {
+        Dock dragged;
+        Dock aimed; // the pane dropped beside
+        Target at;
+    };
+    struct Case {
+        const char* what;
+        const char* grabbed;
+        std::vector<Drop> drops;
+    } cases[] = {
+        {"the cut pane at the column's top, then the picker at its bottom",
+         "share-cut-top-picker-bottom",
+         {{[&] { return cutDock(); }, topOf, upperPart(topOf)},
+          {[&] { return picker(); }, bottomOf, lowerPart(bottomOf)}}},
+        {"the picker at the column's top", "share-picker-top", {{[&] { return picker(); }, topOf, upperPart(topOf)}}},
+    };
+    const auto paneOf = [](QDockWidget* dock) { return DynamicDowncast<CDockablePane>(CWnd::FromWidget(dock)); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        firstStart();
+        if (HasFatalFailure())
+            return;
+        if (frame->GetNavigatorPanel()->IsVisible())
+            frame->OnCmdMsg(ID_VIEW_NAVIGATOR_PANE, CN_COMMAND, nullptr, nullptr);
+        Kestrova::Test::settleEvents(20);
+        ASSERT_FALSE(navigator()->isVisible()) << c.what;
+        int step = 0;
+        for (const Drop& drop : c.drops) {
+            const std::string when = std::string(c.what) + ", drop " + std::to_string(++step);
+            QDockWidget* dragged = drop.dragged();
+            QDockWidget* aimed = drop.aimed();
+            const int besideBefore = aimed->height();
+            QRect shown;
+            drag(dragged, drop.at(), [&] { shown = dropPlace(); });
+            grab(name(c.grabbed) + QStringLiteral("-%1").arg(step));
+            ASSERT_FALSE(shown.isEmpty()) << when << ": no drop place";
+            ASSERT_FALSE(dragged->isFloating()) << when;
+            ASSERT_TRUE(main()->tabifiedDockWidgets(dragged).isEmpty()) << when << ": became a tab";
+            tookPlace(dragged, shown, when.c_str());
+            bool belowFloor = false, overFull = false;
+            std::string heights;
+            for (QDockWidget* dock : columnOf(dragged)) {
+                CDockablePane* pane = paneOf(dock);
+                ASSERT_NE(pane, nullptr) << when;
+                const int content = dock->widget()->height();
+                heights += " " + dock->windowTitle().toStdString() + " " + std::to_string(content) + "/" +
+                           std::to_string(pane->GetLeastHeight());
+                belowFloor = belowFloor || content < pane->GetLeastHeight() - 1;
+                overFull = overFull || (!pane->TakesExtraHeight() && content > pane->GetNeededHeight() + 1);
+            }
+            const std::string what = when + ": content/floor" + heights;
+            EXPECT_FALSE(belowFloor && overFull) << what << ": a pane below its floor beside one above its rows";
+            CDockablePane* mine = paneOf(dragged);
+            EXPECT_GE(dragged->widget()->height(), mine->GetLeastHeight() - 1) << what << ": the dropped pane's floor";
+            if (belowFloor) {
+                const int share = std::max(captionHeight(dragged) + mine->GetLeastHeight(), besideBefore / 2);
+                EXPECT_LE(dragged->height(), share + 2)
+                    << what << ": the dropped pane takes more than half of the " << besideBefore << " px beside it";
+            }
+            captionsAndPlaces(when.c_str());
+        }
+    }
+}
+
 // The frame driven through random steps from a seed: a caption or a tab
 // dragged to a random place and let go, Escape during a drag, a separator
 // dragged, a pane shown or hidden from its menu, a paint image opened and
