@@ -1345,6 +1345,22 @@ TEST_P(DockedSizes, TabGroupsTakeThePlacesShownAndShowTheirNames)
           {[&] { return picker(); }, lowerHalf([&] { return navigator(); })}},
          {[&] { return frame->GetCheckerPanel()->dockWidget(); }, upperHalf([&] { return frontOf(build()); })},
          [&](const QRect&, const std::string& when) { namesReadable(build(), when); }},
+        // The group answers for its front tab: the build pane behind the
+        // cut pane keeps no room, which goes to the picker below.
+        {"a group whose front tab shows all its rows, a picture below it",
+         "tabs-front-answers",
+         {{[&] { return cutDock(); }, captionOf([&] { return build(); })}},
+         {[&] { return picker(); }, lowerHalf([&] { return navigator(); })},
+         [&](const QRect& shown, const std::string& when) {
+             tookPlace(picker(), shown, when.c_str());
+             ASSERT_TRUE(grouped(build(), cutDock())) << when;
+             ASSERT_EQ(frontOf(build()), cutDock()) << when << ": the cut pane in front";
+             const CutPanel* pane = frame->GetCutPanel();
+             ASSERT_FALSE(pane->TakesExtraHeight()) << when << ": the cut list shows every row";
+             EXPECT_LE(cutDock()->widget()->height(), pane->GetNeededHeight() + 1)
+                 << when << ": the cut pane holds room under its rows, the picker " << picker()->widget()->height()
+                 << " px";
+         }},
         {"a group of two at the left",
          "tabs-two-left",
          {},

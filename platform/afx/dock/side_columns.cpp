@@ -173,15 +173,22 @@ std::vector<SideColumn> columnsAt(QMainWindow* main, Qt::DockWidgetArea area, co
             // A group's floor holds its tab strip whole.
             slot.strip =
                 bar && slot.tabs.size() > 1 ? (bar->isVisible() ? bar->height() : bar->sizeHint().height()) : 0;
+            // The group shows its front tab: that tab's content answers for
+            // its full height and whether more height serves it, so that a
+            // tab behind keeps no room; the floor holds every tab's, so
+            // that any brought to the front is usable.
             ColumnItem item;
             for (const auto& [dock, pane] : slot.tabs) {
                 const ColumnItem one = itemOf(*pane);
                 item.floor = std::max(item.floor, one.floor);
-                item.full = std::max(item.full, one.full);
-                item.extra = std::max(item.extra, one.extra);
+                if (dock == slot.front) {
+                    item.full = one.full;
+                    item.extra = one.extra;
+                }
                 item.chosen = std::max(item.chosen, one.chosen);
                 item.caption = std::max(item.caption, one.caption);
             }
+            item.full = std::max(item.full, item.floor);
             item.floor += slot.strip;
             item.full += slot.strip;
             item.caption += slot.strip;
