@@ -1754,6 +1754,76 @@ TEST_P(DockedSizes, DropsOnAFullColumnGiveTheDroppedPaneItsShareAndNoMore)
     }
 }
 
+// The keyboard in the cut list, or in a field of the pane dragged, from a
+// first start: a drop, as a tab or beside a pane, leaves it there. Qt
+// passed it on to the next field of the window (the build pane's) once the
+// dragged pane left its place.
+TEST_P(DockedSizes, ADropLeavesTheKeyboardWhereItWas)
+{
+    using Dock = std::function<QDockWidget*()>;
+    const auto checker = [this] { return frame->GetCheckerPanel()->dockWidget(); };
+    const auto captionOf = [this](Dock dock) {
+        return [this, dock] {
+            const QRect aimed = dock()->geometry();
+            return QPoint(aimed.center().x(), aimed.top() + captionHeight(dock()) / 2);
+        };
+    };
+    const auto lowerHalf = [](Dock dock) {
+        return [dock] {
+            const QRect aimed = dock()->geometry();
+            return QPoint(aimed.center().x(), aimed.bottom() - aimed.height() / 4);
+        };
+    };
+    // The first field of dock's content that takes the keyboard.
+    const auto fieldOf = [](QDockWidget* dock) -> QWidget* {
+        for (QWidget* child : dock->widget()->findChildren<QWidget*>())
+            if (child->isVisible() && child->isEnabled() && (child->focusPolicy() & Qt::TabFocus))
+                return child;
+        return nullptr;
+    };
+    struct Case {
+        const char* what;
+        Dock dragged;
+        std::function<QPoint()> at;
+        bool inDragged; // the keyboard in the dragged pane, else in the cut list
+        bool tab;
+    } cases[] = {
+        {"the checker as a tab of the picker", checker, captionOf([&] { return picker(); }), false, true},
+        {"the checker, holding the keyboard, as a tab of the picker", checker, captionOf([&] { return picker(); }),
+         true, true},
+        {"the picker as a tab of the build pane", [&] { return picker(); }, captionOf([&] { return build(); }), false,
+         true},
+        {"the checker below the picker", checker, lowerHalf([&] { return picker(); }), false, false},
+        {"the checker, holding the keyboard, below the picker", checker, lowerHalf([&] { return picker(); }), true,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        firstStart();
+        if (HasFatalFailure())
+            return;
+        frame->widget()->activateWindow();
+        Kestrova::Test::settleEvents(10);
+        QDockWidget* dragged = c.dragged();
+        QWidget* holder = c.inDragged ? fieldOf(dragged) : cutList().view();
+        ASSERT_NE(holder, nullptr) << c.what;
+        holder->setFocus(Qt::OtherFocusReason);
+        Kestrova::Test::settleEvents(10);
+        ASSERT_EQ(QApplication::focusWidget(), holder) << c.what;
+        drag(dragged, c.at());
+        Kestrova::Test::settleEvents(20);
+        ASSERT_FALSE(dragged->isFloating()) << c.what;
+        ASSERT_EQ(main()->tabifiedDockWidgets(dragged).isEmpty(), !c.tab) << c.what;
+        QWidget* now = QApplication::focusWidget();
+        QDockWidget* in = nullptr;
+        for (QWidget* up = now; up && !in; up = up->parentWidget())
+            in = qobject_cast<QDockWidget*>(up);
+        EXPECT_EQ(now, holder) << c.what << ": the keyboard went to "
+                               << (now ? now->metaObject()->className() : "nothing") << " of "
+                               << (in ? in->windowTitle().toStdString() : std::string("no pane"));
+    }
+}
+
 // The frame driven through random steps from a seed: a caption or a tab
 // dragged to a random place and let go, Escape during a drag, a separator
 // dragged, a pane shown or hidden from its menu, a paint image opened and

@@ -534,6 +534,14 @@ QRect CDockablePane::besidePlace(const DropPlace& place, const QRect& site) cons
 
 bool CDockablePane::DockAt(const DropPlace& place)
 {
+    // The keyboard stays where it was, with the pane dropped or outside
+    // it: Qt passes it on to the next field of the window (another pane's)
+    // as the pane leaves its place.
+    const QPointer<QWidget> had = QApplication::focusWidget();
+    const auto keepKeyboard = qScopeGuard([had] {
+        if (had && had->isVisible() && !had->hasFocus())
+            had->setFocus(Qt::OtherFocusReason);
+    });
     QMainWindow* main = mainOf(this);
     if (main)
         forgetRestoredWidths(main); // the drop gives the columns their widths
