@@ -1690,6 +1690,13 @@ TEST_P(DockedSizes, DropsOnAFullColumnGiveTheDroppedPaneItsShareAndNoMore)
             return QPoint(aimed.center().x(), aimed.bottom() - aimed.height() / 4);
         };
     };
+    // The column's top edge: the first pixel row of its top pane's caption.
+    const auto topEdge = [](Dock dock) -> Target {
+        return [dock] {
+            const QRect aimed = dock()->geometry();
+            return QPoint(aimed.center().x(), aimed.top());
+        };
+    };
     struct Drop {
         Dock dragged;
         Dock aimed; // the pane dropped beside
@@ -1705,6 +1712,14 @@ TEST_P(DockedSizes, DropsOnAFullColumnGiveTheDroppedPaneItsShareAndNoMore)
          {{[&] { return cutDock(); }, topOf, upperPart(topOf)},
           {[&] { return picker(); }, bottomOf, lowerPart(bottomOf)}}},
         {"the picker at the column's top", "share-picker-top", {{[&] { return picker(); }, topOf, upperPart(topOf)}}},
+        // Over the top pane's caption, at the column's edge: above it, not
+        // a tab of it.
+        {"the cut pane at the column's top edge",
+         "share-cut-top-edge",
+         {{[&] { return cutDock(); }, topOf, topEdge(topOf)}}},
+        {"the picker at the column's top edge",
+         "share-picker-top-edge",
+         {{[&] { return picker(); }, topOf, topEdge(topOf)}}},
     };
     const auto paneOf = [](QDockWidget* dock) { return DynamicDowncast<CDockablePane>(CWnd::FromWidget(dock)); };
     for (const Case& c : cases) {
@@ -1729,6 +1744,11 @@ TEST_P(DockedSizes, DropsOnAFullColumnGiveTheDroppedPaneItsShareAndNoMore)
             ASSERT_FALSE(dragged->isFloating()) << when;
             ASSERT_TRUE(main()->tabifiedDockWidgets(dragged).isEmpty()) << when << ": became a tab";
             tookPlace(dragged, shown, when.c_str());
+            const std::vector<QDockWidget*> column = columnOf(dragged);
+            const auto aimedAt = std::find(column.begin(), column.end(), aimed);
+            const auto mineAt = std::find(column.begin(), column.end(), dragged);
+            ASSERT_TRUE(aimedAt != column.end() && mineAt != column.end()) << when << ": in the aimed pane's column";
+            EXPECT_EQ(std::abs(aimedAt - mineAt), 1) << when << ": next to the pane aimed at";
             bool belowFloor = false, overFull = false;
             std::string heights;
             for (QDockWidget* dock : columnOf(dragged)) {
