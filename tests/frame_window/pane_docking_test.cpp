@@ -1505,6 +1505,22 @@ TEST_P(DockedSizes, TabGroupsTakeThePlacesShownAndShowTheirNames)
           {[&] { return picker(); }, lowerHalf([&] { return navigator(); })}},
          {[&] { return frame->GetCheckerPanel()->dockWidget(); }, upperHalf([&] { return frontOf(build()); })},
          [&](const QRect&, const std::string& when) { namesReadable(build(), when); }},
+        // The group answers for its front tab: the build pane behind the
+        // cut pane keeps no room, which goes to the picker below.
+        {"a group whose front tab shows all its rows, a picture below it",
+         "tabs-front-answers",
+         {{[&] { return cutDock(); }, captionOf([&] { return build(); })}},
+         {[&] { return picker(); }, lowerHalf([&] { return navigator(); })},
+         [&](const QRect& shown, const std::string& when) {
+             tookPlace(picker(), shown, when.c_str());
+             ASSERT_TRUE(grouped(build(), cutDock())) << when;
+             ASSERT_EQ(frontOf(build()), cutDock()) << when << ": the cut pane in front";
+             const CutPanel* pane = frame->GetCutPanel();
+             ASSERT_FALSE(pane->TakesExtraHeight()) << when << ": the cut list shows every row";
+             EXPECT_LE(cutDock()->widget()->height(), pane->GetNeededHeight() + 1)
+                 << when << ": the cut pane holds room under its rows, the picker " << picker()->widget()->height()
+                 << " px";
+         }},
         {"a group of two at the left",
          "tabs-two-left",
          {},
@@ -2144,6 +2160,192 @@ TEST_P(DockedSizes, ANewLineTakesTheHeightItsPaneNeedsAndItsOwnMinimum)
         EXPECT_GE(content, least - 1) << what;
         EXPECT_EQ(dragged->widget()->minimumHeight(), least) << what;
         captionsAndPlaces(c.what);
+    }
+}
+
+// Drops on a side column that cannot show every pane whole, each from a
+// first start with the navigator closed: the dropped pane takes the place
+// shown, at least its floor and, where that leaves a pane of the column
+// below its floor, no more than half of the pane it was dropped beside;
+// no pane is left below its floor while another holds more than it shows.
+TEST_P(DockedSizes, DropsOnAFullColumnGiveTheDroppedPaneItsShareAndNoMore)
+{
+    using Target = std::function<QPoint()>;
+    using Dock = std::function<QDockWidget*()>;
+    // The column's top and bottom panes, as they stand when dragged to.
+    const auto topOf = [this] { return columnOf(build()).front(); };
+    // The lowest that shows more than its caption: a drop on a caption
+    // makes a tab.
+    const auto bottomOf = [this] {
+        const std::vector<QDockWidget*> column = columnOf(build());
+        for (auto at = column.rbegin(); at != column.rend(); ++at)
+            if ((*at)->widget()->height() > 0)
+                return *at;
+        return column.back();
+    };
+    const auto upperPart = [](Dock dock) -> Target {
+        return [dock] {
+            const QRect aimed = dock()->geometry();
+            return QPoint(aimed.center().x(), aimed.top() + aimed.height() / 4);
+        };
+    };
+    const auto lowerPart = [](Dock dock) -> Target {
+        return [dock] {
+            const QRect aimed = dock()->geometry();
+            return QPoint(aimed.center().x(), aimed.bottom() - aimed.height() / 4);
+        };
+    };
+    // The column's top edge: the first pixel row of its top pane's caption.
+    const auto topEdge = [](Dock dock) -> Target {
+        return [dock] {
+            const QRect aimed = dock()->geometry();
+            return QPoint(aimed.center().x(), aimed.top());
+        };
+    };
+    struct Drop {
+        Dock dragged;
+        Dock aimed; // the pane dropped beside
+        Target at;
+    };
+    struct Case {
+        const char* what;
+        const char* grabbed;
+        std::vector<Drop> drops;
+    } cases[] = {
+        {"the cut pane at the column's top, then the picker at its bottom",
+         "share-cut-top-picker-bottom",
+         {{[&] { return cutDock(); }, topOf, upperPart(topOf)},
+          {[&] { return picker(); }, bottomOf, lowerPart(bottomOf)}}},
+        {"the picker at the column's top", "share-picker-top", {{[&] { return picker(); }, topOf, upperPart(topOf)}}},
+        // Over the top pane's caption, at the column's edge: above it, not
+        // a tab of it.
+        {"the cut pane at the column's top edge",
+         "share-cut-top-edge",
+         {{[&] { return cutDock(); }, topOf, topEdge(topOf)}}},
+        {"the picker at the column's top edge",
+         "share-picker-top-edge",
+         {{[&] { return picker(); }, topOf, topEdge(topOf)}}},
+    };
+    const auto paneOf = [](QDockWidget* dock) { return DynamicDowncast<CDockablePane>(CWnd::FromWidget(dock)); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        firstStart();
+        if (HasFatalFailure())
+            return;
+        if (frame->GetNavigatorPanel()->IsVisible())
+            frame->OnCmdMsg(ID_VIEW_NAVIGATOR_PANE, CN_COMMAND, nullptr, nullptr);
+        Kestrova::Test::settleEvents(20);
+        ASSERT_FALSE(navigator()->isVisible()) << c.what;
+        int step = 0;
+        for (const Drop& drop : c.drops) {
+            const std::string when = std::string(c.what) + ", drop " + std::to_string(++step);
+            QDockWidget* dragged = drop.dragged();
+            QDockWidget* aimed = drop.aimed();
+            const int besideBefore = aimed->height();
+            QRect shown;
+            drag(dragged, drop.at(), [&] { shown = dropPlace(); });
+            grab(name(c.grabbed) + QStringLiteral("-%1").arg(step));
+            ASSERT_FALSE(shown.isEmpty()) << when << ": no drop place";
+            ASSERT_FALSE(dragged->isFloating()) << when;
+            ASSERT_TRUE(main()->tabifiedDockWidgets(dragged).isEmpty()) << when << ": became a tab";
+            tookPlace(dragged, shown, when.c_str());
+            const std::vector<QDockWidget*> column = columnOf(dragged);
+            const auto aimedAt = std::find(column.begin(), column.end(), aimed);
+            const auto mineAt = std::find(column.begin(), column.end(), dragged);
+            ASSERT_TRUE(aimedAt != column.end() && mineAt != column.end()) << when << ": in the aimed pane's column";
+            EXPECT_EQ(std::abs(aimedAt - mineAt), 1) << when << ": next to the pane aimed at";
+            bool belowFloor = false, overFull = false;
+            std::string heights;
+            for (QDockWidget* dock : columnOf(dragged)) {
+                CDockablePane* pane = paneOf(dock);
+                ASSERT_NE(pane, nullptr) << when;
+                const int content = dock->widget()->height();
+                heights += " " + dock->windowTitle().toStdString() + " " + std::to_string(content) + "/" +
+                           std::to_string(pane->GetLeastHeight());
+                belowFloor = belowFloor || content < pane->GetLeastHeight() - 1;
+                overFull = overFull || (!pane->TakesExtraHeight() && content > pane->GetNeededHeight() + 1);
+            }
+            const std::string what = when + ": content/floor" + heights;
+            EXPECT_FALSE(belowFloor && overFull) << what << ": a pane below its floor beside one above its rows";
+            CDockablePane* mine = paneOf(dragged);
+            EXPECT_GE(dragged->widget()->height(), mine->GetLeastHeight() - 1) << what << ": the dropped pane's floor";
+            if (belowFloor) {
+                const int share = std::max(captionHeight(dragged) + mine->GetLeastHeight(), besideBefore / 2);
+                EXPECT_LE(dragged->height(), share + 2)
+                    << what << ": the dropped pane takes more than half of the " << besideBefore << " px beside it";
+            }
+            captionsAndPlaces(when.c_str());
+        }
+    }
+}
+
+// The keyboard in the cut list, or in a field of the pane dragged, from a
+// first start: a drop, as a tab or beside a pane, leaves it there. Qt
+// passed it on to the next field of the window (the build pane's) once the
+// dragged pane left its place.
+TEST_P(DockedSizes, ADropLeavesTheKeyboardWhereItWas)
+{
+    using Dock = std::function<QDockWidget*()>;
+    const auto checker = [this] { return frame->GetCheckerPanel()->dockWidget(); };
+    const auto captionOf = [this](Dock dock) {
+        return [this, dock] {
+            const QRect aimed = dock()->geometry();
+            return QPoint(aimed.center().x(), aimed.top() + captionHeight(dock()) / 2);
+        };
+    };
+    const auto lowerHalf = [](Dock dock) {
+        return [dock] {
+            const QRect aimed = dock()->geometry();
+            return QPoint(aimed.center().x(), aimed.bottom() - aimed.height() / 4);
+        };
+    };
+    // The first field of dock's content that takes the keyboard.
+    const auto fieldOf = [](QDockWidget* dock) -> QWidget* {
+        for (QWidget* child : dock->widget()->findChildren<QWidget*>())
+            if (child->isVisible() && child->isEnabled() && (child->focusPolicy() & Qt::TabFocus))
+                return child;
+        return nullptr;
+    };
+    struct Case {
+        const char* what;
+        Dock dragged;
+        std::function<QPoint()> at;
+        bool inDragged; // the keyboard in the dragged pane, else in the cut list
+        bool tab;
+    } cases[] = {
+        {"the checker as a tab of the picker", checker, captionOf([&] { return picker(); }), false, true},
+        {"the checker, holding the keyboard, as a tab of the picker", checker, captionOf([&] { return picker(); }),
+         true, true},
+        {"the picker as a tab of the build pane", [&] { return picker(); }, captionOf([&] { return build(); }), false,
+         true},
+        {"the checker below the picker", checker, lowerHalf([&] { return picker(); }), false, false},
+        {"the checker, holding the keyboard, below the picker", checker, lowerHalf([&] { return picker(); }), true,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        firstStart();
+        if (HasFatalFailure())
+            return;
+        frame->widget()->activateWindow();
+        Kestrova::Test::settleEvents(10);
+        QDockWidget* dragged = c.dragged();
+        QWidget* holder = c.inDragged ? fieldOf(dragged) : cutList().view();
+        ASSERT_NE(holder, nullptr) << c.what;
+        holder->setFocus(Qt::OtherFocusReason);
+        Kestrova::Test::settleEvents(10);
+        ASSERT_EQ(QApplication::focusWidget(), holder) << c.what;
+        drag(dragged, c.at());
+        Kestrova::Test::settleEvents(20);
+        ASSERT_FALSE(dragged->isFloating()) << c.what;
+        ASSERT_EQ(main()->tabifiedDockWidgets(dragged).isEmpty(), !c.tab) << c.what;
+        QWidget* now = QApplication::focusWidget();
+        QDockWidget* in = nullptr;
+        for (QWidget* up = now; up && !in; up = up->parentWidget())
+            in = qobject_cast<QDockWidget*>(up);
+        EXPECT_EQ(now, holder) << c.what << ": the keyboard went to "
+                               << (now ? now->metaObject()->className() : "nothing") << " of "
+                               << (in ? in->windowTitle().toStdString() : std::string("no pane"));
     }
 }
 

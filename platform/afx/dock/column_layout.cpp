@@ -190,6 +190,13 @@ std::vector<int> ColumnLayout::Solve(int room, const std::vector<ColumnItem>& it
             ColumnItem item = items[i];
             if (item.extra != ColumnItem::Extra::Serves)
                 item.chosen = std::min(item.chosen, std::max(item.floor, item.full));
+            // The pane just dropped takes the height its drop chose and no
+            // more: what it would show above it goes to a collapsed pane.
+            if (item.lead && item.chosen > 0) {
+                item.chosen = std::max(item.floor, std::min(item.chosen, std::max(item.floor, item.full)));
+                item.full = item.chosen;
+                item.extra = ColumnItem::Extra::None;
+            }
             opened.push_back(item);
             openRoom += floors[i];
         }
@@ -223,5 +230,5 @@ std::vector<int> ColumnLayout::Solve(int room, const std::vector<ColumnItem>& it
 
 int ColumnLayout::DropChoice(int besideHeight, const ColumnItem& dropped)
 {
-    return std::max({0, dropped.floor, dropped.full, besideHeight / 2});
+    return std::max({0, dropped.floor, besideHeight / 2});
 }

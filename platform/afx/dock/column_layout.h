@@ -40,7 +40,8 @@ public:
     // band, while another could have had its floor), but for what none of
     // them uses (none that more height serves, each at its full or chosen
     // height, a height chosen above the full one counting as the full
-    // one), which goes to the first collapsed item; where not even one
+    // one, the lead at the height it chose where that is less), which
+    // goes to the first collapsed item; where not even one
     // opens, the first to open takes the rest, and where the captions do not fit,
     // they share the room in proportion. Otherwise every item keeps its floor; then
     // the items the user left unsized take their full heights, then every
@@ -60,7 +61,7 @@ public:
     // more than it shows.
     static std::vector<int> Solve(int room, const std::vector<ColumnItem>& items);
     // The height a pane dropped beside an item chooses: half of that item's
-    // height, or its own full height where that is more (the column gives
-    // it as far as the others' floors and full heights allow).
+    // height, or its own floor where that is more. More than that it takes
+    // only from room no other pane uses.
     static int DropChoice(int besideHeight, const ColumnItem& dropped);
 };

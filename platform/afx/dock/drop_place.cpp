@@ -67,6 +67,16 @@ DropPlace FindDropPlace(QPoint at, const std::vector<DropSite>& sites, const QRe
             continue;
         const QRect& place = site.place;
         const int index = int(i);
+        // The top pane of a side column has no pane above it whose lower
+        // half would place a pane there: the top band of its caption does.
+        if ((site.side & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) && place.contains(at) &&
+            at.y() < place.top() + std::max(3, site.caption / 3) &&
+            std::none_of(sites.begin(), sites.end(), [&](const DropSite& other) {
+                return &other != &site && !other.place.isEmpty() && other.side == site.side &&
+                       other.place.left() == place.left() && other.place.bottom() < place.top();
+            }))
+            return {DropPlace::Beside, index, CBRS_ALIGN_TOP,
+                    QRect(place.left(), place.top(), place.width(), place.height() / 2)};
         if (site.tabStrip.contains(at) ||
             (site.captionTakesTab && place.contains(at) && at.y() < place.top() + site.caption))
             return {DropPlace::Tab, index, 0, place.united(site.tabStrip)};
@@ -695,6 +705,14 @@ QRect CDockablePane::besidePlace(const DropPlace& place, const QRect& site) cons
 
 bool CDockablePane::DockAt(const DropPlace& place)
 {
+    // The keyboard stays where it was, with the pane dropped or outside
+    // it: Qt passes it on to the next field of the window (another pane's)
+    // as the pane leaves its place.
+    const QPointer<QWidget> had = QApplication::focusWidget();
+    const auto keepKeyboard = qScopeGuard([had] {
+        if (had && had->isVisible() && !had->hasFocus())
+            had->setFocus(Qt::OtherFocusReason);
+    });
     QMainWindow* main = mainOf(this);
     if (main)
         forgetRestoredWidths(main); // the drop gives the columns their widths

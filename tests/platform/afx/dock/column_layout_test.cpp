@@ -159,6 +159,18 @@ TEST(ColumnLayout, FloorsThatDoNotFitOpenPanesWholeFromTheTop)
          {captioned(picture(100, 200, 100), 20), captioned({50, 50, Extra::Holds, 60}, 20),
           captioned(rows(100, 120), 20)},
          {130, 50, 20}},
+        // The right side of a 960 x 600 window: the cut pane, the build
+        // pane, the checker, the picker just dropped below the checker at
+        // the height its drop chose, and a palette. The build pane's floor
+        // does not fit: the picker takes no more than it chose (a picture,
+        // it would take what the open panes leave), the cut pane and the
+        // palette show their rows.
+        {"the pane just dropped takes no more than it chose while one stays collapsed",
+         494,
+         {captioned({197, 313, Extra::Holds, 197}, 19), captioned(picture(222, 469), 19),
+          captioned(emptyPicture(52, 52), 19), lead(captioned(picture(128, 148, 128), 19)),
+          captioned(rows(50, 81), 19)},
+         {214, 19, 52, 128, 81}},
         {"a caption above its floor counts as the floor",
          100,
          {captioned(rows(10, 10), 30), captioned(rows(150, 200), 20)},
@@ -168,14 +180,17 @@ TEST(ColumnLayout, FloorsThatDoNotFitOpenPanesWholeFromTheTop)
         EXPECT_EQ(ColumnLayout::Solve(c.room, c.items), c.heights) << c.name;
 }
 
-TEST(ColumnLayout, ADroppedPaneChoosesHalfOfThePaneBesideOrItsFullHeight)
+// Half of the pane beside, or the dropped pane's floor where that is more:
+// its full height is no claim on the pane it was dropped beside.
+TEST(ColumnLayout, ADroppedPaneChoosesHalfOfThePaneBesideOrItsFloor)
 {
     const struct {
         int beside;
         int floor;
         int full;
         int chosen;
-    } cases[] = {{400, 60, 110, 200}, {100, 60, 110, 110}, {0, 30, 30, 30}, {401, 10, 60, 200}, {100, 80, 20, 80}};
+    } cases[] = {{400, 60, 110, 200}, {100, 60, 110, 60}, {0, 30, 30, 30},
+                 {401, 10, 60, 200},  {100, 80, 20, 80},  {52, 128, 148, 128}};
     for (const auto& c : cases)
         EXPECT_EQ(ColumnLayout::DropChoice(c.beside, rows(c.floor, c.full)), c.chosen)
             << c.beside << " beside, floor " << c.floor << ", full " << c.full;
@@ -283,13 +298,26 @@ TEST(ColumnLayout, NoItemIsBelowItsFloorWhileAnotherHoldsMoreThanItShows)
                 }
             // What a collapsed item holds beyond its caption is what no
             // open item can use: none that more height serves, each at its
-            // full height (a height chosen above it shows nothing more).
+            // full height (a height chosen above it shows nothing more),
+            // the lead at its choice where it chose less.
             if (between > 0 && anyOpen)
                 for (std::size_t i = 0; i < items.size(); ++i)
                     if (open[i]) {
+                        const int full = std::max(items[i].floor, items[i].full);
+                        if (items[i].lead && items[i].chosen > 0) {
+                            EXPECT_EQ(heights[i], std::max(items[i].floor, std::min(items[i].chosen, full)))
+                                << what << ": the lead " << i;
+                            continue;
+                        }
                         EXPECT_NE(items[i].extra, Extra::Serves) << what;
-                        EXPECT_EQ(heights[i], std::max(items[i].floor, items[i].full)) << what << ": item " << i;
+                        EXPECT_EQ(heights[i], full) << what << ": item " << i;
                     }
+            // The lead holds no more than it chose while an item stays
+            // collapsed.
+            for (std::size_t i = 0; i < items.size(); ++i)
+                if (open[i] && items[i].lead && items[i].chosen > 0) {
+                    EXPECT_LE(heights[i], std::max(items[i].floor, items[i].chosen)) << what << ": the lead " << i;
+                }
         }
         // With room to spare, an item left below its aim (its full or chosen
         // height) means no other holds more than its own aim but the ones

@@ -512,6 +512,12 @@ TEST(DropPlaces, TheCaptionTakesATabTheBodyAHalfTheClientsEdgesASide)
         DropPlace place;
     } cases[] = {
         {{800, 60}, CBRS_ALIGN_ANY, {K::Tab, 0, 0, QRect(700, 50, 200, 100)}},
+        // The top band of the column's top caption (a third of it) places
+        // a pane above; a caption with a pane above it is a tab throughout.
+        {{800, 50}, CBRS_ALIGN_ANY, {K::Beside, 0, CBRS_ALIGN_TOP, QRect(700, 50, 200, 50)}},
+        {{800, 55}, CBRS_ALIGN_ANY, {K::Beside, 0, CBRS_ALIGN_TOP, QRect(700, 50, 200, 50)}},
+        {{800, 56}, CBRS_ALIGN_ANY, {K::Tab, 0, 0, QRect(700, 50, 200, 100)}},
+        {{800, 150}, CBRS_ALIGN_ANY, {K::Tab, 1, 0, QRect(700, 150, 200, 320)}},
         {{800, 460}, CBRS_ALIGN_ANY, {K::Tab, 1, 0, QRect(700, 150, 200, 320)}},
         {{800, 200}, CBRS_ALIGN_ANY, {K::Beside, 1, CBRS_ALIGN_TOP, QRect(700, 150, 200, 150)}},
         {{800, 400}, CBRS_ALIGN_ANY, {K::Beside, 1, CBRS_ALIGN_BOTTOM, QRect(700, 300, 200, 150)}},
