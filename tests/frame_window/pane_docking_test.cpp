@@ -30,6 +30,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDockWidget>
+#include <QHoverEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
@@ -2347,6 +2348,28 @@ TEST_P(DockedSizes, ADropLeavesTheKeyboardWhereItWas)
                                << (now ? now->metaObject()->className() : "nothing") << " of "
                                << (in ? in->windowTitle().toStdString() : std::string("no pane"));
     }
+}
+
+// A frame closed with the pointer resting on a separator between panes: Qt's
+// main window keeps that separator as a place in its dock layout until the
+// pointer leaves, and the leave that follows the close (the window unmapped
+// under the pointer) came once the panes were gone, looking the place up in
+// a layout that no longer held it (a crash on xcb). The close lets the
+// separator go while the panes stand, and its cursor with it.
+TEST_P(DockedSizes, AFrameClosedOverASeparatorLetsItGoWhileItsPanesStand)
+{
+    const QRect above = build()->geometry();
+    const QPoint on(above.center().x(), above.bottom() + 2);
+    QHoverEvent move(QEvent::HoverMove, on, main()->mapToGlobal(on), on - QPoint(0, 20));
+    QCoreApplication::sendEvent(main(), &move);
+    ASSERT_EQ(main()->cursor().shape(), Qt::SplitVCursor) << "the pointer rests on the separator under ビルド";
+    const QPointer<QMainWindow> closed(main());
+    frame->OnClose();
+    ASSERT_TRUE(closed) << "the window waits for its deferred deletion";
+    EXPECT_NE(closed->cursor().shape(), Qt::SplitVCursor) << "the closed window still holds the separator";
+    frame = new MainFrame;
+    theApp.m_pMainWnd = frame;
+    ASSERT_TRUE(start());
 }
 
 // The frame driven through random steps from a seed: a caption or a tab

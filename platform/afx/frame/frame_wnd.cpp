@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHelpEvent>
+#include <QHoverEvent>
 #include <QLayout>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -416,6 +417,15 @@ bool CFrameWnd::DestroyWindow()
     if (destroying_)
         return false;
     destroying_ = true;
+    // Qt's main window keeps the separator under the pointer as a place in
+    // its dock layout, and clears it when the pointer leaves. The window
+    // outlives its panes until its deferred deletion, and a leave arriving
+    // then (the window unmapped under the pointer) would look that place up
+    // in a layout that no longer holds it: cleared while the panes stand.
+    if (QMainWindow* main = mainWindow()) {
+        QHoverEvent leave(QEvent::HoverLeave, QPointF(-1, -1), QPointF(-1, -1), QPointF(-1, -1));
+        QCoreApplication::sendEvent(main, &leave);
+    }
     return CWnd::DestroyWindow();
 }
 
