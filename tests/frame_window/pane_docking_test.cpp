@@ -591,6 +591,16 @@ protected:
         Kestrova::Test::settleEvents(50);
     }
     using Heights = std::vector<std::pair<QString, int>>;
+    // Every docked pane that shows, by name, with its height.
+    Heights shownHeights() const
+    {
+        Heights heights;
+        for (QDockWidget* dock : shownDocks())
+            if (!dock->visibleRegion().isEmpty())
+                heights.emplace_back(dock->objectName(), dock->height());
+        std::sort(heights.begin(), heights.end());
+        return heights;
+    }
     // The docks of dock's column by name, top to bottom, with their heights.
     Heights heightsOf(QDockWidget* dock) const
     {
@@ -722,18 +732,10 @@ TEST_P(DockedSizes, ALineDroppedAtTheBottomKeepsItsHeightOverARestart)
     drag(palette(), QPoint(central.center().x(), central.bottom() - 4), [&] { shown = dropPlace(); });
     ASSERT_EQ(main()->dockWidgetArea(palette()), Qt::BottomDockWidgetArea);
     grab(name("sizes-bottom-line"));
-    const auto all = [&] {
-        Heights heights;
-        for (QDockWidget* dock : shownDocks())
-            if (!dock->visibleRegion().isEmpty())
-                heights.emplace_back(dock->objectName(), dock->height());
-        std::sort(heights.begin(), heights.end());
-        return heights;
-    };
-    const Heights left = all();
+    const Heights left = shownHeights();
     restart();
     grab(name("sizes-bottom-line-restarted"));
-    sameHeights(all(), left, 4, "after a restart");
+    sameHeights(shownHeights(), left, 4, "after a restart");
 }
 
 // A line at the bottom whose height the user chose at its separator, then
@@ -745,14 +747,6 @@ TEST_P(DockedSizes, ALineDroppedAtTheBottomKeepsItsHeightOverARestart)
 // gave it.
 TEST_P(DockedSizes, ALineKeepsItsChosenHeightOverAStartAtAnotherSize)
 {
-    const auto all = [&] {
-        Heights heights;
-        for (QDockWidget* dock : shownDocks())
-            if (!dock->visibleRegion().isEmpty())
-                heights.emplace_back(dock->objectName(), dock->height());
-        std::sort(heights.begin(), heights.end());
-        return heights;
-    };
     const QRect central = main()->centralWidget()->geometry();
     drag(palette(), QPoint(central.center().x(), central.bottom() - 4));
     ASSERT_EQ(main()->dockWidgetArea(palette()), Qt::BottomDockWidgetArea);
@@ -762,7 +756,7 @@ TEST_P(DockedSizes, ALineKeepsItsChosenHeightOverAStartAtAnotherSize)
     Kestrova::Test::settleEvents(20);
     ASSERT_GT(palette()->height(), main()->height() / 4) << "the line pulled up";
     grab(name("sizes-line-chosen"));
-    const Heights left = all();
+    const Heights left = shownHeights();
     struct Case {
         const char* what;
         QSize other;
@@ -780,7 +774,7 @@ TEST_P(DockedSizes, ALineKeepsItsChosenHeightOverAStartAtAnotherSize)
         Kestrova::Test::settleEvents(50);
         restart();
         grab(name("sizes-line-chosen-restarted"));
-        sameHeights(all(), left, 4, std::string("after ") + c.what + " and a start at the first size");
+        sameHeights(shownHeights(), left, 4, std::string("after ") + c.what + " and a start at the first size");
     }
 }
 
@@ -792,14 +786,6 @@ TEST_P(DockedSizes, ALineKeepsItsChosenHeightOverAStartAtAnotherSize)
 // otherwise hold the line lower).
 TEST_P(DockedSizes, ALineBesideACollapsedColumnKeepsItsHeightOverARestart)
 {
-    const auto all = [&] {
-        Heights heights;
-        for (QDockWidget* dock : shownDocks())
-            if (!dock->visibleRegion().isEmpty())
-                heights.emplace_back(dock->objectName(), dock->height());
-        std::sort(heights.begin(), heights.end());
-        return heights;
-    };
     const auto menu = [&](CDockablePane* pane) {
         frame->OnCmdMsg(UINT(pane->GetDlgCtrlID()), CN_COMMAND, nullptr, nullptr);
         Kestrova::Test::settleEvents(30);
@@ -840,10 +826,10 @@ TEST_P(DockedSizes, ALineBesideACollapsedColumnKeepsItsHeightOverARestart)
             return;
         grab(name(c.grabbed));
         EXPECT_NEAR(palette()->height(), line, 2) << "the line keeps the height pulled";
-        const Heights left = all();
+        const Heights left = shownHeights();
         restart();
         grab(name((std::string(c.grabbed) + "-restarted").c_str()));
-        sameHeights(all(), left, 4, "after a restart");
+        sameHeights(shownHeights(), left, 4, "after a restart");
     }
 }
 
