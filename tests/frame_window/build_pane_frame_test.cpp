@@ -11,6 +11,7 @@
 #include "pane/dockable/build/build_panel_settings.h"
 #include "pane/dockable/palette/colordata.h"
 #include "pane/dockable/palette/palettepanel.h"
+#include "support/event_pump.h"
 
 #include <QAbstractItemView>
 #include <QDir>
@@ -69,7 +70,9 @@ TEST_F(Creation, BuildPaneDocksAndFollowsTheCutState)
                                                SIMD::Bgr24u::fromRgb(0, 0, 255), 255);
     d.buildOptions.Save(true);
     pane.ReloadSettings();
-    QApplication::processEvents();
+    // The column lays itself out again at the pane's new need once the
+    // changes of the turn have asked for it.
+    Kestrova::Test::settleEvents(20);
     EXPECT_FALSE(p.openCutLabel.widget()->isVisible());
     for (const CWnd* w : std::initializer_list<const CWnd*>{&p.settingsCombo, p.basicSettingsButton.get(),
                                                             &p.targetLabel, &p.kindCombo, &p.layerList})
