@@ -2710,17 +2710,16 @@ protected:
 
 // Disabled until the faults it still finds are mended, as it finds them with
 // the docking and the panes' layouts of the day (the seeds its own runs
-// take, 220 steps each): a restart at the same size that changes a column
-// (seeds 89601 step 107, 100800 step 234; 89612 step 291 and 100810 step 66
-// on xcb); on xcb, a crash in the main window's handling of a leave event
-// while a frame starts again (seeds 100811 step 9, 89611 step 23); drops off
-// their places: a pane dropped beside one of a line at a width or height
-// other than shown (seeds 67201 step 43, 67202 step 243, 89602 step 108;
-// 67211 step 67 on xcb), a colour-convert pane whose floor at its new width
-// comes only once its table has laid itself out there (seed 89610 step 190
-// on xcb), a new line at the top or bottom off its place (seeds 67200 step
-// 63, 89600 step 185), a pane of a line narrowed otherwise than shown (seeds
-// 100801 step 82, 100802 step 39), a side column off its place (seed 67212
+// take, each replayed alone for 300 steps; offscreen unless said): a restart
+// at the same size that changes a column (seed 89601 step 107; 89612 step
+// 291 and 100810 step 66 on xcb); drops off their places: a pane dropped
+// beside one of a line at a width or height other than shown (seeds 67201
+// step 43, 67202 step 224, 89602 step 108; 67211 step 67 on xcb), a
+// colour-convert pane whose floor at its new width comes only once its
+// table has laid itself out there (seed 89610 step 190 on xcb), a new line
+// at the top or bottom off its place (seeds 67200 step 63, 89600 step 201,
+// 100800 step 293), a pane of a line narrowed otherwise than shown (seeds
+// 100801 step 57, 100802 step 39), a side column off its place (seed 67212
 // step 162 on xcb); Escape that leaves a pane moved (seeds 67210 step 73,
 // 100812 step 105 on xcb). At about 0.15 to 0.25 s a step on either
 // platform, a few thousand steps fit in a few minutes. Run it with
