@@ -198,7 +198,10 @@ bool CCelvaneApp::RestartInstance()
     CDataRecoveryHandler* handler = GetDataRecoveryHandler();
     if (!handler || !handler->ReadOpenDocumentList())
         return true;
-    const bool reopened = handler->ReopenPreviousDocuments();
+    // A list written while nothing was open names nothing to reopen: that
+    // is no failed reopening.
+    const bool nothingListed = handler->ListsNoDocument();
+    const bool reopened = handler->ReopenPreviousDocuments() || nothingListed;
     handler->RestoreAutosavedDocuments();
     // The list now says what this run holds.
     handler->SaveOpenDocumentList();

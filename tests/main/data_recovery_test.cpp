@@ -17,6 +17,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -341,6 +343,69 @@ TEST(Recovery, AStepThatThrowsShowsNoBoxAndTheNextStepsRun)
     theApp.recoveryRunning = false;
     theApp.recoveryHandlerTried = savedTried;
     theApp.m_pDataRecoveryHandler = savedHandler;
+    delete std::exchange(theApp.m_pDocManager, savedManager);
+}
+
+// A restart reopens what the list names. A list written while no document
+// was open (the run ended before the next autosave after one was opened)
+// names nothing: nothing failed, so no failure is reported. A list whose
+// documents all fail to open is a failed reopening.
+TEST(Recovery, TheRestartFailsOnlyWhenNamedDocumentsDidNotReopen)
+{
+    const struct {
+        const char* what;
+        QStringList listed;
+        bool answer;
+    } cases[] = {
+        {"an empty list", {}, true},
+        {"a never-saved document no template takes", {QStringLiteral("Untitled1.none")}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        std::vector<std::unique_ptr<FakeDocument>> documents;
+        for (const QString& name : c.listed) {
+            documents.push_back(std::make_unique<FakeDocument>(QString(), name));
+            documents.back()->modified = false;
+            ASSERT_TRUE(f.handler.AutosaveDocumentInfo(documents.back().get()));
+        }
+        ASSERT_TRUE(f.handler.SaveOpenDocumentList());
+        documents.clear();
+
+        // No template: nothing named can be opened again.
+        CDocManager* savedManager = std::exchange(theApp.m_pDocManager, new CDocManager);
+        CDataRecoveryHandler* savedHandler = std::exchange(theApp.m_pDataRecoveryHandler, &f.handler);
+        const bool savedTried = std::exchange(theApp.recoveryHandlerTried, true);
+        EXPECT_EQ(theApp.RestartInstance(), c.answer);
+        theApp.recoveryHandlerTried = savedTried;
+        theApp.m_pDataRecoveryHandler = savedHandler;
+        delete std::exchange(theApp.m_pDocManager, savedManager);
+    }
+}
+
+// Every open document is listed at an autosave, changed or not: a saved
+// picture is reopened from its file after an abnormal end.
+TEST(OpenDocumentList, TheIdleSaveListsUnchangedDocumentsToo)
+{
+    Fixture f;
+    auto* manager = new CDocManager;
+    auto* docTemplate = new CMultiDocTemplate(272, RUNTIME_CLASS(CDocument), nullptr, nullptr);
+    manager->AddDocTemplate(docTemplate);
+    CDocManager* savedManager = std::exchange(theApp.m_pDocManager, manager);
+    {
+        FakeDocument saved(QStringLiteral("/cuts/c001/paint/a0001.png"));
+        saved.modified = false;
+        docTemplate->AddDocument(&saved);
+        f.handler.SetSaveDocumentInfoOnIdle(true);
+        ASSERT_TRUE(f.handler.ProcessIdleSave());
+
+        DataRecoveryHandler next(AFX_RESTART_MANAGER_SUPPORT_ALL, 600000);
+        next.SetAutosavePath(f.folder);
+        next.SetRestartIdentifier(f.handler.GetRestartIdentifier());
+        ASSERT_TRUE(next.ReadOpenDocumentList());
+        EXPECT_TRUE(next.ListsDocument(saved.GetPathName()));
+        EXPECT_TRUE(next.AutosaveNameOf(saved.GetPathName()).isEmpty()) << "an unchanged picture needs no copy";
+    }
     delete std::exchange(theApp.m_pDocManager, savedManager);
 }
 

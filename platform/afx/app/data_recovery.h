@@ -91,6 +91,8 @@ public:
     void SetShutdownByRestartManager(bool shutdown) { m_bShutdownByRestartManager = shutdown; }
     bool GetShutdownByRestartManager() const { return m_bShutdownByRestartManager; }
     bool GetRestoringPreviousOpenDocs() const { return m_bRestoringPreviousOpenDocs; }
+    // Whether the list read back (or kept) names no document at all.
+    bool ListsNoDocument() const { return m_mapDocNameToAutosaveName.isEmpty(); }
     unsigned GetRestartManagerSupportFlags() const { return m_dwRestartManagerSupportFlags; }
     int GetAutosaveInterval() const { return m_nAutosaveInterval; }
 
