@@ -662,7 +662,7 @@ TEST_F(CutListByKeys, TheArrowKeysMoveTheFocusedTabStripBetweenTabs)
         steps.push_back({Qt::Key_Left, tab});
     steps.push_back({Qt::Key_Left, 0});
     for (const Step& step : steps) {
-        SCOPED_TRACE(QTest::toString(QKeySequence(step.key)));
+        SCOPED_TRACE(QKeySequence(step.key).toString().toStdString());
         SCOPED_TRACE(step.tab);
         QTest::keyClick(window, step.key);
         Kestrova::Test::settleEvents(10);
