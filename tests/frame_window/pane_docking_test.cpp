@@ -24,6 +24,7 @@
 #include "pane/dockable/palette/palettepanel.h"
 #include "support/event_pump.h"
 #include "support/image_set_fixture.h"
+#include "support/x11_stacking.h"
 
 #include "afx/doc/doc_manager.h"
 
@@ -576,13 +577,19 @@ protected:
     }
     // The program closed and started again from the layout it saved; the
     // window shows smaller first and reaches its size later, as a window
-    // manager maximises it.
-    void restart()
+    // manager maximises it. beforeShown is called once the bars are
+    // restored (the last cut reopened), before the frame shows.
+    void restart(const std::function<void()>& beforeShown = {})
     {
         frame->OnClose();
         frame = new MainFrame;
         theApp.m_pMainWnd = frame;
-        ASSERT_TRUE(start());
+        ASSERT_TRUE(create());
+        frame->RestoreBars();
+        if (beforeShown)
+            beforeShown();
+        frame->ShowMainWindow();
+        ASSERT_TRUE(Kestrova::Test::waitUntilFramed(frame->widget()));
         frame->widget()->resize(GetParam() * 2 / 3);
         Kestrova::Test::settleEvents(20);
         resizeFrame();
@@ -1002,6 +1009,58 @@ TEST_P(DockedSizes, APaneFloatedFromABottomLineTakesItsOwnSizeOnItsScreen)
         insideWorkArea(window, c.what);
         EXPECT_EQ(QApplication::focusWidget(), had.data()) << "the keyboard left the cut list";
     }
+}
+
+// The cut pane docked as a line of its own at the bottom, then floated,
+// comes back over a restart floating where it was left, on its screen and
+// shown: its window on the screen, and the pane menu's one command hides it.
+TEST_P(DockedSizes, ACutPaneFloatedFromABottomLineComesBackFloatingAndShown)
+{
+    const QRect central = main()->centralWidget()->geometry();
+    drag(cutDock(), QPoint(central.center().x(), central.bottom() - 4));
+    ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::BottomDockWidgetArea);
+    const QRect client = main()->centralWidget()->geometry();
+    drag(cutDock(), QPoint(client.left() + client.width() / 3, client.top() + client.height() / 3));
+    CutPanel* pane = frame->GetCutPanel();
+    ASSERT_TRUE(pane->IsFloating());
+    const QRect left = cutDock()->window()->geometry();
+    // Its window waits for the frame: shown first, the window manager
+    // would stack it under the frame that shows after it.
+    restart([&] {
+        ASSERT_FALSE(frame->widget()->isVisible());
+        ASSERT_FALSE(theApp.GetCurrentCutDir().empty()) << "the cut was not reopened";
+        EXPECT_FALSE(cutDock()->window()->isVisible()) << "a floating pane shows before its frame";
+    });
+    grab(name("sizes-cut-floated-restarted"));
+    pane = frame->GetCutPanel();
+    ASSERT_TRUE(pane->IsFloating()) << "docked again";
+    ASSERT_TRUE(pane->IsVisible());
+    QWidget* window = cutDock()->window();
+    ASSERT_NE(window, frame->widget());
+    grabFloating(window, "sizes-cut-floated-restarted");
+    EXPECT_TRUE(window->isVisible()) << "the pane counts as shown, its window is hidden";
+    EXPECT_TRUE(cutDock()->isVisible());
+    ASSERT_NE(window->windowHandle(), nullptr);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return window->windowHandle()->isExposed(); }, Kestrova::Test::windowManagerLimitMs))
+        << "not on the screen";
+    EXPECT_EQ(window->geometry(), left) << "where it was left";
+    insideWorkArea(window, "after a restart");
+    // Kept over the frame by the window manager, and standing over it.
+    EXPECT_EQ(window->windowHandle()->transientParent(), frame->widget()->windowHandle()) << "not kept over the frame";
+    if (Kestrova::Test::onXcb()) {
+        using Kestrova::Test::stackingIndex;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return stackingIndex(window) > stackingIndex(frame->widget()); },
+                                    Kestrova::Test::windowManagerLimitMs))
+            << "stacked at " << stackingIndex(window) << ", the frame at " << stackingIndex(frame->widget());
+        QGuiApplication::primaryScreen()->grabWindow(0).save(
+            grab(name("sizes-cut-floated-restarted")).replace(QStringLiteral(".png"), QStringLiteral("-screen.png")));
+    }
+    // Shown, the panel menu's command hides it at once.
+    ASSERT_TRUE(frame->OnCmdMsg(pane->GetToggleCommandId(), CN_COMMAND, nullptr, nullptr));
+    Kestrova::Test::settleEvents(20);
+    EXPECT_FALSE(pane->IsVisible()) << "one press did not hide it";
+    EXPECT_FALSE(window->isVisible());
 }
 
 // The see-through picture that follows the pointer while a docked pane is

@@ -169,6 +169,11 @@ void CMultiPaneFrameWnd::ShowWithPanes(bool raise)
         window->hide();
         return;
     }
+    // Not before its frame shows (a pane shown while the start restores
+    // the bars): the frame's floating panes are shown once it has, and the
+    // window manager stacks the window over it.
+    if (frame_ && frame_->widget() && !frame_->widget()->isVisible())
+        return;
     window->show();
     // Shown for the first time, where it was made (its first layout may
     // have given it its content's size).
