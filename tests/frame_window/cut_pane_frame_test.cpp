@@ -107,6 +107,20 @@ protected:
         return document;
     }
     BuildPanelPrivate& build() const { return frame->d().buildPanel->privatePart(); }
+    // The cut's first paint image opened as the list's double click opens
+    // its rows, and marked changed; null where it did not open.
+    TolmiDocument* openChangedPaint()
+    {
+        const fos::wpath_class image = cut.paint("a0001.png");
+        theApp.OpenImageFiles({image});
+        Kestrova::Test::settleEvents(30);
+        TolmiDocument* document = theApp.FindOpenDocument(image);
+        if (document) {
+            ++document->currentSet().changeTime;
+            document->currentSet().UpdateModifiedFlags();
+        }
+        return document;
+    }
 
     CutFixture cut;
     CutPanel* pane = nullptr;
@@ -918,14 +932,8 @@ TEST_F(CutPaneInFrame, ASaveTakesTheModifiedMarkOffTheCutListsRow)
         SCOPED_TRACE(c.name);
         p.SelectPage(CutTabWndPrivate::paintKind, true);
         Kestrova::Test::settleEvents(20);
-        const fos::wpath_class image = cut.paint("a0001.png");
-        // Opened as the list's double click opens its rows.
-        theApp.OpenImageFiles({image});
-        Kestrova::Test::settleEvents(30);
-        TolmiDocument* document = theApp.FindOpenDocument(image);
+        TolmiDocument* document = openChangedPaint();
         ASSERT_NE(document, nullptr);
-        ++document->currentSet().changeTime;
-        document->currentSet().UpdateModifiedFlags();
         ASSERT_TRUE(document->IsModified());
         settle();
         ASSERT_TRUE(rowText().contains(u'*')) << qPrintable(rowText()) << ": the changed image is marked";
@@ -965,13 +973,8 @@ TEST_F(CutPaneInFrame, TheBuildsSaveAllTakesEveryMarkOffBeforeItsCommandEnds)
         clock.advance(100);
         Kestrova::Test::settleEvents(10);
     };
-    const fos::wpath_class image = cut.paint("a0001.png");
-    theApp.OpenImageFiles({image});
-    Kestrova::Test::settleEvents(30);
-    TolmiDocument* document = theApp.FindOpenDocument(image);
+    TolmiDocument* document = openChangedPaint();
     ASSERT_NE(document, nullptr);
-    ++document->currentSet().changeTime;
-    document->currentSet().UpdateModifiedFlags();
     ASSERT_TRUE(document->IsModified());
     settle();
     ASSERT_TRUE(rowText().contains(u'*')) << qPrintable(rowText());
