@@ -2209,6 +2209,39 @@ TEST_P(DockedSizes, ANewLineTakesTheHeightItsPaneNeedsAndItsOwnMinimum)
     }
 }
 
+// Panes dropped one after another as new lines at the bottom and the top,
+// until the lines leave the side columns less than their floors: each new
+// line stands where its place showed, inside the window, and the columns
+// beside the client area give way to it rather than push it past the
+// window's edge.
+TEST_P(DockedSizes, NewLinesAtTheTopAndBottomTakeThePlacesShownAsTheColumnsGiveWay)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    const struct {
+        const char* what;
+        std::function<QDockWidget*()> dragged;
+        bool top;
+    } drops[] = {
+        {"the picker at the bottom", [&] { return picker(); }, false},
+        {"the palette at the bottom", [&] { return palette(); }, false},
+        {"the build pane at the bottom", [&] { return build(); }, false},
+        {"the checker at the top", [&] { return frame->GetCheckerPanel()->dockWidget(); }, true},
+        {"the navigator at the top", [&] { return navigator(); }, true},
+    };
+    for (const auto& d : drops) {
+        SCOPED_TRACE(d.what);
+        QDockWidget* dragged = d.dragged();
+        const QPoint at(client().center().x(), d.top ? client().top() + 2 : client().bottom() - 2);
+        QRect shown;
+        drag(dragged, at, [&] { shown = dropPlace(); });
+        ASSERT_FALSE(shown.isEmpty());
+        ASSERT_EQ(main()->dockWidgetArea(dragged), d.top ? Qt::TopDockWidgetArea : Qt::BottomDockWidgetArea);
+        tookPlace(dragged, shown, d.what);
+        captionsAndPlaces(d.what);
+    }
+    grab(name("lines-stacked"));
+}
+
 // Drops on a side column that cannot show every pane whole, each from a
 // first start with the navigator closed: the dropped pane takes the place
 // shown, at least its floor and, where that leaves a pane of the column

@@ -465,14 +465,17 @@ void applyLines(QMainWindow* main)
 }
 
 // A line the side panes' minimums hold below the height chosen for it (a
-// restored layout, a window grown, a pane come into a side column) takes
-// it: those minimums follow their columns' layout at the room the lines
-// leave them, so the line's own shortness would keep it short. The side
-// panes give way to their captions while the line takes its height, and
-// the columns are laid out again in the room it leaves.
+// restored layout, a window grown, a pane come into a side column), or
+// push past the window's edge (a new line where the columns kept their
+// floors), takes its height inside the window: those minimums follow their
+// columns' layout at the room the lines left them before, so they would
+// keep the line short or out of the window. The side panes give way to
+// their captions while the line takes its height, and the columns are laid
+// out again in the room it leaves.
 void releaseHeldLines(QMainWindow* main)
 {
-    bool held = false;
+    const QLayout* layout = main->layout();
+    bool held = layout && layout->minimumSize().height() > main->height();
     for (const Qt::DockWidgetArea area : {Qt::TopDockWidgetArea, Qt::BottomDockWidgetArea})
         for (const auto& [dock, pane] : panesAtSide(main, area))
             held = held || chosenOf(dock) > dock->height();
@@ -482,6 +485,10 @@ void releaseHeldLines(QMainWindow* main)
         for (const auto& [dock, pane] : panesAtSide(main, area)) {
             dock->setProperty(contentFloorName, 0);
             pane->UpdateMinimum();
+            // The dock states its lower minimum to the dock area now, not
+            // once its posted layout request comes round.
+            if (QLayout* own = dock->layout())
+                own->activate();
         }
     applyLines(main);
     for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
