@@ -2623,7 +2623,10 @@ protected:
             return std::to_string(r.width()) + " x " + std::to_string(r.height()) + " at " + std::to_string(r.x()) +
                    "," + std::to_string(r.y());
         };
-        std::string out = "  window " + rect(main()->rect()) + ", client " + rect(main()->centralWidget()->geometry());
+        const QWidget* client = main()->centralWidget();
+        std::string out = "  window " + rect(main()->rect()) + ", client " + rect(client->geometry()) + " (least " +
+                          std::to_string(client->minimumSizeHint().width()) + " x " +
+                          std::to_string(client->minimumSizeHint().height()) + ")";
         for (QDockWidget* dock : draggable()) {
             const char* where = dock->isFloating() || paneOf(dock)->IsFloating() ? "floating"
                                 : !main()->tabifiedDockWidgets(dock).isEmpty()   ? "tabbed"

@@ -729,7 +729,10 @@ bool CDockablePane::DockAt(const DropPlace& place)
                          main->dockWidgetArea(aimed) == Qt::RightDockWidgetArea);
     const std::optional<BesideDrop> choice =
         column ? besideDrop(main, *this, *target, place.align & CBRS_ALIGN_TOP, place.indicator.width()) : std::nullopt;
-    const int aimedWidth = aimed ? aimed->width() : 0;
+    // The pane aimed at stands where its group does (a tab behind keeps
+    // the width of the last layout that showed it).
+    const QDockWidget* aimedStanding = main && target ? standingTabOf(main, *target) : nullptr;
+    const int aimedWidth = aimedStanding ? aimedStanding->width() : aimed ? aimed->width() : 0;
     // Beside a pane of a top or bottom line: the line as it stands once the
     // pane has left it.
     const auto staying = main && aimed && place.kind == DropPlace::Beside && !column
@@ -743,15 +746,17 @@ bool CDockablePane::DockAt(const DropPlace& place)
                                    : LineAfterDrop{};
     // The widths of the sides' columns as the place showed them: a pane
     // that leaves a column it stood in alone leaves its width to the dock
-    // area, which would widen the columns that stay over it.
+    // area, which would widen the columns that stay over it. A tab behind
+    // in a group takes the width its group stands at: it keeps the width
+    // of the last layout that showed it.
     QList<QDockWidget*> sideDocks;
     QList<int> sideWidths;
     if (main)
         for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
             for (const auto& [dock, pane] : panesAtSide(main, area))
-                if (dock != dockWidget()) {
+                if (const QDockWidget* standing = standingTabOf(main, *pane); dock != dockWidget() && standing) {
                     sideDocks << dock;
-                    sideWidths << dock->width();
+                    sideWidths << standing->width();
                 }
     // The lines at the top and bottom keep their heights, as the place
     // shown had them: the dock area would otherwise take the room a column
