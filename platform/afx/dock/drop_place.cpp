@@ -657,7 +657,12 @@ std::optional<BesideDrop> besideDrop(QMainWindow* main, const CDockablePane& dro
         ColumnItem mine = itemAtWidth(dropped, width);
         drop.mine = ColumnLayout::DropChoice(beside, mine);
         mine.chosen = drop.mine;
-        drop.items = itemsOf(column);
+        // Each slot answers at the column's width: a tab behind keeps the
+        // width of the last layout that showed it, and comes to the front
+        // where the dragged pane leaves its group.
+        for (ColumnSlot& slot : after.entries)
+            slot.item = slotItem(slot, [&](const CDockablePane& tab) { return itemAtWidth(tab, width); });
+        drop.items = itemsOf(after);
         // The dropped pane is the one placed last.
         for (ColumnItem& item : drop.items)
             item.lead = false;
