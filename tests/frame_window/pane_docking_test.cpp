@@ -2669,7 +2669,9 @@ protected:
         const QWidget* client = main()->centralWidget();
         std::string out = "  window " + rect(main()->rect()) + ", client " + rect(client->geometry()) + " (least " +
                           std::to_string(client->minimumSizeHint().width()) + " x " +
-                          std::to_string(client->minimumSizeHint().height()) + ")";
+                          std::to_string(client->minimumSizeHint().height()) + ", hint " +
+                          std::to_string(client->sizeHint().width()) + " x " + std::to_string(client->sizeHint().height()) +
+                          ", min " + std::to_string(client->minimumWidth()) + ")";
         for (QDockWidget* dock : draggable()) {
             const char* where = dock->isFloating() || paneOf(dock)->IsFloating() ? "floating"
                                 : !main()->tabifiedDockWidgets(dock).isEmpty()   ? "tabbed"

@@ -32,8 +32,10 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWidgetItem>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 #include <optional>
@@ -221,6 +223,7 @@ struct ColumnPlace {
     int x = -1; // its left edge now (-1: the new line)
     int left = 0;
     int width = 0;
+    int least = 0;
     bool squeezed = false;
 };
 
@@ -249,13 +252,13 @@ std::vector<ColumnPlace> columnPlacesAfter(QMainWindow* main, QDockWidget* own, 
             width = std::max(width, dock->width());
         }
         for (const auto& [x, widths] : byLeft) {
-            places.push_back({area, x, 0, std::max(widths.first, widths.second)});
+            places.push_back({area, x, 0, std::max(widths.first, widths.second), widths.first});
             least.push_back(widths.first);
         }
         if (newLine & alignOf(area)) {
             const CDockablePane* pane = paneOf(own);
             const int atLeast = pane ? int(pane->GetMinSize().cx) : own->minimumSizeHint().width();
-            places.push_back({area, -1, 0, atLeast});
+            places.push_back({area, -1, 0, atLeast, atLeast});
             least.push_back(atLeast);
         }
     }
@@ -301,12 +304,28 @@ DropPlace fittedLine(QMainWindow* main, const CDockablePane& dragged, DropPlace 
         const auto line = std::find_if(after.begin(), after.end(), [](const ColumnPlace& c) { return c.x < 0; });
         // Squeezed, the new line stands at its share among the others.
         if (line == after.end() || !line->squeezed) {
-            // Where the client area cannot hold it (the dock area leaves the
-            // client a pixel), the left side's lines give it the room it
-            // lacks, and it stands that much further left.
-            const int lack = place.indicator.width() + separator + 1 - central.width();
-            if (lack > 0 && (place.align & CBRS_ALIGN_LEFT) && place.indicator.left() == central.left())
-                place.indicator.moveLeft(place.indicator.left() - lack);
+            // Where the window cannot hold the sides and the client area at
+            // the widths they have, the dock area takes what it lacks from
+            // the client area, down to its least width, then from the left
+            // and right sides in equal shares, each down to its least width
+            // (as Qt's box layouts shrink); the new line next to the client
+            // area moves with the lines of its side that give their share.
+            QWidgetItem client(const_cast<QWidget*>(centralWidget));
+            int overdraft = central.width() - main->width();
+            std::array<int, 2> slack{};
+            for (const ColumnPlace& column : after) {
+                const int width = column.x < 0 ? place.indicator.width() : column.width;
+                overdraft += width + separator;
+                slack[column.area == Qt::LeftDockWidgetArea ? 0 : 1] += std::max(0, width - column.least);
+            }
+            overdraft -= std::max(0, central.width() - client.minimumSize().width());
+            if (overdraft > 0) {
+                const std::array<int, 2> taken = ShrinkShares(overdraft, slack);
+                if ((place.align & CBRS_ALIGN_LEFT) && place.indicator.left() == central.left())
+                    place.indicator.moveLeft(place.indicator.left() - taken[0]);
+                else if ((place.align & CBRS_ALIGN_RIGHT) && place.indicator.right() == central.right())
+                    place.indicator.moveLeft(place.indicator.left() + taken[1]);
+            }
             return place;
         }
         place.indicator.setLeft(line->left);
