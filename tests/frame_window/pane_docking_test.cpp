@@ -17,6 +17,7 @@
 #include "pane/dockable/build/build_panel.h"
 #include "pane/dockable/build/build_panel_private.h"
 #include "pane/dockable/color/colorpanel.h"
+#include "pane/dockable/convert/convertpanel.h"
 #include "pane/dockable/cut/cutdatawnd.h"
 #include "pane/dockable/cut/cuttabwnd.h"
 #include "pane/dockable/cut/cuttabwnd_private.h"
@@ -909,6 +910,48 @@ TEST_P(DockedSizes, AWideSideColumnKeepsItsWidthOverARestart)
             EXPECT_NEAR(back[i].second.height(), left[i].second.height(), 4) << what;
         }
     }
+}
+
+// A tab behind in a group keeps the width of the last layout that showed
+// it (a start at another size leaves it so), and the colour-replace pane's
+// table wraps by width. Its group's front tab dragged below the group: the
+// colour-replace pane comes to the front at the column's width, and the
+// place shown reads its answers there, as the drop lays it out.
+TEST_P(DockedSizes, APaneDraggedOutOfItsGroupTakesThePlaceShownBesideTheTabLeft)
+{
+    const auto checker = [&] { return frame->GetCheckerPanel()->dockWidget(); };
+    ConvertPanel* replace = frame->GetConvertPanel1();
+    ASSERT_NE(replace, nullptr);
+    if (!replace->IsVisible()) {
+        frame->OnCmdMsg(UINT(replace->GetDlgCtrlID()), CN_COMMAND, nullptr, nullptr);
+        Kestrova::Test::settleEvents(30);
+    }
+    QDockWidget* table = replace->dockWidget();
+    ASSERT_TRUE(table->isVisible());
+    if (main()->dockWidgetArea(table) != Qt::RightDockWidgetArea || table->isFloating()) {
+        const QRect below = build()->geometry();
+        drag(table, QPoint(below.center().x(), below.bottom() - below.height() / 5));
+    }
+    ASSERT_EQ(main()->dockWidgetArea(table), Qt::RightDockWidgetArea);
+    const QRect aimed = table->geometry();
+    drag(checker(), QPoint(aimed.center().x(), aimed.top() + captionHeight(table) / 2));
+    ASSERT_TRUE(main()->tabifiedDockWidgets(checker()).contains(table)) << "no group of the checker";
+    ASSERT_TRUE(table->visibleRegion().isEmpty()) << "the colour-replace pane is not behind";
+    // The column widened, the pane behind left at its narrower width.
+    const int narrow = table->width();
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    const QPoint from(client().right() + 4, client().center().y());
+    pull(from, from - QPoint(std::max(0, client().width() - 60), 0), 6);
+    ASSERT_GT(checker()->width(), narrow + 100) << "the column was not widened";
+    table->resize(narrow, table->height());
+    const QRect group = checker()->geometry();
+    QRect shown;
+    drag(checker(), QPoint(group.center().x(), group.bottom() - group.height() / 5), [&] { shown = dropPlace(); });
+    ASSERT_FALSE(shown.isEmpty());
+    ASSERT_FALSE(main()->tabifiedDockWidgets(checker()).contains(table)) << "the checker stayed in the group";
+    tookPlace(checker(), shown, "below the colour-replace pane it left");
+    captionsAndPlaces("below the colour-replace pane it left");
+    grab(name("sizes-out-of-group-below"));
 }
 
 // Four panes dropped into a bottom line one beside the other, each on the
@@ -2656,7 +2699,12 @@ protected:
             return std::to_string(r.width()) + " x " + std::to_string(r.height()) + " at " + std::to_string(r.x()) +
                    "," + std::to_string(r.y());
         };
-        std::string out = "  window " + rect(main()->rect()) + ", client " + rect(main()->centralWidget()->geometry());
+        const QWidget* client = main()->centralWidget();
+        std::string out = "  window " + rect(main()->rect()) + ", client " + rect(client->geometry()) + " (least " +
+                          std::to_string(client->minimumSizeHint().width()) + " x " +
+                          std::to_string(client->minimumSizeHint().height()) + ", hint " +
+                          std::to_string(client->sizeHint().width()) + " x " + std::to_string(client->sizeHint().height()) +
+                          ", min " + std::to_string(client->minimumWidth()) + ")";
         for (QDockWidget* dock : draggable()) {
             const char* where = dock->isFloating() || paneOf(dock)->IsFloating() ? "floating"
                                 : !main()->tabifiedDockWidgets(dock).isEmpty()   ? "tabbed"

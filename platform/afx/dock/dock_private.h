@@ -15,6 +15,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -246,6 +247,9 @@ int placedOf(const QDockWidget* dock);
 // Marks dock as the pane the user placed last (stamp: a restored one).
 void markPlaced(QDockWidget* dock, int stamp = 0);
 ColumnItem itemOf(const CDockablePane& pane);
+// A slot as an item of its column, each of its tabs answering through
+// answer (itemOf, or its answers at another width).
+ColumnItem slotItem(const ColumnSlot& slot, const std::function<ColumnItem(const CDockablePane&)>& answer);
 std::vector<SideColumn> columnsAt(QMainWindow* main, Qt::DockWidgetArea area, const QDockWidget* leaveOut = nullptr);
 std::vector<ColumnItem> itemsOf(const SideColumn& column);
 // height: the side's as the layout is about to give it (-1: the client

@@ -36,6 +36,8 @@
 #include <QPointer>
 #include <QRect>
 
+#include <array>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
@@ -69,6 +71,45 @@ enum : unsigned { DM_SHOW = 0, DM_STANDARD = 1 };
 // sides, room pixels wide between them: their own while they fit, else
 // each in proportion to its own, so that the sides never cover each other.
 std::vector<int> ShareSideWidths(int room, const std::vector<int>& widths);
+
+// What a row of items gives up when it lacks overdraft pixels, as Qt's box
+// layouts shrink one: equal shares from the items with slack above their
+// least sizes, none giving more than its slack, the rest of a share going
+// to the others. Each item's share, in the items' order.
+template <std::size_t N>
+std::array<int, N> ShrinkShares(int overdraft, const std::array<int, N>& slack)
+{
+    std::array<int, N> taken{};
+    std::array<bool, N> open{};
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < N; ++i)
+        count += open[i] = slack[i] > 0;
+    while (overdraft > 0 && count > 0) {
+        // The item with the least slack left gives it all where an equal
+        // share would take more; else every open item takes its share.
+        std::size_t least = N;
+        for (std::size_t i = 0; i < N; ++i)
+            if (open[i] && (least == N || slack[i] - taken[i] < slack[least] - taken[least]))
+                least = i;
+        const int share = overdraft / int(count);
+        if (slack[least] - taken[least] <= share) {
+            overdraft -= slack[least] - taken[least];
+            taken[least] = slack[least];
+            open[least] = false;
+            --count;
+            continue;
+        }
+        int rest = overdraft - share * int(count);
+        for (std::size_t i = 0; i < N; ++i)
+            if (open[i]) {
+                const int more = share + (rest > 0 ? 1 : 0);
+                rest -= rest > 0 ? 1 : 0;
+                taken[i] += more;
+            }
+        overdraft = 0;
+    }
+    return taken;
+}
 
 // One docked pane as the drop rule sees it (main-window coordinates): its
 // place, its caption's height, its side (a CBRS_ALIGN_ bit) and the tab

@@ -32,8 +32,10 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWidgetItem>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 #include <optional>
@@ -221,6 +223,7 @@ struct ColumnPlace {
     int x = -1; // its left edge now (-1: the new line)
     int left = 0;
     int width = 0;
+    int least = 0;
     bool squeezed = false;
 };
 
@@ -249,13 +252,13 @@ std::vector<ColumnPlace> columnPlacesAfter(QMainWindow* main, QDockWidget* own, 
             width = std::max(width, dock->width());
         }
         for (const auto& [x, widths] : byLeft) {
-            places.push_back({area, x, 0, std::max(widths.first, widths.second)});
+            places.push_back({area, x, 0, std::max(widths.first, widths.second), widths.first});
             least.push_back(widths.first);
         }
         if (newLine & alignOf(area)) {
             const CDockablePane* pane = paneOf(own);
             const int atLeast = pane ? int(pane->GetMinSize().cx) : own->minimumSizeHint().width();
-            places.push_back({area, -1, 0, atLeast});
+            places.push_back({area, -1, 0, atLeast, atLeast});
             least.push_back(atLeast);
         }
     }
@@ -301,12 +304,28 @@ DropPlace fittedLine(QMainWindow* main, const CDockablePane& dragged, DropPlace 
         const auto line = std::find_if(after.begin(), after.end(), [](const ColumnPlace& c) { return c.x < 0; });
         // Squeezed, the new line stands at its share among the others.
         if (line == after.end() || !line->squeezed) {
-            // Where the client area cannot hold it (the dock area leaves the
-            // client a pixel), the left side's lines give it the room it
-            // lacks, and it stands that much further left.
-            const int lack = place.indicator.width() + separator + 1 - central.width();
-            if (lack > 0 && (place.align & CBRS_ALIGN_LEFT) && place.indicator.left() == central.left())
-                place.indicator.moveLeft(place.indicator.left() - lack);
+            // Where the window cannot hold the sides and the client area at
+            // the widths they have, the dock area takes what it lacks from
+            // the client area, down to its least width, then from the left
+            // and right sides in equal shares, each down to its least width
+            // (as Qt's box layouts shrink); the new line next to the client
+            // area moves with the lines of its side that give their share.
+            QWidgetItem client(const_cast<QWidget*>(centralWidget));
+            int overdraft = central.width() - main->width();
+            std::array<int, 2> slack{};
+            for (const ColumnPlace& column : after) {
+                const int width = column.x < 0 ? place.indicator.width() : column.width;
+                overdraft += width + separator;
+                slack[column.area == Qt::LeftDockWidgetArea ? 0 : 1] += std::max(0, width - column.least);
+            }
+            overdraft -= std::max(0, central.width() - client.minimumSize().width());
+            if (overdraft > 0) {
+                const std::array<int, 2> taken = ShrinkShares(overdraft, slack);
+                if ((place.align & CBRS_ALIGN_LEFT) && place.indicator.left() == central.left())
+                    place.indicator.moveLeft(place.indicator.left() - taken[0]);
+                else if ((place.align & CBRS_ALIGN_RIGHT) && place.indicator.right() == central.right())
+                    place.indicator.moveLeft(place.indicator.left() + taken[1]);
+            }
             return place;
         }
         place.indicator.setLeft(line->left);
@@ -657,7 +676,12 @@ std::optional<BesideDrop> besideDrop(QMainWindow* main, const CDockablePane& dro
         ColumnItem mine = itemAtWidth(dropped, width);
         drop.mine = ColumnLayout::DropChoice(beside, mine);
         mine.chosen = drop.mine;
-        drop.items = itemsOf(column);
+        // Each slot answers at the column's width: a tab behind keeps the
+        // width of the last layout that showed it, and comes to the front
+        // where the dragged pane leaves its group.
+        for (ColumnSlot& slot : after.entries)
+            slot.item = slotItem(slot, [&](const CDockablePane& tab) { return itemAtWidth(tab, width); });
+        drop.items = itemsOf(after);
         // The dropped pane is the one placed last.
         for (ColumnItem& item : drop.items)
             item.lead = false;
@@ -729,7 +753,10 @@ bool CDockablePane::DockAt(const DropPlace& place)
                          main->dockWidgetArea(aimed) == Qt::RightDockWidgetArea);
     const std::optional<BesideDrop> choice =
         column ? besideDrop(main, *this, *target, place.align & CBRS_ALIGN_TOP, place.indicator.width()) : std::nullopt;
-    const int aimedWidth = aimed ? aimed->width() : 0;
+    // The pane aimed at stands where its group does (a tab behind keeps
+    // the width of the last layout that showed it).
+    const QDockWidget* aimedStanding = main && target ? standingTabOf(main, *target) : nullptr;
+    const int aimedWidth = aimedStanding ? aimedStanding->width() : aimed ? aimed->width() : 0;
     // Beside a pane of a top or bottom line: the line as it stands once the
     // pane has left it.
     const auto staying = main && aimed && place.kind == DropPlace::Beside && !column
@@ -743,15 +770,17 @@ bool CDockablePane::DockAt(const DropPlace& place)
                                    : LineAfterDrop{};
     // The widths of the sides' columns as the place showed them: a pane
     // that leaves a column it stood in alone leaves its width to the dock
-    // area, which would widen the columns that stay over it.
+    // area, which would widen the columns that stay over it. A tab behind
+    // in a group takes the width its group stands at: it keeps the width
+    // of the last layout that showed it.
     QList<QDockWidget*> sideDocks;
     QList<int> sideWidths;
     if (main)
         for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
             for (const auto& [dock, pane] : panesAtSide(main, area))
-                if (dock != dockWidget()) {
+                if (const QDockWidget* standing = standingTabOf(main, *pane); dock != dockWidget() && standing) {
                     sideDocks << dock;
-                    sideWidths << dock->width();
+                    sideWidths << standing->width();
                 }
     // The lines at the top and bottom keep their heights, as the place
     // shown had them: the dock area would otherwise take the room a column

@@ -137,6 +137,32 @@ ColumnItem itemOf(const CDockablePane& pane)
             chosenOf(pane.dockWidget()), caption};
 }
 
+ColumnItem slotItem(const ColumnSlot& slot, const std::function<ColumnItem(const CDockablePane&)>& answer)
+{
+    // Every tab keeps its floor, so that any of them comes forward usable;
+    // what the group shows, and what more height does for it, are its
+    // front tab's.
+    ColumnItem item;
+    for (const auto& [dock, pane] : slot.tabs) {
+        const ColumnItem one = answer(*pane);
+        item.floor = std::max(item.floor, one.floor);
+        if (dock == slot.front) {
+            item.full = one.full;
+            item.extra = one.extra;
+        }
+        item.chosen = std::max(item.chosen, one.chosen);
+        item.caption = std::max(item.caption, one.caption);
+    }
+    item.full = std::max(item.full, item.floor);
+    item.floor += slot.strip;
+    item.full += slot.strip;
+    item.caption += slot.strip;
+    if (item.chosen > 0)
+        item.chosen += slot.strip;
+    item.lead = slot.item.lead;
+    return item;
+}
+
 // The columns docked at a side of main, by their left edges, each slot's
 // item stated (leaveOut: a pane not counted, as a dragged one).
 std::vector<SideColumn> columnsAt(QMainWindow* main, Qt::DockWidgetArea area, const QDockWidget* leaveOut)
@@ -184,27 +210,7 @@ std::vector<SideColumn> columnsAt(QMainWindow* main, Qt::DockWidgetArea area, co
             // A group's floor holds its tab strip whole.
             slot.strip =
                 bar && slot.tabs.size() > 1 ? (bar->isVisible() ? bar->height() : bar->sizeHint().height()) : 0;
-            // Every tab keeps its floor, so that any of them comes forward
-            // usable; what the group shows, and what more height does for
-            // it, are its front tab's.
-            ColumnItem item;
-            for (const auto& [dock, pane] : slot.tabs) {
-                const ColumnItem one = itemOf(*pane);
-                item.floor = std::max(item.floor, one.floor);
-                if (dock == slot.front) {
-                    item.full = one.full;
-                    item.extra = one.extra;
-                }
-                item.chosen = std::max(item.chosen, one.chosen);
-                item.caption = std::max(item.caption, one.caption);
-            }
-            item.full = std::max(item.full, item.floor);
-            item.floor += slot.strip;
-            item.full += slot.strip;
-            item.caption += slot.strip;
-            if (item.chosen > 0)
-                item.chosen += slot.strip;
-            slot.item = item;
+            slot.item = slotItem(slot, itemOf);
         }
         std::sort(column.entries.begin(), column.entries.end(),
                   [](const ColumnSlot& a, const ColumnSlot& b) { return a.place.top() < b.place.top(); });

@@ -4,10 +4,12 @@
 // holds more than it shows, and what more height does not serve is given
 // last.
 #include "afx/dock/column_layout.h"
+#include "afx/dock/docking.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <random>
 #include <string>
 #include <vector>
@@ -336,6 +338,29 @@ TEST(ColumnLayout, NoItemIsBelowItsFloorWhileAnotherHoldsMoreThanItShows)
                 }
             }
         }
+    }
+}
+
+// The left side, the client area and the right side giving up the width a
+// new line lacks: equal shares from those with slack, none past its own.
+TEST(ShrinkShares, EqualSharesEachNoMoreThanItsSlack)
+{
+    const struct {
+        int overdraft;
+        std::array<int, 3> slack, taken;
+    } cases[] = {
+        {0, {5, 5, 5}, {0, 0, 0}},
+        {100, {0, 500, 0}, {0, 100, 0}},
+        {100, {50, 500, 50}, {34, 33, 33}},
+        {244, {0, 83, 161}, {0, 83, 161}},
+        {244, {0, 83, 400}, {0, 83, 161}},
+        {300, {20, 1000, 0}, {20, 280, 0}},
+        {50, {0, 0, 0}, {0, 0, 0}},
+        {900, {100, 200, 300}, {100, 200, 300}},
+    };
+    for (const auto& c : cases) {
+        const std::array<int, 3> taken = ShrinkShares(c.overdraft, c.slack);
+        EXPECT_EQ(taken, c.taken) << c.overdraft << " from " << c.slack[0] << ", " << c.slack[1] << ", " << c.slack[2];
     }
 }
 
