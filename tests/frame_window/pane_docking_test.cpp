@@ -957,6 +957,45 @@ TEST_P(DockedSizes, ABottomLineOfFourPanesStaysInsideTheWindow)
     }
 }
 
+// A pane dropped as a tab on the caption of a bottom line's pane: the
+// group stands in the line at one height (its tab strip under its panes,
+// a pane whose floor is higher than the line raising it), and a restart
+// gives the line and every side column back their heights. The tabs'
+// heights counted one by one would size the group twice, the strip left
+// out of one of them.
+TEST_P(DockedSizes, ATabGroupInABottomLineKeepsItsHeightOverARestart)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    const std::function<QDockWidget*()> checker = [&] { return frame->GetCheckerPanel()->dockWidget(); };
+    const std::function<QDockWidget*()> thePalette = [&] { return palette(); };
+    const std::function<QDockWidget*()> theNavigator = [&] { return navigator(); };
+    const std::function<QDockWidget*()> theCut = [&] { return cutDock(); };
+    struct Case {
+        const char* what;
+        std::function<QDockWidget*()> line, tab;
+    } cases[] = {
+        {"the checker on the palette", thePalette, checker},
+        {"the cut pane, higher than the line, on the navigator", theNavigator, theCut},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        firstStart();
+        if (HasFatalFailure())
+            return;
+        drag(c.line(), QPoint(client().center().x(), client().bottom() - 4));
+        ASSERT_EQ(main()->dockWidgetArea(c.line()), Qt::BottomDockWidgetArea);
+        const QRect aimed = c.line()->geometry();
+        drag(c.tab(), QPoint(aimed.center().x(), aimed.top() + captionHeight(c.line()) / 2));
+        ASSERT_TRUE(main()->tabifiedDockWidgets(c.tab()).contains(c.line())) << "no tab of the line's pane";
+        grab(name("sizes-line-group"));
+        const Heights left = shownHeights();
+        restart();
+        grab(name("sizes-line-group-restarted"));
+        captionsAndPlaces("after a restart");
+        sameHeights(shownHeights(), left, 4, "after a restart");
+    }
+}
+
 // A pane of a bottom line let go over the client area floats at its own
 // size (as wide as it stands in a side column, not the line's width),
 // wholly on its screen, and the keyboard stays in the cut list.

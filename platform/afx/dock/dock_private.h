@@ -201,6 +201,20 @@ struct ColumnSlot {
     QRect place;
 };
 
+// One place of a line at the top or bottom: a pane, or the panes of a group
+// (its tab strip below them), its standing tab in the line's place. A group
+// has one height, which the dock area gives it through its standing tab,
+// the strip with it; the heights chosen for its tabs count as one, the
+// highest (the tabs behind the standing one keep sizes the group no longer
+// has).
+struct LinePlace {
+    QDockWidget* standing = nullptr;
+    std::vector<QDockWidget*> tabs;
+    int strip = 0;
+    // The content height chosen for it (its strip excluded), 0: none.
+    int chosen = 0;
+};
+
 // A column of a side: its items top to bottom, its top and the height they
 // share (separators excluded).
 struct SideColumn {
@@ -255,6 +269,8 @@ void applyWidths(QMainWindow* main);
 // The restored widths of main's side columns forgotten: the user changed
 // the layout before the window could give them back.
 void forgetRestoredWidths(QMainWindow* main);
+// The places of the lines at main's top and bottom.
+std::vector<LinePlace> linePlacesOf(QMainWindow* main);
 void applyLines(QMainWindow* main);
 // The widths, the lines and the side columns of main laid out at once.
 void applySides(QMainWindow* main);
