@@ -2112,6 +2112,64 @@ TEST_P(DockedSizes, AStepLaysTheSidesOutOnce)
     }
 }
 
+// A caption drag ended by Escape leaves the sides as they were, past drop
+// places at widths other than the pane's (a new line at the bottom or the
+// top, a new column at the left): the pane measured there for its floor
+// asks no layout of its column, which would come once the drag has ended
+// and move the panes Escape left where they were. Counted are the calls
+// posted to the main window but for its captions' refreshes.
+TEST_P(DockedSizes, ACaptionDragEndedByEscapeLaysNoSideOut)
+{
+    struct PostedLayouts : QObject {
+        int count = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::MetaCall)
+                ++count;
+            else if (event->type() == QEvent::DynamicPropertyChange &&
+                     static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == "celvaneCaptionsDue" &&
+                     !watched->property("celvaneCaptionsDue").toBool())
+                --count;
+            return false;
+        }
+    };
+    const auto places = [&] {
+        std::map<QString, QRect> out;
+        for (QDockWidget* dock : shownDocks())
+            out[dock->objectName()] = dock->geometry();
+        return out;
+    };
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    const struct {
+        const char* what;
+        std::function<QPoint()> at;
+    } cases[] = {
+        {"a new line at the bottom", [&] { return QPoint(client().center().x(), client().bottom() - 4); }},
+        {"a new line at the top", [&] { return QPoint(client().center().x(), client().top() + 4); }},
+        {"a new column at the left", [&] { return QPoint(client().left() + 4, client().center().y()); }},
+    };
+    firstStart();
+    if (HasFatalFailure())
+        return;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = places();
+        PostedLayouts posted;
+        main()->installEventFilter(&posted);
+        drag(palette(), c.at(), [&] {
+            EXPECT_FALSE(dropPlace().isEmpty()) << "no drop place shows";
+            QWindow* window = palette()->window()->windowHandle();
+            for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                QWindowSystemInterface::handleKeyEvent(window, type, Qt::Key_Escape, Qt::NoModifier);
+            Kestrova::Test::settleEvents(1);
+        });
+        Kestrova::Test::settleEvents(50);
+        main()->removeEventFilter(&posted);
+        EXPECT_EQ(posted.count, 0) << "the sides laid out " << posted.count << " times";
+        EXPECT_EQ(places(), before) << "a pane moved";
+    }
+}
+
 // A pane that more height does not serve (an empty picture, a pane that
 // shows all it has), alone or in front of a group, holds no more than it
 // shows while another pane of its column lacks room for what it has: the

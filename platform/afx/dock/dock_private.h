@@ -33,6 +33,10 @@ constexpr const char* chosenName = "celvaneChosenHeight";
 constexpr const char* laidName = "celvaneLaidHeight";
 // The floor, full height and picture state the column's last layout used.
 constexpr const char* laidNeedName = "celvaneLaidNeed";
+// Set while a pane is laid out at another width only to read its floor and
+// full height there (a drop place): what it answers then changes neither
+// its minimum nor its column's layout.
+constexpr const char* measuredName = "celvaneMeasured";
 // When the user last placed a pane (dropped it or showed it), counted up
 // through a run and kept over a restart: the pane its column placed last
 // opens first while the column cannot hold every floor.
