@@ -1000,6 +1000,45 @@ TEST_P(DockedSizes, ABottomLineOfFourPanesStaysInsideTheWindow)
     }
 }
 
+// A pane dropped as a tab on the caption of a bottom line's pane: the
+// group stands in the line at one height (its tab strip under its panes,
+// a pane whose floor is higher than the line raising it), and a restart
+// gives the line and every side column back their heights. The tabs'
+// heights counted one by one would size the group twice, the strip left
+// out of one of them.
+TEST_P(DockedSizes, ATabGroupInABottomLineKeepsItsHeightOverARestart)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    const std::function<QDockWidget*()> checker = [&] { return frame->GetCheckerPanel()->dockWidget(); };
+    const std::function<QDockWidget*()> thePalette = [&] { return palette(); };
+    const std::function<QDockWidget*()> theNavigator = [&] { return navigator(); };
+    const std::function<QDockWidget*()> theCut = [&] { return cutDock(); };
+    struct Case {
+        const char* what;
+        std::function<QDockWidget*()> line, tab;
+    } cases[] = {
+        {"the checker on the palette", thePalette, checker},
+        {"the cut pane, higher than the line, on the navigator", theNavigator, theCut},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        firstStart();
+        if (HasFatalFailure())
+            return;
+        drag(c.line(), QPoint(client().center().x(), client().bottom() - 4));
+        ASSERT_EQ(main()->dockWidgetArea(c.line()), Qt::BottomDockWidgetArea);
+        const QRect aimed = c.line()->geometry();
+        drag(c.tab(), QPoint(aimed.center().x(), aimed.top() + captionHeight(c.line()) / 2));
+        ASSERT_TRUE(main()->tabifiedDockWidgets(c.tab()).contains(c.line())) << "no tab of the line's pane";
+        grab(name("sizes-line-group"));
+        const Heights left = shownHeights();
+        restart();
+        grab(name("sizes-line-group-restarted"));
+        captionsAndPlaces("after a restart");
+        sameHeights(shownHeights(), left, 4, "after a restart");
+    }
+}
+
 // A pane of a bottom line let go over the client area floats at its own
 // size (as wide as it stands in a side column, not the line's width),
 // wholly on its screen, and the keyboard stays in the cut list.
@@ -2113,6 +2152,64 @@ TEST_P(DockedSizes, AStepLaysTheSidesOutOnce)
         main()->removeEventFilter(&posted);
         EXPECT_LE(posted.count, 1) << "the sides laid out " << posted.count << " times";
         cutPaneKeepsItsRows(c.what);
+    }
+}
+
+// A caption drag ended by Escape leaves the sides as they were, past drop
+// places at widths other than the pane's (a new line at the bottom or the
+// top, a new column at the left): the pane measured there for its floor
+// asks no layout of its column, which would come once the drag has ended
+// and move the panes Escape left where they were. Counted are the calls
+// posted to the main window but for its captions' refreshes.
+TEST_P(DockedSizes, ACaptionDragEndedByEscapeLaysNoSideOut)
+{
+    struct PostedLayouts : QObject {
+        int count = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::MetaCall)
+                ++count;
+            else if (event->type() == QEvent::DynamicPropertyChange &&
+                     static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == "celvaneCaptionsDue" &&
+                     !watched->property("celvaneCaptionsDue").toBool())
+                --count;
+            return false;
+        }
+    };
+    const auto places = [&] {
+        std::map<QString, QRect> out;
+        for (QDockWidget* dock : shownDocks())
+            out[dock->objectName()] = dock->geometry();
+        return out;
+    };
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    const struct {
+        const char* what;
+        std::function<QPoint()> at;
+    } cases[] = {
+        {"a new line at the bottom", [&] { return QPoint(client().center().x(), client().bottom() - 4); }},
+        {"a new line at the top", [&] { return QPoint(client().center().x(), client().top() + 4); }},
+        {"a new column at the left", [&] { return QPoint(client().left() + 4, client().center().y()); }},
+    };
+    firstStart();
+    if (HasFatalFailure())
+        return;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = places();
+        PostedLayouts posted;
+        main()->installEventFilter(&posted);
+        drag(palette(), c.at(), [&] {
+            EXPECT_FALSE(dropPlace().isEmpty()) << "no drop place shows";
+            QWindow* window = palette()->window()->windowHandle();
+            for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                QWindowSystemInterface::handleKeyEvent(window, type, Qt::Key_Escape, Qt::NoModifier);
+            Kestrova::Test::settleEvents(1);
+        });
+        Kestrova::Test::settleEvents(50);
+        main()->removeEventFilter(&posted);
+        EXPECT_EQ(posted.count, 0) << "the sides laid out " << posted.count << " times";
+        EXPECT_EQ(places(), before) << "a pane moved";
     }
 }
 

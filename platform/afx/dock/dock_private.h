@@ -34,6 +34,10 @@ constexpr const char* chosenName = "celvaneChosenHeight";
 constexpr const char* laidName = "celvaneLaidHeight";
 // The floor, full height and picture state the column's last layout used.
 constexpr const char* laidNeedName = "celvaneLaidNeed";
+// Set while a pane is laid out at another width only to read its floor and
+// full height there (a drop place): what it answers then changes neither
+// its minimum nor its column's layout.
+constexpr const char* measuredName = "celvaneMeasured";
 // When the user last placed a pane (dropped it or showed it), counted up
 // through a run and kept over a restart: the pane its column placed last
 // opens first while the column cannot hold every floor.
@@ -202,6 +206,20 @@ struct ColumnSlot {
     QRect place;
 };
 
+// One place of a line at the top or bottom: a pane, or the panes of a group
+// (its tab strip below them), its standing tab in the line's place. A group
+// has one height, which the dock area gives it through its standing tab,
+// the strip with it; the heights chosen for its tabs count as one, the
+// highest (the tabs behind the standing one keep sizes the group no longer
+// has).
+struct LinePlace {
+    QDockWidget* standing = nullptr;
+    std::vector<QDockWidget*> tabs;
+    int strip = 0;
+    // The content height chosen for it (its strip excluded), 0: none.
+    int chosen = 0;
+};
+
 // A column of a side: its items top to bottom, its top and the height they
 // share (separators excluded).
 struct SideColumn {
@@ -259,6 +277,8 @@ void applyWidths(QMainWindow* main);
 // The restored widths of main's side columns forgotten: the user changed
 // the layout before the window could give them back.
 void forgetRestoredWidths(QMainWindow* main);
+// The places of the lines at main's top and bottom.
+std::vector<LinePlace> linePlacesOf(QMainWindow* main);
 void applyLines(QMainWindow* main);
 // The widths, the lines and the side columns of main laid out at once.
 void applySides(QMainWindow* main);

@@ -247,6 +247,8 @@ void CDockablePane::applyMinSize()
 
 void CDockablePane::UpdateNeededHeight()
 {
+    if (const QDockWidget* measured = dockWidget(); measured && measured->property(measuredName).toBool())
+        return;
     applyMinSize();
     // A changed floor, full height or picture lays the column out again,
     // once the change is laid out in the pane.

@@ -206,9 +206,14 @@ ColumnItem itemAtWidth(const CDockablePane& pane, int width)
     if (contentWidth == content->width())
         return itemOf(pane);
     const QRect was = content->geometry();
+    // Back at its width the pane answers as before: the answers at the
+    // other width ask for no layout, which would come after the drag (one
+    // ended by Escape too) and move its column.
+    dock->setProperty(measuredName, true);
     content->resize(contentWidth, was.height());
     const ColumnItem item = itemOf(pane);
     content->setGeometry(was);
+    dock->setProperty(measuredName, QVariant());
     return item;
 }
 

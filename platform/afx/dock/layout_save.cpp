@@ -82,13 +82,18 @@ bool CDockingManager::SaveState(const QString& key)
     // for it (its separator dragged, a restored layout), not one a window
     // of another size gave it (squeezed in a short window, raised to its
     // panes' floors in a narrow one); a line never sized keeps the height
-    // its drop gave it, which it shows.
+    // its drop gave it, which it shows. Every tab of a group in a line
+    // keeps the group's one height, as the line lays it out.
+    std::map<const QDockWidget*, int> lineHeights;
+    for (const LinePlace& place : linePlacesOf(main))
+        for (const QDockWidget* tab : place.tabs)
+            lineHeights[tab] = place.chosen > 0 ? place.chosen : place.standing->height();
     for (CDockablePane* pane : panes()) {
         QDockWidget* dock = pane->dockWidget();
         const Qt::DockWidgetArea area = main->dockWidgetArea(dock);
-        const bool line = (area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea) && !dock->isFloating() &&
-                          !dock->isHidden() && !pane->IsAutoHideMode();
-        const int height = !line ? chosenOf(dock) : chosenOf(dock) > 0 ? chosenOf(dock) : dock->height();
+        const auto inLine = lineHeights.find(dock);
+        const bool line = inLine != lineHeights.end() && !pane->IsAutoHideMode();
+        const int height = line ? inLine->second : chosenOf(dock);
         // A side column, and a pane of a line, keeps the width it shows,
         // however it came to it (a separator, a drop, a column beside it
         // gone).

@@ -432,10 +432,50 @@ void applySide(QMainWindow* main, Qt::DockWidgetArea area, int height)
         main->resizeDocks(docks, heights, Qt::Vertical);
 }
 
+std::vector<LinePlace> linePlacesOf(QMainWindow* main)
+{
+    std::vector<LinePlace> places;
+    std::map<QDockWidget*, std::size_t> byStanding;
+    // Shown ones: not hidden themselves, as the layout is also saved once
+    // the frame is hidden at the close.
+    const auto shown = [main](QDockWidget* dock) {
+        const Qt::DockWidgetArea area = main->dockWidgetArea(dock);
+        return !dock->isHidden() && !dock->isFloating() &&
+               (area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea);
+    };
+    for (QDockWidget* dock : main->findChildren<QDockWidget*>()) {
+        const CDockablePane* pane = paneOf(dock);
+        if (!pane || !shown(dock))
+            continue;
+        QDockWidget* standing = nullptr;
+        const std::vector<CDockablePane*> group = CTabbedPane::tabsOf(pane);
+        if (group.size() < 2)
+            standing = dock;
+        for (const CDockablePane* tab : group)
+            if (!standing && tab && shown(tab->dockWidget()) && main->rect().intersects(tab->dockWidget()->geometry()))
+                standing = tab->dockWidget();
+        if (!standing)
+            continue;
+        const auto [at, added] = byStanding.try_emplace(standing, places.size());
+        if (added) {
+            LinePlace place;
+            place.standing = standing;
+            if (const QTabBar* strip = tabBarOf(main, standing); strip && strip->isVisible())
+                place.strip = strip->height();
+            places.push_back(std::move(place));
+        }
+        LinePlace& place = places[at->second];
+        place.tabs.push_back(dock);
+        place.chosen = std::max(place.chosen, chosenOf(dock));
+    }
+    return places;
+}
+
 // The lines of panes at the top and bottom keep the heights the user chose
 // for them (a drop, a separator dragged, a restored layout): a window shown
 // smaller first squeezes a line, and the dock area would hand what the line
 // gave up to the client area and the side columns once the window grows.
+// A group is sized once, through its standing tab, its strip with it.
 void applyLines(QMainWindow* main)
 {
     QLayout* layout = main->layout();
@@ -454,20 +494,19 @@ void applyLines(QMainWindow* main)
         layout->activate();
     QList<QDockWidget*> docks;
     QList<int> heights;
-    for (const Qt::DockWidgetArea area : {Qt::TopDockWidgetArea, Qt::BottomDockWidgetArea})
-        for (const auto& [dock, pane] : panesAtSide(main, area))
-            if (const int chosen = chosenOf(dock); chosen > 0 && chosen != dock->height()) {
-                docks << dock;
-                heights << chosen;
-            }
+    for (const LinePlace& place : linePlacesOf(main))
+        if (place.chosen > 0 && place.chosen != place.standing->height()) {
+            docks << place.standing;
+            heights << place.chosen + place.strip;
+        }
     if (!docks.isEmpty()) {
         main->resizeDocks(docks, heights, Qt::Vertical);
         if (layout)
             layout->activate();
     }
-    for (const Qt::DockWidgetArea area : {Qt::TopDockWidgetArea, Qt::BottomDockWidgetArea})
-        for (const auto& [dock, pane] : panesAtSide(main, area))
-            dock->setProperty(laidName, dock->height());
+    for (const LinePlace& place : linePlacesOf(main))
+        for (QDockWidget* tab : place.tabs)
+            tab->setProperty(laidName, place.standing->height());
 }
 
 // A line the side panes' minimums hold below the height chosen for it (a
@@ -482,9 +521,8 @@ void releaseHeldLines(QMainWindow* main)
 {
     const QLayout* layout = main->layout();
     bool held = layout && layout->minimumSize().height() > main->height();
-    for (const Qt::DockWidgetArea area : {Qt::TopDockWidgetArea, Qt::BottomDockWidgetArea})
-        for (const auto& [dock, pane] : panesAtSide(main, area))
-            held = held || chosenOf(dock) > dock->height();
+    for (const LinePlace& place : linePlacesOf(main))
+        held = held || place.chosen > place.standing->height();
     if (!held)
         return;
     for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
@@ -561,13 +599,13 @@ private:
                         tab.first->setProperty(chosenName, slot.front->height());
             }
         // A line at the top or bottom keeps the height its separator was
-        // dragged to.
-        for (const Qt::DockWidgetArea area : {Qt::TopDockWidgetArea, Qt::BottomDockWidgetArea})
-            for (const auto& [dock, pane] : panesAtSide(main_, area)) {
-                const QVariant laid = dock->property(laidName);
-                if (laid.isValid() && laid.toInt() != dock->height())
-                    dock->setProperty(chosenName, dock->height());
-            }
+        // dragged to, every tab of a group the one its standing tab shows.
+        for (const LinePlace& place : linePlacesOf(main_)) {
+            const QVariant laid = place.standing->property(laidName);
+            if (laid.isValid() && laid.toInt() != place.standing->height())
+                for (QDockWidget* tab : place.tabs)
+                    tab->setProperty(chosenName, place.standing->height());
+        }
     }
     QMainWindow* main_;
 };
