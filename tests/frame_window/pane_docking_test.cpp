@@ -1631,6 +1631,12 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
             return QPoint(aimed.right() - aimed.width() / 4, aimed.top() + captionHeight(dock()) + 8);
         };
     };
+    const auto leftHalf = [this](std::function<QDockWidget*()> dock) -> Target {
+        return [this, dock] {
+            const QRect aimed = dock()->geometry();
+            return QPoint(aimed.left() + aimed.width() / 4, aimed.top() + captionHeight(dock()) + 8);
+        };
+    };
     const auto lowerHalf = [](std::function<QDockWidget*()> dock) -> Target {
         return [dock] {
             const QRect aimed = dock()->geometry();
@@ -1664,6 +1670,7 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
         std::function<QDockWidget*()> dragged;
         Target at;
         bool tab = false; // onto a caption: a tab of that pane
+        bool restart = false; // the frame started again after it
     };
     struct Case {
         const char* what;
@@ -1824,6 +1831,24 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
          {{[&] { return navigator(); }, topBand},
           {[&] { return picker(); }, rightHalf([&] { return navigator(); })},
           {[&] { return picker(); }, lowerHalf([&] { return palette(); })}}},
+        // The tab behind the dragged front tab of a line's group stands in
+        // its place: the pane dropped on its own half shares that place,
+        // also where the tab behind was never laid out there (a restart).
+        {"beside the tab behind it in its own group of a top line",
+         "drops-beside-own-group-top",
+         {{[&] { return frame->GetCheckerPanel()->dockWidget(); }, topBand},
+          {[&] { return navigator(); }, captionOf([&] { return frame->GetCheckerPanel()->dockWidget(); }), true},
+          {frontOf([&] { return navigator(); }), leftHalf(frontOf([&] { return navigator(); }))}}},
+        {"beside the tab behind it in its own group of a top line, restarted",
+         "drops-beside-own-group-restarted",
+         {{[&] { return frame->GetCheckerPanel()->dockWidget(); }, topBand},
+          {[&] { return navigator(); }, captionOf([&] { return frame->GetCheckerPanel()->dockWidget(); }), true, true},
+          {frontOf([&] { return navigator(); }), leftHalf(frontOf([&] { return navigator(); }))}}},
+        {"beside the tab behind it in its own group of a bottom line",
+         "drops-beside-own-group-bottom",
+         {{[&] { return build(); }, bottomBand},
+          {[&] { return picker(); }, captionOf([&] { return build(); }), true},
+          {frontOf([&] { return picker(); }), rightHalf(frontOf([&] { return picker(); }))}}},
         // Right of a pane after its least width: the panes after the new
         // one give it their room.
         {"beside a pane of a full bottom line, the panes after it narrowed",
@@ -1867,6 +1892,10 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
                     << "," << shown.y();
             }
             captionsAndPlaces(when.c_str());
+            if (drop.restart) {
+                restart();
+                Kestrova::Test::settleEvents(30);
+            }
         }
         grab(name(c.grabbed));
     }

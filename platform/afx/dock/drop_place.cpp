@@ -163,19 +163,36 @@ bool holdsLineAlone(QMainWindow* main, QDockWidget* own)
     return true;
 }
 
+// Whether aimed is a tab behind own in own's group: the group stays in
+// own's place once own has left it, so aimed stands there.
+bool standsInPlaceOf(QMainWindow* main, const QDockWidget* aimed, QDockWidget* own)
+{
+    if (aimed == own || main->rect().intersects(aimed->geometry()) || !main->rect().intersects(own->geometry()))
+        return false;
+    const CDockablePane* pane = paneOf(own);
+    if (!pane)
+        return false;
+    const std::vector<CDockablePane*> group = CTabbedPane::tabsOf(pane);
+    return std::any_of(group.begin(), group.end(),
+                       [aimed](const CDockablePane* tab) { return tab && tab->dockWidget() == aimed; });
+}
+
 // The panes of aimed's line at the top or bottom, left to right (a group
 // once, by its front tab), at the places they take once own has left the
-// line: the pane before own, else the one after it, takes its room.
+// line: the pane before own, else the one after it, takes its room; a tab
+// behind own in its group takes own's place.
 std::vector<std::pair<QDockWidget*, QRect>> lineAfter(QMainWindow* main, QDockWidget* aimed, QDockWidget* own)
 {
     std::vector<std::pair<QDockWidget*, QRect>> line;
-    const Qt::DockWidgetArea area = main->dockWidgetArea(aimed);
+    const bool behind = standsInPlaceOf(main, aimed, own);
+    QDockWidget* standing = behind ? own : aimed;
+    const Qt::DockWidgetArea area = main->dockWidgetArea(standing);
     if (area != Qt::TopDockWidgetArea && area != Qt::BottomDockWidgetArea)
         return line;
     for (QDockWidget* dock : main->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (dock->isVisible() && !dock->isFloating() && main->dockWidgetArea(dock) == area && dock->y() == aimed->y() &&
-            main->rect().intersects(dock->geometry()))
-            line.emplace_back(dock, dock->geometry());
+        if (dock->isVisible() && !dock->isFloating() && main->dockWidgetArea(dock) == area &&
+            dock->y() == standing->y() && main->rect().intersects(dock->geometry()))
+            line.emplace_back(behind && dock == own ? aimed : dock, dock->geometry());
     std::sort(line.begin(), line.end(), [](const auto& a, const auto& b) { return a.second.left() < b.second.left(); });
     const auto mine = std::find_if(line.begin(), line.end(), [own](const auto& entry) { return entry.first == own; });
     if (mine == line.end())
@@ -364,18 +381,21 @@ struct LineAfterDrop {
 LineAfterDrop lineAfterDrop(QMainWindow* main, const CDockablePane& dropped, QDockWidget* aimed, bool after)
 {
     QDockWidget* own = dropped.dockWidget();
+    // A tab behind own in its group stands in own's place.
+    const bool behind = standsInPlaceOf(main, aimed, own);
+    QDockWidget* standing = behind ? own : aimed;
     std::map<int, std::pair<QDockWidget*, int>> byLeft;
-    for (const auto& [dock, pane] : panesAtSide(main, main->dockWidgetArea(aimed))) {
-        if (dock == own || dock->y() != aimed->y() || dock->visibleRegion().isEmpty())
+    for (const auto& [dock, pane] : panesAtSide(main, main->dockWidgetArea(standing))) {
+        if ((dock == own && !behind) || dock->y() != standing->y() || dock->visibleRegion().isEmpty())
             continue;
-        int least = int(pane->GetMinSize().cx);
+        int least = dock == own ? 0 : int(pane->GetMinSize().cx);
         for (const CDockablePane* tab : CTabbedPane::tabsOf(pane))
             if (tab && tab->dockWidget() != own)
                 least = std::max(least, int(tab->GetMinSize().cx));
-        byLeft[dock->x()] = {dock, least};
+        byLeft[dock->x()] = {dock == own ? aimed : dock, least};
     }
     LineAfterDrop line;
-    line.left = byLeft.empty() ? aimed->x() : byLeft.begin()->first;
+    line.left = byLeft.empty() ? standing->x() : byLeft.begin()->first;
     for (const auto& [x, dock] : byLeft) {
         if (dock.first == aimed && !after)
             line.index = line.docks.size();
@@ -519,8 +539,15 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
         const int separator = separatorOf(main);
         const int theirs = place.align & CBRS_ALIGN_LEFT ? site.place.right() - place.indicator.right() - separator
                                                          : place.indicator.left() - separator - site.place.left();
-        const int floor = std::max(itemAtWidth(*this, place.indicator.width()).floor,
-                                   itemAtWidth(*panes[std::size_t(place.site)], theirs).floor + site.tabStrip.height());
+        // A group keeps its tab strip only where two tabs stay in it once
+        // the dragged pane has left it.
+        const std::vector<CDockablePane*> tabs = CTabbedPane::tabsOf(panes[std::size_t(place.site)]);
+        const bool strip = std::count_if(tabs.begin(), tabs.end(), [this](const CDockablePane* tab) {
+                               return tab && tab != this;
+                           }) > 1;
+        const int floor =
+            std::max(itemAtWidth(*this, place.indicator.width()).floor,
+                     itemAtWidth(*panes[std::size_t(place.site)], theirs).floor + (strip ? site.tabStrip.height() : 0));
         if (place.indicator.height() < floor) {
             if (sites[std::size_t(place.site)].side & CBRS_ALIGN_BOTTOM)
                 place.indicator.setTop(place.indicator.bottom() + 1 - floor);
@@ -729,7 +756,9 @@ bool CDockablePane::DockAt(const DropPlace& place)
                          main->dockWidgetArea(aimed) == Qt::RightDockWidgetArea);
     const std::optional<BesideDrop> choice =
         column ? besideDrop(main, *this, *target, place.align & CBRS_ALIGN_TOP, place.indicator.width()) : std::nullopt;
-    const int aimedWidth = aimed ? aimed->width() : 0;
+    // A tab behind the dragged pane in its group stands in its place.
+    const int aimedWidth =
+        !aimed ? 0 : standsInPlaceOf(main, aimed, dockWidget()) ? dockWidget()->width() : aimed->width();
     // Beside a pane of a top or bottom line: the line as it stands once the
     // pane has left it.
     const auto staying = main && aimed && place.kind == DropPlace::Beside && !column
