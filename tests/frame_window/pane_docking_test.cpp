@@ -1849,6 +1849,23 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
          {{[&] { return build(); }, bottomBand},
           {[&] { return picker(); }, captionOf([&] { return build(); }), true},
           {frontOf([&] { return picker(); }), rightHalf(frontOf([&] { return picker(); }))}}},
+        // The first pane of a line moved further along it: the line still
+        // starts at the window's edge.
+        {"the first pane of a bottom line of four moved along it",
+         "drops-first-of-line-along",
+         {{[&] { return frame->GetCheckerPanel()->dockWidget(); }, bottomBand},
+          {[&] { return navigator(); }, rightHalf([&] { return frame->GetCheckerPanel()->dockWidget(); })},
+          {[&] { return picker(); }, rightHalf([&] { return navigator(); })},
+          {[&] { return palette(); }, rightHalf([&] { return picker(); })},
+          {[&] { return frame->GetCheckerPanel()->dockWidget(); }, rightHalf([&] { return navigator(); })}}},
+        // Left of a pane whose half is narrower than the dropped pane: the
+        // pane aimed at keeps its least width, the panes before give room.
+        {"beside a pane of a bottom line, left of one too narrow for both",
+         "drops-beside-line-before-least",
+         {{[&] { return frame->GetCheckerPanel()->dockWidget(); }, bottomBand},
+          {[&] { return navigator(); }, rightHalf([&] { return frame->GetCheckerPanel()->dockWidget(); })},
+          {[&] { return palette(); }, rightHalf([&] { return navigator(); })},
+          {[&] { return picker(); }, leftHalf([&] { return palette(); })}}},
         // Right of a pane after its least width: the panes after the new
         // one give it their room.
         {"beside a pane of a full bottom line, the panes after it narrowed",

@@ -34,6 +34,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <map>
 #include <optional>
@@ -385,8 +386,13 @@ LineAfterDrop lineAfterDrop(QMainWindow* main, const CDockablePane& dropped, QDo
     const bool behind = standsInPlaceOf(main, aimed, own);
     QDockWidget* standing = behind ? own : aimed;
     std::map<int, std::pair<QDockWidget*, int>> byLeft;
+    // The line starts where its first pane does, the dragged one too.
+    int start = standing->x();
     for (const auto& [dock, pane] : panesAtSide(main, main->dockWidgetArea(standing))) {
-        if ((dock == own && !behind) || dock->y() != standing->y() || dock->visibleRegion().isEmpty())
+        if (dock->y() != standing->y() || dock->visibleRegion().isEmpty())
+            continue;
+        start = std::min(start, dock->x());
+        if (dock == own && !behind)
             continue;
         int least = dock == own ? 0 : int(pane->GetMinSize().cx);
         for (const CDockablePane* tab : CTabbedPane::tabsOf(pane))
@@ -395,7 +401,7 @@ LineAfterDrop lineAfterDrop(QMainWindow* main, const CDockablePane& dropped, QDo
         byLeft[dock->x()] = {dock == own ? aimed : dock, least};
     }
     LineAfterDrop line;
-    line.left = byLeft.empty() ? standing->x() : byLeft.begin()->first;
+    line.left = start;
     for (const auto& [x, dock] : byLeft) {
         if (dock.first == aimed && !after)
             line.index = line.docks.size();
@@ -509,6 +515,22 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
                 place.indicator.setLeft(std::min(aimed.left() + kept + separator, end + 1 - after - least));
                 place.indicator.setWidth(least);
             } else {
+                // The pane aimed at keeps its least width after it, and the
+                // panes before it keep theirs from the line's start, so it
+                // ends no sooner than they leave.
+                const QRect aimed = sites[std::size_t(place.site)].place;
+                const int separator = separatorOf(main);
+                const int kept =
+                    std::max(int(panes[std::size_t(place.site)]->GetMinSize().cx), aimed.width() - least - separator);
+                int start = aimed.left(), before = 0;
+                for (std::size_t i = 0; i < sites.size(); ++i)
+                    if (sites[i].side == sites[std::size_t(place.site)].side && sites[i].place.top() == aimed.top() &&
+                        sites[i].place.right() < aimed.left()) {
+                        start = std::min(start, sites[i].place.left());
+                        before += int(panes[i]->GetMinSize().cx) + separator;
+                    }
+                const int right = std::max(aimed.right() - kept - separator, start - 1 + before + least);
+                place.indicator.setLeft(right + 1 - least);
                 place.indicator.setWidth(least);
             }
         } else {
@@ -875,10 +897,12 @@ bool CDockablePane::DockAt(const DropPlace& place)
             const bool before = place.align & CBRS_ALIGN_LEFT;
             QList<QDockWidget*> docks;
             QList<int> widths;
-            std::vector<int> later;
-            int end = 0;
-            for (const auto& [other, rect] : staying)
+            std::vector<int> earlier, later;
+            int start = INT_MAX, end = 0;
+            for (const auto& [other, rect] : staying) {
+                start = std::min(start, rect.left());
                 end = std::max(end, rect.right() + 1);
+            }
             bool passed = false;
             for (const auto& [other, rect] : staying) {
                 if (other == aimed) {
@@ -896,8 +920,14 @@ bool CDockablePane::DockAt(const DropPlace& place)
                 }
                 docks << other;
                 widths << rect.width();
-                if (passed)
-                    later.push_back(rect.width());
+                (passed ? later : earlier).push_back(rect.width());
+            }
+            if (before && !earlier.empty()) {
+                // What the panes before it have left, from the line's start.
+                const std::vector<int> shares = ShareSideWidths(
+                    place.indicator.left() - separator - start - separator * int(earlier.size() - 1), earlier);
+                for (std::size_t i = 0; i < earlier.size(); ++i)
+                    widths[qsizetype(i)] = std::max(1, shares[i]);
             }
             if (!later.empty()) {
                 // What the panes after it have left, to the line's end.
