@@ -1866,6 +1866,18 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
           {[&] { return navigator(); }, rightHalf([&] { return frame->GetCheckerPanel()->dockWidget(); })},
           {[&] { return palette(); }, rightHalf([&] { return navigator(); })},
           {[&] { return picker(); }, leftHalf([&] { return palette(); })}}},
+        // From a line nearer the window's edge the dragged pane held alone:
+        // that line goes, and the line aimed at moves into its room.
+        {"beside a pane of the bottom line, from the line at the edge held alone",
+         "drops-beside-line-from-edge-bottom",
+         {{[&] { return frame->GetCheckerPanel()->dockWidget(); }, bottomBand},
+          {[&] { return navigator(); }, bottomBand},
+          {[&] { return navigator(); }, rightHalf([&] { return frame->GetCheckerPanel()->dockWidget(); })}}},
+        {"beside a pane of the top line, from the line at the edge held alone",
+         "drops-beside-line-from-edge-top",
+         {{[&] { return navigator(); }, topBand},
+          {[&] { return frame->GetCheckerPanel()->dockWidget(); }, topBand},
+          {[&] { return navigator(); }, rightHalf([&] { return frame->GetCheckerPanel()->dockWidget(); })}}},
         // Right of a pane after its least width: the panes after the new
         // one give it their room.
         {"beside a pane of a full bottom line, the panes after it narrowed",

@@ -299,6 +299,41 @@ std::vector<ColumnPlace> columnPlacesAfter(QMainWindow* main, QDockWidget* own, 
     return places;
 }
 
+// How much of grown, the height the lines at the side given by align (top
+// or bottom) take more of the client area, the client and the side columns
+// beside it cannot give, the columns' panes squeezed down to their
+// captions: the dock area takes that from the other lines of that side.
+int lackBesideClient(QMainWindow* main, QDockWidget* own, unsigned align, int grown)
+{
+    QWidget* central = main->centralWidget();
+    if (!central)
+        return 0;
+    const bool top = align & CBRS_ALIGN_TOP;
+    const Qt::DockWidgetArea line = areaOf(align);
+    const int separator = separatorOf(main);
+    // A line at the top or bottom the dragged pane held alone goes.
+    const Qt::DockWidgetArea leaves = own->isFloating() ? Qt::NoDockWidgetArea : main->dockWidgetArea(own);
+    if ((leaves == Qt::TopDockWidgetArea || leaves == Qt::BottomDockWidgetArea) && holdsLineAlone(main, own))
+        grown -= own->height() + separator;
+    int least = QWidgetItem(central).minimumSize().height();
+    for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea}) {
+        // A column whose corner its side holds spans the lines there.
+        const Qt::Corner corner = area == Qt::LeftDockWidgetArea ? (top ? Qt::TopLeftCorner : Qt::BottomLeftCorner)
+                                                                 : (top ? Qt::TopRightCorner : Qt::BottomRightCorner);
+        if (main->corner(corner) != line)
+            continue;
+        for (const SideColumn& column : columnsAt(main, area, own)) {
+            int heights = separator * int(column.entries.size() - 1);
+            for (const ColumnSlot& slot : column.entries)
+                heights += std::min(QWidgetItem(slot.front).minimumSize().height(),
+                                    slot.tabs.front().second->GetCaptionHeight()) +
+                           slot.strip;
+            least = std::max(least, heights);
+        }
+    }
+    return grown <= 0 ? 0 : std::max(0, grown - std::max(0, central->height() - least));
+}
+
 // A new line's place as the window will hold it. At the left or right, the
 // sides' columns are narrowed as applyWidths narrows them while the window
 // cannot hold them at their minimum widths, the new one among them. At the
@@ -571,11 +606,25 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
             std::max(itemAtWidth(*this, place.indicator.width()).floor,
                      itemAtWidth(*panes[std::size_t(place.site)], theirs).floor + (strip ? site.tabStrip.height() : 0));
         if (place.indicator.height() < floor) {
-            if (sites[std::size_t(place.site)].side & CBRS_ALIGN_BOTTOM)
+            // The line grows into the client area; what the client and the
+            // columns beside it cannot give, the lines nearer the window's
+            // edge do, so the line moves that much towards it.
+            const int lack = lackBesideClient(main, dockWidget(), site.side, floor - place.indicator.height());
+            if (site.side & CBRS_ALIGN_BOTTOM)
                 place.indicator.setTop(place.indicator.bottom() + 1 - floor);
             else
                 place.indicator.setHeight(floor);
+            if (lack > 0)
+                place.indicator.translate(0, site.side & CBRS_ALIGN_BOTTOM ? lack : -lack);
         }
+        // A line nearer the window's edge that the dragged pane held alone
+        // goes, and the line aimed at moves into its room.
+        QDockWidget* own = dockWidget();
+        const QDockWidget* aimedDock = panes[std::size_t(place.site)]->dockWidget();
+        const bool bottom = site.side & CBRS_ALIGN_BOTTOM;
+        if (!own->isFloating() && main->dockWidgetArea(own) == areaOf(site.side) && holdsLineAlone(main, own) &&
+            (bottom ? own->y() > aimedDock->y() : own->y() < aimedDock->y()))
+            place.indicator.translate(0, (bottom ? 1 : -1) * (own->height() + separator));
     }
     if (place.kind != DropPlace::Side)
         return place;
