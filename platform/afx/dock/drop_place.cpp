@@ -614,8 +614,26 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
                 place.indicator.setTop(place.indicator.bottom() + 1 - floor);
             else
                 place.indicator.setHeight(floor);
-            if (lack > 0)
-                place.indicator.translate(0, site.side & CBRS_ALIGN_BOTTOM ? lack : -lack);
+            if (lack > 0) {
+                // The lines nearer the edge give down to their captions.
+                const bool bottom = site.side & CBRS_ALIGN_BOTTOM;
+                const int y = standsInPlaceOf(main, panes[std::size_t(place.site)]->dockWidget(), dockWidget())
+                                  ? dockWidget()->y()
+                                  : panes[std::size_t(place.site)]->dockWidget()->y();
+                std::map<int, std::pair<int, int>> outer; // by top: height, least height
+                for (const auto& [dock, pane] : panesAtSide(main, areaOf(site.side)))
+                    if (dock != dockWidget() && main->rect().intersects(dock->geometry()) &&
+                        (bottom ? dock->y() > y : dock->y() < y)) {
+                        auto& [height, least] = outer[dock->y()];
+                        height = std::max(height, dock->height());
+                        least = std::max(least, std::min(QWidgetItem(dock).minimumSize().height(),
+                                                         pane->GetCaptionHeight()));
+                    }
+                int room = 0;
+                for (const auto& [top, line] : outer)
+                    room += std::max(0, line.first - line.second);
+                place.indicator.translate(0, (bottom ? 1 : -1) * std::min(lack, room));
+            }
         }
         // A line nearer the window's edge that the dragged pane held alone
         // goes, and the line aimed at moves into its room.
