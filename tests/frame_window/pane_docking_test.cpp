@@ -1713,6 +1713,12 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
             return QPoint(aimed.right() - aimed.width() / 4, aimed.top() + captionHeight(dock()) + 8);
         };
     };
+    const auto leftHalf = [this](std::function<QDockWidget*()> dock) -> Target {
+        return [this, dock] {
+            const QRect aimed = dock()->geometry();
+            return QPoint(aimed.left() + aimed.width() / 4, aimed.top() + captionHeight(dock()) + 8);
+        };
+    };
     const auto lowerHalf = [](std::function<QDockWidget*()> dock) -> Target {
         return [dock] {
             const QRect aimed = dock()->geometry();
@@ -1746,6 +1752,7 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
         std::function<QDockWidget*()> dragged;
         Target at;
         bool tab = false; // onto a caption: a tab of that pane
+        bool restart = false; // the frame started again after it
     };
     struct Case {
         const char* what;
@@ -1906,6 +1913,53 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
          {{[&] { return navigator(); }, topBand},
           {[&] { return picker(); }, rightHalf([&] { return navigator(); })},
           {[&] { return picker(); }, lowerHalf([&] { return palette(); })}}},
+        // The tab behind the dragged front tab of a line's group stands in
+        // its place: the pane dropped on its own half shares that place,
+        // also where the tab behind was never laid out there (a restart).
+        {"beside the tab behind it in its own group of a top line",
+         "drops-beside-own-group-top",
+         {{[&] { return frame->GetCheckerPanel()->dockWidget(); }, topBand},
+          {[&] { return navigator(); }, captionOf([&] { return frame->GetCheckerPanel()->dockWidget(); }), true},
+          {frontOf([&] { return navigator(); }), leftHalf(frontOf([&] { return navigator(); }))}}},
+        {"beside the tab behind it in its own group of a top line, restarted",
+         "drops-beside-own-group-restarted",
+         {{[&] { return frame->GetCheckerPanel()->dockWidget(); }, topBand},
+          {[&] { return navigator(); }, captionOf([&] { return frame->GetCheckerPanel()->dockWidget(); }), true, true},
+          {frontOf([&] { return navigator(); }), leftHalf(frontOf([&] { return navigator(); }))}}},
+        {"beside the tab behind it in its own group of a bottom line",
+         "drops-beside-own-group-bottom",
+         {{[&] { return build(); }, bottomBand},
+          {[&] { return picker(); }, captionOf([&] { return build(); }), true},
+          {frontOf([&] { return picker(); }), rightHalf(frontOf([&] { return picker(); }))}}},
+        // The first pane of a line moved further along it: the line still
+        // starts at the window's edge.
+        {"the first pane of a bottom line of four moved along it",
+         "drops-first-of-line-along",
+         {{[&] { return frame->GetCheckerPanel()->dockWidget(); }, bottomBand},
+          {[&] { return navigator(); }, rightHalf([&] { return frame->GetCheckerPanel()->dockWidget(); })},
+          {[&] { return picker(); }, rightHalf([&] { return navigator(); })},
+          {[&] { return palette(); }, rightHalf([&] { return picker(); })},
+          {[&] { return frame->GetCheckerPanel()->dockWidget(); }, rightHalf([&] { return navigator(); })}}},
+        // Left of a pane whose half is narrower than the dropped pane: the
+        // pane aimed at keeps its least width, the panes before give room.
+        {"beside a pane of a bottom line, left of one too narrow for both",
+         "drops-beside-line-before-least",
+         {{[&] { return frame->GetCheckerPanel()->dockWidget(); }, bottomBand},
+          {[&] { return navigator(); }, rightHalf([&] { return frame->GetCheckerPanel()->dockWidget(); })},
+          {[&] { return palette(); }, rightHalf([&] { return navigator(); })},
+          {[&] { return picker(); }, leftHalf([&] { return palette(); })}}},
+        // From a line nearer the window's edge the dragged pane held alone:
+        // that line goes, and the line aimed at moves into its room.
+        {"beside a pane of the bottom line, from the line at the edge held alone",
+         "drops-beside-line-from-edge-bottom",
+         {{[&] { return frame->GetCheckerPanel()->dockWidget(); }, bottomBand},
+          {[&] { return navigator(); }, bottomBand},
+          {[&] { return navigator(); }, rightHalf([&] { return frame->GetCheckerPanel()->dockWidget(); })}}},
+        {"beside a pane of the top line, from the line at the edge held alone",
+         "drops-beside-line-from-edge-top",
+         {{[&] { return navigator(); }, topBand},
+          {[&] { return frame->GetCheckerPanel()->dockWidget(); }, topBand},
+          {[&] { return navigator(); }, rightHalf([&] { return frame->GetCheckerPanel()->dockWidget(); })}}},
         // Right of a pane after its least width: the panes after the new
         // one give it their room.
         {"beside a pane of a full bottom line, the panes after it narrowed",
@@ -1949,6 +2003,10 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
                     << "," << shown.y();
             }
             captionsAndPlaces(when.c_str());
+            if (drop.restart) {
+                restart();
+                Kestrova::Test::settleEvents(30);
+            }
         }
         grab(name(c.grabbed));
     }

@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <functional>
 #include <map>
 #include <optional>
@@ -165,19 +166,36 @@ bool holdsLineAlone(QMainWindow* main, QDockWidget* own)
     return true;
 }
 
+// Whether aimed is a tab behind own in own's group: the group stays in
+// own's place once own has left it, so aimed stands there.
+bool standsInPlaceOf(QMainWindow* main, const QDockWidget* aimed, QDockWidget* own)
+{
+    if (aimed == own || main->rect().intersects(aimed->geometry()) || !main->rect().intersects(own->geometry()))
+        return false;
+    const CDockablePane* pane = paneOf(own);
+    if (!pane)
+        return false;
+    const std::vector<CDockablePane*> group = CTabbedPane::tabsOf(pane);
+    return std::any_of(group.begin(), group.end(),
+                       [aimed](const CDockablePane* tab) { return tab && tab->dockWidget() == aimed; });
+}
+
 // The panes of aimed's line at the top or bottom, left to right (a group
 // once, by its front tab), at the places they take once own has left the
-// line: the pane before own, else the one after it, takes its room.
+// line: the pane before own, else the one after it, takes its room; a tab
+// behind own in its group takes own's place.
 std::vector<std::pair<QDockWidget*, QRect>> lineAfter(QMainWindow* main, QDockWidget* aimed, QDockWidget* own)
 {
     std::vector<std::pair<QDockWidget*, QRect>> line;
-    const Qt::DockWidgetArea area = main->dockWidgetArea(aimed);
+    const bool behind = standsInPlaceOf(main, aimed, own);
+    QDockWidget* standing = behind ? own : aimed;
+    const Qt::DockWidgetArea area = main->dockWidgetArea(standing);
     if (area != Qt::TopDockWidgetArea && area != Qt::BottomDockWidgetArea)
         return line;
     for (QDockWidget* dock : main->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (dock->isVisible() && !dock->isFloating() && main->dockWidgetArea(dock) == area && dock->y() == aimed->y() &&
-            main->rect().intersects(dock->geometry()))
-            line.emplace_back(dock, dock->geometry());
+        if (dock->isVisible() && !dock->isFloating() && main->dockWidgetArea(dock) == area &&
+            dock->y() == standing->y() && main->rect().intersects(dock->geometry()))
+            line.emplace_back(behind && dock == own ? aimed : dock, dock->geometry());
     std::sort(line.begin(), line.end(), [](const auto& a, const auto& b) { return a.second.left() < b.second.left(); });
     const auto mine = std::find_if(line.begin(), line.end(), [own](const auto& entry) { return entry.first == own; });
     if (mine == line.end())
@@ -289,6 +307,41 @@ std::vector<ColumnPlace> columnPlacesAfter(QMainWindow* main, QDockWidget* own, 
     return places;
 }
 
+// How much of grown, the height the lines at the side given by align (top
+// or bottom) take more of the client area, the client and the side columns
+// beside it cannot give, the columns' panes squeezed down to their
+// captions: the dock area takes that from the other lines of that side.
+int lackBesideClient(QMainWindow* main, QDockWidget* own, unsigned align, int grown)
+{
+    QWidget* central = main->centralWidget();
+    if (!central)
+        return 0;
+    const bool top = align & CBRS_ALIGN_TOP;
+    const Qt::DockWidgetArea line = areaOf(align);
+    const int separator = separatorOf(main);
+    // A line at the top or bottom the dragged pane held alone goes.
+    const Qt::DockWidgetArea leaves = own->isFloating() ? Qt::NoDockWidgetArea : main->dockWidgetArea(own);
+    if ((leaves == Qt::TopDockWidgetArea || leaves == Qt::BottomDockWidgetArea) && holdsLineAlone(main, own))
+        grown -= own->height() + separator;
+    int least = QWidgetItem(central).minimumSize().height();
+    for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea}) {
+        // A column whose corner its side holds spans the lines there.
+        const Qt::Corner corner = area == Qt::LeftDockWidgetArea ? (top ? Qt::TopLeftCorner : Qt::BottomLeftCorner)
+                                                                 : (top ? Qt::TopRightCorner : Qt::BottomRightCorner);
+        if (main->corner(corner) != line)
+            continue;
+        for (const SideColumn& column : columnsAt(main, area, own)) {
+            int heights = separator * int(column.entries.size() - 1);
+            for (const ColumnSlot& slot : column.entries)
+                heights += std::min(QWidgetItem(slot.front).minimumSize().height(),
+                                    slot.tabs.front().second->GetCaptionHeight()) +
+                           slot.strip;
+            least = std::max(least, heights);
+        }
+    }
+    return grown <= 0 ? 0 : std::max(0, grown - std::max(0, central->height() - least));
+}
+
 // A new line's place as the window will hold it. At the left or right, the
 // sides' columns are narrowed as applyWidths narrows them while the window
 // cannot hold them at their minimum widths, the new one among them. At the
@@ -388,18 +441,26 @@ struct LineAfterDrop {
 LineAfterDrop lineAfterDrop(QMainWindow* main, const CDockablePane& dropped, QDockWidget* aimed, bool after)
 {
     QDockWidget* own = dropped.dockWidget();
+    // A tab behind own in its group stands in own's place.
+    const bool behind = standsInPlaceOf(main, aimed, own);
+    QDockWidget* standing = behind ? own : aimed;
     std::map<int, std::pair<QDockWidget*, int>> byLeft;
-    for (const auto& [dock, pane] : panesAtSide(main, main->dockWidgetArea(aimed))) {
-        if (dock == own || dock->y() != aimed->y() || dock->visibleRegion().isEmpty())
+    // The line starts where its first pane does, the dragged one too.
+    int start = standing->x();
+    for (const auto& [dock, pane] : panesAtSide(main, main->dockWidgetArea(standing))) {
+        if (dock->y() != standing->y() || dock->visibleRegion().isEmpty())
             continue;
-        int least = int(pane->GetMinSize().cx);
+        start = std::min(start, dock->x());
+        if (dock == own && !behind)
+            continue;
+        int least = dock == own ? 0 : int(pane->GetMinSize().cx);
         for (const CDockablePane* tab : CTabbedPane::tabsOf(pane))
             if (tab && tab->dockWidget() != own)
                 least = std::max(least, int(tab->GetMinSize().cx));
-        byLeft[dock->x()] = {dock, least};
+        byLeft[dock->x()] = {dock == own ? aimed : dock, least};
     }
     LineAfterDrop line;
-    line.left = byLeft.empty() ? aimed->x() : byLeft.begin()->first;
+    line.left = start;
     for (const auto& [x, dock] : byLeft) {
         if (dock.first == aimed && !after)
             line.index = line.docks.size();
@@ -513,6 +574,22 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
                 place.indicator.setLeft(std::min(aimed.left() + kept + separator, end + 1 - after - least));
                 place.indicator.setWidth(least);
             } else {
+                // The pane aimed at keeps its least width after it, and the
+                // panes before it keep theirs from the line's start, so it
+                // ends no sooner than they leave.
+                const QRect aimed = sites[std::size_t(place.site)].place;
+                const int separator = separatorOf(main);
+                const int kept =
+                    std::max(int(panes[std::size_t(place.site)]->GetMinSize().cx), aimed.width() - least - separator);
+                int start = aimed.left(), before = 0;
+                for (std::size_t i = 0; i < sites.size(); ++i)
+                    if (sites[i].side == sites[std::size_t(place.site)].side && sites[i].place.top() == aimed.top() &&
+                        sites[i].place.right() < aimed.left()) {
+                        start = std::min(start, sites[i].place.left());
+                        before += int(panes[i]->GetMinSize().cx) + separator;
+                    }
+                const int right = std::max(aimed.right() - kept - separator, start - 1 + before + least);
+                place.indicator.setLeft(right + 1 - least);
                 place.indicator.setWidth(least);
             }
         } else {
@@ -543,14 +620,53 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
         const int separator = separatorOf(main);
         const int theirs = place.align & CBRS_ALIGN_LEFT ? site.place.right() - place.indicator.right() - separator
                                                          : place.indicator.left() - separator - site.place.left();
-        const int floor = std::max(itemAtWidth(*this, place.indicator.width()).floor,
-                                   itemAtWidth(*panes[std::size_t(place.site)], theirs).floor + site.tabStrip.height());
+        // A group keeps its tab strip only where two tabs stay in it once
+        // the dragged pane has left it.
+        const std::vector<CDockablePane*> tabs = CTabbedPane::tabsOf(panes[std::size_t(place.site)]);
+        const bool strip = std::count_if(tabs.begin(), tabs.end(), [this](const CDockablePane* tab) {
+                               return tab && tab != this;
+                           }) > 1;
+        const int floor =
+            std::max(itemAtWidth(*this, place.indicator.width()).floor,
+                     itemAtWidth(*panes[std::size_t(place.site)], theirs).floor + (strip ? site.tabStrip.height() : 0));
         if (place.indicator.height() < floor) {
-            if (sites[std::size_t(place.site)].side & CBRS_ALIGN_BOTTOM)
+            // The line grows into the client area; what the client and the
+            // columns beside it cannot give, the lines nearer the window's
+            // edge do, so the line moves that much towards it.
+            const int lack = lackBesideClient(main, dockWidget(), site.side, floor - place.indicator.height());
+            if (site.side & CBRS_ALIGN_BOTTOM)
                 place.indicator.setTop(place.indicator.bottom() + 1 - floor);
             else
                 place.indicator.setHeight(floor);
+            if (lack > 0) {
+                // The lines nearer the edge give down to their captions.
+                const bool bottom = site.side & CBRS_ALIGN_BOTTOM;
+                const int y = standsInPlaceOf(main, panes[std::size_t(place.site)]->dockWidget(), dockWidget())
+                                  ? dockWidget()->y()
+                                  : panes[std::size_t(place.site)]->dockWidget()->y();
+                std::map<int, std::pair<int, int>> outer; // by top: height, least height
+                for (const auto& [dock, pane] : panesAtSide(main, areaOf(site.side)))
+                    if (dock != dockWidget() && main->rect().intersects(dock->geometry()) &&
+                        (bottom ? dock->y() > y : dock->y() < y)) {
+                        auto& [height, least] = outer[dock->y()];
+                        height = std::max(height, dock->height());
+                        least = std::max(least, std::min(QWidgetItem(dock).minimumSize().height(),
+                                                         pane->GetCaptionHeight()));
+                    }
+                int room = 0;
+                for (const auto& [top, line] : outer)
+                    room += std::max(0, line.first - line.second);
+                place.indicator.translate(0, (bottom ? 1 : -1) * std::min(lack, room));
+            }
         }
+        // A line nearer the window's edge that the dragged pane held alone
+        // goes, and the line aimed at moves into its room.
+        QDockWidget* own = dockWidget();
+        const QDockWidget* aimedDock = panes[std::size_t(place.site)]->dockWidget();
+        const bool bottom = site.side & CBRS_ALIGN_BOTTOM;
+        if (!own->isFloating() && main->dockWidgetArea(own) == areaOf(site.side) && holdsLineAlone(main, own) &&
+            (bottom ? own->y() > aimedDock->y() : own->y() < aimedDock->y()))
+            place.indicator.translate(0, (bottom ? 1 : -1) * (own->height() + separator));
     }
     if (place.kind != DropPlace::Side)
         return place;
@@ -758,8 +874,9 @@ bool CDockablePane::DockAt(const DropPlace& place)
                          main->dockWidgetArea(aimed) == Qt::RightDockWidgetArea);
     const std::optional<BesideDrop> choice =
         column ? besideDrop(main, *this, *target, place.align & CBRS_ALIGN_TOP, place.indicator.width()) : std::nullopt;
-    // The pane aimed at stands where its group does (a tab behind keeps
-    // the width of the last layout that showed it).
+    // The pane aimed at stands where its group does: a tab behind keeps the
+    // width of the last layout that showed it, and a tab behind the dragged
+    // pane stands in the dragged pane's place.
     const QDockWidget* aimedStanding = main && target ? standingTabOf(main, *target) : nullptr;
     const int aimedWidth = aimedStanding ? aimedStanding->width() : aimed ? aimed->width() : 0;
     // Beside a pane of a top or bottom line: the line as it stands once the
@@ -880,10 +997,12 @@ bool CDockablePane::DockAt(const DropPlace& place)
             const bool before = place.align & CBRS_ALIGN_LEFT;
             QList<QDockWidget*> docks;
             QList<int> widths;
-            std::vector<int> later;
-            int end = 0;
-            for (const auto& [other, rect] : staying)
+            std::vector<int> earlier, later;
+            int start = INT_MAX, end = 0;
+            for (const auto& [other, rect] : staying) {
+                start = std::min(start, rect.left());
                 end = std::max(end, rect.right() + 1);
+            }
             bool passed = false;
             for (const auto& [other, rect] : staying) {
                 if (other == aimed) {
@@ -901,8 +1020,14 @@ bool CDockablePane::DockAt(const DropPlace& place)
                 }
                 docks << other;
                 widths << rect.width();
-                if (passed)
-                    later.push_back(rect.width());
+                (passed ? later : earlier).push_back(rect.width());
+            }
+            if (before && !earlier.empty()) {
+                // What the panes before it have left, from the line's start.
+                const std::vector<int> shares = ShareSideWidths(
+                    place.indicator.left() - separator - start - separator * int(earlier.size() - 1), earlier);
+                for (std::size_t i = 0; i < earlier.size(); ++i)
+                    widths[qsizetype(i)] = std::max(1, shares[i]);
             }
             if (!later.empty()) {
                 // What the panes after it have left, to the line's end.
