@@ -658,6 +658,35 @@ TEST_P(DockedSizes, TheFirstLayoutGivesTheCutListARow)
     cutPaneKeepsItsRows("the first layout");
 }
 
+// The cut list's window given the height of its bars and a part of its
+// first row, as a column that cannot hold every pane's floor may leave a
+// pane it could not open: the list shows whole rows or none, never a strip
+// of a row.
+TEST_P(DockedSizes, TheCutListShowsWholeRowsOrNone)
+{
+    CutDataWnd& wnd = frame->GetCutPanel()->tabWnd().d().view.listWindow();
+    QWidget* window = wnd.widget();
+    ASSERT_NE(window, nullptr);
+    const int tile = cutList().GetTileSize().height();
+    ASSERT_GT(tile, 4);
+    const int oneRow = wnd.NeededHeight();
+    ASSERT_GT(oneRow, tile);
+    for (const int height : {oneRow - tile + 3, oneRow - tile / 2, oneRow - 1, oneRow, oneRow + tile / 2}) {
+        window->resize(window->width(), height);
+        Kestrova::Test::settleEvents(5);
+        const QAbstractItemView* view = cutList().view();
+        ASSERT_NE(view, nullptr);
+        const int shown = cutList().widget()->isVisibleTo(window) ? cutList().widget()->height() : 0;
+        const std::string what = "the list window " + std::to_string(height) + " px high, one row at " +
+                                 std::to_string(oneRow) + ": its list " + std::to_string(shown) + " px";
+        if (height < oneRow) {
+            EXPECT_EQ(shown, 0) << what;
+        } else {
+            EXPECT_GE(cutRows(), 1) << what;
+        }
+    }
+}
+
 // The build pane dropped on the cut pane's lower half takes the half
 // shown, the cut pane keeps a row, and a restart from the saved layout
 // keeps the sizes left.
@@ -2818,7 +2847,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, DockSequence, testing::Values(QSize(960, 600), Q
                              return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
                          });
 
-INSTANTIATE_TEST_SUITE_P(Sizes, DockedSizes, testing::Values(QSize(960, 600), QSize(1440, 900)),
+INSTANTIATE_TEST_SUITE_P(Sizes, DockedSizes, testing::Values(QSize(960, 600), QSize(1280, 800), QSize(1440, 900)),
                          [](const testing::TestParamInfo<QSize>& info) {
                              return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
                          });
