@@ -659,6 +659,35 @@ TEST_P(DockedSizes, TheFirstLayoutGivesTheCutListARow)
     cutPaneKeepsItsRows("the first layout");
 }
 
+// The cut list's window given the height of its bars and a part of its
+// first row, as a column that cannot hold every pane's floor may leave a
+// pane it could not open: the list shows whole rows or none, never a strip
+// of a row.
+TEST_P(DockedSizes, TheCutListShowsWholeRowsOrNone)
+{
+    CutDataWnd& wnd = frame->GetCutPanel()->tabWnd().d().view.listWindow();
+    QWidget* window = wnd.widget();
+    ASSERT_NE(window, nullptr);
+    const int tile = cutList().GetTileSize().height();
+    ASSERT_GT(tile, 4);
+    const int oneRow = wnd.NeededHeight();
+    ASSERT_GT(oneRow, tile);
+    for (const int height : {oneRow - tile + 3, oneRow - tile / 2, oneRow - 1, oneRow, oneRow + tile / 2}) {
+        window->resize(window->width(), height);
+        Kestrova::Test::settleEvents(5);
+        const QAbstractItemView* view = cutList().view();
+        ASSERT_NE(view, nullptr);
+        const int shown = cutList().widget()->isVisibleTo(window) ? cutList().widget()->height() : 0;
+        const std::string what = "the list window " + std::to_string(height) + " px high, one row at " +
+                                 std::to_string(oneRow) + ": its list " + std::to_string(shown) + " px";
+        if (height < oneRow) {
+            EXPECT_EQ(shown, 0) << what;
+        } else {
+            EXPECT_GE(cutRows(), 1) << what;
+        }
+    }
+}
+
 // The build pane dropped on the cut pane's lower half takes the half
 // shown, the cut pane keeps a row, and a restart from the saved layout
 // keeps the sizes left.
@@ -3003,6 +3032,47 @@ protected:
     }
 };
 
+// Five panes in the right column of a small window, more floors than it
+// holds: the fifth palette hidden and shown again from its menu leaves the
+// column as it was, and a separator pulled up far enough opens the pane
+// below it at its floor, the panes above giving way to their captions
+// where they must.
+TEST_P(DockSequence, FivePanesOnTheRightFollowTheirMenuAndTheirSeparators)
+{
+    const QRect buildPlace = build()->geometry();
+    drag(cutDock(), QPoint(buildPlace.center().x(), buildPlace.bottom() - buildPlace.height() / 4));
+    ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::RightDockWidgetArea);
+    ASSERT_EQ(columnOf(cutDock()).size(), 5u);
+    holds("the cut pane dropped below the build pane");
+    const Heights dropped = heightsOf(cutDock());
+    for (int time = 0; time < 2; ++time) {
+        frame->OnCmdMsg(ID_VIEW_PALETTE_PANE_5, CN_COMMAND, nullptr, nullptr);
+        Kestrova::Test::settleEvents(30);
+        holds(time == 0 ? "the fifth palette hidden" : "the fifth palette shown again");
+    }
+    grab(name("five-palette-again"));
+    sameHeights(heightsOf(cutDock()), dropped, 1, "the fifth palette shown again");
+    cutPaneKeepsItsRows("the fifth palette shown again");
+    // Each separator of the column, top down, pulled up far enough to open
+    // the pane below it at its floor.
+    for (std::size_t below = 1; below < columnOf(cutDock()).size(); ++below) {
+        const std::vector<QDockWidget*> column = columnOf(cutDock());
+        QDockWidget* upper = column[below - 1];
+        QDockWidget* lower = column[below];
+        const CDockablePane* pane = paneOf(lower);
+        const int by = captionHeight(lower) + pane->GetLeastHeight() - lower->height() + 8;
+        const std::string what = "the separator above " + lower->windowTitle().toStdString() + " pulled up by " +
+                                 std::to_string(std::max(by, 8));
+        const int top = lower->y();
+        const QPoint from(upper->x() + upper->width() / 2, (upper->geometry().bottom() + lower->y() + 1) / 2);
+        pull(from, from - QPoint(0, std::max(by, 8)));
+        grab(name(("five-pulled-" + std::to_string(below)).c_str()));
+        EXPECT_LT(lower->y(), top) << what << ": it did not move";
+        EXPECT_GE(lower->widget()->height(), pane->GetLeastHeight() - 1) << what << ": the pane below is bare";
+        holds(what);
+    }
+}
+
 // Disabled until the faults it still finds are mended, as it finds them with
 // the docking and the panes' layouts of the day (the seeds its own runs
 // take, each replayed alone for 300 steps; offscreen unless said): a restart
@@ -3054,7 +3124,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, DockSequence, testing::Values(QSize(960, 600), Q
                              return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
                          });
 
-INSTANTIATE_TEST_SUITE_P(Sizes, DockedSizes, testing::Values(QSize(960, 600), QSize(1440, 900)),
+INSTANTIATE_TEST_SUITE_P(Sizes, DockedSizes, testing::Values(QSize(960, 600), QSize(1280, 800), QSize(1440, 900)),
                          [](const testing::TestParamInfo<QSize>& info) {
                              return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
                          });

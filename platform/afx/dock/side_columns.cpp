@@ -35,6 +35,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <optional>
@@ -560,7 +561,9 @@ public:
     {
         if (watched != main_)
             return false;
-        if (event->type() == QEvent::Resize)
+        if (event->type() == QEvent::MouseButtonPress)
+            openSeparators();
+        else if (event->type() == QEvent::Resize)
             post([this] { applySides(); });
         else if (event->type() == QEvent::MouseButtonRelease)
             post([this] {
@@ -580,23 +583,51 @@ private:
         });
     }
     void applySides() { DockPrivate::applySides(main_); }
+    // A press on a separator of the frame: while a column cannot hold every
+    // floor, its panes' floors do not hold its separators, so that the user
+    // may pull one over an open pane to open another. The release lays the
+    // column out again from the heights left, with the minimums.
+    void openSeparators()
+    {
+        for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
+            for (const SideColumn& column : columnsAt(main_, area)) {
+                int floors = 0;
+                for (const ColumnSlot& slot : column.entries)
+                    floors += std::max(0, slot.item.floor);
+                if (floors <= column.room)
+                    continue;
+                for (const ColumnSlot& slot : column.entries)
+                    for (const auto& [dock, pane] : slot.tabs) {
+                        dock->setProperty(contentFloorName, 0);
+                        pane->UpdateMinimum();
+                    }
+            }
+    }
     // A column whose heights differ from its last layout's had a separator
-    // dragged: each of its items keeps the height the user left it at.
+    // dragged: each of its items keeps the height the user left it at, and
+    // where the pane placed last was pulled, it no longer opens before the
+    // others.
     void takeChoices()
     {
         forgetRestoredWidths(main_);
         for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
             for (const SideColumn& column : columnsAt(main_, area)) {
-                bool moved = false;
+                bool moved = false, leadMoved = false;
                 for (const ColumnSlot& slot : column.entries) {
                     const QVariant laid = slot.front->property(laidName);
                     moved = moved || (laid.isValid() && laid.toInt() != slot.front->height());
+                    // A pixel of the dock area's rounding is no pull.
+                    leadMoved = leadMoved || (slot.item.lead && laid.isValid() &&
+                                              std::abs(laid.toInt() - slot.front->height()) > 2);
                 }
                 if (!moved)
                     continue;
                 for (const ColumnSlot& slot : column.entries)
-                    for (const auto& tab : slot.tabs)
+                    for (const auto& tab : slot.tabs) {
                         tab.first->setProperty(chosenName, slot.front->height());
+                        if (leadMoved)
+                            tab.first->setProperty(placedName, QVariant());
+                    }
             }
         // A line at the top or bottom keeps the height its separator was
         // dragged to, every tab of a group the one its standing tab shows.

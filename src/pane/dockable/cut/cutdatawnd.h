@@ -224,6 +224,13 @@ private:
     void BuildRows(CutBarsArrangement arrangement, QSize upper, QSize lower);
     void ApplyListLayout(int listLayout);
     void KeepToolbarRowCombosHeight();
+    // The height of one whole row of the list with its frames (0 while it
+    // is empty): below it the list's row hides, as a strip of a row shows
+    // nothing usable.
+    int OneRowHeight() const;
+    // The rows built and placed again when that height changed since they
+    // were built (the first items, another tile size).
+    void KeepListRowWhole();
     Selection selectionMap() const;
     std::vector<std::int32_t> selectedCels() const;
     bool hasImages() const;
@@ -234,6 +241,8 @@ private:
     // A CutBarsArrangement; -1 before the first layout.
     int lastArrangement_ = -1;
     bool lastShowTake_ = false;
+    // The OneRowHeight the rows were built with.
+    int lastListLeast_ = -1;
     UINT_PTR timerId_ = 0;
     std::map<std::int32_t, CutListRow> rows_;
     std::map<int, fos::wpath_class> folderItems_;

@@ -51,8 +51,9 @@ void CutDataWnd::UpdateLayout()
         const CutBarsArrangement arrangement = CutListArrangement(showTake, roomForBothCombos, takeComboWidth,
                                                                   client.Width(), upper.width(), lower.width());
         const int listLayout = model_->section->listLayout.get();
+        const int listLeast = OneRowHeight();
         const bool rebuild = layout_.rowCount() == 0 || showTake != lastShowTake_ || listLayout != lastLayout_ ||
-                             arrangement != lastArrangement_;
+                             arrangement != lastArrangement_ || listLeast != lastListLeast_;
         if (client == lastClient_ && !rebuild)
             return;
         const bool widthChanged = client.Width() != lastClient_.Width();
@@ -60,6 +61,7 @@ void CutDataWnd::UpdateLayout()
         lastShowTake_ = showTake;
         lastLayout_ = listLayout;
         lastArrangement_ = arrangement;
+        lastListLeast_ = listLeast;
         if (rebuild) {
             BuildRows(arrangement, upper, lower);
             ApplyListLayout(listLayout);
@@ -68,7 +70,27 @@ void CutDataWnd::UpdateLayout()
         KeepToolbarRowCombosHeight();
         if (rebuild || widthChanged)
             RebuildList(selectionMap(), selectedAndFocused);
+        KeepListRowWhole();
     });
+}
+
+int CutDataWnd::OneRowHeight() const
+{
+    const QAbstractItemView* view = list().view();
+    if (!view || list().GetItemCount() == 0)
+        return 0;
+    return NeededHeight() - layout_.FixedHeight();
+}
+
+void CutDataWnd::KeepListRowWhole()
+{
+    if (layout_.rowCount() == 0 || lastArrangement_ < 0 || OneRowHeight() == lastListLeast_ ||
+        !upperBar_.toolBar() || !lowerBar_.toolBar())
+        return;
+    lastListLeast_ = OneRowHeight();
+    BuildRows(CutBarsArrangement(lastArrangement_), upperBar_.toolBar()->sizeHint(), lowerBar_.toolBar()->sizeHint());
+    layout_.SetRect(lastClient_);
+    KeepToolbarRowCombosHeight();
 }
 
 namespace {
@@ -164,7 +186,8 @@ void CutDataWnd::BuildRows(CutBarsArrangement arrangement, QSize upper, QSize lo
                                   {upper.width(), lower.width(), takeComboWidth}));
         break;
     }
-    layout_.AddRow(singleRow(&list(), LayoutRow::Fill, 0));
+    // The list shows a whole row or gives way.
+    layout_.AddRow(fillRow(&list(), lastListLeast_ > 0 ? lastListLeast_ : 0));
 }
 
 void CutDataWnd::ApplyListLayout(int listLayout)

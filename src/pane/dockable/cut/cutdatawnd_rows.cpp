@@ -236,6 +236,7 @@ void CutDataWnd::RebuildList(const Selection& selection, UINT stateMask)
     }
     l.suppressPaint = false;
     l.Invalidate(true);
+    KeepListRowWhole();
     if (needChanged)
         needChanged();
 }
