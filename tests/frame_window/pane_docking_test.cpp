@@ -2192,6 +2192,22 @@ TEST_P(DockedSizes, TheCutPaneSizedBelowItsRowsSettlesWhereTheUserLeftIt)
     cutPaneKeepsItsRows("sized below its rows", cutDock());
 }
 
+// The calls posted to a main window (its layouts) but for its captions'
+// refreshes (each ends by clearing the frame's "captions due").
+struct PostedLayouts : QObject {
+    int count = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MetaCall)
+            ++count;
+        else if (event->type() == QEvent::DynamicPropertyChange &&
+                 static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == "celvaneCaptionsDue" &&
+                 !watched->property("celvaneCaptionsDue").toBool())
+            --count;
+        return false;
+    }
+};
+
 // Steps that change what the side columns hold, each asking for their
 // layout from many places (the pane itself, the panes whose needs change,
 // the line or column it leaves): the sides are laid out once for all of
@@ -2199,19 +2215,6 @@ TEST_P(DockedSizes, TheCutPaneSizedBelowItsRowsSettlesWhereTheUserLeftIt)
 // captions' refreshes (each ends by clearing the frame's "captions due").
 TEST_P(DockedSizes, AStepLaysTheSidesOutOnce)
 {
-    struct PostedLayouts : QObject {
-        int count = 0;
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            if (event->type() == QEvent::MetaCall)
-                ++count;
-            else if (event->type() == QEvent::DynamicPropertyChange &&
-                     static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == "celvaneCaptionsDue" &&
-                     !watched->property("celvaneCaptionsDue").toBool())
-                --count;
-            return false;
-        }
-    };
     const struct {
         const char* what;
         std::function<void()> step;
@@ -2250,19 +2253,6 @@ TEST_P(DockedSizes, AStepLaysTheSidesOutOnce)
 // posted to the main window but for its captions' refreshes.
 TEST_P(DockedSizes, ACaptionDragEndedByEscapeLaysNoSideOut)
 {
-    struct PostedLayouts : QObject {
-        int count = 0;
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            if (event->type() == QEvent::MetaCall)
-                ++count;
-            else if (event->type() == QEvent::DynamicPropertyChange &&
-                     static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == "celvaneCaptionsDue" &&
-                     !watched->property("celvaneCaptionsDue").toBool())
-                --count;
-            return false;
-        }
-    };
     const auto places = [&] {
         std::map<QString, QRect> out;
         for (QDockWidget* dock : shownDocks())

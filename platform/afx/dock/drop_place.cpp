@@ -307,6 +307,25 @@ std::vector<ColumnPlace> columnPlacesAfter(QMainWindow* main, QDockWidget* own, 
     return places;
 }
 
+// The side columns that span the corners of the lines at the side given by
+// align (top or bottom), whose corners their sides hold, as they stand with
+// own left out.
+std::vector<SideColumn> cornerColumns(QMainWindow* main, unsigned align, const QDockWidget* own)
+{
+    const bool top = align & CBRS_ALIGN_TOP;
+    const Qt::DockWidgetArea line = areaOf(align);
+    std::vector<SideColumn> columns;
+    for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea}) {
+        const Qt::Corner corner = area == Qt::LeftDockWidgetArea ? (top ? Qt::TopLeftCorner : Qt::BottomLeftCorner)
+                                                                 : (top ? Qt::TopRightCorner : Qt::BottomRightCorner);
+        if (main->corner(corner) != line)
+            continue;
+        for (SideColumn& column : columnsAt(main, area, own))
+            columns.push_back(std::move(column));
+    }
+    return columns;
+}
+
 // How much of grown, the height the lines at the side given by align (top
 // or bottom) take more of the client area, the client and the side columns
 // beside it cannot give, the columns' panes squeezed down to their
@@ -316,28 +335,19 @@ int lackBesideClient(QMainWindow* main, QDockWidget* own, unsigned align, int gr
     QWidget* central = main->centralWidget();
     if (!central)
         return 0;
-    const bool top = align & CBRS_ALIGN_TOP;
-    const Qt::DockWidgetArea line = areaOf(align);
     const int separator = separatorOf(main);
     // A line at the top or bottom the dragged pane held alone goes.
     const Qt::DockWidgetArea leaves = own->isFloating() ? Qt::NoDockWidgetArea : main->dockWidgetArea(own);
     if ((leaves == Qt::TopDockWidgetArea || leaves == Qt::BottomDockWidgetArea) && holdsLineAlone(main, own))
         grown -= own->height() + separator;
     int least = QWidgetItem(central).minimumSize().height();
-    for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea}) {
-        // A column whose corner its side holds spans the lines there.
-        const Qt::Corner corner = area == Qt::LeftDockWidgetArea ? (top ? Qt::TopLeftCorner : Qt::BottomLeftCorner)
-                                                                 : (top ? Qt::TopRightCorner : Qt::BottomRightCorner);
-        if (main->corner(corner) != line)
-            continue;
-        for (const SideColumn& column : columnsAt(main, area, own)) {
-            int heights = separator * int(column.entries.size() - 1);
-            for (const ColumnSlot& slot : column.entries)
-                heights += std::min(QWidgetItem(slot.front).minimumSize().height(),
-                                    slot.tabs.front().second->GetCaptionHeight()) +
-                           slot.strip;
-            least = std::max(least, heights);
-        }
+    for (const SideColumn& column : cornerColumns(main, align, own)) {
+        int heights = separator * int(column.entries.size() - 1);
+        for (const ColumnSlot& slot : column.entries)
+            heights += std::min(QWidgetItem(slot.front).minimumSize().height(),
+                                slot.tabs.front().second->GetCaptionHeight()) +
+                       slot.strip;
+        least = std::max(least, heights);
     }
     return grown <= 0 ? 0 : std::max(0, grown - std::max(0, central->height() - least));
 }
@@ -399,17 +409,11 @@ DropPlace fittedLine(QMainWindow* main, const CDockablePane& dragged, DropPlace 
     if (!own->isFloating() && main->dockWidgetArea(own) == line && holdsLineAlone(main, own))
         sideRoom += own->height() + separator;
     int lack = 0;
-    for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea}) {
-        const Qt::Corner corner = area == Qt::LeftDockWidgetArea ? (top ? Qt::TopLeftCorner : Qt::BottomLeftCorner)
-                                                                 : (top ? Qt::TopRightCorner : Qt::BottomRightCorner);
-        if (main->corner(corner) != line)
-            continue;
-        for (const SideColumn& column : columnsAt(main, area, own)) {
-            int floors = separator * int(column.entries.size() - 1);
-            for (const ColumnSlot& slot : column.entries)
-                floors += slot.item.floor;
-            lack = std::max(lack, floors - sideRoom);
-        }
+    for (const SideColumn& column : cornerColumns(main, place.align, own)) {
+        int floors = separator * int(column.entries.size() - 1);
+        for (const ColumnSlot& slot : column.entries)
+            floors += slot.item.floor;
+        lack = std::max(lack, floors - sideRoom);
     }
     if (lack <= 0)
         return place;
