@@ -35,7 +35,6 @@
 #include <QToolButton>
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 #include <map>
 #include <optional>
@@ -395,8 +394,9 @@ void forgetRestoredWidths(QMainWindow* main)
 
 // Each column of the side laid out by ColumnLayout: every item gets its
 // height (the dock area leaves their sum as it is), and each pane's minimum
-// keeps its floor, or what its column gives it while the column cannot
-// hold every floor, so that Qt never lays a dock over its neighbour.
+// keeps its floor, or what its column gives it below it, while the column
+// holds every floor (else none), so that Qt never lays a dock over its
+// neighbour.
 void applySide(QMainWindow* main, Qt::DockWidgetArea area, int height)
 {
     // The docks at the sizes the dock area was last given (a drop's, a
@@ -408,13 +408,21 @@ void applySide(QMainWindow* main, Qt::DockWidgetArea area, int height)
     for (SideColumn& column : columnsAt(main, area)) {
         if (height >= 0)
             column.room = height - separatorOf(main) * int(column.entries.size() - 1);
-        const std::vector<int> solved = ColumnLayout::Solve(column.room, itemsOf(column));
+        const std::vector<ColumnItem> items = itemsOf(column);
+        const std::vector<int> solved = ColumnLayout::Solve(column.room, items);
+        // While the column cannot hold every floor, no pane's floor holds
+        // its separators: the user may pull one over an open pane to open
+        // another, and the column is laid out again from the heights left.
+        int floors = 0;
+        for (const ColumnItem& item : items)
+            floors += std::max(0, item.floor);
+        const bool floorsFit = floors <= column.room;
         for (std::size_t i = 0; i < column.entries.size(); ++i) {
             const ColumnSlot& slot = column.entries[i];
             const int body = std::max(1, solved[i] - slot.strip);
             for (const auto& [dock, pane] : slot.tabs) {
                 const int content = std::max(0, body - pane->GetCaptionHeight());
-                const int floor = content < std::max(0, pane->GetLeastHeight()) ? content : -1;
+                const int floor = !floorsFit ? 0 : content < std::max(0, pane->GetLeastHeight()) ? content : -1;
                 if (!dock->property(contentFloorName).isValid() || dock->property(contentFloorName).toInt() != floor) {
                     dock->setProperty(contentFloorName, floor);
                     pane->UpdateMinimum();
@@ -561,9 +569,7 @@ public:
     {
         if (watched != main_)
             return false;
-        if (event->type() == QEvent::MouseButtonPress)
-            openSeparators();
-        else if (event->type() == QEvent::Resize)
+        if (event->type() == QEvent::Resize)
             post([this] { applySides(); });
         else if (event->type() == QEvent::MouseButtonRelease)
             post([this] {
@@ -583,50 +589,25 @@ private:
         });
     }
     void applySides() { DockPrivate::applySides(main_); }
-    // A press on a separator of the frame: while a column cannot hold every
-    // floor, its panes' floors do not hold its separators, so that the user
-    // may pull one over an open pane to open another. The release lays the
-    // column out again from the heights left, with the minimums.
-    void openSeparators()
-    {
-        for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
-            for (const SideColumn& column : columnsAt(main_, area)) {
-                int floors = 0;
-                for (const ColumnSlot& slot : column.entries)
-                    floors += std::max(0, slot.item.floor);
-                if (floors <= column.room)
-                    continue;
-                for (const ColumnSlot& slot : column.entries)
-                    for (const auto& [dock, pane] : slot.tabs) {
-                        dock->setProperty(contentFloorName, 0);
-                        pane->UpdateMinimum();
-                    }
-            }
-    }
     // A column whose heights differ from its last layout's had a separator
     // dragged: each of its items keeps the height the user left it at, and
-    // where the pane placed last was pulled, it no longer opens before the
-    // others.
+    // the pane placed last no longer opens before the others.
     void takeChoices()
     {
         forgetRestoredWidths(main_);
         for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
             for (const SideColumn& column : columnsAt(main_, area)) {
-                bool moved = false, leadMoved = false;
+                bool moved = false;
                 for (const ColumnSlot& slot : column.entries) {
                     const QVariant laid = slot.front->property(laidName);
                     moved = moved || (laid.isValid() && laid.toInt() != slot.front->height());
-                    // A pixel of the dock area's rounding is no pull.
-                    leadMoved = leadMoved || (slot.item.lead && laid.isValid() &&
-                                              std::abs(laid.toInt() - slot.front->height()) > 2);
                 }
                 if (!moved)
                     continue;
                 for (const ColumnSlot& slot : column.entries)
                     for (const auto& tab : slot.tabs) {
                         tab.first->setProperty(chosenName, slot.front->height());
-                        if (leadMoved)
-                            tab.first->setProperty(placedName, QVariant());
+                        tab.first->setProperty(placedName, QVariant());
                     }
             }
         // A line at the top or bottom keeps the height its separator was
