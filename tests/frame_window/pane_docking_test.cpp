@@ -3022,47 +3022,6 @@ protected:
     }
 };
 
-// Five panes in the right column of a small window, more floors than it
-// holds: the fifth palette hidden and shown again from its menu leaves the
-// column as it was, and a separator pulled up far enough opens the pane
-// below it at its floor, the panes above giving way to their captions
-// where they must.
-TEST_P(DockSequence, FivePanesOnTheRightFollowTheirMenuAndTheirSeparators)
-{
-    const QRect buildPlace = build()->geometry();
-    drag(cutDock(), QPoint(buildPlace.center().x(), buildPlace.bottom() - buildPlace.height() / 4));
-    ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::RightDockWidgetArea);
-    ASSERT_EQ(columnOf(cutDock()).size(), 5u);
-    holds("the cut pane dropped below the build pane");
-    const Heights dropped = heightsOf(cutDock());
-    for (int time = 0; time < 2; ++time) {
-        frame->OnCmdMsg(ID_VIEW_PALETTE_PANE_5, CN_COMMAND, nullptr, nullptr);
-        Kestrova::Test::settleEvents(30);
-        holds(time == 0 ? "the fifth palette hidden" : "the fifth palette shown again");
-    }
-    grab(name("five-palette-again"));
-    sameHeights(heightsOf(cutDock()), dropped, 1, "the fifth palette shown again");
-    cutPaneKeepsItsRows("the fifth palette shown again");
-    // Each separator of the column, top down, pulled up far enough to open
-    // the pane below it at its floor.
-    for (std::size_t below = 1; below < columnOf(cutDock()).size(); ++below) {
-        const std::vector<QDockWidget*> column = columnOf(cutDock());
-        QDockWidget* upper = column[below - 1];
-        QDockWidget* lower = column[below];
-        const CDockablePane* pane = paneOf(lower);
-        const int by = captionHeight(lower) + pane->GetLeastHeight() - lower->height() + 8;
-        const std::string what = "the separator above " + lower->windowTitle().toStdString() + " pulled up by " +
-                                 std::to_string(std::max(by, 8));
-        const int top = lower->y();
-        const QPoint from(upper->x() + upper->width() / 2, (upper->geometry().bottom() + lower->y() + 1) / 2);
-        pull(from, from - QPoint(0, std::max(by, 8)));
-        grab(name(("five-pulled-" + std::to_string(below)).c_str()));
-        EXPECT_LT(lower->y(), top) << what << ": it did not move";
-        EXPECT_GE(lower->widget()->height(), pane->GetLeastHeight() - 1) << what << ": the pane below is bare";
-        holds(what);
-    }
-}
-
 // Disabled until the faults it still finds are mended, as it finds them with
 // the docking and the panes' layouts of the day (the seeds its own runs
 // take, each replayed alone for 300 steps; offscreen unless said): a restart

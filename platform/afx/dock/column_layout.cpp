@@ -168,13 +168,10 @@ std::vector<int> ColumnLayout::Solve(int room, const std::vector<ColumnItem>& it
     // The lead first, then from the top, each item whose floor still fits
     // opens; the others keep their captions. A pane between its caption
     // and its floor would show an empty band where it hides the blocks it
-    // cannot show whole. An item the user sized below its floor (a
-    // separator pulled over it to open another) opens last.
+    // cannot show whole.
     std::vector<std::size_t> order(count);
     for (std::size_t i = 0; i < count; ++i)
         order[i] = i;
-    const auto sizedShut = [&](std::size_t i) { return items[i].chosen > 0 && items[i].chosen < floors[i]; };
-    std::stable_partition(order.begin(), order.end(), [&](std::size_t i) { return !sizedShut(i); });
     std::stable_partition(order.begin(), order.end(), [&](std::size_t i) { return items[i].lead; });
     long long left = room - captionSum;
     std::vector<bool> open(count, false);

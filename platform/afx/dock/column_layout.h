@@ -25,8 +25,7 @@ struct ColumnItem {
     // floor: its caption (a group's tab strip too), at most its floor.
     int caption = 0;
     // The pane the user placed last (dropped there or showed): while the
-    // column cannot hold every floor, it opens before the others (a
-    // separator dragged in its column since ends that).
+    // column cannot hold every floor, it opens before the others.
     bool lead = false;
 };
 
@@ -34,9 +33,7 @@ class ColumnLayout {
 public:
     // The items' heights in room pixels (separators excluded), adding up to
     // room. While the floors do not fit, the items open, the lead first,
-    // then from the top down, those the user sized below their floors
-    // (a separator pulled over them) last: each that still fits takes its
-    // floor whole,
+    // then from the top down: each that still fits takes its floor whole,
     // the others keep their
     // captions alone, and the open items share the rest as below (so no
     // item stands between its caption and its floor, showing an empty

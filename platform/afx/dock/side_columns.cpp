@@ -394,9 +394,8 @@ void forgetRestoredWidths(QMainWindow* main)
 
 // Each column of the side laid out by ColumnLayout: every item gets its
 // height (the dock area leaves their sum as it is), and each pane's minimum
-// keeps its floor, or what its column gives it below it, while the column
-// holds every floor (else none), so that Qt never lays a dock over its
-// neighbour.
+// keeps its floor, or what its column gives it while the column cannot
+// hold every floor, so that Qt never lays a dock over its neighbour.
 void applySide(QMainWindow* main, Qt::DockWidgetArea area, int height)
 {
     // The docks at the sizes the dock area was last given (a drop's, a
@@ -408,21 +407,13 @@ void applySide(QMainWindow* main, Qt::DockWidgetArea area, int height)
     for (SideColumn& column : columnsAt(main, area)) {
         if (height >= 0)
             column.room = height - separatorOf(main) * int(column.entries.size() - 1);
-        const std::vector<ColumnItem> items = itemsOf(column);
-        const std::vector<int> solved = ColumnLayout::Solve(column.room, items);
-        // While the column cannot hold every floor, no pane's floor holds
-        // its separators: the user may pull one over an open pane to open
-        // another, and the column is laid out again from the heights left.
-        int floors = 0;
-        for (const ColumnItem& item : items)
-            floors += std::max(0, item.floor);
-        const bool floorsFit = floors <= column.room;
+        const std::vector<int> solved = ColumnLayout::Solve(column.room, itemsOf(column));
         for (std::size_t i = 0; i < column.entries.size(); ++i) {
             const ColumnSlot& slot = column.entries[i];
             const int body = std::max(1, solved[i] - slot.strip);
             for (const auto& [dock, pane] : slot.tabs) {
                 const int content = std::max(0, body - pane->GetCaptionHeight());
-                const int floor = !floorsFit ? 0 : content < std::max(0, pane->GetLeastHeight()) ? content : -1;
+                const int floor = content < std::max(0, pane->GetLeastHeight()) ? content : -1;
                 if (!dock->property(contentFloorName).isValid() || dock->property(contentFloorName).toInt() != floor) {
                     dock->setProperty(contentFloorName, floor);
                     pane->UpdateMinimum();
@@ -590,8 +581,7 @@ private:
     }
     void applySides() { DockPrivate::applySides(main_); }
     // A column whose heights differ from its last layout's had a separator
-    // dragged: each of its items keeps the height the user left it at, and
-    // the pane placed last no longer opens before the others.
+    // dragged: each of its items keeps the height the user left it at.
     void takeChoices()
     {
         forgetRestoredWidths(main_);
@@ -605,10 +595,8 @@ private:
                 if (!moved)
                     continue;
                 for (const ColumnSlot& slot : column.entries)
-                    for (const auto& tab : slot.tabs) {
+                    for (const auto& tab : slot.tabs)
                         tab.first->setProperty(chosenName, slot.front->height());
-                        tab.first->setProperty(placedName, QVariant());
-                    }
             }
         // A line at the top or bottom keeps the height its separator was
         // dragged to, every tab of a group the one its standing tab shows.

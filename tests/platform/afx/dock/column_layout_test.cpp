@@ -173,15 +173,6 @@ TEST(ColumnLayout, FloorsThatDoNotFitOpenPanesWholeFromTheTop)
           captioned(emptyPicture(52, 52), 19), lead(captioned(picture(128, 148, 128), 19)),
           captioned(rows(50, 81), 19)},
          {214, 19, 52, 128, 81}},
-        // The same side after the separator above the navigator was pulled
-        // over the cut pane: the navigator sized above its floor opens, the
-        // cut pane sized below its floor gives way, and the checker and the
-        // palette open in what it leaves.
-        {"a pane sized below its floor opens last",
-         494,
-         {captioned(rows(222, 469, 240), 19), captioned(rows(197, 313, 156), 19),
-          captioned(rows(52, 126, 60), 19), captioned(rows(52, 52, 19), 19), captioned(rows(50, 81, 19), 19)},
-         {265, 19, 84, 52, 74}},
         {"a caption above its floor counts as the floor",
          100,
          {captioned(rows(10, 10), 30), captioned(rows(150, 200), 20)},
@@ -254,14 +245,13 @@ TEST(ColumnLayout, NoItemIsBelowItsFloorWhileAnotherHoldsMoreThanItShows)
         }
         if (pick(0, 1))
             items[std::size_t(pick(0, int(items.size()) - 1))].lead = true;
-        // The order the items open in: the lead, the others from the top,
-        // those sized below their floors last.
-        const auto sizedShut = [&](std::size_t i) { return items[i].chosen > 0 && items[i].chosen < items[i].floor; };
         std::vector<std::size_t> order;
-        for (const int rank : {0, 1, 2})
-            for (std::size_t i = 0; i < items.size(); ++i)
-                if ((items[i].lead ? 0 : sizedShut(i) ? 2 : 1) == rank)
-                    order.push_back(i);
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (items[i].lead)
+                order.push_back(i);
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (!items[i].lead)
+                order.push_back(i);
         const int room = pick(0, 1200);
         const std::vector<int> heights = ColumnLayout::Solve(room, items);
         const std::string what = "seed " + std::to_string(seed);
