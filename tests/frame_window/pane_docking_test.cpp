@@ -3024,21 +3024,22 @@ protected:
 
 // Disabled until the faults it still finds are mended, as it finds them with
 // the docking and the panes' layouts of the day (the seeds its own runs
-// take, each replayed alone for 300 steps; offscreen unless said): a restart
-// at the same size that changes a column (seed 89601 step 107; 89612 step
-// 291 and 100810 step 66 on xcb); drops off their places: a pane dropped
-// beside one of a line at a width or height other than shown (seeds 67201
-// step 43, 67202 step 224, 89602 step 108; 67211 step 67 on xcb), a
-// colour-convert pane whose floor at its new width comes only once its
-// table has laid itself out there (seed 89610 step 190 on xcb), a new line
-// at the top or bottom off its place (seeds 67200 step 63, 89600 step 201,
-// 100800 step 293), a pane of a line narrowed otherwise than shown (seeds
-// 100801 step 57, 100802 step 39), a side column off its place (seed 67212
-// step 162 on xcb); Escape that leaves a pane moved (seeds 67210 step 73,
-// 100812 step 105 on xcb). At about 0.15 to 0.25 s a step on either
-// platform, a few thousand steps fit in a few minutes. Run it with
-// --gtest_also_run_disabled_tests, one seed with CELVANE_DOCK_SEED (a trace
-// of its steps and the panes' places).
+// take, each replayed alone for 300 steps; offscreen unless said), all of
+// them drops off their places: a pane dropped beside one of a top or
+// bottom line that must grow where neither the client area nor another
+// line can give the height (seeds 100800 step 298, 67201 step 217), a new
+// bottom line off its place (100801 step 123), the line a pane leaves
+// shrinking under the place shown (67200 step 85), a pane dropped beside
+// one of a column or a line a few pixels lower or higher than shown
+// (67202 step 217, 89601 step 147; 67210 step 138 and 100810 step 161 on
+// xcb), a new right column at its narrowed width (100802 step 63), a new
+// left column 7 px off (67211 step 210 on xcb), a group's front tab
+// dropped beside the tab behind it in a top line whose line above grows
+// (67212 step 162). Seeds 89600 and 89602, and on xcb 67212, 89610,
+// 89611, 89612 and 100812, run their 300 steps. At about 0.1 to 0.25 s a
+// step on either platform, a few thousand steps fit in a few minutes. Run
+// it with --gtest_also_run_disabled_tests, one seed with CELVANE_DOCK_SEED
+// (a trace of its steps and the panes' places).
 TEST_P(DockSequence, DISABLED_RandomStepsKeepEveryPaneUsableAndWhereTheUserPutIt)
 {
     if (const QByteArray again = qgetenv("CELVANE_DOCK_SEED"); !again.isEmpty()) {
