@@ -1780,7 +1780,7 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
     struct Drop {
         std::function<QDockWidget*()> dragged;
         Target at;
-        bool tab = false; // onto a caption: a tab of that pane
+        bool tab = false;     // onto a caption: a tab of that pane
         bool restart = false; // the frame started again after it
     };
     struct Case {
@@ -2877,8 +2877,9 @@ protected:
         std::string out = "  window " + rect(main()->rect()) + ", client " + rect(client->geometry()) + " (least " +
                           std::to_string(client->minimumSizeHint().width()) + " x " +
                           std::to_string(client->minimumSizeHint().height()) + ", hint " +
-                          std::to_string(client->sizeHint().width()) + " x " + std::to_string(client->sizeHint().height()) +
-                          ", min " + std::to_string(client->minimumWidth()) + ")";
+                          std::to_string(client->sizeHint().width()) + " x " +
+                          std::to_string(client->sizeHint().height()) + ", min " +
+                          std::to_string(client->minimumWidth()) + ")";
         for (QDockWidget* dock : draggable()) {
             const char* where = dock->isFloating() || paneOf(dock)->IsFloating() ? "floating"
                                 : !main()->tabifiedDockWidgets(dock).isEmpty()   ? "tabbed"

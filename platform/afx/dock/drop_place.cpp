@@ -344,9 +344,9 @@ int lackBesideClient(QMainWindow* main, QDockWidget* own, unsigned align, int gr
     for (const SideColumn& column : cornerColumns(main, align, own)) {
         int heights = separator * int(column.entries.size() - 1);
         for (const ColumnSlot& slot : column.entries)
-            heights += std::min(QWidgetItem(slot.front).minimumSize().height(),
-                                slot.tabs.front().second->GetCaptionHeight()) +
-                       slot.strip;
+            heights +=
+                std::min(QWidgetItem(slot.front).minimumSize().height(), slot.tabs.front().second->GetCaptionHeight()) +
+                slot.strip;
         least = std::max(least, heights);
     }
     return grown <= 0 ? 0 : std::max(0, grown - std::max(0, central->height() - least));
@@ -627,9 +627,8 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
         // A group keeps its tab strip only where two tabs stay in it once
         // the dragged pane has left it.
         const std::vector<CDockablePane*> tabs = CTabbedPane::tabsOf(panes[std::size_t(place.site)]);
-        const bool strip = std::count_if(tabs.begin(), tabs.end(), [this](const CDockablePane* tab) {
-                               return tab && tab != this;
-                           }) > 1;
+        const bool strip = std::count_if(tabs.begin(), tabs.end(),
+                                         [this](const CDockablePane* tab) { return tab && tab != this; }) > 1;
         const int floor =
             std::max(itemAtWidth(*this, place.indicator.width()).floor,
                      itemAtWidth(*panes[std::size_t(place.site)], theirs).floor + (strip ? site.tabStrip.height() : 0));
@@ -654,8 +653,8 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
                         (bottom ? dock->y() > y : dock->y() < y)) {
                         auto& [height, least] = outer[dock->y()];
                         height = std::max(height, dock->height());
-                        least = std::max(least, std::min(QWidgetItem(dock).minimumSize().height(),
-                                                         pane->GetCaptionHeight()));
+                        least = std::max(least,
+                                         std::min(QWidgetItem(dock).minimumSize().height(), pane->GetCaptionHeight()));
                     }
                 int room = 0;
                 for (const auto& [top, line] : outer)

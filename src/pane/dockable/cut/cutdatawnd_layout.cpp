@@ -84,8 +84,8 @@ int CutDataWnd::OneRowHeight() const
 
 void CutDataWnd::KeepListRowWhole()
 {
-    if (layout_.rowCount() == 0 || lastArrangement_ < 0 || OneRowHeight() == lastListLeast_ ||
-        !upperBar_.toolBar() || !lowerBar_.toolBar())
+    if (layout_.rowCount() == 0 || lastArrangement_ < 0 || OneRowHeight() == lastListLeast_ || !upperBar_.toolBar() ||
+        !lowerBar_.toolBar())
         return;
     lastListLeast_ = OneRowHeight();
     BuildRows(CutBarsArrangement(lastArrangement_), upperBar_.toolBar()->sizeHint(), lowerBar_.toolBar()->sizeHint());
