@@ -561,13 +561,14 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
         place.indicator.setWidth(place.align & CBRS_ALIGN_LEFT ? half : aimedAfter.width() - half);
         const int least = int(GetMinSize().cx);
         if (place.indicator.width() < least) {
+            // The pane aimed at keeps its least width beside it.
+            const QRect aimed = sites[std::size_t(place.site)].place;
+            const int separator = separatorOf(main);
+            const int kept =
+                std::max(int(panes[std::size_t(place.site)]->GetMinSize().cx), aimed.width() - least - separator);
             if (place.align & CBRS_ALIGN_RIGHT) {
                 // The panes after it keep their least widths up to the
                 // line's end, so it starts no later than they leave.
-                const QRect aimed = sites[std::size_t(place.site)].place;
-                const int separator = separatorOf(main);
-                const int kept =
-                    std::max(int(panes[std::size_t(place.site)]->GetMinSize().cx), aimed.width() - least - separator);
                 int end = aimed.right(), after = 0;
                 for (std::size_t i = 0; i < sites.size(); ++i)
                     if (sites[i].side == sites[std::size_t(place.site)].side && sites[i].place.top() == aimed.top() &&
@@ -578,13 +579,8 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
                 place.indicator.setLeft(std::min(aimed.left() + kept + separator, end + 1 - after - least));
                 place.indicator.setWidth(least);
             } else {
-                // The pane aimed at keeps its least width after it, and the
-                // panes before it keep theirs from the line's start, so it
-                // ends no sooner than they leave.
-                const QRect aimed = sites[std::size_t(place.site)].place;
-                const int separator = separatorOf(main);
-                const int kept =
-                    std::max(int(panes[std::size_t(place.site)]->GetMinSize().cx), aimed.width() - least - separator);
+                // The panes before it keep their least widths from the
+                // line's start, so it ends no sooner than they leave.
                 int start = aimed.left(), before = 0;
                 for (std::size_t i = 0; i < sites.size(); ++i)
                     if (sites[i].side == sites[std::size_t(place.site)].side && sites[i].place.top() == aimed.top() &&
