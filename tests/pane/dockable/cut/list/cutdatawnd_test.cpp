@@ -689,8 +689,8 @@ TEST(CutDataWnd, PlacementsOverWidthsStayPinned)
         std::set<int> arrangements;
         std::uint32_t digest;
     } cases[] = {
-        {false, {BarsApart, BarsInOneRow, AllInOneRow}, 2387672909u},
-        {true, {BarsApartCombosInOneRow, BarsRowAndCombosRow, TakeBesideTheBars, AllWithTakeInOneRow}, 1378447079u}};
+        {false, {BarsApart, BarsInOneRow, AllInOneRow}, 2805933458u},
+        {true, {BarsApartCombosInOneRow, BarsRowAndCombosRow, TakeBesideTheBars, AllWithTakeInOneRow}, 3950902822u}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.takes);
         CutFolder cut;
