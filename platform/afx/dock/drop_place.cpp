@@ -168,16 +168,10 @@ bool holdsLineAlone(QMainWindow* main, QDockWidget* own)
 
 // Whether aimed is a tab behind own in own's group: the group stays in
 // own's place once own has left it, so aimed stands there.
-bool standsInPlaceOf(QMainWindow* main, const QDockWidget* aimed, QDockWidget* own)
+bool standsInPlaceOf(QMainWindow* main, QDockWidget* aimed, QDockWidget* own)
 {
-    if (aimed == own || main->rect().intersects(aimed->geometry()) || !main->rect().intersects(own->geometry()))
-        return false;
-    const CDockablePane* pane = paneOf(own);
-    if (!pane)
-        return false;
-    const std::vector<CDockablePane*> group = CTabbedPane::tabsOf(pane);
-    return std::any_of(group.begin(), group.end(),
-                       [aimed](const CDockablePane* tab) { return tab && tab->dockWidget() == aimed; });
+    const CDockablePane* pane = paneOf(aimed);
+    return aimed != own && pane && standingTabOf(main, *pane) == own;
 }
 
 // The panes of aimed's line at the top or bottom, left to right (a group

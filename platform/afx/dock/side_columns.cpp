@@ -494,7 +494,8 @@ void applyLines(QMainWindow* main)
         layout->activate();
     QList<QDockWidget*> docks;
     QList<int> heights;
-    for (const LinePlace& place : linePlacesOf(main))
+    const std::vector<LinePlace> places = linePlacesOf(main);
+    for (const LinePlace& place : places)
         if (place.chosen > 0 && place.chosen != place.standing->height()) {
             docks << place.standing;
             heights << place.chosen + place.strip;
@@ -504,7 +505,8 @@ void applyLines(QMainWindow* main)
         if (layout)
             layout->activate();
     }
-    for (const LinePlace& place : linePlacesOf(main))
+    // The dock area resizes docks, and keeps which tab stands.
+    for (const LinePlace& place : places)
         for (QDockWidget* tab : place.tabs)
             tab->setProperty(laidName, place.standing->height());
 }

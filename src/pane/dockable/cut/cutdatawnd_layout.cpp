@@ -69,8 +69,7 @@ void CutDataWnd::UpdateLayout()
         layout_.SetRect(client);
         KeepToolbarRowCombosHeight();
         if (rebuild || widthChanged)
-            RebuildList(selectionMap(), selectedAndFocused);
-        KeepListRowWhole();
+            RebuildList(selectionMap(), selectedAndFocused); // keeps the list's row whole
     });
 }
 
