@@ -1,10 +1,15 @@
 // A cut opened in the cut pane of the real main frame is listed once: the
 // open lists its folders, and the notice it gives the other panes and the
-// sheets does not make the cut pane list them again.
+// sheets does not make the cut pane list them again; its list window builds
+// its rows, each checking its file, once.
 #include "frame_window/frame_fixture.h"
 
 #include "pane/dockable/cut/cutdata.h"
+#include "pane/dockable/cut/cutdatawnd.h"
 #include "pane/dockable/cut/cutpanel.h"
+#include "pane/dockable/cut/cuttabview.h"
+#include "pane/dockable/cut/cuttabwnd.h"
+#include "pane/dockable/cut/cuttabwnd_private.h"
 #include "support/event_pump.h"
 #include "support/image_set_fixture.h"
 
@@ -26,19 +31,30 @@ protected:
         for (int i = 1; i <= 4; ++i)
             writeImage(cut.paint(QStringLiteral("a%1.png").arg(i, 4, 10, QLatin1Char('0'))), 1, 16, 12, 0xFFFFFFFFu);
         CutDataTestHooks::listed = [this] { ++listings; };
+        CutDataWndTestHooks::rowsBuilt = [this] { ++rowBuilds; };
     }
     void TearDown() override
     {
         CutDataTestHooks::listed = nullptr;
+        CutDataWndTestHooks::rowsBuilt = nullptr;
         if (pane && pane->GetSafeHwnd() != nullHwnd)
             pane->CloseCut();
         FrameFixture::TearDown();
     }
     int takeListings() { return std::exchange(listings, 0); }
+    int takeRowBuilds() { return std::exchange(rowBuilds, 0); }
+    QStringList rowNames()
+    {
+        QStringList names;
+        for (const auto& [cel, row] : pane->tabWnd().d().view.listWindow().rows())
+            names << row.name.toQString();
+        return names;
+    }
 
     CutFixture cut;
     CutPanel* pane = nullptr;
     int listings = 0;
+    int rowBuilds = 0;
 };
 
 } // namespace
@@ -50,6 +66,7 @@ TEST_F(CutOpenListing, AnOpenListsTheCutOnce)
     settleEvents(30);
     ASSERT_TRUE(pane->IsVisible());
     EXPECT_EQ(takeListings(), 1) << "the open lists the cut once, not once more for its own notice";
+    EXPECT_EQ(takeRowBuilds(), 1) << "the rows the open's layout built are the ones shown";
     // The same cut again: nothing to list.
     pane->OpenCut(folder);
     settleEvents(30);
@@ -61,7 +78,10 @@ TEST_F(CutOpenListing, AnOpenListsTheCutOnce)
     // Another cut: listed once too.
     CutFixture other;
     writeImage(other.paint(QStringLiteral("b0001.png")), 1, 16, 12, 0xFFFFFFFFu);
+    takeRowBuilds();
     pane->OpenCut(fos::wpath_class(other.dir().filePath(QStringLiteral("cut"))));
     settleEvents(30);
     EXPECT_EQ(takeListings(), 1);
+    EXPECT_EQ(takeRowBuilds(), 1);
+    EXPECT_EQ(rowNames(), QStringList{QStringLiteral("b0001.png")}) << "the rows are the new cut's";
 }

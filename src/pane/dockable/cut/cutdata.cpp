@@ -389,6 +389,7 @@ void CutData::Close()
 
 void CutData::Clear()
 {
+    ++listing_;
     RunInErrorLadderBox({source, 107, {}, {}}, [&] {
         hasLineFiles = hasPaintFiles = hasCelFiles = false;
         currentFolder.clear();
@@ -503,6 +504,7 @@ void CutData::ValidateView()
 
 bool CutData::SelectGroup(const fos::wpath_class& key)
 {
+    ++listing_;
     bool changed = false;
     RunInErrorLadderBox({source, 148, {}, {}}, [&] {
         if (key == section->currentGroup.get())
@@ -556,6 +558,7 @@ LastRefresh& lastRefresh()
 
 bool CutData::Refresh(bool force)
 {
+    ++listing_;
     bool result = false;
     RunInErrorLadderBox({source, 407, {}, {}}, [&] {
         LastRefresh& last = lastRefresh();

@@ -181,7 +181,12 @@ public:
     // The linked folders the last Rescan left out (CutPath::linkedFolders).
     PathSet linksLeftOut;
 
+    // Counts the calls that may change the images listed (a refresh, a take
+    // chosen, a close): a view's rows built since the last one show them.
+    std::uint64_t listing() const { return listing_; }
+
 private:
+    std::uint64_t listing_ = 0;
     // Says so when the cut's name no longer leads to the folder opened (it
     // was moved or replaced while open), whose changes were refused.
     void tellIfReplaced() const;

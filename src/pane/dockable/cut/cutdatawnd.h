@@ -87,6 +87,12 @@ CutBarsArrangement CutListArrangement(bool showTake, int roomForBoth, int takeWi
 // and other orders compare equal.
 int CompareCutRows(const CutListRow* a, const CutListRow* b, int sortOrder);
 
+namespace CutDataWndTestHooks {
+// Called each time a list window builds its rows, each of which checks its
+// file. Not for program use.
+inline std::function<void()> rowsBuilt;
+} // namespace CutDataWndTestHooks
+
 class CutDataWnd : public BaseDataWnd {
 public:
     enum : UINT {
@@ -117,6 +123,10 @@ public:
 
     // ---- model and drawing ----
     void Refresh(const Selection& selection);
+    // As Refresh with nothing selected, but rows built since the model last
+    // listed its images stay: a cut just opened is not checked file by file
+    // again.
+    void ShowListed();
     void RebuildList(const Selection& selection, UINT stateMask);
     void UpdateRowStates(const Selection& states, UINT stateMask);
     void RefreshRowStates();
@@ -245,6 +255,8 @@ private:
     int lastListLeast_ = -1;
     UINT_PTR timerId_ = 0;
     std::map<std::int32_t, CutListRow> rows_;
+    // The model's listing the rows were built from (CutData::listing).
+    std::uint64_t rowsListing_ = ~std::uint64_t(0);
     std::map<int, fos::wpath_class> folderItems_;
     std::map<int, fos::wpath_class> takeItems_;
     std::deque<std::int32_t> pending_;

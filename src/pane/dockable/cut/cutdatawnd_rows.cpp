@@ -115,6 +115,15 @@ void CutDataWnd::Refresh(const Selection& selection)
     RebuildList(selection, selectedAndFocused);
 }
 
+void CutDataWnd::ShowListed()
+{
+    UpdateLayout();
+    FillFolderCombo();
+    FillTakeCombo();
+    if (!model_ || rowsListing_ != model_->listing())
+        RebuildList({}, selectedAndFocused);
+}
+
 bool CutDataWnd::BuildRowText(CutListRow& row, QString& text, const CutData::ImageEntry& entry, bool checked,
                               const QFontMetrics* metrics)
 {
@@ -194,6 +203,8 @@ void CutDataWnd::RebuildList(const Selection& selection, UINT stateMask)
             if (v)
                 v->setFont(font);
             rows_.clear();
+            if (CutDataWndTestHooks::rowsBuilt)
+                CutDataWndTestHooks::rowsBuilt();
             ListItems items;
             QRect largest;
             // Measured in the font as the list resolves it, the one rows are drawn in.
@@ -220,6 +231,7 @@ void CutDataWnd::RebuildList(const Selection& selection, UINT stateMask)
                 }
             });
             l.ReplaceItems(std::move(items));
+            rowsListing_ = model_->listing();
             if (l.GetItemCount() > 0) {
                 if (s.textLayout == 2)
                     FitColumnWidth(largest);

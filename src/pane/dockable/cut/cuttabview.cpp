@@ -132,6 +132,7 @@ bool CutTabView::ReloadToolbars(const IconDLL& icons)
 
 int CutTabView::HelpHitTest(QPoint screenPoint) const { return d_->listWindow.HelpHitTest(screenPoint); }
 void CutTabView::RefreshList() { d_->listWindow.Refresh({}); }
+void CutTabView::ShowListed() { d_->listWindow.ShowListed(); }
 bool CutTabView::Reload() { return d_->listWindow.Reload(); }
 void CutTabView::RefreshRowStates() { d_->listWindow.RefreshRowStates(); }
 void CutTabView::SetImageKind(int kind) { d_->listWindow.SetImageKind(kind); }

@@ -53,6 +53,7 @@ public:
     bool ReloadToolbars(const IconDLL& icons);
     int HelpHitTest(QPoint screenPoint) const;
     void RefreshList();
+    void ShowListed();
     bool Reload();
     void RefreshRowStates();
     void SetImageKind(int kind);

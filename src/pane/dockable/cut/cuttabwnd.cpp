@@ -155,7 +155,7 @@ void CutTabWndPrivate::OpenCut(const fos::wpath_class& folder)
             // The list window shows what the open has just listed: its
             // folder and take combos as well as its rows.
             if (cut.section->imageTabShown.get())
-                view.RefreshList();
+                view.ShowListed();
             view.RestoreScrollPos();
             refreshTimer = owner->SetTimer(CutTabWnd::refreshTimer, CutTabWnd::refreshMs);
             // The cut was listed by its open: the other panes and the
