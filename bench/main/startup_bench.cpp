@@ -5,7 +5,7 @@
 // and ends the same way. Two more rows time start-up and exit of the
 // application object in one process, without the process start, Qt's
 // start or the first paint. The shipped launcher's start to its first idle
-// pass stands beside the empty main window, alternated.
+// pass stands beside a bare program's empty main window, alternated.
 #include "main/celvane_app.h"
 
 #include "common/property/main.h"
@@ -110,8 +110,11 @@ double median(std::vector<double> v)
 // The shipped launcher started from its folder as a user starts it: it
 // checks its manifest, its folder and the module build it loads, then runs
 // the application with new settings and data folders; a preloaded library
-// ends it at its first idle pass. Alternated with the empty main window
-// child; counters: the medians launcher_ms and empty_ms, and their ratio.
+// ends it at its first idle pass. Alternated with a bare program that shows
+// an empty main window (bench_empty_window, Qt's widgets alone: this
+// program links every module object, and their libraries would weigh on
+// the peer); counters: the medians launcher_ms and empty_ms, and their
+// ratio.
 void BM_ProcessStartToFirstIdle_LauncherBesideEmptyWindow(benchmark::State& state)
 {
     QTemporaryDir home;
@@ -132,8 +135,8 @@ void BM_ProcessStartToFirstIdle_LauncherBesideEmptyWindow(benchmark::State& stat
     envp.push_back(nullptr);
     std::string launcher = std::string(CELVANE_BIN_DIR) + "/celvane";
     char* launcherArgs[] = {launcher.data(), nullptr};
-    std::string empty = "--child-empty";
-    char* emptyArgs[] = {selfPath.data(), empty.data(), nullptr};
+    std::string empty = CELVANE_EMPTY_WINDOW;
+    char* emptyArgs[] = {empty.data(), nullptr};
     // The first start makes the per-user folder and settings.
     if (spawnAndWait(launcher, launcherArgs, envp.data()) < 0) {
         state.SkipWithError("the launcher failed");
@@ -142,7 +145,7 @@ void BM_ProcessStartToFirstIdle_LauncherBesideEmptyWindow(benchmark::State& stat
     std::vector<double> ours, peer;
     for (auto _ : state) {
         const double a = spawnAndWait(launcher, launcherArgs, envp.data());
-        const double b = spawnAndWait(selfPath, emptyArgs, environ);
+        const double b = spawnAndWait(empty, emptyArgs, environ);
         if (a < 0 || b < 0) {
             state.SkipWithError("a child failed");
             return;
