@@ -2000,6 +2000,24 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
           {[&] { return build(); }, rightHalf([&] { return navigator(); })}},
          {},
          [&] { return main()->width() >= 5 * picker()->width() + 4 * 6; }},
+        // A pane narrowed to its share in a line too narrow for its panes
+        // makes a new line at its own least width: it leaves the narrowing
+        // behind.
+        {"a new right line from a narrowed bottom line",
+         "drops-right-line-from-narrowed",
+         {{[&] { return palette(); }, rightBand}},
+         [&] {
+             // Every pane in a bottom line, each at its share where the
+             // window cannot hold six least widths (at 960 and 1280 wide).
+             drag(build(), bottomBand());
+             for (const auto& [dragged, aimed] : std::vector<std::pair<QDockWidget*, QDockWidget*>>{
+                      {cutDock(), build()},
+                      {frame->GetCheckerPanel()->dockWidget(), cutDock()},
+                      {navigator(), frame->GetCheckerPanel()->dockWidget()},
+                      {palette(), navigator()},
+                      {picker(), palette()}})
+                 drag(dragged, rightHalf([aimed] { return aimed; })());
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -666,7 +666,11 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
     // A new line is no narrower than the pane may be, and no lower than
     // its floor at the line's width.
     if (place.align & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) {
-        place.indicator.setWidth(std::max(place.indicator.width(), dockWidget()->minimumSizeHint().width()));
+        // At its own least width: a share it was narrowed to in a line too
+        // narrow for its panes stays behind with that line (and where the
+        // sides cannot hold the new line, fittedLine gives it its share).
+        place.indicator.setWidth(
+            std::max({place.indicator.width(), dockWidget()->minimumSizeHint().width(), int(GetMinSize().cx)}));
         // A line at the top or bottom the pane held alone goes: the sides
         // take its room.
         if (holdsLineAlone(main, dockWidget())) {
