@@ -1780,8 +1780,9 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
     struct Drop {
         std::function<QDockWidget*()> dragged;
         Target at;
-        bool tab = false;     // onto a caption: a tab of that pane
-        bool restart = false; // the frame started again after it
+        bool tab = false;                // onto a caption: a tab of that pane
+        bool restart = false;            // the frame started again after it
+        std::function<void()> then = {}; // done after it
     };
     struct Case {
         const char* what;
@@ -2000,6 +2001,43 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
           {[&] { return build(); }, rightHalf([&] { return navigator(); })}},
          {},
          [&] { return main()->width() >= 5 * picker()->width() + 4 * 6; }},
+        // A pane narrowed to its share in a line too narrow for its panes
+        // makes a new line at its own least width: it leaves the narrowing
+        // behind.
+        {"a new right line from a narrowed bottom line",
+         "drops-right-line-from-narrowed",
+         {{[&] { return palette(); }, rightBand}},
+         [&] {
+             // Every pane in a bottom line, each at its share where the
+             // window cannot hold six least widths (at 960 and 1280 wide).
+             drag(build(), bottomBand());
+             for (const auto& [dragged, aimed] : std::vector<std::pair<QDockWidget*, QDockWidget*>>{
+                      {cutDock(), build()},
+                      {frame->GetCheckerPanel()->dockWidget(), cutDock()},
+                      {navigator(), frame->GetCheckerPanel()->dockWidget()},
+                      {palette(), navigator()},
+                      {picker(), palette()}})
+                 drag(dragged, rightHalf([aimed] { return aimed; })());
+         }},
+        // Right of a pane whose right half holds the dropped pane but would
+        // leave the pane aimed at below its least width: it keeps that
+        // width, and the pane after it gives the room.
+        {"beside a pane of a top line, right of one whose half leaves it too narrow",
+         "drops-beside-line-half-too-narrow",
+         {{[&] { return frame->GetCheckerPanel()->dockWidget(); }, topBand},
+          {[&] { return navigator(); }, rightHalf([&] { return frame->GetCheckerPanel()->dockWidget(); }), false, false,
+           [&] {
+               // The separator moved so that the checker's right half is
+               // just the palette's least width, and the checker would keep
+               // less than its own beside it.
+               const QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
+               const int least = int(frame->d().palettePanels.back()->GetMinSize().cx);
+               const QPoint from(checker->geometry().right() + 3, checker->y() + checker->height() / 2);
+               pull(from, from + QPoint(2 * least - 1 - checker->width(), 0), 6);
+               Kestrova::Test::settleEvents(20);
+               ASSERT_EQ(checker->width(), 2 * least - 1);
+           }},
+          {[&] { return palette(); }, rightHalf([&] { return frame->GetCheckerPanel()->dockWidget(); })}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -2035,6 +2073,11 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
             if (drop.restart) {
                 restart();
                 Kestrova::Test::settleEvents(30);
+            }
+            if (drop.then) {
+                drop.then();
+                if (HasFatalFailure())
+                    return;
             }
         }
         grab(name(c.grabbed));

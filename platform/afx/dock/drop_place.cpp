@@ -554,7 +554,12 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
             place.indicator.setLeft(aimedAfter.left() + half);
         place.indicator.setWidth(place.align & CBRS_ALIGN_LEFT ? half : aimedAfter.width() - half);
         const int least = int(GetMinSize().cx);
-        if (place.indicator.width() < least) {
+        // The half aimed at is narrower than the dropped pane, or leaves
+        // the pane aimed at less than its own least width beside it.
+        const int beside = (place.align & CBRS_ALIGN_LEFT ? aimedAfter.right() - place.indicator.right()
+                                                          : place.indicator.left() - aimedAfter.left()) -
+                           separatorOf(main);
+        if (place.indicator.width() < least || beside < int(panes[std::size_t(place.site)]->GetMinSize().cx)) {
             // The pane aimed at keeps its least width beside it.
             const QRect aimed = sites[std::size_t(place.site)].place;
             const int separator = separatorOf(main);
@@ -586,16 +591,6 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
                 place.indicator.setLeft(right + 1 - least);
                 place.indicator.setWidth(least);
             }
-        } else {
-            // The pane aimed at keeps its own least width beside it.
-            const QRect aimed = sites[std::size_t(place.site)].place;
-            const int kept = int(DropSites()[std::size_t(place.site)]->GetMinSize().cx) + separatorOf(main);
-            if (place.align & CBRS_ALIGN_RIGHT)
-                place.indicator.setLeft(std::min(std::max(place.indicator.left(), aimed.left() + kept),
-                                                 place.indicator.right() + 1 - least));
-            else
-                place.indicator.setRight(std::max(std::min(place.indicator.right(), aimed.right() - kept),
-                                                  place.indicator.left() + least - 1));
         }
         // A line too narrow for its panes at their least widths gives each
         // its share.
@@ -666,7 +661,11 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
     // A new line is no narrower than the pane may be, and no lower than
     // its floor at the line's width.
     if (place.align & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) {
-        place.indicator.setWidth(std::max(place.indicator.width(), dockWidget()->minimumSizeHint().width()));
+        // At its own least width: a share it was narrowed to in a line too
+        // narrow for its panes stays behind with that line (and where the
+        // sides cannot hold the new line, fittedLine gives it its share).
+        place.indicator.setWidth(
+            std::max({place.indicator.width(), dockWidget()->minimumSizeHint().width(), int(GetMinSize().cx)}));
         // A line at the top or bottom the pane held alone goes: the sides
         // take its room.
         if (holdsLineAlone(main, dockWidget())) {
