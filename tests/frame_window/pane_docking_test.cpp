@@ -453,6 +453,117 @@ TEST_P(PaneDocking, APaneDroppedBesideAPaneWithLittleToGiveTakesItsRowsFromTheCo
     captionsAndPlaces("the picker below the build pane");
 }
 
+// The right column as a user leaves it: the grey colour picker dropped on
+// the build pane's lower half with the checker and the fifth palette
+// shown, the build pane dropped on the picker's caption (a tab of it) and
+// its tab dragged to the top edge of the column, where it docks above the
+// picker; at 960 x 600 the build pane, no cut open, is left a few pixels
+// under its caption. A restart at the same size, whose window reaches its
+// size late (shown smaller first, as a window manager maximises it), gives
+// every pane of the column the height it was left at, and before and after
+// it each pane lays its blocks out whole inside it or hides them (no strip
+// of the build pane's toolbar under its caption).
+TEST_P(PaneDocking, TheColumnComesBackAtItsHeightsAfterARestart)
+{
+    // The frame maximised on a screen of the test's size, under a window
+    // manager's title bar of 21 px (openbox's).
+    const QSize size = GetParam() - QSize(0, 21);
+    const auto reach = [&] {
+        frame->widget()->resize(size);
+        for (int round = 0; round < 100 && frame->widget()->size() != size; ++round)
+            Kestrova::Test::settleEvents(10);
+        Kestrova::Test::settleEvents(20);
+    };
+    reach();
+    if (!Property::colorPanelSection().grayscaleMode.get())
+        frame->GetColorPanel()->OnCmdMsg(ID_COLOR_PICKER_GRAYSCALE, CN_COMMAND, nullptr, nullptr);
+    frame->OnCmdMsg(ID_VIEW_CHECKER_PANE, CN_COMMAND, nullptr, nullptr);
+    frame->OnCmdMsg(ID_VIEW_PALETTE_PANE_5, CN_COMMAND, nullptr, nullptr);
+    Kestrova::Test::settleEvents(50);
+    const QRect aimed = build()->geometry();
+    drag(picker(), QPoint(aimed.center().x(), aimed.bottom() - aimed.height() / 4));
+    ASSERT_EQ(main()->dockWidgetArea(picker()), Qt::RightDockWidgetArea);
+    const QRect caption = picker()->geometry();
+    drag(build(), QPoint(caption.center().x(), caption.top() + captionHeight(picker()) / 2));
+    ASSERT_TRUE(main()->tabifiedDockWidgets(build()).contains(picker())) << "a tab of the picker";
+    QTabBar* strip = nullptr;
+    int index = -1;
+    for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+        for (int i = 0; bar->isVisible() && i < bar->count(); ++i)
+            if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == build()) {
+                strip = bar;
+                index = i;
+            }
+    ASSERT_NE(strip, nullptr);
+    const QPoint edge(build()->x() + build()->width() / 2, build()->y() + 4);
+    {
+        QWindow* window = strip->window()->windowHandle();
+        ASSERT_NE(window, nullptr);
+        const QPoint from = strip->mapToGlobal(strip->tabRect(index).center()), to = main()->mapToGlobal(edge);
+        const auto send = [&](QPoint at, Qt::MouseButtons buttons, Qt::MouseButton button, QEvent::Type type) {
+            QWindowSystemInterface::handleMouseEvent(window, window->mapFromGlobal(at), at, buttons, button, type);
+            Kestrova::Test::settleEvents(1);
+        };
+        send(from, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+        for (int step = 1; step <= 8; ++step)
+            send(from + (to - from) * step / 8, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
+        send(to, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+        Kestrova::Test::settleEvents(20);
+    }
+    ASSERT_TRUE(main()->tabifiedDockWidgets(build()).isEmpty()) << "the build pane left the group";
+    ASSERT_EQ(columnOf(picker()).front(), build()) << "docked above the picker";
+    const auto heights = [&] {
+        std::vector<std::pair<std::string, int>> out;
+        for (QDockWidget* dock : columnOf(build()))
+            out.emplace_back(dock->windowTitle().toStdString(), dock->height());
+        return out;
+    };
+    // Each pane of the column lays its blocks out whole inside it or hides
+    // them (a block inside a scroll area, or placed empty, counts hidden).
+    const auto blocksWhole = [&](const char* when) {
+        for (QDockWidget* dock : columnOf(build())) {
+            QWidget* content = dock->widget();
+            if (!content || !content->isVisible())
+                continue;
+            for (QWidget* child : content->findChildren<QWidget*>()) {
+                if (!child->isVisibleTo(content) || child->isWindow() || child->size().isEmpty())
+                    continue;
+                // Hidden inside a scroll area or a block placed empty; told
+                // once, for the outermost block cut.
+                bool hidden = false;
+                for (QWidget* up = child->parentWidget(); up && up != content && !hidden; up = up->parentWidget())
+                    hidden = qobject_cast<QAbstractScrollArea*>(up) != nullptr || up->size().isEmpty() ||
+                             !content->rect().contains(QRect(up->mapTo(content, QPoint(0, 0)), up->size()));
+                const QRect place(child->mapTo(content, QPoint(0, 0)), child->size());
+                EXPECT_TRUE(hidden || content->rect().contains(place))
+                    << when << ": " << dock->windowTitle().toStdString() << "'s " << child->metaObject()->className()
+                    << " at " << place.y() << ", " << place.height() << " px high, in its content of "
+                    << content->height() << " px";
+            }
+        }
+    };
+    const auto left = heights();
+    grab(name("column-left"));
+    blocksWhole("as left");
+
+    frame->OnClose();
+    frame = new MainFrame;
+    theApp.m_pMainWnd = frame;
+    ASSERT_TRUE(start());
+    frame->widget()->resize(size * 2 / 3);
+    Kestrova::Test::settleEvents(20);
+    reach();
+    Kestrova::Test::settleEvents(50);
+    grab(name("column-restarted"));
+    const auto back = heights();
+    ASSERT_EQ(back.size(), left.size());
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        EXPECT_EQ(back[i].first, left[i].first);
+        EXPECT_NEAR(back[i].second, left[i].second, 4) << left[i].first;
+    }
+    blocksWhole("after a restart");
+}
+
 // The frame as the user has it: a cut of three drawings open, the checker
 // and the fifth palette shown from the view menu.
 class DockedSizes : public PaneDocking {

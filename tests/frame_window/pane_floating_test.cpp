@@ -460,6 +460,85 @@ TEST_F(PaneFloating, AFloatedPaneLiesOnItsScreenAndTheKeyboardStaysWhereItWas)
         << (focus ? focus->window()->objectName().toStdString() : "");
 }
 
+// The fifth palette, shown by its command (which gives its content the
+// keyboard), floated by a drag of its caption: once the window manager has
+// taken the floating window in (stacked it over the frame), the frame is
+// still the active window, its keyboard where it was or, where it was on
+// the palette's content, on the frame itself (on no other pane's field).
+// A click into the floating palette gives its window the keyboard, the
+// palette's content in it where that had it, and the frame keeps its own.
+class PaneFloatingKeyboard : public PaneFloating, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PaneFloatingKeyboard, FloatingLeavesTheFrameActiveAndAClickIntoThePaneGivesItTheKeyboard)
+{
+    const auto named = [](const QWidget* widget) {
+        return widget ? std::string(widget->metaObject()->className()) + " \"" + widget->objectName().toStdString() +
+                            "\" in " + widget->window()->objectName().toStdString()
+                      : std::string("nothing");
+    };
+    const bool onPalette = GetParam();
+    frame->OnCmdMsg(ID_VIEW_PALETTE_PANE_5, CN_COMMAND, nullptr, nullptr);
+    Kestrova::Test::settleEvents(30);
+    CDockablePane* palette = frame->d().palettePanels.back().get();
+    ASSERT_TRUE(palette->IsVisible());
+    ASSERT_FALSE(palette->IsFloating());
+    QWidget* content = palette->dockWidget()->widget();
+    frame->widget()->activateWindow();
+    ASSERT_TRUE(Kestrova::Test::waitUntilActive(frame->widget()));
+    if (!onPalette) {
+        main()->centralWidget()->setFocusPolicy(Qt::StrongFocus);
+        main()->centralWidget()->setFocus(Qt::OtherFocusReason);
+        Kestrova::Test::settleEvents(5);
+    }
+    QWidget* had = QApplication::focusWidget();
+    ASSERT_EQ(had, onPalette ? content : main()->centralWidget()) << named(had);
+
+    const QRect client = main()->centralWidget()->geometry();
+    dragCaption(palette, main()->mapToGlobal(QPoint(client.center().x(), client.bottom() - client.height() / 6 - 6)));
+    ASSERT_TRUE(palette->IsFloating()) << "let go over the client area";
+    QWidget* window = floatingWindow(palette);
+    ASSERT_TRUE(Kestrova::Test::waitUntilManaged(window));
+    // Stacked by the window manager once it has managed the window, after
+    // any keyboard it gives a window it maps.
+    if (Kestrova::Test::onXcb()) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return stackingIndex(window) > stackingIndex(frame->widget()); },
+                                    Kestrova::Test::windowManagerLimitMs));
+    }
+    Kestrova::Test::settleEvents(20);
+    grab(QStringLiteral("floated-palette-frame-active"));
+    EXPECT_EQ(QGuiApplication::focusWindow(), frame->widget()->windowHandle())
+        << "the active window is "
+        << (QGuiApplication::focusWindow() == window->windowHandle() ? "the palette's" : "another");
+    EXPECT_TRUE(frame->widget()->isActiveWindow());
+    EXPECT_FALSE(window->isActiveWindow());
+    QWidget* const frameHas = onPalette ? frame->widget() : had;
+    EXPECT_EQ(QApplication::focusWidget(), frameHas) << "the keyboard went to " << named(QApplication::focusWidget());
+    EXPECT_EQ(frame->widget()->focusWidget(), frameHas)
+        << "the frame's own is " << named(frame->widget()->focusWidget());
+
+    // A click on the palette's content. These events do not pass through
+    // the window manager, which gives a clicked window the keyboard: the
+    // test asks for it as the window manager does.
+    const QPoint at = content->mapToGlobal(content->rect().center());
+    drag(content, at, at);
+    window->activateWindow();
+    EXPECT_TRUE(Kestrova::Test::waitUntilActive(window)) << "the floating palette without the keyboard";
+    Kestrova::Test::settleEvents(20);
+    EXPECT_TRUE(window->isActiveWindow()) << "the floating palette gave the keyboard back";
+    QWidget* focus = QApplication::focusWidget();
+    if (onPalette)
+        EXPECT_EQ(focus, content) << "the keyboard is on " << named(focus);
+    else
+        EXPECT_TRUE(focus && focus->window() == window) << "the keyboard is on " << named(focus);
+    EXPECT_EQ(frame->widget()->focusWidget(), frameHas)
+        << "the frame's own is " << named(frame->widget()->focusWidget());
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyboardAt, PaneFloatingKeyboard, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "OnThePalette" : "InTheViewArea");
+                         });
+
 // The front tab of a group shows a close button, the others none; a click
 // on it hides that pane alone, the next front tab takes the button, and the
 // pane comes back from its menu. The group's own close button hides the

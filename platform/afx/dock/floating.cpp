@@ -146,6 +146,10 @@ bool CDockablePane::FloatPane(const CRect& rect)
     // The frame's window keeps its own focus child too: with none, Qt would
     // give the first field of the window (another pane's) the keyboard when
     // the window is active again.
+    // Only a field of the pane that the user gave the keyboard (one that
+    // takes it by a click or Tab) takes its new window active: the pane's
+    // content, given the keyboard as the pane showed, waits there for the
+    // user's click, and the window the pane left stays the active one.
     const QPointer<QWidget> had = QApplication::focusWidget();
     const QPointer<QDockWidget> dock = dockWidget();
     const QPointer<QWidget> top = frame_ ? frame_->widget() : nullptr;
@@ -158,11 +162,12 @@ bool CDockablePane::FloatPane(const CRect& rect)
             topHad->setFocus(Qt::OtherFocusReason);
         // The new window may take the keyboard as it shows, after this.
         const bool withPane = had && dock && dock->isAncestorOf(had);
-        QTimer::singleShot(0, dock ? static_cast<QObject*>(dock) : qApp, [had, dock, top, withPane] {
+        const bool goesAlong = withPane && had->focusPolicy() != Qt::NoFocus;
+        QTimer::singleShot(0, dock ? static_cast<QObject*>(dock) : qApp, [had, dock, top, withPane, goesAlong] {
             QWidget* now = QApplication::focusWidget();
-            if (withPane || !dock || !now || !dock->isAncestorOf(now))
+            if (goesAlong || !dock || !now || !dock->isAncestorOf(now))
                 return;
-            QWidget* back = had ? had.data() : top.data();
+            QWidget* back = had && !withPane ? had.data() : top.data();
             if (!back)
                 return;
             back->window()->activateWindow();
@@ -170,7 +175,7 @@ bool CDockablePane::FloatPane(const CRect& rect)
         });
         if (!had || !dock || had->hasFocus())
             return;
-        if (withPane)
+        if (goesAlong)
             had->window()->activateWindow();
         had->setFocus(Qt::OtherFocusReason);
     });

@@ -415,7 +415,10 @@ void BuildPanelPrivate::LayOutWithoutSettings(const CRect& area, int toolBarHeig
     headerRows.AddRow(singleRow(&openCutLabel, LayoutRow::Top, 2 * toolBarHeight));
     if (QWidget* client = owner->clientWidget())
         client->update(QRect(area.left, area.top, area.Width(), area.Height()));
-    headerRows.SetRect(CRect(area.left, area.top, area.right, area.top + 3 * toolBarHeight));
+    // Each row whole where it fits in the height given, else hidden: a
+    // pane kept near its caption shows no strip of its toolbar.
+    headerRows.SetRect(
+        CRect(area.left, area.top, area.right, area.top + std::clamp(area.Height(), 0, 3 * toolBarHeight)));
     mainToolBar.Invalidate(true);
     dividers = {};
     contentHeight = 0;
