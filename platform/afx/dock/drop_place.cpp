@@ -632,24 +632,36 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
             else
                 place.indicator.setHeight(floor);
             if (lack > 0) {
-                // The lines nearer the edge give down to their captions.
+                // The lines nearer the edge give down to their captions, the
+                // lines nearer the client area down to their minimums; the
+                // height none of them can give the line does not take.
                 const bool bottom = site.side & CBRS_ALIGN_BOTTOM;
                 const int y = standsInPlaceOf(main, panes[std::size_t(place.site)]->dockWidget(), dockWidget())
                                   ? dockWidget()->y()
                                   : panes[std::size_t(place.site)]->dockWidget()->y();
-                std::map<int, std::pair<int, int>> outer; // by top: height, least height
-                for (const auto& [dock, pane] : panesAtSide(main, areaOf(site.side)))
-                    if (dock != dockWidget() && main->rect().intersects(dock->geometry()) &&
-                        (bottom ? dock->y() > y : dock->y() < y)) {
-                        auto& [height, least] = outer[dock->y()];
-                        height = std::max(height, dock->height());
-                        least = std::max(least,
-                                         std::min(QWidgetItem(dock).minimumSize().height(), pane->GetCaptionHeight()));
-                    }
-                int room = 0;
-                for (const auto& [top, line] : outer)
-                    room += std::max(0, line.first - line.second);
-                place.indicator.translate(0, (bottom ? 1 : -1) * std::min(lack, room));
+                std::map<int, std::pair<int, int>> outer, inner; // by top: height, least height
+                for (const auto& [dock, pane] : panesAtSide(main, areaOf(site.side))) {
+                    if (dock == dockWidget() || !main->rect().intersects(dock->geometry()) || dock->y() == y)
+                        continue;
+                    const bool nearer = bottom ? dock->y() > y : dock->y() < y;
+                    auto& [height, least] = (nearer ? outer : inner)[dock->y()];
+                    height = std::max(height, dock->height());
+                    const int minimum = QWidgetItem(dock).minimumSize().height();
+                    least = std::max(least, nearer ? std::min(minimum, pane->GetCaptionHeight()) : minimum);
+                }
+                const auto roomOf = [](const std::map<int, std::pair<int, int>>& lines) {
+                    int room = 0;
+                    for (const auto& [top, line] : lines)
+                        room += std::max(0, line.first - line.second);
+                    return room;
+                };
+                const int taken = std::min(lack, roomOf(outer));
+                place.indicator.translate(0, (bottom ? 1 : -1) * taken);
+                const int unreachable = std::max(0, lack - taken - roomOf(inner));
+                if (bottom)
+                    place.indicator.setTop(place.indicator.top() + unreachable);
+                else
+                    place.indicator.setHeight(std::max(1, place.indicator.height() - unreachable));
             }
         }
         // A line nearer the window's edge that the dragged pane held alone
