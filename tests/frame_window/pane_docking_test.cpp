@@ -1989,6 +1989,16 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
          {{[&] { return navigator(); }, topBand},
           {[&] { return frame->GetCheckerPanel()->dockWidget(); }, topBand},
           {[&] { return navigator(); }, rightHalf([&] { return frame->GetCheckerPanel()->dockWidget(); })}}},
+        // A group's floor is its highest tab's, the one behind too: its
+        // line grows by that, less what the client area gives.
+        {"beside a group of the outer of full bottom lines",
+         "drops-beside-group-of-full-lines",
+         {{[&] { return cutDock(); }, bottomBand},
+          {[&] { return frame->GetCheckerPanel()->dockWidget(); }, bottomBand},
+          {[&] { return navigator(); }, bottomBand},
+          {[&] { return build(); }, bottomBand},
+          {[&] { return palette(); }, captionOf([&] { return build(); }), true},
+          {[&] { return picker(); }, rightHalf(frontOf([&] { return build(); }))}}},
         // Right of a pane after its least width: the panes after the new
         // one give it their room.
         {"beside a pane of a full bottom line, the panes after it narrowed",

@@ -619,9 +619,14 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
         const std::vector<CDockablePane*> tabs = CTabbedPane::tabsOf(panes[std::size_t(place.site)]);
         const bool strip = std::count_if(tabs.begin(), tabs.end(),
                                          [this](const CDockablePane* tab) { return tab && tab != this; }) > 1;
-        const int floor =
-            std::max(itemAtWidth(*this, place.indicator.width()).floor,
-                     itemAtWidth(*panes[std::size_t(place.site)], theirs).floor + (strip ? site.tabStrip.height() : 0));
+        // A group's floor is the highest of its tabs' that stay, the front
+        // one's or not: the dock area holds the group at the highest.
+        int theirFloor = itemAtWidth(*panes[std::size_t(place.site)], theirs).floor;
+        for (const CDockablePane* tab : tabs)
+            if (tab && tab != this && tab->dockWidget() && !tab->dockWidget()->isHidden())
+                theirFloor = std::max(theirFloor, itemAtWidth(*tab, theirs).floor);
+        const int floor = std::max(itemAtWidth(*this, place.indicator.width()).floor,
+                                   theirFloor + (strip ? site.tabStrip.height() : 0));
         if (place.indicator.height() < floor) {
             // The line grows into the client area; what the client and the
             // columns beside it cannot give, the lines nearer the window's
