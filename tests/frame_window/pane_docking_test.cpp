@@ -1989,6 +1989,15 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
          {{[&] { return navigator(); }, topBand},
           {[&] { return frame->GetCheckerPanel()->dockWidget(); }, topBand},
           {[&] { return navigator(); }, rightHalf([&] { return frame->GetCheckerPanel()->dockWidget(); })}}},
+        // The outer of three bottom lines grows to the floor of the pane it
+        // narrows, over the lower height chosen at its own drop: the side
+        // columns give way to it.
+        {"beside a pane of the outer of full bottom lines",
+         "drops-beside-outer-of-full-lines",
+         {{[&] { return cutDock(); }, bottomBand},
+          {[&] { return frame->GetCheckerPanel()->dockWidget(); }, bottomBand},
+          {[&] { return build(); }, bottomBand},
+          {[&] { return palette(); }, rightHalf([&] { return build(); })}}},
         // A group's floor is its highest tab's, the one behind too: its
         // line grows by that, less what the client area gives.
         {"beside a group of the outer of full bottom lines",

@@ -889,6 +889,11 @@ bool CDockablePane::DockAt(const DropPlace& place)
     // pane stands in the dragged pane's place.
     const QDockWidget* aimedStanding = main && target ? standingTabOf(main, *target) : nullptr;
     const int aimedWidth = aimedStanding ? aimedStanding->width() : aimed ? aimed->width() : 0;
+    // Beside a pane of a top or bottom line: the line's height before the
+    // drop, its group's tab strip with it.
+    const int lineBefore = main && aimedStanding
+                               ? aimedStanding->geometry().united(tabStripOf(main, aimedStanding)).height()
+                               : 0;
     // Beside a pane of a top or bottom line: the line as it stands once the
     // pane has left it.
     const auto staying = main && aimed && place.kind == DropPlace::Beside && !column
@@ -1052,6 +1057,24 @@ bool CDockablePane::DockAt(const DropPlace& place)
                 main->resizeDocks(docks, widths, Qt::Horizontal);
             else
                 main->resizeDocks({dock, aimed}, {mine, std::max(1, aimedWidth - mine - separator)}, Qt::Horizontal);
+        }
+        // A line that grows to the floors of the panes the drop narrows
+        // takes the height shown as chosen: a lower height chosen before
+        // would hold it under them, and the side columns give way to it.
+        const Qt::DockWidgetArea lineArea = main->dockWidgetArea(dock);
+        if ((lineArea == Qt::TopDockWidgetArea || lineArea == Qt::BottomDockWidgetArea) &&
+            place.indicator.height() > lineBefore) {
+            const int height = std::max(1, place.indicator.height());
+            dock->setProperty(chosenName, height);
+            for (const auto& [other, rect] : staying) {
+                const QTabBar* strip = tabBarOf(main, other);
+                const int body = std::max(1, height - (strip && strip->isVisible() ? strip->height() : 0));
+                if (const CDockablePane* pane = paneOf(other))
+                    for (CDockablePane* tab : CTabbedPane::tabsOf(pane))
+                        if (tab && tab->dockWidget() && tab != this)
+                            tab->dockWidget()->setProperty(chosenName, body);
+                other->setProperty(chosenName, body);
+            }
         }
     } else if (main && place.kind == DropPlace::Side && !upright) {
         // A new line at the top or bottom keeps the height shown, also once
