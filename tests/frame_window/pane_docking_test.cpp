@@ -2060,6 +2060,41 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
     }
 }
 
+// A line at the top held below the height chosen for it by a start at a
+// short window takes the room the pane of a bottom line it held alone
+// leaves, dropped beside a pane of the top line after it: the place shown
+// is where that line then stands.
+TEST_P(DockedSizes, ADropThatFreesALineShowsTheHeldLinesAtTheirHeights)
+{
+    QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    drag(build(), QPoint(client().center().x(), client().top() + 4));
+    drag(checker, QPoint(client().center().x(), client().top() + 4));
+    drag(palette(), QPoint(client().center().x(), client().bottom() - 4));
+    ASSERT_EQ(main()->dockWidgetArea(build()), Qt::TopDockWidgetArea);
+    ASSERT_EQ(main()->dockWidgetArea(checker), Qt::TopDockWidgetArea);
+    ASSERT_EQ(main()->dockWidgetArea(palette()), Qt::BottomDockWidgetArea);
+    const int chosen = build()->height();
+    frame->OnClose();
+    frame = new MainFrame;
+    theApp.m_pMainWnd = frame;
+    ASSERT_TRUE(start());
+    frame->widget()->resize(GetParam().width(), 420);
+    Kestrova::Test::settleEvents(50);
+    if (theApp.GetCurrentCutDir().empty())
+        frame->GetCutPanel()->OpenCut(fos::wpath_class(cut.dir().filePath(QStringLiteral("cut"))));
+    Kestrova::Test::settleEvents(50);
+    checker = frame->GetCheckerPanel()->dockWidget();
+    ASSERT_LT(build()->height(), chosen) << "the top line held below its height";
+    QRect shown;
+    const QRect aimed = checker->geometry();
+    drag(palette(), QPoint(aimed.right() - aimed.width() / 4, aimed.top() + captionHeight(checker) + 8),
+         [&] { shown = dropPlace(); });
+    grab(name("sizes-drop-frees-held-line"));
+    ASSERT_EQ(main()->dockWidgetArea(palette()), Qt::TopDockWidgetArea);
+    tookPlace(palette(), shown, "beside the checker of the second top line");
+}
+
 // The palette dropped into the cut pane's column first, a paint image
 // opened by a double click on the cut list: the cut list keeps its row.
 TEST_P(DockedSizes, APaintImageOpenedAfterADropLeavesTheCutListARow)

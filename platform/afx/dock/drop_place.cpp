@@ -677,6 +677,41 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
         if (!own->isFloating() && main->dockWidgetArea(own) == areaOf(site.side) && holdsLineAlone(main, own) &&
             (bottom ? own->y() > aimedDock->y() : own->y() < aimedDock->y()))
             place.indicator.translate(0, (bottom ? 1 : -1) * (own->height() + separator));
+        // The room a line the dragged pane held alone leaves lets the lines
+        // of this side that stand below the heights chosen for them take
+        // those heights (applyLines), all of them where the room holds them,
+        // else the one held line as much as the room gives: the lines
+        // nearer the edge move the line aimed at away from it, and that
+        // line grows.
+        if (holdsLineAlone(main, own)) {
+            const QDockWidget* aimedStanding =
+                standsInPlaceOf(main, panes[std::size_t(place.site)]->dockWidget(), own) ? own : aimedDock;
+            const int freed = own->height() + separator;
+            int held = 0, heldLines = 0, nearer = 0, mine = 0, mineNow = 0;
+            for (const LinePlace& line : linePlacesOf(main)) {
+                if (main->dockWidgetArea(line.standing) != areaOf(site.side) ||
+                    std::find(line.tabs.begin(), line.tabs.end(), own) != line.tabs.end() ||
+                    !main->rect().intersects(line.standing->geometry()))
+                    continue;
+                const int lack = std::max(0, line.chosen - line.standing->height());
+                held += lack;
+                heldLines += lack > 0 ? 1 : 0;
+                if (line.standing->y() == aimedStanding->y()) {
+                    mine = std::max(mine, lack);
+                    mineNow = std::max(mineNow, line.standing->height() + line.strip);
+                } else if (bottom ? line.standing->y() > aimedStanding->y() : line.standing->y() < aimedStanding->y())
+                    nearer += lack;
+            }
+            if (held > 0 && (held <= freed || heldLines == 1)) {
+                place.indicator.translate(0, (bottom ? -1 : 1) * std::min(nearer, freed));
+                if (const int grown = mineNow + std::min(mine, freed); grown > place.indicator.height()) {
+                    if (bottom)
+                        place.indicator.setTop(place.indicator.bottom() + 1 - grown);
+                    else
+                        place.indicator.setHeight(grown);
+                }
+            }
+        }
     }
     if (place.kind != DropPlace::Side)
         return place;
