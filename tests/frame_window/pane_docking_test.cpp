@@ -2101,6 +2101,25 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
          {{[&] { return navigator(); }, topBand},
           {[&] { return frame->GetCheckerPanel()->dockWidget(); }, topBand},
           {[&] { return navigator(); }, rightHalf([&] { return frame->GetCheckerPanel()->dockWidget(); })}}},
+        // The outer of three bottom lines grows to the floor of the pane it
+        // narrows, over the lower height chosen at its own drop: the side
+        // columns give way to it.
+        {"beside a pane of the outer of full bottom lines",
+         "drops-beside-outer-of-full-lines",
+         {{[&] { return cutDock(); }, bottomBand},
+          {[&] { return frame->GetCheckerPanel()->dockWidget(); }, bottomBand},
+          {[&] { return build(); }, bottomBand},
+          {[&] { return palette(); }, rightHalf([&] { return build(); })}}},
+        // A group's floor is its highest tab's, the one behind too: its
+        // line grows by that, less what the client area gives.
+        {"beside a group of the outer of full bottom lines",
+         "drops-beside-group-of-full-lines",
+         {{[&] { return cutDock(); }, bottomBand},
+          {[&] { return frame->GetCheckerPanel()->dockWidget(); }, bottomBand},
+          {[&] { return navigator(); }, bottomBand},
+          {[&] { return build(); }, bottomBand},
+          {[&] { return palette(); }, captionOf([&] { return build(); }), true},
+          {[&] { return picker(); }, rightHalf(frontOf([&] { return build(); }))}}},
         // Right of a pane after its least width: the panes after the new
         // one give it their room.
         {"beside a pane of a full bottom line, the panes after it narrowed",
@@ -2193,6 +2212,41 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
         }
         grab(name(c.grabbed));
     }
+}
+
+// A line at the top held below the height chosen for it by a start at a
+// short window takes the room the pane of a bottom line it held alone
+// leaves, dropped beside a pane of the top line after it: the place shown
+// is where that line then stands.
+TEST_P(DockedSizes, ADropThatFreesALineShowsTheHeldLinesAtTheirHeights)
+{
+    QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    drag(build(), QPoint(client().center().x(), client().top() + 4));
+    drag(checker, QPoint(client().center().x(), client().top() + 4));
+    drag(palette(), QPoint(client().center().x(), client().bottom() - 4));
+    ASSERT_EQ(main()->dockWidgetArea(build()), Qt::TopDockWidgetArea);
+    ASSERT_EQ(main()->dockWidgetArea(checker), Qt::TopDockWidgetArea);
+    ASSERT_EQ(main()->dockWidgetArea(palette()), Qt::BottomDockWidgetArea);
+    const int chosen = build()->height();
+    frame->OnClose();
+    frame = new MainFrame;
+    theApp.m_pMainWnd = frame;
+    ASSERT_TRUE(start());
+    frame->widget()->resize(GetParam().width(), 420);
+    Kestrova::Test::settleEvents(50);
+    if (theApp.GetCurrentCutDir().empty())
+        frame->GetCutPanel()->OpenCut(fos::wpath_class(cut.dir().filePath(QStringLiteral("cut"))));
+    Kestrova::Test::settleEvents(50);
+    checker = frame->GetCheckerPanel()->dockWidget();
+    ASSERT_LT(build()->height(), chosen) << "the top line held below its height";
+    QRect shown;
+    const QRect aimed = checker->geometry();
+    drag(palette(), QPoint(aimed.right() - aimed.width() / 4, aimed.top() + captionHeight(checker) + 8),
+         [&] { shown = dropPlace(); });
+    grab(name("sizes-drop-frees-held-line"));
+    ASSERT_EQ(main()->dockWidgetArea(palette()), Qt::TopDockWidgetArea);
+    tookPlace(palette(), shown, "beside the checker of the second top line");
 }
 
 // The palette dropped into the cut pane's column first, a paint image

@@ -614,9 +614,14 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
         const std::vector<CDockablePane*> tabs = CTabbedPane::tabsOf(panes[std::size_t(place.site)]);
         const bool strip = std::count_if(tabs.begin(), tabs.end(),
                                          [this](const CDockablePane* tab) { return tab && tab != this; }) > 1;
-        const int floor =
-            std::max(itemAtWidth(*this, place.indicator.width()).floor,
-                     itemAtWidth(*panes[std::size_t(place.site)], theirs).floor + (strip ? site.tabStrip.height() : 0));
+        // A group's floor is the highest of its tabs' that stay, the front
+        // one's or not: the dock area holds the group at the highest.
+        int theirFloor = itemAtWidth(*panes[std::size_t(place.site)], theirs).floor;
+        for (const CDockablePane* tab : tabs)
+            if (tab && tab != this && tab->dockWidget() && !tab->dockWidget()->isHidden())
+                theirFloor = std::max(theirFloor, itemAtWidth(*tab, theirs).floor);
+        const int floor = std::max(itemAtWidth(*this, place.indicator.width()).floor,
+                                   theirFloor + (strip ? site.tabStrip.height() : 0));
         if (place.indicator.height() < floor) {
             // The line grows into the client area; what the client and the
             // columns beside it cannot give, the lines nearer the window's
@@ -627,24 +632,36 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
             else
                 place.indicator.setHeight(floor);
             if (lack > 0) {
-                // The lines nearer the edge give down to their captions.
+                // The lines nearer the edge give down to their captions, the
+                // lines nearer the client area down to their minimums; the
+                // height none of them can give the line does not take.
                 const bool bottom = site.side & CBRS_ALIGN_BOTTOM;
                 const int y = standsInPlaceOf(main, panes[std::size_t(place.site)]->dockWidget(), dockWidget())
                                   ? dockWidget()->y()
                                   : panes[std::size_t(place.site)]->dockWidget()->y();
-                std::map<int, std::pair<int, int>> outer; // by top: height, least height
-                for (const auto& [dock, pane] : panesAtSide(main, areaOf(site.side)))
-                    if (dock != dockWidget() && main->rect().intersects(dock->geometry()) &&
-                        (bottom ? dock->y() > y : dock->y() < y)) {
-                        auto& [height, least] = outer[dock->y()];
-                        height = std::max(height, dock->height());
-                        least = std::max(least,
-                                         std::min(QWidgetItem(dock).minimumSize().height(), pane->GetCaptionHeight()));
-                    }
-                int room = 0;
-                for (const auto& [top, line] : outer)
-                    room += std::max(0, line.first - line.second);
-                place.indicator.translate(0, (bottom ? 1 : -1) * std::min(lack, room));
+                std::map<int, std::pair<int, int>> outer, inner; // by top: height, least height
+                for (const auto& [dock, pane] : panesAtSide(main, areaOf(site.side))) {
+                    if (dock == dockWidget() || !main->rect().intersects(dock->geometry()) || dock->y() == y)
+                        continue;
+                    const bool nearer = bottom ? dock->y() > y : dock->y() < y;
+                    auto& [height, least] = (nearer ? outer : inner)[dock->y()];
+                    height = std::max(height, dock->height());
+                    const int minimum = QWidgetItem(dock).minimumSize().height();
+                    least = std::max(least, nearer ? std::min(minimum, pane->GetCaptionHeight()) : minimum);
+                }
+                const auto roomOf = [](const std::map<int, std::pair<int, int>>& lines) {
+                    int room = 0;
+                    for (const auto& [top, line] : lines)
+                        room += std::max(0, line.first - line.second);
+                    return room;
+                };
+                const int taken = std::min(lack, roomOf(outer));
+                place.indicator.translate(0, (bottom ? 1 : -1) * taken);
+                const int unreachable = std::max(0, lack - taken - roomOf(inner));
+                if (bottom)
+                    place.indicator.setTop(place.indicator.top() + unreachable);
+                else
+                    place.indicator.setHeight(std::max(1, place.indicator.height() - unreachable));
             }
         }
         // A line nearer the window's edge that the dragged pane held alone
@@ -655,6 +672,41 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
         if (!own->isFloating() && main->dockWidgetArea(own) == areaOf(site.side) && holdsLineAlone(main, own) &&
             (bottom ? own->y() > aimedDock->y() : own->y() < aimedDock->y()))
             place.indicator.translate(0, (bottom ? 1 : -1) * (own->height() + separator));
+        // The room a line the dragged pane held alone leaves lets the lines
+        // of this side that stand below the heights chosen for them take
+        // those heights (applyLines), all of them where the room holds them,
+        // else the one held line as much as the room gives: the lines
+        // nearer the edge move the line aimed at away from it, and that
+        // line grows.
+        if (holdsLineAlone(main, own)) {
+            const QDockWidget* aimedStanding =
+                standsInPlaceOf(main, panes[std::size_t(place.site)]->dockWidget(), own) ? own : aimedDock;
+            const int freed = own->height() + separator;
+            int held = 0, heldLines = 0, nearer = 0, mine = 0, mineNow = 0;
+            for (const LinePlace& line : linePlacesOf(main)) {
+                if (main->dockWidgetArea(line.standing) != areaOf(site.side) ||
+                    std::find(line.tabs.begin(), line.tabs.end(), own) != line.tabs.end() ||
+                    !main->rect().intersects(line.standing->geometry()))
+                    continue;
+                const int lack = std::max(0, line.chosen - line.standing->height());
+                held += lack;
+                heldLines += lack > 0 ? 1 : 0;
+                if (line.standing->y() == aimedStanding->y()) {
+                    mine = std::max(mine, lack);
+                    mineNow = std::max(mineNow, line.standing->height() + line.strip);
+                } else if (bottom ? line.standing->y() > aimedStanding->y() : line.standing->y() < aimedStanding->y())
+                    nearer += lack;
+            }
+            if (held > 0 && (held <= freed || heldLines == 1)) {
+                place.indicator.translate(0, (bottom ? -1 : 1) * std::min(nearer, freed));
+                if (const int grown = mineNow + std::min(mine, freed); grown > place.indicator.height()) {
+                    if (bottom)
+                        place.indicator.setTop(place.indicator.bottom() + 1 - grown);
+                    else
+                        place.indicator.setHeight(grown);
+                }
+            }
+        }
     }
     if (place.kind != DropPlace::Side)
         return place;
@@ -871,6 +923,11 @@ bool CDockablePane::DockAt(const DropPlace& place)
     // pane stands in the dragged pane's place.
     const QDockWidget* aimedStanding = main && target ? standingTabOf(main, *target) : nullptr;
     const int aimedWidth = aimedStanding ? aimedStanding->width() : aimed ? aimed->width() : 0;
+    // Beside a pane of a top or bottom line: the line's height before the
+    // drop, its group's tab strip with it.
+    const int lineBefore = main && aimedStanding
+                               ? aimedStanding->geometry().united(tabStripOf(main, aimedStanding)).height()
+                               : 0;
     // Beside a pane of a top or bottom line: the line as it stands once the
     // pane has left it.
     const auto staying = main && aimed && place.kind == DropPlace::Beside && !column
@@ -1034,6 +1091,24 @@ bool CDockablePane::DockAt(const DropPlace& place)
                 main->resizeDocks(docks, widths, Qt::Horizontal);
             else
                 main->resizeDocks({dock, aimed}, {mine, std::max(1, aimedWidth - mine - separator)}, Qt::Horizontal);
+        }
+        // A line that grows to the floors of the panes the drop narrows
+        // takes the height shown as chosen: a lower height chosen before
+        // would hold it under them, and the side columns give way to it.
+        const Qt::DockWidgetArea lineArea = main->dockWidgetArea(dock);
+        if ((lineArea == Qt::TopDockWidgetArea || lineArea == Qt::BottomDockWidgetArea) &&
+            place.indicator.height() > lineBefore) {
+            const int height = std::max(1, place.indicator.height());
+            dock->setProperty(chosenName, height);
+            for (const auto& [other, rect] : staying) {
+                const QTabBar* strip = tabBarOf(main, other);
+                const int body = std::max(1, height - (strip && strip->isVisible() ? strip->height() : 0));
+                if (const CDockablePane* pane = paneOf(other))
+                    for (CDockablePane* tab : CTabbedPane::tabsOf(pane))
+                        if (tab && tab->dockWidget() && tab != this)
+                            tab->dockWidget()->setProperty(chosenName, body);
+                other->setProperty(chosenName, body);
+            }
         }
     } else if (main && place.kind == DropPlace::Side && !upright) {
         // A new line at the top or bottom keeps the height shown, also once
