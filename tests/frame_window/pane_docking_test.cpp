@@ -474,10 +474,12 @@ protected:
         }
         showTheUsersPanes();
     }
-    // The cut open, the checker and the fifth palette shown.
-    void showTheUsersPanes()
+    // The cut open (unless withoutCut), the checker and the fifth palette
+    // shown.
+    void showTheUsersPanes(bool withoutCut = false)
     {
-        frame->GetCutPanel()->OpenCut(fos::wpath_class(cut.dir().filePath(QStringLiteral("cut"))));
+        if (!withoutCut)
+            frame->GetCutPanel()->OpenCut(fos::wpath_class(cut.dir().filePath(QStringLiteral("cut"))));
         Kestrova::Test::settleEvents(50);
         // The view menu's commands switch them: a start may show them.
         if (!frame->GetCheckerPanel()->IsVisible())
@@ -487,9 +489,12 @@ protected:
         Kestrova::Test::settleEvents(50);
     }
     // The program closed and started again as at its first start (no
-    // stored layout), with the user's panes shown.
-    void firstStart()
+    // stored layout), with the user's panes shown (and no cut open, as a
+    // new user's first start has none, with withoutCut).
+    void firstStart(bool withoutCut = false)
     {
+        if (withoutCut)
+            frame->GetCutPanel()->CloseCut();
         frame->OnClose();
         Property::frameSettings().reset();
         Property::SettingsStoreUI::Release();
@@ -498,7 +503,7 @@ protected:
         theApp.m_pMainWnd = frame;
         ASSERT_TRUE(start());
         resizeFrame();
-        showTheUsersPanes();
+        showTheUsersPanes(withoutCut);
     }
     void TearDown() override
     {
@@ -1725,6 +1730,49 @@ TEST_P(DockedSizes, TabGroupsTakeThePlacesShownAndShowTheirNames)
 
 // A fast drag (two moves) drops as a slow one does.
 TEST_P(DockedSizes, AFastDropTakesThePlaceShown) { dropBelowTheCutPane(navigator(), 2, "sizes-fast-drop"); }
+
+// A docked pane dragged by its caption and let go over its own place (the
+// top of its column, its caption, its body), with a cut open and with
+// none, shows the place it holds and stays docked there, its column as it
+// was; it never floats.
+TEST_P(DockedSizes, APaneLetGoOverItsOwnPlaceStaysDockedThere)
+{
+    const struct {
+        const char* what;
+        std::function<QDockWidget*()> dock;
+        std::function<QPoint(const QRect&)> at;
+    } cases[] = {
+        {"the build pane at the top edge of its column", [&] { return build(); },
+         [](const QRect& r) { return QPoint(r.center().x(), r.top() + 1); }},
+        {"the build pane on its own caption", [&] { return build(); },
+         [&](const QRect& r) { return QPoint(r.right() - 40, r.top() + captionHeight(build()) / 2); }},
+        {"the navigator on its own body", [&] { return navigator(); },
+         [](const QRect& r) { return QPoint(r.center().x(), r.center().y()); }},
+    };
+    for (const auto& c : cases)
+        for (const bool withoutCut : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (withoutCut ? ", no cut open" : ", a cut open"));
+            firstStart(withoutCut);
+            if (HasFatalFailure())
+                return;
+            QDockWidget* dock = c.dock();
+            ASSERT_EQ(main()->dockWidgetArea(dock), Qt::RightDockWidgetArea);
+            const std::vector<QDockWidget*> column = columnOf(dock);
+            const Heights before = heightsOf(dock);
+            const QRect place = dock->geometry();
+            QRect shown;
+            drag(dock, c.at(place), [&] { shown = dropPlace(); });
+            grab(name(dock == build() ? "own-place-build" : "own-place-navigator"));
+            EXPECT_FALSE(shown.isEmpty()) << "no drop place shows";
+            ASSERT_FALSE(dock->isFloating()) << "it floats";
+            EXPECT_EQ(main()->dockWidgetArea(dock), Qt::RightDockWidgetArea);
+            EXPECT_EQ(columnOf(dock), column) << "the column's panes or their order changed";
+            if (!shown.isEmpty())
+                tookPlace(dock, shown, c.what);
+            sameHeights(heightsOf(dock), before, 0, c.what);
+            captionsAndPlaces(c.what);
+        }
+}
 
 // Drops whose place the window's other columns decide, each from a first
 // start: every drop takes the place its drop place showed.
