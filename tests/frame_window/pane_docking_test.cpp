@@ -36,6 +36,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOption>
@@ -2155,6 +2156,76 @@ TEST_P(DockedSizes, ThePickerDroppedBelowTheBuildPaneLeavesTheColumnItsRows)
             << content->height();
     }
     Property::colorPanelSection().grayscaleMode.set(false);
+}
+
+// A first start of a new user, with no cut open and with one, and the
+// colour picker then dropped on the build pane's lower half: in the right
+// column no pane is below its floor while another holds more than it can
+// show (an empty picture shows nothing, so more height does not serve
+// it), and the picker takes the place shown.
+TEST_P(DockedSizes, NoPaneIsLeftBelowItsFloorWhileAnotherHoldsRoomItCannotShow)
+{
+    struct Item {
+        std::string name;
+        int height = 0;
+        int floor = 0;
+        int full = 0;
+        bool served = false;
+    };
+    const auto column = [&](const std::string& when) {
+        const Item* below = nullptr;
+        const Item* over = nullptr;
+        std::vector<Item> items;
+        for (QDockWidget* dock : columnOf(build())) {
+            const auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromWidget(dock));
+            ASSERT_NE(pane, nullptr) << when;
+            const int content = dock->widget()->height();
+            items.push_back({dock->windowTitle().toStdString(), content, std::max(0, pane->GetLeastHeight()),
+                             std::max(pane->GetLeastHeight(), pane->GetNeededHeight()),
+                             pane->TakesExtraHeight() && !pane->IsPictureEmpty()});
+        }
+        for (const Item& item : items) {
+            if (item.height < item.floor - 1)
+                below = &item;
+            if (!item.served && item.height > item.full + 1)
+                over = &item;
+        }
+        EXPECT_FALSE(below && over) << when << ": " << below->name << " shows " << below->height
+                                    << " px, below its floor of " << below->floor << ", while " << over->name
+                                    << " holds " << over->height << " px and shows all at " << over->full;
+    };
+    // The first start, the picker's mode, and how far above the build
+    // pane's bottom the picker is let go, in eighths of the pane.
+    const struct {
+        bool withoutCut;
+        bool grey;
+        int eighths;
+    } cases[] = {{true, true, 1}, {true, true, 3}, {true, false, 2}, {false, true, 1}, {false, false, 3}};
+    const auto colour = qScopeGuard([] { Property::colorPanelSection().grayscaleMode.set(false); });
+    for (const auto& c : cases) {
+        const std::string start = std::string(c.withoutCut ? "a first start with no cut" : "a first start with a cut") +
+                                  (c.grey ? ", the picker grey" : ", the picker in colour") + ", let go " +
+                                  std::to_string(c.eighths) + "/8 above the build pane's bottom";
+        SCOPED_TRACE(start);
+        firstStart(c.withoutCut);
+        if (HasFatalFailure())
+            return;
+        if (Property::colorPanelSection().grayscaleMode.get() != c.grey)
+            frame->GetColorPanel()->OnCmdMsg(ID_COLOR_PICKER_GRAYSCALE, CN_COMMAND, nullptr, nullptr);
+        Kestrova::Test::settleEvents(50);
+        ASSERT_EQ(main()->dockWidgetArea(build()), Qt::RightDockWidgetArea);
+        grab(name(c.withoutCut ? "floors-first-no-cut" : "floors-first-cut"));
+        column(start);
+        const QRect aimed = build()->geometry();
+        QRect shown;
+        drag(picker(), QPoint(aimed.center().x(), aimed.bottom() - aimed.height() * c.eighths / 8),
+             [&] { shown = dropPlace(); });
+        grab(name(c.withoutCut ? "floors-picker-no-cut" : "floors-picker-cut"));
+        ASSERT_FALSE(picker()->isFloating());
+        ASSERT_EQ(picker()->x(), build()->x()) << "in the build pane's column";
+        tookPlace(picker(), shown, "the picker on the build pane's lower half");
+        column(start + ", the picker dropped on the build pane's lower half");
+    }
 }
 
 // The colour picker dropped on the build pane's lower half with the
