@@ -36,6 +36,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOption>
@@ -585,10 +586,12 @@ protected:
         }
         showTheUsersPanes();
     }
-    // The cut open, the checker and the fifth palette shown.
-    void showTheUsersPanes()
+    // The cut open (unless withoutCut), the checker and the fifth palette
+    // shown.
+    void showTheUsersPanes(bool withoutCut = false)
     {
-        frame->GetCutPanel()->OpenCut(fos::wpath_class(cut.dir().filePath(QStringLiteral("cut"))));
+        if (!withoutCut)
+            frame->GetCutPanel()->OpenCut(fos::wpath_class(cut.dir().filePath(QStringLiteral("cut"))));
         Kestrova::Test::settleEvents(50);
         // The view menu's commands switch them: a start may show them.
         if (!frame->GetCheckerPanel()->IsVisible())
@@ -598,9 +601,12 @@ protected:
         Kestrova::Test::settleEvents(50);
     }
     // The program closed and started again as at its first start (no
-    // stored layout), with the user's panes shown.
-    void firstStart()
+    // stored layout), with the user's panes shown (and no cut open, as a
+    // new user's first start has none, with withoutCut).
+    void firstStart(bool withoutCut = false)
     {
+        if (withoutCut)
+            frame->GetCutPanel()->CloseCut();
         frame->OnClose();
         Property::frameSettings().reset();
         Property::SettingsStoreUI::Release();
@@ -609,7 +615,7 @@ protected:
         theApp.m_pMainWnd = frame;
         ASSERT_TRUE(start());
         resizeFrame();
-        showTheUsersPanes();
+        showTheUsersPanes(withoutCut);
     }
     void TearDown() override
     {
@@ -1837,6 +1843,49 @@ TEST_P(DockedSizes, TabGroupsTakeThePlacesShownAndShowTheirNames)
 // A fast drag (two moves) drops as a slow one does.
 TEST_P(DockedSizes, AFastDropTakesThePlaceShown) { dropBelowTheCutPane(navigator(), 2, "sizes-fast-drop"); }
 
+// A docked pane dragged by its caption and let go over its own place (the
+// top of its column, its caption, its body), with a cut open and with
+// none, shows the place it holds and stays docked there, its column as it
+// was; it never floats.
+TEST_P(DockedSizes, APaneLetGoOverItsOwnPlaceStaysDockedThere)
+{
+    const struct {
+        const char* what;
+        std::function<QDockWidget*()> dock;
+        std::function<QPoint(const QRect&)> at;
+    } cases[] = {
+        {"the build pane at the top edge of its column", [&] { return build(); },
+         [](const QRect& r) { return QPoint(r.center().x(), r.top() + 1); }},
+        {"the build pane on its own caption", [&] { return build(); },
+         [&](const QRect& r) { return QPoint(r.right() - 40, r.top() + captionHeight(build()) / 2); }},
+        {"the navigator on its own body", [&] { return navigator(); },
+         [](const QRect& r) { return QPoint(r.center().x(), r.center().y()); }},
+    };
+    for (const auto& c : cases)
+        for (const bool withoutCut : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (withoutCut ? ", no cut open" : ", a cut open"));
+            firstStart(withoutCut);
+            if (HasFatalFailure())
+                return;
+            QDockWidget* dock = c.dock();
+            ASSERT_EQ(main()->dockWidgetArea(dock), Qt::RightDockWidgetArea);
+            const std::vector<QDockWidget*> column = columnOf(dock);
+            const Heights before = heightsOf(dock);
+            const QRect place = dock->geometry();
+            QRect shown;
+            drag(dock, c.at(place), [&] { shown = dropPlace(); });
+            grab(name(dock == build() ? "own-place-build" : "own-place-navigator"));
+            EXPECT_FALSE(shown.isEmpty()) << "no drop place shows";
+            ASSERT_FALSE(dock->isFloating()) << "it floats";
+            EXPECT_EQ(main()->dockWidgetArea(dock), Qt::RightDockWidgetArea);
+            EXPECT_EQ(columnOf(dock), column) << "the column's panes or their order changed";
+            if (!shown.isEmpty())
+                tookPlace(dock, shown, c.what);
+            sameHeights(heightsOf(dock), before, 0, c.what);
+            captionsAndPlaces(c.what);
+        }
+}
+
 // Drops whose place the window's other columns decide, each from a first
 // start: every drop takes the place its drop place showed.
 TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
@@ -2315,6 +2364,76 @@ TEST_P(DockedSizes, ThePickerDroppedBelowTheBuildPaneLeavesTheColumnItsRows)
             << content->height();
     }
     Property::colorPanelSection().grayscaleMode.set(false);
+}
+
+// A first start of a new user, with no cut open and with one, and the
+// colour picker then dropped on the build pane's lower half: in the right
+// column no pane is below its floor while another holds more than it can
+// show (an empty picture shows nothing, so more height does not serve
+// it), and the picker takes the place shown.
+TEST_P(DockedSizes, NoPaneIsLeftBelowItsFloorWhileAnotherHoldsRoomItCannotShow)
+{
+    struct Item {
+        std::string name;
+        int height = 0;
+        int floor = 0;
+        int full = 0;
+        bool served = false;
+    };
+    const auto column = [&](const std::string& when) {
+        const Item* below = nullptr;
+        const Item* over = nullptr;
+        std::vector<Item> items;
+        for (QDockWidget* dock : columnOf(build())) {
+            const auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromWidget(dock));
+            ASSERT_NE(pane, nullptr) << when;
+            const int content = dock->widget()->height();
+            items.push_back({dock->windowTitle().toStdString(), content, std::max(0, pane->GetLeastHeight()),
+                             std::max(pane->GetLeastHeight(), pane->GetNeededHeight()),
+                             pane->TakesExtraHeight() && !pane->IsPictureEmpty()});
+        }
+        for (const Item& item : items) {
+            if (item.height < item.floor - 1)
+                below = &item;
+            if (!item.served && item.height > item.full + 1)
+                over = &item;
+        }
+        EXPECT_FALSE(below && over) << when << ": " << below->name << " shows " << below->height
+                                    << " px, below its floor of " << below->floor << ", while " << over->name
+                                    << " holds " << over->height << " px and shows all at " << over->full;
+    };
+    // The first start, the picker's mode, and how far above the build
+    // pane's bottom the picker is let go, in eighths of the pane.
+    const struct {
+        bool withoutCut;
+        bool grey;
+        int eighths;
+    } cases[] = {{true, true, 1}, {true, true, 3}, {true, false, 2}, {false, true, 1}, {false, false, 3}};
+    const auto colour = qScopeGuard([] { Property::colorPanelSection().grayscaleMode.set(false); });
+    for (const auto& c : cases) {
+        const std::string start = std::string(c.withoutCut ? "a first start with no cut" : "a first start with a cut") +
+                                  (c.grey ? ", the picker grey" : ", the picker in colour") + ", let go " +
+                                  std::to_string(c.eighths) + "/8 above the build pane's bottom";
+        SCOPED_TRACE(start);
+        firstStart(c.withoutCut);
+        if (HasFatalFailure())
+            return;
+        if (Property::colorPanelSection().grayscaleMode.get() != c.grey)
+            frame->GetColorPanel()->OnCmdMsg(ID_COLOR_PICKER_GRAYSCALE, CN_COMMAND, nullptr, nullptr);
+        Kestrova::Test::settleEvents(50);
+        ASSERT_EQ(main()->dockWidgetArea(build()), Qt::RightDockWidgetArea);
+        grab(name(c.withoutCut ? "floors-first-no-cut" : "floors-first-cut"));
+        column(start);
+        const QRect aimed = build()->geometry();
+        QRect shown;
+        drag(picker(), QPoint(aimed.center().x(), aimed.bottom() - aimed.height() * c.eighths / 8),
+             [&] { shown = dropPlace(); });
+        grab(name(c.withoutCut ? "floors-picker-no-cut" : "floors-picker-cut"));
+        ASSERT_FALSE(picker()->isFloating());
+        ASSERT_EQ(picker()->x(), build()->x()) << "in the build pane's column";
+        tookPlace(picker(), shown, "the picker on the build pane's lower half");
+        column(start + ", the picker dropped on the build pane's lower half");
+    }
 }
 
 // The colour picker dropped on the build pane's lower half with the

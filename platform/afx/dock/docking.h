@@ -124,10 +124,11 @@ struct DropSite {
     bool captionTakesTab = true;
 };
 // What letting a dragged pane go at a point does: dock at a side of the
-// window (align: that side), beside a site (align: where next to it) or as
-// a tab of it; the place it would take shows at indicator.
+// window (align: that side), beside a site (align: where next to it), as
+// a tab of it, or stay where it is docked (let go over its own place); the
+// place it would take shows at indicator.
 struct DropPlace {
-    enum Kind { None, Side, Beside, Tab };
+    enum Kind { None, Side, Beside, Tab, Stay };
     Kind kind = None;
     int site = -1;
     unsigned align = 0;

@@ -518,6 +518,13 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
     const QWidget* central = main->centralWidget();
     const unsigned sides = align_ & main->property("celvaneDockSides").toUInt();
     DropPlace place = FindDropPlace(at, sites, central ? central->geometry() : QRect(), sides, dockWidget()->size());
+    // Over its own place, where no other place is, a docked pane stays
+    // where it is: a user dragging it back where it was expects it there,
+    // not floating. A tab of a group stands in its group's place, which
+    // the group keeps once the tab leaves it.
+    if (place.kind == DropPlace::None && !IsFloating() && main->dockWidgetArea(dockWidget()) != Qt::NoDockWidgetArea &&
+        group.size() <= 1 && dockWidget()->geometry().contains(at))
+        return {DropPlace::Stay, -1, 0, dockWidget()->geometry()};
     if (place.kind == DropPlace::Tab && (sites[std::size_t(place.site)].side & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT))) {
         // The group stands where its column will once a column the dragged
         // pane held alone has gone.
@@ -894,6 +901,9 @@ QRect CDockablePane::besidePlace(const DropPlace& place, const QRect& site) cons
 
 bool CDockablePane::DockAt(const DropPlace& place)
 {
+    // Let go over its own place, a docked pane is where it was.
+    if (place.kind == DropPlace::Stay)
+        return !IsFloating() && mainOf(this) && mainOf(this)->dockWidgetArea(dockWidget()) != Qt::NoDockWidgetArea;
     // The keyboard stays where it was, with the pane dropped or outside
     // it: Qt passes it on to the next field of the window (another pane's)
     // as the pane leaves its place.
@@ -987,6 +997,7 @@ bool CDockablePane::DockAt(const DropPlace& place)
         break;
     case DropPlace::Beside: docked = DockToWindow(target, place.align); break;
     case DropPlace::Tab: docked = AttachToTabWnd(target) != nullptr; break;
+    case DropPlace::Stay:
     case DropPlace::None: break;
     }
     if (!docked)
