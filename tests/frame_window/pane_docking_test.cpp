@@ -2000,6 +2000,13 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
           {[&] { return build(); }, rightHalf([&] { return navigator(); })}},
          {},
          [&] { return main()->width() >= 5 * picker()->width() + 4 * 6; }},
+        // A group at the window's edge stands over its tab strip: a new
+        // line there goes under the strip.
+        {"a new bottom line under a group of the bottom line",
+         "drops-bottom-line-under-group",
+         {{[&] { return frame->GetCheckerPanel()->dockWidget(); }, bottomBand},
+          {[&] { return navigator(); }, captionOf([&] { return frame->GetCheckerPanel()->dockWidget(); }), true},
+          {[&] { return palette(); }, bottomBand}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
