@@ -2007,6 +2007,15 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
          {{[&] { return frame->GetCheckerPanel()->dockWidget(); }, bottomBand},
           {[&] { return navigator(); }, captionOf([&] { return frame->GetCheckerPanel()->dockWidget(); }), true},
           {[&] { return palette(); }, bottomBand}}},
+        // The inner line, at a height chosen lower than the dropped pane's
+        // floor, keeps the height it grows to; the outer line the pane
+        // leaves keeps its own.
+        {"beside a pane of the inner bottom line, from the outer one",
+         "drops-beside-inner-line",
+         {{[&] { return palette(); }, bottomBand},
+          {[&] { return build(); }, bottomBand},
+          {[&] { return picker(); }, leftHalf([&] { return build(); })},
+          {[&] { return picker(); }, leftHalf([&] { return palette(); })}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1077,6 +1077,27 @@ bool CDockablePane::DockAt(const DropPlace& place)
                 applySide(main, main->dockWidgetArea(dock));
         }
     }
+    if (main && place.kind == DropPlace::Beside && !column && aimed) {
+        // The line grew to the place shown from the height chosen for it:
+        // that height would take the line back down once the sides are
+        // laid out again, and the dock area would take the room the
+        // dropped pane's floor needs from the side's other lines. (A
+        // height chosen that the line did not stand at is left alone.)
+        const Qt::DockWidgetArea joined = main->dockWidgetArea(dock);
+        for (const auto& [other, pane] : panesAtSide(main, joined)) {
+            if (other == dock || other->y() != dock->y())
+                continue;
+            const auto before = std::find_if(lines.begin(), lines.end(),
+                                             [other = other](const auto& line) { return line.first == other; });
+            const QTabBar* strip = tabBarOf(main, other);
+            const int height = place.indicator.height() - (strip && strip->isVisible() ? strip->height() : 0);
+            for (CDockablePane* tab : CTabbedPane::tabsOf(pane))
+                if (QDockWidget* tabDock = tab ? tab->dockWidget() : nullptr;
+                    tabDock && tabDock->property(chosenName).isValid() && before != lines.end() &&
+                    chosenOf(tabDock) == before->second && chosenOf(tabDock) < height)
+                    tabDock->setProperty(chosenName, height);
+        }
+    }
     shareSidesLater(main);
     scheduleCaptions(frame_);
     return true;
