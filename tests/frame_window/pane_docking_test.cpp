@@ -2217,6 +2217,22 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
                ASSERT_EQ(checker->width(), 2 * least - 1);
            }},
           {[&] { return palette(); }, rightHalf([&] { return frame->GetCheckerPanel()->dockWidget(); })}}},
+        // A group at the window's edge stands over its tab strip: a new
+        // line there goes under the strip.
+        {"a new bottom line under a group of the bottom line",
+         "drops-bottom-line-under-group",
+         {{[&] { return frame->GetCheckerPanel()->dockWidget(); }, bottomBand},
+          {[&] { return navigator(); }, captionOf([&] { return frame->GetCheckerPanel()->dockWidget(); }), true},
+          {[&] { return palette(); }, bottomBand}}},
+        // The inner line, at a height chosen lower than the dropped pane's
+        // floor, keeps the height it grows to; the outer line the pane
+        // leaves keeps its own.
+        {"beside a pane of the inner bottom line, from the outer one",
+         "drops-beside-inner-line",
+         {{[&] { return palette(); }, bottomBand},
+          {[&] { return build(); }, bottomBand},
+          {[&] { return picker(); }, leftHalf([&] { return build(); })},
+          {[&] { return picker(); }, leftHalf([&] { return palette(); })}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -789,14 +789,16 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
     // A new line of panes at a side goes after the lines there: next to the
     // client area at the left and top, at the window's edge at the right and
     // bottom, where the place then shows. The outer edge stays where it is
-    // when the dragged pane leaves the outer line there.
+    // when the dragged pane leaves the outer line there. A group of a bottom
+    // line ends under its tab strip.
     const Qt::DockWidgetArea area = areaOf(place.align);
     int edge = -1;
     for (QDockWidget* dock : main->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
         if (dock->isVisible() && !dock->isFloating() && main->dockWidgetArea(dock) == area &&
             main->rect().intersects(dock->geometry()))
-            edge =
-                std::max(edge, area == Qt::RightDockWidgetArea ? dock->geometry().right() : dock->geometry().bottom());
+            edge = std::max(edge, area == Qt::RightDockWidgetArea
+                                      ? dock->geometry().right()
+                                      : dock->geometry().united(tabStripOf(main, dock)).bottom());
     if (edge < 0)
         return fittedLine(main, *this, place);
     if (area == Qt::RightDockWidgetArea)
