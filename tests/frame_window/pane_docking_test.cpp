@@ -2000,6 +2000,24 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
           {[&] { return build(); }, rightHalf([&] { return navigator(); })}},
          {},
          [&] { return main()->width() >= 5 * picker()->width() + 4 * 6; }},
+        // The line grows to the floors every pane of it has at the width the
+        // drop leaves it, not only the pane aimed at: the build pane made
+        // narrower needs a higher line, also below its least width where
+        // the window cannot hold the line's panes at theirs.
+        {"beside a pane of a bottom line, the build pane narrowed beside it",
+         "drops-line-narrows-build",
+         {{[&] { return build(); }, bottomBand},
+          {[&] { return cutDock(); }, rightHalf([&] { return build(); })},
+          {[&] { return palette(); }, rightHalf([&] { return cutDock(); })},
+          {[&] { return picker(); }, leftHalf([&] { return build(); })},
+          {[&] { return navigator(); }, rightHalf([&] { return cutDock(); })}}},
+        {"beside a pane of a top line, the panes before and after it narrowed",
+         "drops-line-narrows-others",
+         {{[&] { return frame->GetCheckerPanel()->dockWidget(); }, topBand},
+          {[&] { return build(); }, rightHalf([&] { return frame->GetCheckerPanel()->dockWidget(); })},
+          {[&] { return palette(); }, leftHalf([&] { return frame->GetCheckerPanel()->dockWidget(); })},
+          {[&] { return navigator(); }, leftHalf([&] { return palette(); })},
+          {[&] { return cutDock(); }, rightHalf([&] { return frame->GetCheckerPanel()->dockWidget(); })}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
