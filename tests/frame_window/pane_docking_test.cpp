@@ -815,6 +815,39 @@ TEST_P(DockedSizes, ALineKeepsItsChosenHeightOverAStartAtAnotherSize)
     }
 }
 
+// A line held below the height chosen for it, in a window too short for
+// its lines, takes that height back as far as a drop frees room: the pane
+// of the line next to the client area, dropped beside a pane of the line
+// at the window's edge, leaves its line's room, and the place shown is
+// the line at the height it takes.
+TEST_P(DockedSizes, ALineHeldBelowItsHeightTakesItBackWhereADropFreesRoom)
+{
+    QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    drag(checker, QPoint(client().center().x(), client().bottom() - 4));
+    drag(cutDock(), QPoint(client().center().x(), client().bottom() - 4));
+    ASSERT_EQ(main()->dockWidgetArea(checker), Qt::BottomDockWidgetArea);
+    ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::BottomDockWidgetArea);
+    ASSERT_GT(cutDock()->y(), checker->geometry().bottom()) << "the cut pane's line at the window's edge";
+    // The separator over the lines pulled up, then the window made
+    // shorter than its lines.
+    const QPoint from(client().center().x(), client().bottom() + 3);
+    pull(from, QPoint(from.x(), main()->height() / 6));
+    Kestrova::Test::settleEvents(20);
+    const int chosen = cutDock()->height();
+    frame->widget()->resize(GetParam().width(), GetParam().height() * 3 / 5);
+    Kestrova::Test::settleEvents(50);
+    ASSERT_LT(cutDock()->height(), chosen) << "the short window holds the line below its height";
+    QRect shown;
+    const QRect aimed = cutDock()->geometry();
+    drag(checker, QPoint(aimed.right() - aimed.width() / 4, aimed.top() + captionHeight(cutDock()) + 8),
+         [&] { shown = dropPlace(); });
+    grab(name("sizes-held-line-drop"));
+    ASSERT_FALSE(shown.isEmpty());
+    ASSERT_EQ(checker->y(), cutDock()->y()) << "beside the cut pane";
+    tookPlace(checker, shown, "dropped beside the cut pane");
+}
+
 // A line at the bottom pulled high, then a pane that comes into the right
 // column (dropped there, or shown again from its menu), which can no longer
 // hold every floor beside the line: the line keeps its height, the column

@@ -742,22 +742,44 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
             widths = lineWidthsAfterDrop(main, dockWidget(), panes[std::size_t(place.site)]->dockWidget(), after,
                                          place.indicator, place.align & CBRS_ALIGN_LEFT);
         int floor = itemAtWidth(*this, place.indicator.width()).floor;
+        // The height chosen for the line (a drop, a separator dragged, a
+        // restored layout), its groups' strips with it: the least its
+        // panes chose, as a pane whose choice is lower holds the line there.
+        int chosen = 0;
         for (const auto& [dock, width] : widths) {
             const CDockablePane* pane = dock == dockWidget() ? nullptr : paneOf(dock);
             if (!pane)
                 continue;
             // A group keeps its tab strip only where two tabs stay in it
             // once the dragged pane has left it; each tab keeps its floor.
-            int tabsLeft = 0, floorThere = 0;
+            int tabsLeft = 0, floorThere = 0, chosenThere = 0;
             for (const CDockablePane* tab : CTabbedPane::tabsOf(pane))
                 if (tab && tab != this) {
                     ++tabsLeft;
                     floorThere = std::max(floorThere, itemAtWidth(*tab, width).floor);
+                    // A hidden tab's choice is not the line's: the line
+                    // keeps the choices of the panes it shows.
+                    if (!tab->dockWidget()->isHidden())
+                        chosenThere = std::max(chosenThere, chosenOf(tab->dockWidget()));
                 }
-            if (tabsLeft == 0)
+            if (tabsLeft == 0) {
                 floorThere = itemAtWidth(*pane, width).floor;
+                chosenThere = chosenOf(dock);
+            }
             const QRect strip = tabStripOf(main, standsInPlaceOf(main, dock, dockWidget()) ? dockWidget() : dock);
-            floor = std::max(floor, floorThere + (tabsLeft > 1 ? strip.height() : 0));
+            const int stripHeight = tabsLeft > 1 ? strip.height() : 0;
+            floor = std::max(floor, floorThere + stripHeight);
+            if (chosenThere > 0)
+                chosen = chosen > 0 ? std::min(chosen, chosenThere + stripHeight) : chosenThere + stripHeight;
+        }
+        // A line the window holds below its chosen height takes it back as
+        // far as the room the drop frees (a line the dragged pane held
+        // alone at that side goes) and what the client area and the
+        // columns beside it can give let it (lackBesideClient).
+        if (chosen > place.indicator.height()) {
+            const int grown = chosen - place.indicator.height();
+            floor = std::max(floor, place.indicator.height() + grown -
+                                        std::min(grown, lackBesideClient(main, dockWidget(), site.side, grown)));
         }
         if (place.indicator.height() < floor) {
             // The line grows into the client area; what the client and the
