@@ -932,6 +932,39 @@ TEST_P(DockedSizes, ALineKeepsItsChosenHeightOverAStartAtAnotherSize)
     }
 }
 
+// A line held below the height chosen for it, in a window too short for
+// its lines, takes that height back as far as a drop frees room: the pane
+// of the line next to the client area, dropped beside a pane of the line
+// at the window's edge, leaves its line's room, and the place shown is
+// the line at the height it takes.
+TEST_P(DockedSizes, ALineHeldBelowItsHeightTakesItBackWhereADropFreesRoom)
+{
+    QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    drag(checker, QPoint(client().center().x(), client().bottom() - 4));
+    drag(cutDock(), QPoint(client().center().x(), client().bottom() - 4));
+    ASSERT_EQ(main()->dockWidgetArea(checker), Qt::BottomDockWidgetArea);
+    ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::BottomDockWidgetArea);
+    ASSERT_GT(cutDock()->y(), checker->geometry().bottom()) << "the cut pane's line at the window's edge";
+    // The separator over the lines pulled up, then the window made
+    // shorter than its lines.
+    const QPoint from(client().center().x(), client().bottom() + 3);
+    pull(from, QPoint(from.x(), main()->height() / 6));
+    Kestrova::Test::settleEvents(20);
+    const int chosen = cutDock()->height();
+    frame->widget()->resize(GetParam().width(), GetParam().height() * 3 / 5);
+    Kestrova::Test::settleEvents(50);
+    ASSERT_LT(cutDock()->height(), chosen) << "the short window holds the line below its height";
+    QRect shown;
+    const QRect aimed = cutDock()->geometry();
+    drag(checker, QPoint(aimed.right() - aimed.width() / 4, aimed.top() + captionHeight(cutDock()) + 8),
+         [&] { shown = dropPlace(); });
+    grab(name("sizes-held-line-drop"));
+    ASSERT_FALSE(shown.isEmpty());
+    ASSERT_EQ(checker->y(), cutDock()->y()) << "beside the cut pane";
+    tookPlace(checker, shown, "dropped beside the cut pane");
+}
+
 // A line at the bottom pulled high, then a pane that comes into the right
 // column (dropped there, or shown again from its menu), which can no longer
 // hold every floor beside the line: the line keeps its height, the column
@@ -2233,6 +2266,24 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
           {[&] { return build(); }, bottomBand},
           {[&] { return picker(); }, leftHalf([&] { return build(); })},
           {[&] { return picker(); }, leftHalf([&] { return palette(); })}}},
+        // The line grows to the floors every pane of it has at the width the
+        // drop leaves it, not only the pane aimed at: the build pane made
+        // narrower needs a higher line, also below its least width where
+        // the window cannot hold the line's panes at theirs.
+        {"beside a pane of a bottom line, the build pane narrowed beside it",
+         "drops-line-narrows-build",
+         {{[&] { return build(); }, bottomBand},
+          {[&] { return cutDock(); }, rightHalf([&] { return build(); })},
+          {[&] { return palette(); }, rightHalf([&] { return cutDock(); })},
+          {[&] { return picker(); }, leftHalf([&] { return build(); })},
+          {[&] { return navigator(); }, rightHalf([&] { return cutDock(); })}}},
+        {"beside a pane of a top line, the panes before and after it narrowed",
+         "drops-line-narrows-others",
+         {{[&] { return frame->GetCheckerPanel()->dockWidget(); }, topBand},
+          {[&] { return build(); }, rightHalf([&] { return frame->GetCheckerPanel()->dockWidget(); })},
+          {[&] { return palette(); }, leftHalf([&] { return frame->GetCheckerPanel()->dockWidget(); })},
+          {[&] { return navigator(); }, leftHalf([&] { return palette(); })},
+          {[&] { return cutDock(); }, rightHalf([&] { return frame->GetCheckerPanel()->dockWidget(); })}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -222,9 +222,16 @@ ColumnItem itemAtWidth(const CDockablePane& pane, int width)
     // other width ask for no layout, which would come after the drag (one
     // ended by Escape too) and move its column.
     dock->setProperty(measuredName, true);
+    // Narrower than its minimum, where the window cannot hold its line at
+    // the panes' least widths: the minimum gives way as it will there.
+    const QSize least = content->minimumSize();
+    if (contentWidth < least.width())
+        content->setMinimumSize(contentWidth, least.height());
     content->resize(contentWidth, was.height());
     const ColumnItem item = itemOf(pane);
     content->setGeometry(was);
+    if (content->minimumSize() != least)
+        content->setMinimumSize(least);
     dock->setProperty(measuredName, QVariant());
     return item;
 }
@@ -486,6 +493,120 @@ LineAfterDrop lineAfterDrop(QMainWindow* main, const CDockablePane& dropped, QDo
     return line;
 }
 
+// The least width a pane of a line keeps once own has left it: its
+// group's, own's aside.
+int leastWidthStaying(QDockWidget* dock, const QDockWidget* own)
+{
+    const CDockablePane* pane = paneOf(dock);
+    if (!pane)
+        return dock->minimumSizeHint().width();
+    int least = dock == own ? 0 : int(pane->GetMinSize().cx);
+    for (const CDockablePane* tab : CTabbedPane::tabsOf(pane))
+        if (tab && tab->dockWidget() != own)
+            least = std::max(least, int(tab->GetMinSize().cx));
+    return least;
+}
+
+// The panes of one side of a dropped pane in a line, at widths, given room:
+// each keeps its width where they fit; else the pane at raised first takes
+// its least width, then the panes above their least widths give what is
+// short evenly, each down to its least width, as the dock area shrinks
+// them; where not even their least widths fit, each takes its share
+// (ShareSideWidths). What the room has over their widths goes to the pane
+// at raised.
+std::vector<int> fitSideOfDrop(std::vector<int> widths, const std::vector<int>& least, int room, std::size_t raised)
+{
+    if (widths.empty())
+        return widths;
+    room = std::max(0, room);
+    long long leastSum = 0;
+    for (const int w : least)
+        leastSum += w;
+    if (leastSum > room) {
+        std::vector<int> shares = ShareSideWidths(room, least);
+        int shared = 0;
+        for (const int w : shares)
+            shared += w;
+        shares.back() += room - shared;
+        return shares;
+    }
+    widths[raised] = std::max(widths[raised], least[raised]);
+    long long over = -room;
+    for (const int w : widths)
+        over += w;
+    if (over < 0) {
+        widths[raised] += int(-over);
+        return widths;
+    }
+    // Evenly from those with most to give: the one with least to give
+    // first gives all it has where that is less than an even part.
+    std::vector<std::size_t> giving;
+    for (std::size_t i = 0; i < widths.size(); ++i)
+        if (widths[i] > least[i])
+            giving.push_back(i);
+    std::stable_sort(giving.begin(), giving.end(),
+                     [&](std::size_t a, std::size_t b) { return widths[a] - least[a] < widths[b] - least[b]; });
+    for (std::size_t next = 0; next < giving.size() && over > 0; ++next) {
+        const std::size_t i = giving[next];
+        const auto count = static_cast<long long>(giving.size() - next);
+        const long long even = (over + count - 1) / count;
+        const long long part = std::min<long long>(even, widths[i] - least[i]);
+        widths[i] -= int(part);
+        over -= part;
+    }
+    return widths;
+}
+
+// The widths a drop beside the pane aimed of a line at the top or bottom
+// gives the panes of the line (staying: as lineAfter has them once own has
+// left it), the dropped one at the place shown: the panes left of it share
+// the room from the line's start, those right of it the room to its end,
+// the pane aimed at keeping what the place leaves it of its width and the
+// others their widths (fitSideOfDrop). Every pane is given its width, so
+// that the line's floor at these widths is the one the drop gives.
+std::vector<std::pair<QDockWidget*, int>>
+lineWidthsAfterDrop(QMainWindow* main, QDockWidget* own, QDockWidget* aimed,
+                    const std::vector<std::pair<QDockWidget*, QRect>>& staying, const QRect& place, bool before)
+{
+    std::vector<std::pair<QDockWidget*, int>> out;
+    const auto found =
+        std::find_if(staying.begin(), staying.end(), [aimed](const auto& entry) { return entry.first == aimed; });
+    if (found == staying.end())
+        return out;
+    const int separator = separatorOf(main);
+    int start = INT_MAX, end = 0;
+    for (const auto& [dock, rect] : staying) {
+        start = std::min(start, rect.left());
+        end = std::max(end, rect.right() + 1);
+    }
+    // The place's own line starts where its first pane does, the dragged
+    // one too.
+    start = std::min(start, place.left());
+    const std::size_t at = std::size_t(found - staying.begin());
+    // The panes left and right of the place, the pane aimed at among them.
+    const std::size_t split = before ? at : at + 1;
+    const auto side = [&](std::size_t from, std::size_t to, int room) {
+        std::vector<int> widths, least;
+        std::size_t raised = from < to ? (before ? 0 : to - from - 1) : 0;
+        for (std::size_t i = from; i < to; ++i) {
+            const auto& [dock, rect] = staying[i];
+            int width = rect.width();
+            if (dock == aimed)
+                width = before ? rect.right() - place.right() - separator : place.left() - separator - rect.left();
+            widths.push_back(std::max(0, width));
+            least.push_back(leastWidthStaying(dock, own));
+        }
+        const int count = int(to - from);
+        const std::vector<int> fitted = fitSideOfDrop(widths, least, room - separator * std::max(0, count - 1), raised);
+        for (std::size_t i = from; i < to; ++i)
+            out.emplace_back(staying[i].first, std::max(1, fitted[i - from]));
+    };
+    side(0, split, place.left() - separator - start);
+    out.emplace_back(own, std::max(1, place.width()));
+    side(split, staying.size(), end - (place.right() + 1 + separator));
+    return out;
+}
+
 } // namespace DockPrivate
 
 DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
@@ -601,34 +722,67 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
         }
         // A line too narrow for its panes at their least widths gives each
         // its share.
-        if (const LineAfterDrop line = lineAfterDrop(main, *this, DropSites()[std::size_t(place.site)]->dockWidget(),
-                                                     place.align & CBRS_ALIGN_RIGHT);
-            line.narrowed) {
+        const LineAfterDrop line = lineAfterDrop(main, *this, DropSites()[std::size_t(place.site)]->dockWidget(),
+                                                 place.align & CBRS_ALIGN_RIGHT);
+        if (line.narrowed) {
             int left = line.left;
             for (std::size_t i = 0; i < line.index; ++i)
                 left += line.widths[i] + separatorOf(main);
             place.indicator.setLeft(left);
             place.indicator.setWidth(line.widths[line.index]);
         }
-        // The pane aimed at keeps the rest of its width, where its floor
-        // (its group's tab strip too) may need a higher line.
+        // Every pane of the line at the width the drop gives it, where its
+        // floor (its group's tab strip too) may need a higher line: the
+        // pane aimed at keeps the rest of its width, the others give what
+        // the dropped pane takes beyond it.
         const DropSite& site = sites[std::size_t(place.site)];
-        const int separator = separatorOf(main);
-        const int theirs = place.align & CBRS_ALIGN_LEFT ? site.place.right() - place.indicator.right() - separator
-                                                         : place.indicator.left() - separator - site.place.left();
-        // A group keeps its tab strip only where two tabs stay in it once
-        // the dragged pane has left it.
-        const std::vector<CDockablePane*> tabs = CTabbedPane::tabsOf(panes[std::size_t(place.site)]);
-        const bool strip = std::count_if(tabs.begin(), tabs.end(),
-                                         [this](const CDockablePane* tab) { return tab && tab != this; }) > 1;
-        // A group's floor is the highest of its tabs' that stay, the front
-        // one's or not: the dock area holds the group at the highest.
-        int theirFloor = itemAtWidth(*panes[std::size_t(place.site)], theirs).floor;
-        for (const CDockablePane* tab : tabs)
-            if (tab && tab != this && tab->dockWidget() && !tab->dockWidget()->isHidden())
-                theirFloor = std::max(theirFloor, itemAtWidth(*tab, theirs).floor);
-        const int floor = std::max(itemAtWidth(*this, place.indicator.width()).floor,
-                                   theirFloor + (strip ? site.tabStrip.height() : 0));
+        std::vector<std::pair<QDockWidget*, int>> widths;
+        if (line.narrowed)
+            for (std::size_t i = 0; i < line.docks.size(); ++i)
+                widths.emplace_back(line.docks[i], line.widths[i]);
+        else
+            widths = lineWidthsAfterDrop(main, dockWidget(), panes[std::size_t(place.site)]->dockWidget(), after,
+                                         place.indicator, place.align & CBRS_ALIGN_LEFT);
+        int floor = itemAtWidth(*this, place.indicator.width()).floor;
+        // The height chosen for the line (a drop, a separator dragged, a
+        // restored layout), its groups' strips with it: the least its
+        // panes chose, as a pane whose choice is lower holds the line there.
+        int chosen = 0;
+        for (const auto& [dock, width] : widths) {
+            const CDockablePane* pane = dock == dockWidget() ? nullptr : paneOf(dock);
+            if (!pane)
+                continue;
+            // A group keeps its tab strip only where two tabs stay in it
+            // once the dragged pane has left it; each tab keeps its floor.
+            int tabsLeft = 0, floorThere = 0, chosenThere = 0;
+            for (const CDockablePane* tab : CTabbedPane::tabsOf(pane))
+                if (tab && tab != this) {
+                    ++tabsLeft;
+                    floorThere = std::max(floorThere, itemAtWidth(*tab, width).floor);
+                    // A hidden tab's choice is not the line's: the line
+                    // keeps the choices of the panes it shows.
+                    if (!tab->dockWidget()->isHidden())
+                        chosenThere = std::max(chosenThere, chosenOf(tab->dockWidget()));
+                }
+            if (tabsLeft == 0) {
+                floorThere = itemAtWidth(*pane, width).floor;
+                chosenThere = chosenOf(dock);
+            }
+            const QRect strip = tabStripOf(main, standsInPlaceOf(main, dock, dockWidget()) ? dockWidget() : dock);
+            const int stripHeight = tabsLeft > 1 ? strip.height() : 0;
+            floor = std::max(floor, floorThere + stripHeight);
+            if (chosenThere > 0)
+                chosen = chosen > 0 ? std::min(chosen, chosenThere + stripHeight) : chosenThere + stripHeight;
+        }
+        // A line the window holds below its chosen height takes it back as
+        // far as the room the drop frees (a line the dragged pane held
+        // alone at that side goes) and what the client area and the
+        // columns beside it can give let it (lackBesideClient).
+        if (chosen > place.indicator.height()) {
+            const int grown = chosen - place.indicator.height();
+            floor = std::max(floor, place.indicator.height() + grown -
+                                        std::min(grown, lackBesideClient(main, dockWidget(), site.side, grown)));
+        }
         if (place.indicator.height() < floor) {
             // The line grows into the client area; what the client and the
             // columns beside it cannot give, the lines nearer the window's
@@ -678,7 +832,7 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
         const bool bottom = site.side & CBRS_ALIGN_BOTTOM;
         if (!own->isFloating() && main->dockWidgetArea(own) == areaOf(site.side) && holdsLineAlone(main, own) &&
             (bottom ? own->y() > aimedDock->y() : own->y() < aimedDock->y()))
-            place.indicator.translate(0, (bottom ? 1 : -1) * (own->height() + separator));
+            place.indicator.translate(0, (bottom ? 1 : -1) * (own->height() + separatorOf(main)));
         // The room a line the dragged pane held alone leaves lets the lines
         // of this side that stand below the heights chosen for them take
         // those heights (applyLines), all of them where the room holds them,
@@ -688,7 +842,7 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
         if (holdsLineAlone(main, own)) {
             const QDockWidget* aimedStanding =
                 standsInPlaceOf(main, panes[std::size_t(place.site)]->dockWidget(), own) ? own : aimedDock;
-            const int freed = own->height() + separator;
+            const int freed = own->height() + separatorOf(main);
             int held = 0, heldLines = 0, nearer = 0, mine = 0, mineNow = 0;
             for (const LinePlace& line : linePlacesOf(main)) {
                 if (main->dockWidgetArea(line.standing) != areaOf(site.side) ||
@@ -1051,59 +1205,23 @@ bool CDockablePane::DockAt(const DropPlace& place)
             main->resizeDocks(QList<QDockWidget*>(line.docks.begin(), line.docks.end()),
                               QList<int>(widths.begin(), widths.end()), Qt::Horizontal);
         } else {
-            // Beside a pane of a top or bottom line: the place shown. The panes
-            // before it keep their widths, the pane aimed at gives it its room,
-            // and the panes after it share what is left to the line's end.
-            const int separator = separatorOf(main);
-            const int mine = std::max(1, place.indicator.width());
-            const bool before = place.align & CBRS_ALIGN_LEFT;
+            // Beside a pane of a top or bottom line: the place shown, every
+            // pane of the line at the width its place reckoned with.
+            const std::vector<std::pair<QDockWidget*, int>> widths =
+                lineWidthsAfterDrop(main, dock, aimed, staying, place.indicator, place.align & CBRS_ALIGN_LEFT);
             QList<QDockWidget*> docks;
-            QList<int> widths;
-            std::vector<int> earlier, later;
-            int start = INT_MAX, end = 0;
-            for (const auto& [other, rect] : staying) {
-                start = std::min(start, rect.left());
-                end = std::max(end, rect.right() + 1);
-            }
-            bool passed = false;
-            for (const auto& [other, rect] : staying) {
-                if (other == aimed) {
-                    const int theirs = before ? rect.right() - place.indicator.right() - separator
-                                              : place.indicator.left() - separator - rect.left();
-                    if (before) {
-                        docks << dock << aimed;
-                        widths << mine << std::max(1, theirs);
-                    } else {
-                        docks << aimed << dock;
-                        widths << std::max(1, theirs) << mine;
-                    }
-                    passed = true;
-                    continue;
-                }
+            QList<int> sizes;
+            for (const auto& [other, width] : widths) {
                 docks << other;
-                widths << rect.width();
-                (passed ? later : earlier).push_back(rect.width());
+                sizes << width;
             }
-            if (before && !earlier.empty()) {
-                // What the panes before it have left, from the line's start.
-                const std::vector<int> shares = ShareSideWidths(
-                    place.indicator.left() - separator - start - separator * int(earlier.size() - 1), earlier);
-                for (std::size_t i = 0; i < earlier.size(); ++i)
-                    widths[qsizetype(i)] = std::max(1, shares[i]);
-            }
-            if (!later.empty()) {
-                // What the panes after it have left, to the line's end.
-                const int from =
-                    before ? place.indicator.right() + 1 + separator + widths[docks.indexOf(aimed)] + separator
-                           : place.indicator.right() + 1 + separator;
-                const std::vector<int> shares = ShareSideWidths(end - from - separator * int(later.size() - 1), later);
-                for (std::size_t i = 0; i < later.size(); ++i)
-                    widths[widths.size() - qsizetype(later.size()) + qsizetype(i)] = std::max(1, shares[i]);
-            }
-            if (docks.contains(aimed))
-                main->resizeDocks(docks, widths, Qt::Horizontal);
-            else
+            if (!docks.isEmpty()) {
+                main->resizeDocks(docks, sizes, Qt::Horizontal);
+            } else {
+                const int separator = separatorOf(main);
+                const int mine = std::max(1, place.indicator.width());
                 main->resizeDocks({dock, aimed}, {mine, std::max(1, aimedWidth - mine - separator)}, Qt::Horizontal);
+            }
         }
         // A line that grows to the floors of the panes the drop narrows
         // takes the height shown as chosen: a lower height chosen before
