@@ -2250,6 +2250,20 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
                ASSERT_EQ(checker->width(), 2 * least - 1);
            }},
           {[&] { return palette(); }, rightHalf([&] { return frame->GetCheckerPanel()->dockWidget(); })}}},
+        // A group of a bottom line left with one tab, the other hidden
+        // from its menu: the strip the dock area stops using stays shown
+        // outside the window and shows nothing of the pane left.
+        {"beside the pane left of a bottom line's group, its other tab hidden",
+         "drops-beside-group-tab-hidden",
+         {{[&] { return frame->GetCheckerPanel()->dockWidget(); }, bottomBand},
+          {[&] { return navigator(); }, captionOf([&] { return frame->GetCheckerPanel()->dockWidget(); }), true, false,
+           [&] {
+               CDockablePane* hidden = frame->GetNavigatorPanel();
+               frame->OnCmdMsg(UINT(hidden->GetDlgCtrlID()), CN_COMMAND, nullptr, nullptr);
+               Kestrova::Test::settleEvents(30);
+               ASSERT_FALSE(hidden->IsVisible());
+           }},
+          {[&] { return palette(); }, rightHalf([&] { return frame->GetCheckerPanel()->dockWidget(); })}}},
         // A group at the window's edge stands over its tab strip: a new
         // line there goes under the strip.
         {"a new bottom line under a group of the bottom line",

@@ -46,11 +46,13 @@ using namespace DockPrivate;
 
 namespace DockPrivate {
 
-// The tab strip that shows dock's group in main, or an empty rectangle.
+// The tab strip that shows dock's group in main, or an empty rectangle. A
+// bar the dock area no longer uses it leaves shown outside the window (at
+// -600,-530), still listing the group's last tab: that one shows nothing.
 QRect tabStripOf(QMainWindow* main, const QDockWidget* dock)
 {
     for (const QTabBar* bar : main->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (!bar->isVisible())
+        if (!bar->isVisible() || !main->rect().intersects(bar->geometry()))
             continue;
         for (int i = 0; i < bar->count(); ++i)
             if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == dock)
@@ -1091,9 +1093,8 @@ bool CDockablePane::DockAt(const DropPlace& place)
     const int aimedWidth = aimedStanding ? aimedStanding->width() : aimed ? aimed->width() : 0;
     // Beside a pane of a top or bottom line: the line's height before the
     // drop, its group's tab strip with it.
-    const int lineBefore = main && aimedStanding
-                               ? aimedStanding->geometry().united(tabStripOf(main, aimedStanding)).height()
-                               : 0;
+    const int lineBefore =
+        main && aimedStanding ? aimedStanding->geometry().united(tabStripOf(main, aimedStanding)).height() : 0;
     // Beside a pane of a top or bottom line: the line as it stands once the
     // pane has left it.
     const auto staying = main && aimed && place.kind == DropPlace::Beside && !column
