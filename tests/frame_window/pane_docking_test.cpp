@@ -3433,22 +3433,21 @@ protected:
 
 // Disabled until the faults it still finds are mended, as it finds them with
 // the docking and the panes' layouts of the day (the seeds its own runs
-// take, each replayed alone for 300 steps; offscreen unless said), all of
-// them drops off their places: a pane dropped beside one of a top or
-// bottom line that must grow where neither the client area nor another
-// line can give the height (seeds 100800 step 298, 67201 step 217), a new
-// bottom line off its place (100801 step 123), the line a pane leaves
-// shrinking under the place shown (67200 step 85), a pane dropped beside
-// one of a column or a line a few pixels lower or higher than shown
-// (67202 step 217, 89601 step 147; 67210 step 138 and 100810 step 161 on
-// xcb), a new right column at its narrowed width (100802 step 63), a new
-// left column 7 px off (67211 step 210 on xcb), a group's front tab
-// dropped beside the tab behind it in a top line whose line above grows
-// (67212 step 162). Seeds 89600 and 89602, and on xcb 67212, 89610,
-// 89611, 89612 and 100812, run their 300 steps. At about 0.1 to 0.25 s a
-// step on either platform, a few thousand steps fit in a few minutes. Run
-// it with --gtest_also_run_disabled_tests, one seed with CELVANE_DOCK_SEED
-// (a trace of its steps and the panes' places).
+// take, each replayed alone for 300 steps; offscreen unless said): drops
+// off their places where a line must grow or move and Qt's dock area shares
+// the shortfall among the other lines otherwise than the place reckons
+// (67200 step 128, 100801 step 97; 67210 step 185, 100811 step 149 on xcb),
+// a drop beside a line's pane shown at its old width (100810 step 196 on
+// xcb), restarts that change a column too full for every pane's floor
+// (67212 step 255 and 89610 step 205 on xcb), and Escape that moves a pane
+// (67211 step 297 on xcb). On xcb the steps' timing can take a seed another
+// way: 100812 once ended with a crash near step 254 and twice with a
+// restart 29 px off at step 195. Seeds 67201, 67202, 89600, 89601, 89602,
+// 100800, 100802 and 67212, and on xcb 89611 and 89612, run their 300
+// steps. At about 0.1 to 0.25 s a step on either platform, a few thousand
+// steps fit in a few minutes. Run it with --gtest_also_run_disabled_tests,
+// one seed with CELVANE_DOCK_SEED (a trace of its steps and the panes'
+// places).
 TEST_P(DockSequence, DISABLED_RandomStepsKeepEveryPaneUsableAndWhereTheUserPutIt)
 {
     if (const QByteArray again = qgetenv("CELVANE_DOCK_SEED"); !again.isEmpty()) {
