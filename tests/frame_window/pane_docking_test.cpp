@@ -59,6 +59,33 @@
 namespace Kestrova::FrameTest {
 namespace {
 
+// A side pane as the room checks see it: its height, its floor, the height
+// at which it shows all it has, and whether more height serves it.
+struct ColumnItem {
+    std::string name;
+    int height = 0;
+    int floor = 0;
+    int full = 0;
+    bool served = false;
+};
+
+// No pane of a column below its floor while another holds more than it can
+// show.
+void expectNoPaneBelowItsFloorBesideUnusedRoom(const std::vector<ColumnItem>& column, const std::string& when)
+{
+    const ColumnItem* below = nullptr;
+    const ColumnItem* over = nullptr;
+    for (const ColumnItem& item : column) {
+        if (item.height < item.floor - 1)
+            below = &item;
+        if (!item.served && item.height > item.full + 1)
+            over = &item;
+    }
+    EXPECT_FALSE(below && over) << when << ": " << below->name << " is " << below->height << " px, below its floor of "
+                                << below->floor << ", while " << over->name << " holds " << over->height
+                                << " px and shows all at " << over->full;
+}
+
 class PaneDocking : public FrameFixture, public testing::WithParamInterface<QSize> {
 protected:
     void SetUp() override
@@ -2454,17 +2481,8 @@ TEST_P(DockedSizes, ThePickerDroppedBelowTheBuildPaneLeavesTheColumnItsRows)
 // it), and the picker takes the place shown.
 TEST_P(DockedSizes, NoPaneIsLeftBelowItsFloorWhileAnotherHoldsRoomItCannotShow)
 {
-    struct Item {
-        std::string name;
-        int height = 0;
-        int floor = 0;
-        int full = 0;
-        bool served = false;
-    };
     const auto column = [&](const std::string& when) {
-        const Item* below = nullptr;
-        const Item* over = nullptr;
-        std::vector<Item> items;
+        std::vector<ColumnItem> items;
         for (QDockWidget* dock : columnOf(build())) {
             const auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromWidget(dock));
             ASSERT_NE(pane, nullptr) << when;
@@ -2473,15 +2491,7 @@ TEST_P(DockedSizes, NoPaneIsLeftBelowItsFloorWhileAnotherHoldsRoomItCannotShow)
                              std::max(pane->GetLeastHeight(), pane->GetNeededHeight()),
                              pane->TakesExtraHeight() && !pane->IsPictureEmpty()});
         }
-        for (const Item& item : items) {
-            if (item.height < item.floor - 1)
-                below = &item;
-            if (!item.served && item.height > item.full + 1)
-                over = &item;
-        }
-        EXPECT_FALSE(below && over) << when << ": " << below->name << " shows " << below->height
-                                    << " px, below its floor of " << below->floor << ", while " << over->name
-                                    << " holds " << over->height << " px and shows all at " << over->full;
+        expectNoPaneBelowItsFloorBesideUnusedRoom(items, when);
     };
     // The first start, the picker's mode, and how far above the build
     // pane's bottom the picker is let go, in eighths of the pane.
@@ -3089,13 +3099,6 @@ class DockSequence : public DockedSizes {
 protected:
     // One item of a side column as the user sees it: a pane, or a group's
     // front pane with its tab strip.
-    struct Item {
-        std::string name;
-        int height = 0;
-        int floor = 0;
-        int full = 0;
-        bool served = false;
-    };
     static CDockablePane* paneOf(QDockWidget* dock) { return DynamicDowncast<CDockablePane>(CWnd::FromWidget(dock)); }
     QTabBar* stripOf(QDockWidget* dock) const
     {
@@ -3107,14 +3110,14 @@ protected:
         return nullptr;
     }
     // The columns at the left and right, each top to bottom.
-    std::vector<std::vector<Item>> sideColumns() const
+    std::vector<std::vector<ColumnItem>> sideColumns() const
     {
-        std::map<std::pair<int, int>, std::vector<std::pair<int, Item>>> byLeft;
+        std::map<std::pair<int, int>, std::vector<std::pair<int, ColumnItem>>> byLeft;
         for (QDockWidget* dock : shownDocks()) {
             const Qt::DockWidgetArea area = main()->dockWidgetArea(dock);
             if ((area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea) || dock->visibleRegion().isEmpty())
                 continue;
-            Item item;
+            ColumnItem item;
             item.name = dock->windowTitle().toStdString();
             item.height = dock->height();
             int strip = 0;
@@ -3139,10 +3142,10 @@ protected:
             item.full += strip;
             byLeft[{int(area), dock->x()}].emplace_back(dock->y(), item);
         }
-        std::vector<std::vector<Item>> columns;
+        std::vector<std::vector<ColumnItem>> columns;
         for (auto& [key, items] : byLeft) {
             std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-            std::vector<Item> column;
+            std::vector<ColumnItem> column;
             for (const auto& entry : items)
                 column.push_back(entry.second);
             columns.push_back(std::move(column));
@@ -3152,19 +3155,8 @@ protected:
     // The checks that hold after every step.
     void holds(const std::string& when)
     {
-        for (const std::vector<Item>& column : sideColumns()) {
-            const Item* below = nullptr;
-            const Item* over = nullptr;
-            for (const Item& item : column) {
-                if (item.height < item.floor - 1)
-                    below = &item;
-                if (!item.served && item.height > item.full + 1)
-                    over = &item;
-            }
-            EXPECT_FALSE(below && over) << when << ": " << below->name << " is " << below->height
-                                        << " px, below its floor of " << below->floor << ", while " << over->name
-                                        << " holds " << over->height << " px and shows all at " << over->full;
-        }
+        for (const std::vector<ColumnItem>& column : sideColumns())
+            expectNoPaneBelowItsFloorBesideUnusedRoom(column, when);
         for (QDockWidget* dock : frame->widget()->findChildren<QDockWidget*>()) {
             const CDockablePane* pane = paneOf(dock);
             QWidget* content = dock->widget();
@@ -3267,8 +3259,8 @@ protected:
     std::vector<std::pair<std::string, int>> allHeights() const
     {
         std::vector<std::pair<std::string, int>> out;
-        for (const std::vector<Item>& column : sideColumns())
-            for (const Item& item : column)
+        for (const std::vector<ColumnItem>& column : sideColumns())
+            for (const ColumnItem& item : column)
                 out.emplace_back(item.name, item.height);
         return out;
     }
