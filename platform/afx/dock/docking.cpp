@@ -116,6 +116,12 @@ CDockablePane::~CDockablePane()
 {
     if (CMultiPaneFrameWnd* held = GetParentMiniFrame())
         held->RemovePane(this);
+    // The manager's focus watch of a slid-out pane is bound to its dock,
+    // which the window's destructor deletes after this one has run: the
+    // focus leaving the pane's content as it goes would reach a pane that
+    // is no more.
+    if (QDockWidget* dock = dockWidget())
+        QObject::disconnect(qApp, &QApplication::focusChanged, dock, nullptr);
 }
 
 void CDockablePane::leaveMiniFrame()
