@@ -503,6 +503,8 @@ TEST_P(PaneDocking, TheColumnComesBackAtItsHeightsAfterARestart)
         Kestrova::Test::settleEvents(20);
     };
     reach();
+    // The picker's grey mode is a setting later tests' frames would read.
+    const auto colour = qScopeGuard([] { Property::colorPanelSection().grayscaleMode.set(false); });
     if (!Property::colorPanelSection().grayscaleMode.get())
         frame->GetColorPanel()->OnCmdMsg(ID_COLOR_PICKER_GRAYSCALE, CN_COMMAND, nullptr, nullptr);
     frame->OnCmdMsg(ID_VIEW_CHECKER_PANE, CN_COMMAND, nullptr, nullptr);
