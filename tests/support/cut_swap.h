@@ -20,6 +20,7 @@
 #include <stdio.h>
 
 #include <map>
+#include <mutex>
 #include <string>
 
 namespace Kestrova::Test {
@@ -67,11 +68,14 @@ public:
     }
 
     // From now on the first check before a change swaps the open cut's
-    // folder for a link to the other cut.
+    // folder for a link to the other cut. A check on another thread (the
+    // cut's thumbnail workers write its cache) waits until the swap is
+    // done, so that no change passes its check halfway through it.
     void swapAtFirstChange()
     {
         hashOther();
         OS::testHooks::beforeChange = [this](const std::string&) {
+            const std::lock_guard<std::mutex> lock(swapping_);
             if (!swapped_)
                 swapNow();
         };
@@ -109,6 +113,7 @@ private:
     QTemporaryDir dir_;
     std::map<std::string, std::string> before_;
     bool swapped_ = false;
+    std::mutex swapping_;
 };
 
 } // namespace Kestrova::Test
