@@ -25,6 +25,7 @@
 #include "pane/dockable/palette/palettepanel.h"
 #include "support/event_pump.h"
 #include "support/image_set_fixture.h"
+#include "support/mouse_drag.h"
 #include "support/x11_stacking.h"
 
 #include "afx/doc/doc_manager.h"
@@ -529,16 +530,8 @@ TEST_P(PaneDocking, TheColumnComesBackAtItsHeightsAfterARestart)
     {
         QWindow* window = strip->window()->windowHandle();
         ASSERT_NE(window, nullptr);
-        const QPoint from = strip->mapToGlobal(strip->tabRect(index).center()), to = main()->mapToGlobal(edge);
-        const auto send = [&](QPoint at, Qt::MouseButtons buttons, Qt::MouseButton button, QEvent::Type type) {
-            QWindowSystemInterface::handleMouseEvent(window, window->mapFromGlobal(at), at, buttons, button, type);
-            Kestrova::Test::settleEvents(1);
-        };
-        send(from, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
-        for (int step = 1; step <= 8; ++step)
-            send(from + (to - from) * step / 8, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
-        send(to, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
-        Kestrova::Test::settleEvents(20);
+        Kestrova::Test::dragOnScreen(window, strip->mapToGlobal(strip->tabRect(index).center()),
+                                     main()->mapToGlobal(edge));
     }
     ASSERT_TRUE(main()->tabifiedDockWidgets(build()).isEmpty()) << "the build pane left the group";
     ASSERT_EQ(columnOf(picker()).front(), build()) << "docked above the picker";

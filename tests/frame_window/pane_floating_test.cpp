@@ -17,6 +17,7 @@
 #include "pane/dockable/palette/palettepanel.h"
 #include "resource_ids.h"
 #include "support/event_pump.h"
+#include "support/mouse_drag.h"
 #include "support/window_manager.h"
 #include "support/x11_stacking.h"
 
@@ -96,17 +97,7 @@ protected:
     {
         QWindow* window = pressedIn->window()->windowHandle();
         ASSERT_NE(window, nullptr);
-        const auto send = [&](QPoint at, Qt::MouseButtons buttons, Qt::MouseButton button, QEvent::Type type) {
-            QWindowSystemInterface::handleMouseEvent(window, window->mapFromGlobal(at), at, buttons, button, type);
-            Kestrova::Test::settleEvents(1);
-        };
-        send(from, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
-        for (int step = 1; step <= 8; ++step)
-            send(from + (to - from) * step / 8, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
-        if (over && !over())
-            return;
-        send(to, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
-        Kestrova::Test::settleEvents(20);
+        Kestrova::Test::dragOnScreen(window, from, to, over);
     }
     void dragCaption(CDockablePane* pane, QPoint to, const std::function<bool()>& over = {})
     {
