@@ -16,8 +16,7 @@ namespace Kestrova::Test {
 // From one point of the screen to another; over is called at the last
 // point with the button still down, and the release follows unless it
 // answers false.
-inline void dragOnScreen(QWindow* window, QPoint from, QPoint to, const std::function<bool()>& over = {},
-                         int steps = 8)
+inline void dragOnScreen(QWindow* window, QPoint from, QPoint to, const std::function<bool()>& over = {}, int steps = 8)
 {
     const auto send = [&](QPoint at, Qt::MouseButtons buttons, Qt::MouseButton button, QEvent::Type type) {
         QWindowSystemInterface::handleMouseEvent(window, window->mapFromGlobal(at), at, buttons, button, type);
