@@ -2176,6 +2176,21 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
          {{[&] { return build(); }, bottomBand},
           {[&] { return picker(); }, captionOf([&] { return build(); }), true},
           {frontOf([&] { return picker(); }), rightHalf(frontOf([&] { return picker(); }))}}},
+        // The front tab of a line's group dropped beside another pane of
+        // that line: the group stays in its place, so the pane aimed at
+        // keeps its width and gives the dropped one half of it.
+        {"beside another pane of its own bottom line, the front tab of a group there",
+         "drops-group-tab-beside-own-line",
+         {{[&] { return frame->GetCheckerPanel()->dockWidget(); }, bottomBand},
+          {[&] { return navigator(); }, rightHalf([&] { return frame->GetCheckerPanel()->dockWidget(); })},
+          {[&] { return picker(); }, captionOf([&] { return navigator(); }), true},
+          {frontOf([&] { return navigator(); }), leftHalf([&] { return frame->GetCheckerPanel()->dockWidget(); })}}},
+        {"beside another pane of its own top line, the front tab of a group there",
+         "drops-group-tab-beside-own-top-line",
+         {{[&] { return frame->GetCheckerPanel()->dockWidget(); }, topBand},
+          {[&] { return navigator(); }, leftHalf([&] { return frame->GetCheckerPanel()->dockWidget(); })},
+          {[&] { return picker(); }, captionOf([&] { return navigator(); }), true},
+          {frontOf([&] { return navigator(); }), rightHalf([&] { return frame->GetCheckerPanel()->dockWidget(); })}}},
         // The first pane of a line moved further along it: the line still
         // starts at the window's edge.
         {"the first pane of a bottom line of four moved along it",

@@ -148,6 +148,17 @@ std::vector<CDockablePane*> CDockablePane::DropSites() const
 
 namespace DockPrivate {
 
+// A tab of own's group that stays docked once own leaves it (the group
+// stays where it stands), or null.
+QDockWidget* tabStayingFor(QDockWidget* own)
+{
+    if (const CDockablePane* pane = paneOf(own))
+        for (const CDockablePane* tab : CTabbedPane::tabsOf(pane))
+            if (tab && tab != pane && tab->dockWidget()->isVisible() && !tab->dockWidget()->isFloating())
+                return tab->dockWidget();
+    return nullptr;
+}
+
 // Whether the pane is the only one shown in its line of panes at the top or
 // bottom (docked elsewhere or floating: false), so that its line goes when
 // it leaves. A tab of a group with other tabs shown leaves the group there.
@@ -156,10 +167,8 @@ bool holdsLineAlone(QMainWindow* main, QDockWidget* own)
     const Qt::DockWidgetArea from = own->isFloating() ? Qt::NoDockWidgetArea : main->dockWidgetArea(own);
     if (from != Qt::TopDockWidgetArea && from != Qt::BottomDockWidgetArea)
         return false;
-    if (const CDockablePane* pane = paneOf(own))
-        for (const CDockablePane* tab : CTabbedPane::tabsOf(pane))
-            if (tab && tab != pane && tab->dockWidget()->isVisible() && !tab->dockWidget()->isFloating())
-                return false;
+    if (tabStayingFor(own))
+        return false;
     for (QDockWidget* dock : main->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
         if (dock != own && dock->isVisible() && !dock->isFloating() && main->dockWidgetArea(dock) == from &&
             (from == Qt::TopDockWidgetArea ? dock->y() == own->y()
@@ -179,7 +188,8 @@ bool standsInPlaceOf(QMainWindow* main, QDockWidget* aimed, QDockWidget* own)
 // The panes of aimed's line at the top or bottom, left to right (a group
 // once, by its front tab), at the places they take once own has left the
 // line: the pane before own, else the one after it, takes its room; a tab
-// behind own in its group takes own's place.
+// behind own in its group takes own's place, as does a tab that stays in
+// the group own leaves (the group stays where it stands).
 std::vector<std::pair<QDockWidget*, QRect>> lineAfter(QMainWindow* main, QDockWidget* aimed, QDockWidget* own)
 {
     std::vector<std::pair<QDockWidget*, QRect>> line;
@@ -196,6 +206,10 @@ std::vector<std::pair<QDockWidget*, QRect>> lineAfter(QMainWindow* main, QDockWi
     const auto mine = std::find_if(line.begin(), line.end(), [own](const auto& entry) { return entry.first == own; });
     if (mine == line.end())
         return line;
+    if (QDockWidget* stays = tabStayingFor(own)) {
+        mine->first = stays;
+        return line;
+    }
     const QRect left = mine->second;
     const auto at = line.erase(mine);
     if (at != line.begin())
