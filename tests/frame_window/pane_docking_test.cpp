@@ -2191,6 +2191,16 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
           {[&] { return navigator(); }, leftHalf([&] { return frame->GetCheckerPanel()->dockWidget(); })},
           {[&] { return picker(); }, captionOf([&] { return navigator(); }), true},
           {frontOf([&] { return navigator(); }), rightHalf([&] { return frame->GetCheckerPanel()->dockWidget(); })}}},
+        // In a line too narrow for its panes at their least widths the
+        // group counts among the panes sharing it.
+        {"beside another pane of its own narrowed bottom line, the front tab of a group there",
+         "drops-group-tab-beside-own-narrowed-line",
+         {{[&] { return frame->GetCheckerPanel()->dockWidget(); }, bottomBand},
+          {[&] { return navigator(); }, rightHalf([&] { return frame->GetCheckerPanel()->dockWidget(); })},
+          {[&] { return picker(); }, rightHalf([&] { return navigator(); })},
+          {[&] { return palette(); }, rightHalf([&] { return picker(); })},
+          {[&] { return build(); }, captionOf([&] { return palette(); }), true},
+          {frontOf([&] { return palette(); }), leftHalf([&] { return navigator(); })}}},
         // The first pane of a line moved further along it: the line still
         // starts at the window's edge.
         {"the first pane of a bottom line of four moved along it",

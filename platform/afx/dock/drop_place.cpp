@@ -462,9 +462,11 @@ struct LineAfterDrop {
 LineAfterDrop lineAfterDrop(QMainWindow* main, const CDockablePane& dropped, QDockWidget* aimed, bool after)
 {
     QDockWidget* own = dropped.dockWidget();
-    // A tab behind own in its group stands in own's place.
+    // A tab behind own in its group stands in own's place, as does the
+    // group own leaves, by a tab that stays in it.
     const bool behind = standsInPlaceOf(main, aimed, own);
     QDockWidget* standing = behind ? own : aimed;
+    QDockWidget* inOwnPlace = behind ? aimed : tabStayingFor(own);
     std::map<int, std::pair<QDockWidget*, int>> byLeft;
     // The line starts where its first pane does, the dragged one too.
     int start = standing->x();
@@ -472,13 +474,13 @@ LineAfterDrop lineAfterDrop(QMainWindow* main, const CDockablePane& dropped, QDo
         if (dock->y() != standing->y() || dock->visibleRegion().isEmpty())
             continue;
         start = std::min(start, dock->x());
-        if (dock == own && !behind)
+        if (dock == own && !inOwnPlace)
             continue;
         int least = dock == own ? 0 : int(pane->GetMinSize().cx);
         for (const CDockablePane* tab : CTabbedPane::tabsOf(pane))
             if (tab && tab->dockWidget() != own)
                 least = std::max(least, int(tab->GetMinSize().cx));
-        byLeft[dock->x()] = {dock == own ? aimed : dock, least};
+        byLeft[dock->x()] = {dock == own ? inOwnPlace : dock, least};
     }
     LineAfterDrop line;
     line.left = start;
