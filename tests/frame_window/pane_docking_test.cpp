@@ -2687,8 +2687,10 @@ TEST_P(DockedSizes, AStepLaysTheSidesOutOnce)
 // places at widths other than the pane's (a new line at the bottom or the
 // top, a new column at the left): the pane measured there for its floor
 // asks no layout of its column, which would come once the drag has ended
-// and move the panes Escape left where they were. Counted are the calls
-// posted to the main window but for its captions' refreshes.
+// and move the panes Escape left where they were; the release that follows
+// Escape is the drag's, not the end of a separator drag that the sides take
+// their heights from. Counted are the calls posted to the main window but
+// for its captions' refreshes.
 TEST_P(DockedSizes, ACaptionDragEndedByEscapeLaysNoSideOut)
 {
     const auto places = [&] {

@@ -88,6 +88,7 @@ public:
         if (window_ || !pane || !pane->frame() || !movable(*pane))
             return false;
         pressed_ = true;
+        escaped_ = false;
         pressAt_ = global;
         pressInDock_ = QPoint(std::min(40, dock_->width() / 2), std::max(1, pane->GetCaptionHeight() / 2));
         if (!begin(*pane, global)) {
@@ -118,8 +119,18 @@ public:
             if (mouse->button() != Qt::LeftButton || pane->HitTest(CPoint{at.x(), at.y()}) != HTCAPTION)
                 return false;
             pressed_ = movable(*pane);
+            escaped_ = false;
             pressAt_ = global;
             pressInDock_ = at;
+            return true;
+        }
+        // A drag ended by Escape keeps the button's moves and its release:
+        // passed on, the release would reach the main window as the end of
+        // a separator drag and lay the sides out.
+        if (escaped_) {
+            if (type == QEvent::MouseButtonRelease && mouse->button() != Qt::LeftButton)
+                return false;
+            escaped_ = type != QEvent::MouseButtonRelease && (mouse->buttons() & Qt::LeftButton);
             return true;
         }
         if (!pressed_)
@@ -223,6 +234,7 @@ private:
     void cancel(CDockablePane& pane)
     {
         pressed_ = false;
+        escaped_ = true;
         endDrag();
         QMainWindow* main = pane.frame()->mainWindow();
         // A pane that stayed docked under its picture is where it was.
@@ -288,6 +300,8 @@ private:
     QPointer<QDockWidget> dock_;
     HWND handle_;
     bool pressed_ = false;
+    // Escape ended the drag while the button stays down.
+    bool escaped_ = false;
     QPoint pressAt_;
     QPoint pressInDock_;
     QPoint offset_;

@@ -576,7 +576,7 @@ private:
     void post(std::function<void()> step)
     {
         const QPointer<QMainWindow> window(main_);
-        QTimer::singleShot(0, this, [window, step = std::move(step)] {
+        QTimer::singleShot(0, main_, [window, step = std::move(step)] {
             if (window)
                 step();
         });

@@ -12,31 +12,48 @@ namespace Kestrova {
 
 namespace {
 
+// The box keeps its hot state itself: a window's widget outlives its
+// ComboBox until its deferred deletion, and still takes the pointer's
+// leave then.
 class FlatComboWidget : public QComboBox {
 public:
-    explicit FlatComboWidget(ComboBox& owner) : owner_(owner) { setMouseTracking(true); }
+    FlatComboWidget() { setMouseTracking(true); }
+    bool hot() const { return hot_; }
+    void pointerMoved()
+    {
+        if (hot_ || (view() && view()->isVisible()))
+            return;
+        hot_ = true;
+        update();
+    }
+    void pressed() { hot_ = false; }
+    void pointerLeft()
+    {
+        hot_ = false;
+        update();
+    }
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override
     {
-        owner_.pointerMoved();
+        pointerMoved();
         QComboBox::mouseMoveEvent(event);
     }
     void mousePressEvent(QMouseEvent* event) override
     {
-        owner_.pressed();
+        pressed();
         QComboBox::mousePressEvent(event);
     }
     void leaveEvent(QEvent* event) override
     {
-        owner_.pointerLeft();
+        pointerLeft();
         QComboBox::leaveEvent(event);
     }
     void paintEvent(QPaintEvent*) override
     {
         const bool dropped = view() && view()->isVisible();
         const ComboFace face =
-            ComputeComboFace(rect(), !isEnabled(), owner_.hot(), dropped, Property::SetUpData::IsWindowDarkFase());
+            ComputeComboFace(rect(), !isEnabled(), hot_, dropped, Property::SetUpData::IsWindowDarkFase());
         QPainter p(this);
         const QPalette& pal = palette();
         const auto frame = [&p](const QRect& r, const QColor& topLeft, const QColor& bottomRight) {
@@ -76,8 +93,10 @@ protected:
     }
 
 private:
-    ComboBox& owner_;
+    bool hot_ = false;
 };
+
+FlatComboWidget* faceOf(const ComboBox& box) { return dynamic_cast<FlatComboWidget*>(box.combo()); }
 
 } // namespace
 
@@ -106,26 +125,34 @@ ComboFace ComputeComboFace(const QRect& client, bool disabled, bool hot, bool dr
 
 bool ComboBox::Create(CWnd* parent, UINT id, bool sorted)
 {
-    auto* combo = new FlatComboWidget(*this);
+    auto* combo = new FlatComboWidget;
     combo->setEditable(false);
     SetSorted(sorted);
     return CComboBox::Create(combo, parent, id);
 }
 
+bool ComboBox::hot() const
+{
+    const FlatComboWidget* face = faceOf(*this);
+    return face && face->hot();
+}
+
 void ComboBox::pointerMoved()
 {
-    auto* combo = this->combo();
-    if (hot_ || !combo || (combo->view() && combo->view()->isVisible()))
-        return;
-    hot_ = true;
-    combo->update();
+    if (FlatComboWidget* face = faceOf(*this))
+        face->pointerMoved();
+}
+
+void ComboBox::pressed()
+{
+    if (FlatComboWidget* face = faceOf(*this))
+        face->pressed();
 }
 
 void ComboBox::pointerLeft()
 {
-    hot_ = false;
-    if (auto* combo = this->combo())
-        combo->update();
+    if (FlatComboWidget* face = faceOf(*this))
+        face->pointerLeft();
 }
 
 } // namespace Kestrova

@@ -35,16 +35,14 @@ public:
     // A drop-down list (sorted when asked) inside parent.
     bool Create(CWnd* parent, UINT id, bool sorted);
 
-    bool hot() const { return hot_; }
     // The pointer's moves over the closed box set hot (never while the
     // list is open); a press clears it without a repaint; leaving clears it
-    // and repaints.
+    // and repaints. The box's widget holds the state, as it takes the
+    // pointer until its deferred deletion, after this object has gone.
+    bool hot() const;
     void pointerMoved();
-    void pressed() { hot_ = false; }
+    void pressed();
     void pointerLeft();
-
-private:
-    bool hot_ = false;
 };
 
 } // namespace Kestrova

@@ -6,10 +6,13 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSlider>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace Kestrova {
 namespace {
@@ -82,6 +85,33 @@ TEST(ComboBoxWindow, HotFollowsThePointerAndTheBoxPaints)
             dark += qGray(face.pixel(x, y)) < 128;
     EXPECT_GT(dark, 10);
     combo.DestroyWindow();
+    parent.DestroyWindow();
+}
+
+// A pane's combo box ends with its pane, while its widget waits for its
+// deferred deletion: the pointer leaving it (a window manager's leave as
+// the frame closes) or moving over it then must reach nothing freed.
+TEST(ComboBoxWindow, TheBoxTakesThePointerAfterItsPaneEnded)
+{
+    CWnd parent;
+    parent.CreateEx(new QWidget);
+    parent.widget()->resize(200, 40);
+    parent.widget()->show();
+    QPointer<QWidget> left;
+    {
+        auto combo = std::make_unique<ComboBox>();
+        ASSERT_TRUE(combo->Create(&parent, 3400, false));
+        combo->widget()->setGeometry(0, 0, 160, 24);
+        combo->widget()->show();
+        left = combo->widget();
+        combo->DestroyWindow();
+    }
+    ASSERT_FALSE(left.isNull()) << "the widget goes at its deferred deletion";
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(left, &leave);
+    QMouseEvent move(QEvent::MouseMove, QPointF(8, 8), QPointF(8, 8), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(left, &move);
+    left->grab();
     parent.DestroyWindow();
 }
 
