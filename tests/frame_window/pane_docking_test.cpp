@@ -2340,6 +2340,18 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
          {{[&] { return frame->GetCheckerPanel()->dockWidget(); }, bottomBand},
           {[&] { return navigator(); }, captionOf([&] { return frame->GetCheckerPanel()->dockWidget(); }), true},
           {[&] { return palette(); }, bottomBand}}},
+        // The window too low for the client area to give the bottom line
+        // what it grows by: the top line gives what it has over its floor,
+        // as the dock area shares the shortfall with it.
+        {"beside a pane of a bottom line in a low window, under a top line over its floor",
+         "drops-beside-line-low-window",
+         {{[&] { return navigator(); }, topBand},
+          {[&] { return build(); }, bottomBand, false, false,
+           [&] {
+               frame->widget()->resize(frame->widget()->width(), 400);
+               Kestrova::Test::settleEvents(40);
+           }},
+          {[&] { return palette(); }, rightHalf([&] { return build(); })}}},
         // The inner line, at a height chosen lower than the dropped pane's
         // floor, keeps the height it grows to; the outer line the pane
         // leaves keeps its own.
