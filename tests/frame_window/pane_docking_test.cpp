@@ -35,6 +35,7 @@
 #include <QDockWidget>
 #include <QHoverEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMainWindow>
 #include <QPointer>
 #include <QScopeGuard>
@@ -1201,6 +1202,52 @@ TEST_P(DockedSizes, ABottomLineOfFourPanesStaysInsideTheWindow)
     }
 }
 
+// A window made lower by steps of a few pixels, its panes in lines at the
+// bottom and the top: a few pixels over the least height its layout
+// states, the dock area, holding the side columns at their floors, cuts
+// the highest line below its panes' minimums, and a pane of it lies over
+// the line beyond. The side columns give way to the lines instead.
+TEST_P(DockedSizes, AWindowMadeLowerLeavesNoLineUnderItsPanes)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    const auto bottomBand = [&] { return QPoint(client().center().x(), client().bottom() - 6); };
+    const auto topBand = [&] { return QPoint(client().center().x(), client().top() + 6); };
+    const auto checker = [&] { return frame->GetCheckerPanel()->dockWidget(); };
+    const struct {
+        const char* what;
+        const char* grabbed;
+        std::vector<std::pair<std::function<QDockWidget*()>, std::function<QPoint()>>> drops;
+    } cases[] = {
+        {"two bottom lines", "lower-two-lines", {{[&] { return cutDock(); }, bottomBand}, {checker, bottomBand}}},
+        {"a bottom and a top line",
+         "lower-bottom-top",
+         {{[&] { return cutDock(); }, bottomBand}, {[&] { return navigator(); }, topBand}}},
+        {"three bottom lines",
+         "lower-three-lines",
+         {{[&] { return cutDock(); }, bottomBand}, {checker, bottomBand}, {[&] { return palette(); }, bottomBand}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        firstStart();
+        if (HasFatalFailure())
+            return;
+        for (const auto& [dragged, at] : c.drops)
+            drag(dragged(), at());
+        // Each step a few pixels over the minimum the layout states at the
+        // height before.
+        for (int over = 1; over < 30; over += 4) {
+            main()->layout()->invalidate();
+            const int least = main()->layout()->minimumSize().height();
+            frame->widget()->resize(frame->widget()->width(), least + over);
+            Kestrova::Test::settleEvents(30);
+            const std::string when = std::string(c.what) + " at " + std::to_string(frame->widget()->height()) +
+                                     " px, " + std::to_string(over) + " over the least " + std::to_string(least);
+            captionsAndPlaces(when.c_str());
+        }
+        grab(name(c.grabbed));
+    }
+}
+
 // A pane dropped as a tab on the caption of a bottom line's pane: the
 // group stands in the line at one height (its tab strip under its panes,
 // a pane whose floor is higher than the line raising it), and a restart
@@ -2318,6 +2365,18 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
          {{[&] { return frame->GetCheckerPanel()->dockWidget(); }, bottomBand},
           {[&] { return navigator(); }, captionOf([&] { return frame->GetCheckerPanel()->dockWidget(); }), true},
           {[&] { return palette(); }, bottomBand}}},
+        // The window too low for the client area to give the bottom line
+        // what it grows by: the top line gives what it has over its floor,
+        // as the dock area shares the shortfall with it.
+        {"beside a pane of a bottom line in a low window, under a top line over its floor",
+         "drops-beside-line-low-window",
+         {{[&] { return navigator(); }, topBand},
+          {[&] { return build(); }, bottomBand, false, false,
+           [&] {
+               frame->widget()->resize(frame->widget()->width(), 400);
+               Kestrova::Test::settleEvents(40);
+           }},
+          {[&] { return palette(); }, rightHalf([&] { return build(); })}}},
         // The inner line, at a height chosen lower than the dropped pane's
         // floor, keeps the height it grows to; the outer line the pane
         // leaves keeps its own.

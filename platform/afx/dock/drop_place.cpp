@@ -812,7 +812,9 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
                 place.indicator.setHeight(floor);
             if (lack > 0) {
                 // The lines nearer the edge give down to their captions, the
-                // lines nearer the client area down to their minimums; the
+                // lines nearer the client area down to their minimums, and
+                // the lines at the window's other side, with which the dock
+                // area shares what this side lacks, down to theirs; the
                 // height none of them can give the line does not take.
                 const bool bottom = site.side & CBRS_ALIGN_BOTTOM;
                 const int y = standsInPlaceOf(main, panes[std::size_t(place.site)]->dockWidget(), dockWidget())
@@ -834,9 +836,18 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
                         room += std::max(0, line.first - line.second);
                     return room;
                 };
+                std::map<int, std::pair<int, int>> across;
+                for (const auto& [dock, pane] :
+                     panesAtSide(main, bottom ? Qt::TopDockWidgetArea : Qt::BottomDockWidgetArea)) {
+                    if (dock == dockWidget() || !main->rect().intersects(dock->geometry()))
+                        continue;
+                    auto& [height, least] = across[dock->y()];
+                    height = std::max(height, dock->height());
+                    least = std::max(least, QWidgetItem(dock).minimumSize().height());
+                }
                 const int taken = std::min(lack, roomOf(outer));
                 place.indicator.translate(0, (bottom ? 1 : -1) * taken);
-                const int unreachable = std::max(0, lack - taken - roomOf(inner));
+                const int unreachable = std::max(0, lack - taken - roomOf(inner) - roomOf(across));
                 if (bottom)
                     place.indicator.setTop(place.indicator.top() + unreachable);
                 else

@@ -511,12 +511,31 @@ void applyLines(QMainWindow* main)
             tab->setProperty(laidName, place.standing->height());
 }
 
+namespace {
+// Whether the dock reaches into another docked pane: a line the dock area
+// cuts below its panes' minimums leaves its docks at their minimums, over
+// the line beyond it. Its height then reads its minimum, not its line's.
+bool overlapsAnother(QMainWindow* main, const QDockWidget* dock)
+{
+    if (!main->rect().intersects(dock->geometry()))
+        return false;
+    for (QDockWidget* other : main->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (other != dock && other->isVisible() && !other->isFloating() &&
+            main->dockWidgetArea(other) != Qt::NoDockWidgetArea && other->geometry().intersects(dock->geometry()))
+            return true;
+    return false;
+}
+} // namespace
+
 // A line the side panes' minimums hold below the height chosen for it (a
 // restored layout, a window grown, a pane come into a side column), or
 // push past the window's edge (a new line where the columns kept their
-// floors), takes its height inside the window: those minimums follow their
-// columns' layout at the room the lines left them before, so they would
-// keep the line short or out of the window. The side panes give way to
+// floors), or cut below its panes' minimums (the window over the least
+// height its layout states, the dock area still gives the side columns
+// their floors and cuts the highest line), takes its height inside the
+// window: those minimums follow their columns' layout at the room the
+// lines left them before, so they would keep the line short, out of the
+// window or under its panes. The side panes give way to
 // their captions while the line takes its height, and the columns are laid
 // out again in the room it leaves.
 void releaseHeldLines(QMainWindow* main)
@@ -524,7 +543,7 @@ void releaseHeldLines(QMainWindow* main)
     const QLayout* layout = main->layout();
     bool held = layout && layout->minimumSize().height() > main->height();
     for (const LinePlace& place : linePlacesOf(main))
-        held = held || place.chosen > place.standing->height();
+        held = held || place.chosen > place.standing->height() || overlapsAnother(main, place.standing);
     if (!held)
         return;
     for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
