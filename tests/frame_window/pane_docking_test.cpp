@@ -1992,6 +1992,11 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
         };
     };
     const auto widenLeftSide = widenLeftSideBy(150);
+    // The fifth palette hidden or shown again from its menu.
+    const auto togglePalette = [&] {
+        frame->OnCmdMsg(ID_VIEW_PALETTE_PANE_5, CN_COMMAND, nullptr, nullptr);
+        Kestrova::Test::settleEvents(50);
+    };
     struct Drop {
         std::function<QDockWidget*()> dragged;
         Target at;
@@ -2320,6 +2325,16 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
           {[&] { return palette(); }, leftHalf([&] { return frame->GetCheckerPanel()->dockWidget(); })},
           {[&] { return navigator(); }, leftHalf([&] { return palette(); })},
           {[&] { return cutDock(); }, rightHalf([&] { return frame->GetCheckerPanel()->dockWidget(); })}}},
+        // A pane hidden from a line keeps the height chosen for it there,
+        // lower than the line's floor once the line has grown for another
+        // pane; shown again it stands in that line at the line's height,
+        // and a new line at the edge keeps the height shown.
+        {"a new bottom line beside a line that grew while one of its panes was hidden",
+         "drops-bottom-line-beside-grown",
+         {{[&] { return palette(); }, bottomBand},
+          {[&] { return navigator(); }, rightHalf([&] { return palette(); }), false, false, togglePalette},
+          {[&] { return build(); }, rightHalf([&] { return navigator(); }), false, false, togglePalette},
+          {[&] { return picker(); }, bottomBand}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
