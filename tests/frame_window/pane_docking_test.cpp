@@ -988,6 +988,66 @@ TEST_P(DockedSizes, ALineHeldBelowItsHeightTakesItBackWhereADropFreesRoom)
     tookPlace(checker, shown, "dropped beside the cut pane");
 }
 
+// Two lines at the bottom pulled high, then the window made too short for
+// them: both stand below the heights chosen for them, the dock area sharing
+// what they lack, and the client area has nothing to give. A pane dropped
+// beside the cut pane of the outer line, from the inner line or moved along
+// the outer one, takes the place shown: the lines share what they lack as
+// before, the line the pane leaves at the height it stood at.
+TEST_P(DockedSizes, ADropBetweenLinesHeldBelowTheirHeightsTakesThePlaceShown)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    const auto rightHalf = [&](QDockWidget* dock) {
+        const QRect aimed = dock->geometry();
+        return QPoint(aimed.right() - aimed.width() / 4, aimed.top() + captionHeight(dock) + 8);
+    };
+    const auto leftHalf = [&](QDockWidget* dock) {
+        const QRect aimed = dock->geometry();
+        return QPoint(aimed.left() + aimed.width() / 4, aimed.top() + captionHeight(dock) + 8);
+    };
+    struct Case {
+        const char* what;
+        std::function<QDockWidget*()> dragged;
+        bool along; // moved left of the cut pane in its own line
+    } cases[] = {
+        {"from the inner line", [&] { return palette(); }, false},
+        {"along the outer line", [&] { return navigator(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        firstStart();
+        if (HasFatalFailure())
+            return;
+        QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
+        QDockWidget* dragged = c.dragged();
+        // The inner line: the checker and the palette; the outer one, at
+        // the window's edge: the cut pane and the navigator.
+        drag(checker, QPoint(client().center().x(), client().bottom() - 4));
+        drag(palette(), rightHalf(checker));
+        drag(cutDock(), QPoint(client().center().x(), client().bottom() - 4));
+        drag(navigator(), rightHalf(cutDock()));
+        ASSERT_EQ(palette()->y(), checker->y());
+        ASSERT_EQ(navigator()->y(), cutDock()->y());
+        ASSERT_GT(cutDock()->y(), checker->geometry().bottom()) << "the cut pane's line at the window's edge";
+        // The separator over the lines pulled up, then the window made
+        // shorter than its lines.
+        const QPoint from(client().center().x(), client().bottom() + 3);
+        pull(from, QPoint(from.x(), main()->height() / 6));
+        Kestrova::Test::settleEvents(20);
+        const int inner = checker->height(), outer = cutDock()->height();
+        frame->widget()->resize(GetParam().width(), GetParam().height() * 3 / 5);
+        Kestrova::Test::settleEvents(50);
+        ASSERT_LT(cutDock()->height(), outer) << "the short window holds the outer line below its height";
+        ASSERT_LT(checker->height(), inner) << "and the inner one";
+        QRect shown;
+        drag(dragged, c.along ? leftHalf(cutDock()) : rightHalf(cutDock()), [&] { shown = dropPlace(); });
+        grab(name(c.along ? "sizes-held-lines-along" : "sizes-held-lines-across"));
+        ASSERT_FALSE(shown.isEmpty());
+        ASSERT_EQ(dragged->y(), cutDock()->y()) << "beside the cut pane";
+        tookPlace(dragged, shown, "dropped beside the cut pane");
+    }
+}
+
 // A line at the bottom pulled high, then a pane that comes into the right
 // column (dropped there, or shown again from its menu), which can no longer
 // hold every floor beside the line: the line keeps its height, the column
@@ -2039,6 +2099,11 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
         };
     };
     const auto widenLeftSide = widenLeftSideBy(150);
+    // The fifth palette hidden or shown again from its menu.
+    const auto togglePalette = [&] {
+        frame->OnCmdMsg(ID_VIEW_PALETTE_PANE_5, CN_COMMAND, nullptr, nullptr);
+        Kestrova::Test::settleEvents(50);
+    };
     struct Drop {
         std::function<QDockWidget*()> dragged;
         Target at;
@@ -2404,6 +2469,16 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
           {[&] { return palette(); }, leftHalf([&] { return frame->GetCheckerPanel()->dockWidget(); })},
           {[&] { return navigator(); }, leftHalf([&] { return palette(); })},
           {[&] { return cutDock(); }, rightHalf([&] { return frame->GetCheckerPanel()->dockWidget(); })}}},
+        // A pane hidden from a line keeps the height chosen for it there,
+        // lower than the line's floor once the line has grown for another
+        // pane; shown again it stands in that line at the line's height,
+        // and a new line at the edge keeps the height shown.
+        {"a new bottom line beside a line that grew while one of its panes was hidden",
+         "drops-bottom-line-beside-grown",
+         {{[&] { return palette(); }, bottomBand},
+          {[&] { return navigator(); }, rightHalf([&] { return palette(); }), false, false, togglePalette},
+          {[&] { return build(); }, rightHalf([&] { return navigator(); }), false, false, togglePalette},
+          {[&] { return picker(); }, bottomBand}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -162,6 +162,9 @@ QDockWidget* tabStayingFor(QDockWidget* own)
 // Whether the pane is the only one shown in its line of panes at the top or
 // bottom (docked elsewhere or floating: false), so that its line goes when
 // it leaves. A tab of a group with other tabs shown leaves the group there.
+// The panes of a line share its top (a pane whose minimum holds it taller
+// than its line ends lower), or in a bottom line, where a group stands over
+// its tab strip, its bottom.
 bool holdsLineAlone(QMainWindow* main, QDockWidget* own)
 {
     const Qt::DockWidgetArea from = own->isFloating() ? Qt::NoDockWidgetArea : main->dockWidgetArea(own);
@@ -171,8 +174,8 @@ bool holdsLineAlone(QMainWindow* main, QDockWidget* own)
         return false;
     for (QDockWidget* dock : main->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
         if (dock != own && dock->isVisible() && !dock->isFloating() && main->dockWidgetArea(dock) == from &&
-            (from == Qt::TopDockWidgetArea ? dock->y() == own->y()
-                                           : dock->geometry().bottom() == own->geometry().bottom()))
+            (dock->y() == own->y() ||
+             (from == Qt::BottomDockWidgetArea && dock->geometry().bottom() == own->geometry().bottom())))
             return false;
     return true;
 }
@@ -367,6 +370,39 @@ int lackBesideClient(QMainWindow* main, QDockWidget* own, unsigned align, int gr
         least = std::max(least, heights);
     }
     return grown <= 0 ? 0 : std::max(0, grown - std::max(0, central->height() - least));
+}
+
+// The heights the dock area gives lines asked for asks (each at least its
+// floor) in room pixels: where they do not fit, each gives in proportion to
+// the height it was asked for, none below its floor (as the dock area
+// shrinks its lines).
+std::vector<int> shareLineShortfall(const std::vector<int>& asks, const std::vector<int>& floors, int room)
+{
+    std::vector<int> heights = asks;
+    std::vector<bool> done(asks.size(), false);
+    for (bool again = true; again;) {
+        again = false;
+        long long over = -room, weight = 0;
+        for (std::size_t i = 0; i < asks.size(); ++i) {
+            over += done[i] ? heights[i] : asks[i];
+            weight += done[i] ? 0 : asks[i];
+        }
+        if (over <= 0 || weight <= 0)
+            break;
+        for (std::size_t i = 0; i < asks.size(); ++i) {
+            if (done[i])
+                continue;
+            heights[i] = asks[i] - int(over * asks[i] / weight);
+            if (heights[i] < floors[i]) {
+                // At its floor, the others share the rest.
+                heights[i] = floors[i];
+                done[i] = true;
+                again = true;
+                break;
+            }
+        }
+    }
+    return heights;
 }
 
 // A new line's place as the window will hold it. At the left or right, the
@@ -792,16 +828,116 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
             if (chosenThere > 0)
                 chosen = chosen > 0 ? std::min(chosen, chosenThere + stripHeight) : chosenThere + stripHeight;
         }
+        // A line the window holds below its chosen height, where the client
+        // area and the columns beside it cannot give all it lacks: the dock
+        // area shares what the lines of that side are asked for beyond
+        // their room among them, in proportion to what each is asked for and
+        // none below its floor, so the line takes what the lines beside it
+        // give up (the line the dragged pane leaves needs less at the widths
+        // its panes take then) and gives its share of what they lack.
+        bool shared = false;
+        if (chosen > place.indicator.height() && floor <= place.indicator.height() &&
+            !holdsLineAlone(main, dockWidget()) && CTabbedPane::tabsOf(this).size() < 2) {
+            const int grown = chosen - place.indicator.height();
+            const int lack = lackBesideClient(main, dockWidget(), site.side, grown);
+            QDockWidget* own = dockWidget();
+            const bool bottom = site.side & CBRS_ALIGN_BOTTOM;
+            const Qt::DockWidgetArea area = areaOf(site.side);
+            const Qt::DockWidgetArea across = bottom ? Qt::TopDockWidgetArea : Qt::BottomDockWidgetArea;
+            const int aimedTop = standsInPlaceOf(main, panes[std::size_t(place.site)]->dockWidget(), own)
+                                     ? own->y()
+                                     : panes[std::size_t(place.site)]->dockWidget()->y();
+            // The panes of the line the dragged pane leaves, at the widths
+            // they take once it has gone: the dock area shares its length
+            // among them.
+            std::map<const QDockWidget*, int> widened;
+            if (!own->isFloating() && main->dockWidgetArea(own) == area && own->y() != aimedTop)
+                for (const auto& [dock, pane] : panesAtSide(main, area))
+                    if (dock != own && dock->y() == own->y() && main->rect().intersects(dock->geometry())) {
+                        const auto staying = lineAfter(main, dock, own);
+                        int length = 0;
+                        for (const auto& [other, rect] : staying)
+                            length += rect.width();
+                        const int share = staying.empty() ? 0 : length / int(staying.size());
+                        for (const auto& [other, rect] : staying)
+                            widened[other] = std::max(rect.width(), share);
+                        break;
+                    }
+            struct Line {
+                int height = 0, floor = 0, chosen = 0;
+            };
+            std::map<int, Line> lines; // by top
+            bool acrossGives = false;
+            for (const LinePlace& line : linePlacesOf(main)) {
+                const Qt::DockWidgetArea at = main->dockWidgetArea(line.standing);
+                if (!main->rect().intersects(line.standing->geometry()))
+                    continue;
+                if (at == across) {
+                    // The other side's lines would give their share too.
+                    acrossGives =
+                        acrossGives || line.standing->height() > QWidgetItem(line.standing).minimumSize().height() + 1;
+                    continue;
+                }
+                if (at != area || line.standing == own || line.standing->y() == aimedTop)
+                    continue;
+                Line& into = lines[line.standing->y()];
+                into.height = std::max(into.height, line.standing->height() + line.strip);
+                const CDockablePane* pane = paneOf(line.standing);
+                const auto wider = widened.find(line.standing);
+                const int least = pane && wider != widened.end() ? itemAtWidth(*pane, wider->second).floor
+                                                                 : QWidgetItem(line.standing).minimumSize().height();
+                into.floor = std::max(into.floor, least + line.strip);
+                if (line.chosen > 0)
+                    into.chosen =
+                        into.chosen > 0 ? std::min(into.chosen, line.chosen + line.strip) : line.chosen + line.strip;
+            }
+            // The line the dragged pane leaves keeps the height it stands
+            // at as chosen (DockAt).
+            if (!own->isFloating() && main->dockWidgetArea(own) == area && own->y() != aimedTop)
+                if (const auto left = lines.find(own->y()); left != lines.end())
+                    left->second.chosen = own->height();
+            if (lack > 0 && !acrossGives) {
+                std::vector<int> asks{chosen}, floors{floor};
+                int room = place.indicator.height() + grown - lack;
+                for (const auto& [top, line] : lines) {
+                    // A line the dock area already holds below its floor
+                    // stands at what it has.
+                    const int lineFloor = std::min(line.floor, line.height);
+                    asks.push_back(std::max(line.chosen > 0 ? line.chosen : line.height, lineFloor));
+                    floors.push_back(lineFloor);
+                    room += line.height;
+                }
+                const std::vector<int> heights = shareLineShortfall(asks, floors, room);
+                // The lines nearer the window's edge move the line by what
+                // they give.
+                int nearer = 0;
+                std::size_t i = 1;
+                for (const auto& [top, line] : lines) {
+                    if (bottom ? top > aimedTop : top < aimedTop)
+                        nearer += line.height - heights[i];
+                    ++i;
+                }
+                if (bottom) {
+                    const int edge = place.indicator.bottom() + nearer;
+                    place.indicator.setTop(edge + 1 - heights[0]);
+                    place.indicator.setBottom(edge);
+                } else {
+                    place.indicator.moveTop(place.indicator.top() - nearer);
+                    place.indicator.setHeight(heights[0]);
+                }
+                shared = true;
+            }
+        }
         // A line the window holds below its chosen height takes it back as
         // far as the room the drop frees (a line the dragged pane held
         // alone at that side goes) and what the client area and the
         // columns beside it can give let it (lackBesideClient).
-        if (chosen > place.indicator.height()) {
+        if (!shared && chosen > place.indicator.height()) {
             const int grown = chosen - place.indicator.height();
             floor = std::max(floor, place.indicator.height() + grown -
                                         std::min(grown, lackBesideClient(main, dockWidget(), site.side, grown)));
         }
-        if (place.indicator.height() < floor) {
+        if (!shared && place.indicator.height() < floor) {
             // The line grows into the client area; what the client and the
             // columns beside it cannot give, the lines nearer the window's
             // edge do, so the line moves that much towards it.
@@ -1253,10 +1389,16 @@ bool CDockablePane::DockAt(const DropPlace& place)
         }
         // A line that grows to the floors of the panes the drop narrows
         // takes the height shown as chosen: a lower height chosen before
-        // would hold it under them, and the side columns give way to it.
+        // would hold it under them, and the side columns give way to it. A
+        // line held below a higher height chosen for it keeps that choice:
+        // the lines of its side share what they lack as the place showed.
+        int heldAt = 0;
+        for (const auto& [other, rect] : staying)
+            if (const int theirs = chosenOf(other); theirs > 0)
+                heldAt = heldAt > 0 ? std::min(heldAt, theirs) : theirs;
         const Qt::DockWidgetArea lineArea = main->dockWidgetArea(dock);
         if ((lineArea == Qt::TopDockWidgetArea || lineArea == Qt::BottomDockWidgetArea) &&
-            place.indicator.height() > lineBefore) {
+            place.indicator.height() > lineBefore && heldAt <= place.indicator.height()) {
             const int height = std::max(1, place.indicator.height());
             dock->setProperty(chosenName, height);
             for (const auto& [other, rect] : staying) {
@@ -1295,7 +1437,11 @@ bool CDockablePane::DockAt(const DropPlace& place)
             if (lineHeight > 0 && other->isVisible() && !other->isFloating() && main->dockWidgetArea(other) == leaves) {
                 const QTabBar* strip = tabBarOf(main, other);
                 const int height = std::max(1, lineHeight - (strip && strip->isVisible() ? strip->height() : 0));
-                other->setProperty(chosenName, height);
+                // Moved along its own line, the pane leaves the line the
+                // height chosen for it, above the one it is held at: its
+                // place showed the line as its side shares that.
+                const bool joined = main->dockWidgetArea(dock) == leaves && other->y() == dock->y();
+                other->setProperty(chosenName, joined ? std::max(height, chosenOf(other)) : height);
                 docks << other;
                 heights << height;
             }

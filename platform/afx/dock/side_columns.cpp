@@ -495,11 +495,28 @@ void applyLines(QMainWindow* main)
     QList<QDockWidget*> docks;
     QList<int> heights;
     const std::vector<LinePlace> places = linePlacesOf(main);
-    for (const LinePlace& place : places)
-        if (place.chosen > 0 && place.chosen != place.standing->height()) {
+    // A line is never asked for less than its floor, the highest minimum of
+    // its panes: a pane's choice made in another line (it was hidden there,
+    // or that line has since grown) can be lower, and the dock area, asked
+    // for less than a line's minimum, squeezes every line of its side down
+    // to theirs, a new line too, the client area taking the rest.
+    std::map<std::pair<int, int>, int> floors; // by side and top
+    const auto lineOf = [main](const LinePlace& place) {
+        return std::make_pair(int(main->dockWidgetArea(place.standing)), place.standing->y());
+    };
+    for (const LinePlace& place : places) {
+        int& floor = floors[lineOf(place)];
+        floor = std::max(floor, QWidgetItem(place.standing).minimumSize().height() + place.strip);
+    }
+    for (const LinePlace& place : places) {
+        if (place.chosen <= 0)
+            continue;
+        const int height = std::max(place.chosen + place.strip, floors[lineOf(place)]);
+        if (height - place.strip != place.standing->height()) {
             docks << place.standing;
-            heights << place.chosen + place.strip;
+            heights << height;
         }
+    }
     if (!docks.isEmpty()) {
         main->resizeDocks(docks, heights, Qt::Vertical);
         if (layout)
