@@ -1043,10 +1043,11 @@ TEST_P(DockedSizes, ALineBesideACollapsedColumnKeepsItsHeightOverARestart)
 }
 
 // A side column whose width the user changed (two columns at the right,
-// the inner one made wide; a group's column widened with a tab behind),
-// and a restart whose window reaches its size late (shown smaller first,
-// the columns squeezed): every side column comes back at its width, and
-// its panes at their heights (a pane's rows depend on its width).
+// the inner one made wide; a group's column narrowed or widened with a
+// tab behind), and a restart whose window reaches its size late (shown
+// smaller first, the columns squeezed): every side column comes back at
+// its width, and its panes at their heights (a pane's rows depend on its
+// width).
 TEST_P(DockedSizes, AWideSideColumnKeepsItsWidthOverARestart)
 {
     const auto client = [&] { return main()->centralWidget()->geometry(); };
@@ -1121,9 +1122,20 @@ TEST_P(DockedSizes, AWideSideColumnKeepsItsWidthOverARestart)
          }},
         // A tab behind in a group keeps its width while its column's
         // changes; the colour-replace pane's table wraps by width, so its
-        // floor, which the group holds, follows the width too. Widened with
-        // the tab behind: the group holds the floor that tab has at the
-        // column's width, as after a restart.
+        // floor, which the group holds, follows the width too. Narrowed
+        // with the tab behind: the column comes back at the width it
+        // shows, not at the tab's.
+        {"narrowed with a tab behind", "sizes-wide-column-narrowed-behind",
+         [&] {
+             QDockWidget* table = replaceBehindChecker([&] { widenRight(150); });
+             ASSERT_NE(table, nullptr);
+             const int wide = table->width();
+             const QPoint from(client().right() + 4, client().center().y());
+             pull(from, from + QPoint(100, 0), 6);
+             ASSERT_LT(checker()->width(), wide - 50) << "the column was not narrowed";
+         }},
+        // Widened with the tab behind: the group holds the floor that tab
+        // has at the column's width, as after a restart.
         {"widened with a tab behind", "sizes-wide-column-widened-behind",
          [&] {
              ASSERT_NE(replaceBehindChecker({}), nullptr);
