@@ -1103,10 +1103,12 @@ TEST_P(DockedSizes, ALineBesideACollapsedColumnKeepsItsHeightOverARestart)
     }
 }
 
-// Two columns at the right, the inner one made wide by the user, and a
-// restart whose window reaches its size late (shown smaller first, the
-// columns squeezed): every side column comes back at its width, and its
-// panes at their heights (a pane's rows depend on its width).
+// A side column whose width the user changed (two columns at the right,
+// the inner one made wide; a group's column narrowed or widened with a
+// tab behind), and a restart whose window reaches its size late (shown
+// smaller first, the columns squeezed): every side column comes back at
+// its width, and its panes at their heights (a pane's rows depend on its
+// width).
 TEST_P(DockedSizes, AWideSideColumnKeepsItsWidthOverARestart)
 {
     const auto client = [&] { return main()->centralWidget()->geometry(); };
@@ -1123,6 +1125,36 @@ TEST_P(DockedSizes, AWideSideColumnKeepsItsWidthOverARestart)
         }
         std::sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         return places;
+    };
+    const auto checker = [&] { return frame->GetCheckerPanel()->dockWidget(); };
+    // The separator left of the right column pulled left by up to by px.
+    const auto widenRight = [&](int by) {
+        const QPoint from(client().right() + 4, client().center().y());
+        pull(from, from - QPoint(std::max(0, std::min(by, client().width() - 60)), 0), 6);
+    };
+    // The colour-replace pane shown in the right column, then (after
+    // before) the checker dropped on its caption: a group, the
+    // colour-replace pane behind.
+    const auto replaceBehindChecker = [&](const std::function<void()>& before) -> QDockWidget* {
+        ConvertPanel* replace = frame->GetConvertPanel1();
+        if (!replace)
+            return nullptr;
+        if (!replace->IsVisible()) {
+            frame->OnCmdMsg(UINT(replace->GetDlgCtrlID()), CN_COMMAND, nullptr, nullptr);
+            Kestrova::Test::settleEvents(30);
+        }
+        QDockWidget* table = replace->dockWidget();
+        if (main()->dockWidgetArea(table) != Qt::RightDockWidgetArea || table->isFloating()) {
+            const QRect below = build()->geometry();
+            drag(table, QPoint(below.center().x(), below.bottom() - below.height() / 5));
+        }
+        if (before)
+            before();
+        const QRect aimed = table->geometry();
+        drag(checker(), QPoint(aimed.center().x(), aimed.top() + captionHeight(table) / 2));
+        const bool behind = main()->tabifiedDockWidgets(checker()).contains(table) && table->visibleRegion().isEmpty();
+        EXPECT_TRUE(behind) << "the colour-replace pane is not behind the checker";
+        return behind ? table : nullptr;
     };
     struct Case {
         const char* what;
@@ -1148,6 +1180,27 @@ TEST_P(DockedSizes, AWideSideColumnKeepsItsWidthOverARestart)
              ASSERT_TRUE(frame->GetColorPanel()->IsFloating());
              drag(palette(), rightBand());
              ASSERT_EQ(main()->dockWidgetArea(palette()), Qt::RightDockWidgetArea);
+         }},
+        // A tab behind in a group keeps its width while its column's
+        // changes; the colour-replace pane's table wraps by width, so its
+        // floor, which the group holds, follows the width too. Narrowed
+        // with the tab behind: the column comes back at the width it
+        // shows, not at the tab's.
+        {"narrowed with a tab behind", "sizes-wide-column-narrowed-behind",
+         [&] {
+             QDockWidget* table = replaceBehindChecker([&] { widenRight(150); });
+             ASSERT_NE(table, nullptr);
+             const int wide = table->width();
+             const QPoint from(client().right() + 4, client().center().y());
+             pull(from, from + QPoint(100, 0), 6);
+             ASSERT_LT(checker()->width(), wide - 50) << "the column was not narrowed";
+         }},
+        // Widened with the tab behind: the group holds the floor that tab
+        // has at the column's width, as after a restart.
+        {"widened with a tab behind", "sizes-wide-column-widened-behind",
+         [&] {
+             ASSERT_NE(replaceBehindChecker({}), nullptr);
+             widenRight(client().width() - 60);
          }},
     };
     for (const Case& c : cases) {

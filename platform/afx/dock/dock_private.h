@@ -265,6 +265,8 @@ int placedOf(const QDockWidget* dock);
 // Marks dock as the pane the user placed last (stamp: a restored one).
 void markPlaced(QDockWidget* dock, int stamp = 0);
 ColumnItem itemOf(const CDockablePane& pane);
+// The pane's item as it answers laid out width wide (read only).
+ColumnItem itemAtWidth(const CDockablePane& pane, int width);
 // A slot as an item of its column, each of its tabs answering through
 // answer (itemOf, or its answers at another width).
 ColumnItem slotItem(const ColumnSlot& slot, const std::function<ColumnItem(const CDockablePane&)>& answer);

@@ -99,9 +99,17 @@ bool CDockingManager::SaveState(const QString& key)
         // gone).
         const bool side =
             area != Qt::NoDockWidgetArea && !dock->isFloating() && !dock->isHidden() && !pane->IsAutoHideMode();
+        // A tab behind stands out of the window at the width it last
+        // showed at: a group keeps the width of the tab standing in it.
+        int width = dock->width();
+        if (!main->rect().intersects(dock->geometry()))
+            for (const CDockablePane* tab : CTabbedPane::tabsOf(pane))
+                if (tab && tab != pane && !tab->dockWidget()->isHidden() &&
+                    main->rect().intersects(tab->dockWidget()->geometry()))
+                    width = tab->dockWidget()->width();
         record.panes[pane->GetDlgCtrlID()] = DockLayoutRecord::PaneState{
-            pane->autoHideSide_,     pane->IsAutoHideMode() || !dock->isHidden(), height, height > 0, placedOf(dock),
-            side ? dock->width() : 0};
+            pane->autoHideSide_, pane->IsAutoHideMode() || !dock->isHidden(), height, height > 0, placedOf(dock),
+            side ? width : 0};
     }
     // Floating frames of several panes are outside the main window too.
     record.frames = floatingFrames();

@@ -210,7 +210,14 @@ std::vector<SideColumn> columnsAt(QMainWindow* main, Qt::DockWidgetArea area, co
             // A group's floor holds its tab strip whole.
             slot.strip =
                 bar && slot.tabs.size() > 1 ? (bar->isVisible() ? bar->height() : bar->sizeHint().height()) : 0;
-            slot.item = slotItem(slot, itemOf);
+            // A tab behind stands out of the window at the width it last
+            // showed at (Qt leaves it so); it answers at its column's,
+            // which it comes forward at (a table that wraps by width).
+            const int width = standing->width();
+            slot.item = slotItem(slot, [&](const CDockablePane& tab) {
+                return tab.dockWidget() != standing && tab.dockWidget()->width() != width ? itemAtWidth(tab, width)
+                                                                                          : itemOf(tab);
+            });
         }
         std::sort(column.entries.begin(), column.entries.end(),
                   [](const ColumnSlot& a, const ColumnSlot& b) { return a.place.top() < b.place.top(); });
