@@ -500,6 +500,35 @@ TEST_F(PaneBlocks, AnEmptyPictureIsNotServedByMoreHeight)
     EXPECT_TRUE(navigator.TakesExtraHeight()) << "a picture shown uses more height";
 }
 
+// The navigator with a paint image open, at every height from its floor to
+// past its need: its picture shows at the least height or more (the zoom
+// slider, which the user needs after it, gives way to it first), and the
+// pane keeps no band below its shown windows that would have held the
+// picture.
+TEST_F(PaneBlocks, TheNavigatorShowsItsPictureFromItsFloorUp)
+{
+    CDocument* paint = theApp.OpenDocumentFile(cut.paint(QStringLiteral("a0001.png")).toQString());
+    ASSERT_NE(paint, nullptr);
+    Kestrova::Test::settleEvents(50);
+    NavigatorPanel& navigator = *frame->GetNavigatorPanel();
+    floatAt(navigator, 238, 400);
+    ASSERT_FALSE(navigator.IsPictureEmpty());
+    const int least = navigator.GetLeastHeight(), need = navigator.GetNeededHeight();
+    ASSERT_LT(least, need);
+    for (int h = least; h <= need + 20; ++h) {
+        floatAt(navigator, 238, h);
+        if (HasFatalFailure())
+            return;
+        const std::string when = "the navigator at " + std::to_string(h) + " (floor " + std::to_string(least) +
+                                 ", need " + std::to_string(need) + ")";
+        windowsWholeInside(navigator, when);
+        const QRect picture = geometryOfShown(*navigator.navigatorWindow());
+        EXPECT_GE(picture.height(), PanelBase::MinimumPictureHeight()) << when << ": no picture";
+    }
+    floatAt(navigator, 238, least + (need - least) / 2);
+    grab(navigator, QStringLiteral("navigator-picture-below-need"));
+}
+
 // The main frame at the sizes users have, the checker and the fifth
 // palette shown beside the first start's panes, the colour picker in each
 // of its modes: whatever height its column gives a docked pane, its

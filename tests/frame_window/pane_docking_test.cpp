@@ -14,6 +14,7 @@
 
 #include "common/property/color_panel.h"
 
+#include "d2d/d2dnaviwnd.h"
 #include "pane/dockable/build/build_panel.h"
 #include "pane/dockable/build/build_panel_private.h"
 #include "pane/dockable/color/colorpanel.h"
@@ -2622,6 +2623,52 @@ TEST_P(DockedSizes, APaintImageOpenedAfterADropLeavesTheCutListARow)
     ASSERT_FALSE(frame->GetNavigatorPanel()->IsPictureEmpty()) << "the double click opened the drawing";
     grab(name("sizes-paint-open"));
     cutPaneKeepsItsRows("a paint image opened", palette());
+}
+
+// The user's panes with a cut open, in the window at the test's size and
+// maximised under a window manager (its title bar off the height), and a
+// paint image opened by a double click on the cut list: the navigator,
+// open at its floor or more, shows the picture (its zoom slider gives way
+// first), and no pane of the column is below its floor while another
+// holds room it cannot show.
+TEST_P(DockedSizes, APaintImageOpenedShowsTheNavigatorsPictureWhereverItOpens)
+{
+    for (const int titleBar : {0, 21}) {
+        const std::string when = "the window at " + std::to_string(GetParam().width()) + " x " +
+                                 std::to_string(GetParam().height() - titleBar) + ", a paint image open";
+        SCOPED_TRACE(when);
+        if (titleBar > 0) {
+            firstStart();
+            if (HasFatalFailure())
+                return;
+            frame->widget()->resize(GetParam() - QSize(0, titleBar));
+            Kestrova::Test::settleEvents(50);
+        }
+        openFirstRow();
+        NavigatorPanel& pane = *frame->GetNavigatorPanel();
+        ASSERT_FALSE(pane.IsPictureEmpty()) << "the double click opened the drawing";
+        ASSERT_EQ(main()->dockWidgetArea(navigator()), Qt::RightDockWidgetArea);
+        grab(name(titleBar > 0 ? "navigator-picture-maximised" : "navigator-picture"));
+        const int content = navigator()->widget()->height();
+        const std::string at = "the navigator at " + std::to_string(content) + " (floor " +
+                               std::to_string(pane.GetLeastHeight()) + ", need " +
+                               std::to_string(pane.GetNeededHeight()) + ")";
+        if (content >= pane.GetLeastHeight()) {
+            const QWidget* picture = pane.navigatorWindow()->widget();
+            EXPECT_TRUE(picture->isVisibleTo(navigator()) && picture->height() >= PanelBase::MinimumPictureHeight())
+                << at << " shows no picture";
+        }
+        std::vector<ColumnItem> items;
+        for (QDockWidget* dock : columnOf(navigator())) {
+            const auto* one = DynamicDowncast<CDockablePane>(CWnd::FromWidget(dock));
+            ASSERT_NE(one, nullptr);
+            items.push_back({dock->windowTitle().toStdString(), dock->widget()->height(),
+                             std::max(0, one->GetLeastHeight()),
+                             std::max(one->GetLeastHeight(), one->GetNeededHeight()),
+                             one->TakesExtraHeight() && !one->IsPictureEmpty()});
+        }
+        expectNoPaneBelowItsFloorBesideUnusedRoom(items, when);
+    }
 }
 
 // The colour picker, in its colour and its grey mode, dropped on the build

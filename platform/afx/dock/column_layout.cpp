@@ -24,11 +24,13 @@ std::vector<long long> shareOut(long long amount, const std::vector<long long>& 
     return parts;
 }
 
-// Raises each item toward its cap out of left: all of it when the caps fit,
-// else evenly, an item that asks for less than an even part taking what it
-// asks and leaving the rest to the others (the first items take what
-// rounding leaves). Answers what is left.
-long long raiseToward(std::vector<long long>& heights, const std::vector<long long>& caps, long long left)
+// Raises each item toward its cap out of left, evenly, an item that asks
+// for less than an even part taking what it asks and leaving the rest to
+// the others. Where none of the rest fits in an even part, each takes one
+// (the first ones in column order a pixel more), or with spread false none
+// does. Answers what is left.
+long long raiseEvenly(std::vector<long long>& heights, const std::vector<long long>& caps, long long left,
+                      bool spread = true)
 {
     std::vector<std::size_t> asking;
     std::vector<long long> asks(heights.size());
@@ -48,8 +50,8 @@ long long raiseToward(std::vector<long long>& heights, const std::vector<long lo
             ++next;
             continue;
         }
-        // None of the rest fits in an even part: each takes one, the
-        // first ones in column order a pixel more.
+        if (!spread)
+            return left;
         std::vector<std::size_t> rest(asking.begin() + std::ptrdiff_t(next), asking.end());
         std::sort(rest.begin(), rest.end());
         long long extra = left - even * count;
@@ -59,6 +61,37 @@ long long raiseToward(std::vector<long long>& heights, const std::vector<long lo
             heights[i] += part;
         }
         return 0;
+    }
+    return left;
+}
+
+// Raises each item toward its cap out of left, evenly as raiseEvenly does
+// while the asks fit in even parts. Past that, a part of an ask would show
+// nothing more in a pane of whole rows: the whole asks of the items that
+// use no part of one (partial false) are met where they fit, the smallest
+// first; the items that use every pixel (a picture) then share what is
+// left, and the others only after them. Answers what is left.
+long long raiseToward(std::vector<long long>& heights, const std::vector<long long>& caps, long long left,
+                      const std::vector<bool>& partial)
+{
+    left = raiseEvenly(heights, caps, left, false);
+    std::vector<std::size_t> whole;
+    for (std::size_t i = 0; i < heights.size(); ++i)
+        if (!partial[i] && caps[i] > heights[i])
+            whole.push_back(i);
+    std::stable_sort(whole.begin(), whole.end(),
+                     [&](std::size_t a, std::size_t b) { return caps[a] - heights[a] < caps[b] - heights[b]; });
+    for (const std::size_t i : whole)
+        if (caps[i] - heights[i] <= left) {
+            left -= caps[i] - heights[i];
+            heights[i] = caps[i];
+        }
+    for (const bool uses : {true, false}) {
+        std::vector<long long> groupCaps = heights;
+        for (std::size_t i = 0; i < heights.size(); ++i)
+            if (partial[i] == uses)
+                groupCaps[i] = std::max(heights[i], caps[i]);
+        left = raiseEvenly(heights, groupCaps, left);
     }
     return left;
 }
@@ -91,9 +124,13 @@ std::vector<int> shareFitting(int room, const std::vector<ColumnItem>& items)
     std::vector<long long> unsized(count);
     for (std::size_t i = 0; i < count; ++i)
         unsized[i] = items[i].chosen > 0 ? floors[i] : useful[i];
-    left = raiseToward(heights, unsized, left);
-    left = raiseToward(heights, useful, left);
-    left = raiseToward(heights, aims, left);
+    // A picture uses any part of the height it asks for.
+    std::vector<bool> partial(count);
+    for (std::size_t i = 0; i < count; ++i)
+        partial[i] = items[i].extra == ColumnItem::Extra::Serves;
+    left = raiseToward(heights, unsized, left, partial);
+    left = raiseToward(heights, useful, left, partial);
+    left = raiseToward(heights, aims, left, partial);
     // Where no item that more height serves would take what no aim takes,
     // it first lets a pane sized below its full height show what it has,
     // rather than an empty picture hold it: a pane's answer to whether
@@ -104,7 +141,7 @@ std::vector<int> shareFitting(int room, const std::vector<ColumnItem>& items)
         std::vector<long long> fulls(count);
         for (std::size_t i = 0; i < count; ++i)
             fulls[i] = std::max<long long>(heights[i], items[i].full);
-        left = raiseToward(heights, fulls, left);
+        left = raiseToward(heights, fulls, left, partial);
     }
     if (left > 0) {
         // The receivers of the rest, in order of who can use it.

@@ -49,7 +49,11 @@ public:
     // full one; a pane that more height does not serve uses nothing above
     // its full height), then the rest of its aim; each step shares what is
     // left evenly, an item that asks for less than its even part taking
-    // what it asks and leaving the rest to the others; where no item says
+    // what it asks and leaving the rest to the others; where no ask fits
+    // in an even part, a part of one would show no more of a pane's whole
+    // rows: the whole asks of the items more height does not serve are
+    // met where they fit (the smallest first), those it serves share what
+    // is left, and the others take any rest evenly; where no item says
     // more height serves it, what is left then raises the items the user
     // sized below their full heights to them (an item's answer may change
     // as it reaches its full height: it keeps that height either way).

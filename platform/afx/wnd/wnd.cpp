@@ -623,6 +623,14 @@ void CWnd::UnlockWindowUpdate()
     if (redrawLocks_ > 0 && --redrawLocks_ == 0 && widget_) {
         widget_->setUpdatesEnabled(true);
         widget_->update();
+        // A window made a child during the lock (a pane floated as a layout
+        // is restored) took "no updates" from this one, and Qt passes the
+        // change back on to child widgets only, not to windows: it would
+        // never paint. One its owner turned off itself stays off.
+        for (QWidget* child : widget_->findChildren<QWidget*>())
+            if (child->isWindow() && child->testAttribute(Qt::WA_UpdatesDisabled) &&
+                !child->testAttribute(Qt::WA_ForceUpdatesDisabled))
+                child->setUpdatesEnabled(true);
     }
 }
 

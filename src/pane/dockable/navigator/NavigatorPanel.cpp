@@ -342,8 +342,14 @@ void NavigatorPanel::RecalcPanelLayout()
         return;
     }
     AddLayoutRow(ranked(singleRow(&d_->zoomBar, LayoutRow::Top, s.cy), 0, true));
-    const int rest = (r.bottom - r.top) - d - s.cy;
-    const LayoutRow picture = navigatorRow(rest);
+    // The picture comes before the slider: where both do not fit, the
+    // slider gives way and the picture takes its room.
+    int rest = (r.bottom - r.top) - d - s.cy;
+    LayoutRow picture = navigatorRow(rest);
+    if (picture.height == 0 && !empty) {
+        rest = (r.bottom - r.top) - s.cy;
+        picture = navigatorRow(rest);
+    }
     AddLayoutRow(picture);
     // Under a picture shorter than the rest, or under the bar where the
     // picture gave way.

@@ -52,6 +52,20 @@ TEST(ColumnLayout, SharesTheColumnByFloorsFullHeightsChoicesAndWhatMoreHeightSer
          {40 + 160, 60 + 100}},
         // 90 left for asks of 200, 200 and 30: 30, then 30 each.
         {"asks that do not fit share evenly", 300, {rows(70, 270), rows(70, 270), rows(70, 100)}, {100, 100, 100}},
+        // A 960 x 600 window's right side with a cut open: the build pane,
+        // the navigator with a picture, the checker and a palette. The
+        // floors leave 25 for asks of 247, 26 and 31: a part of its ask
+        // shows no more rows of the build pane or the palette, so the
+        // picture takes it, rather than each pane an empty band of 8.
+        {"a part of an ask too small for a pane's rows goes to the picture",
+         478,
+         {rows(249, 496), picture(101, 127), emptyPicture(53, 53), rows(50, 81)},
+         {249, 126, 53, 50}},
+        // 40 left: the palette's whole ask of 31 fits, the picture the rest.
+        {"a whole ask that fits is met before the picture takes the rest",
+         493,
+         {rows(249, 496), picture(101, 127), emptyPicture(53, 53), rows(50, 81)},
+         {249, 110, 53, 81}},
         {"an even share rounded to the first", 211, {rows(0, 300), rows(0, 300)}, {106, 105}},
         {"floors that do not fit share the room by the floors", 150, {rows(100, 300), rows(50, 100)}, {100, 50}},
         // Without captions, a pane that does not open takes nothing: 60
@@ -109,13 +123,14 @@ TEST(ColumnLayout, FloorsThatDoNotFitOpenPanesWholeFromTheTop)
         // 124 + 220 + 110 + 60 + 80 of 530; captions 20, the cut pane's
         // group its strip too. Of the 410 the captions leave, the cut pane,
         // the build pane and the picker open (374), the checker's 40 and the
-        // palette's 60 do not fit in the 36 left: the open three share them
-        // toward their full heights.
+        // palette's 60 do not fit in the 36 left: the two pictures share
+        // them, as 36 of the build pane's ask of 110 would show no more of
+        // its rows.
         {"five panes at the right of a small window",
          530,
          {captioned(picture(124, 300), 40), captioned(rows(220, 330), 20), captioned(picture(110, 200), 20),
           captioned(emptyPicture(60, 100), 20), captioned(rows(80, 180), 20)},
-         {124 + 12, 220 + 12, 110 + 12, 20, 20}},
+         {124 + 18, 220, 110 + 18, 20, 20}},
         // The same column proportionally shared gave the build pane 176 of
         // its 220, its lists hidden over an empty band: here it opens or
         // not at all, and a pane further down that fits takes the room.

@@ -88,6 +88,39 @@ TEST(Window, OnCreateMinusOneRefusesAndDestroys)
     EXPECT_EQ(CWnd::FromHandle(hwnd), nullptr) << "handles are not reused";
 }
 
+// A window made a child of a locked window (a pane floated while a layout
+// is restored) takes the lock's "no updates" from its parent, which the
+// unlock does not pass on to windows of their own: the unlock lets every
+// such window paint again, but for one its owner turned off itself.
+TEST(Window, UnlockingLetsTheWindowsMadeDuringTheLockPaint)
+{
+    CWnd frame;
+    auto* top = new QWidget;
+    ASSERT_TRUE(frame.CreateEx(top));
+    top->resize(300, 200);
+    top->show();
+    ASSERT_TRUE(frame.LockWindowUpdate());
+    auto* floated = new QWidget(top);
+    floated->setWindowFlags(Qt::Tool);
+    auto* own = new QWidget(top);
+    own->setWindowFlags(Qt::Tool);
+    auto* inside = new QWidget(floated);
+    auto* kept = new QWidget(top, Qt::Tool);
+    kept->setUpdatesEnabled(false);
+    ASSERT_FALSE(floated->updatesEnabled()) << "a window made under the lock";
+    own->setUpdatesEnabled(false);
+    frame.LockWindowUpdate();
+    frame.UnlockWindowUpdate();
+    EXPECT_FALSE(floated->updatesEnabled()) << "a nested lock still holds";
+    frame.UnlockWindowUpdate();
+    EXPECT_TRUE(top->updatesEnabled());
+    EXPECT_TRUE(floated->updatesEnabled()) << "a window floated during the lock";
+    EXPECT_TRUE(inside->updatesEnabled()) << "a child of that window";
+    EXPECT_FALSE(own->updatesEnabled()) << "a window its owner turned off";
+    EXPECT_FALSE(kept->updatesEnabled()) << "a window its owner turned off";
+    frame.DestroyWindow();
+}
+
 TEST(Window, TimersRestartKillDieWithTheWindowAndBuildNoBacklog)
 {
     AfxTest::ThreadScope scope;
