@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTabBar>
 #include <QToolButton>
@@ -450,6 +451,114 @@ TEST_F(PaneFloating, AFloatedPaneLiesOnItsScreenAndTheKeyboardStaysWhereItWas)
         << (focus && focus->parentWidget() ? focus->parentWidget()->objectName().toStdString() : "") << " of "
         << (focus ? focus->window()->objectName().toStdString() : "");
 }
+
+// The ways a user floats a docked pane.
+enum class FloatedBy { ADoubleClickOnItsCaption, ItsDockableSwitch, FloatPane, ADragLetGoLow };
+
+std::string nameOf(FloatedBy way)
+{
+    switch (way) {
+    case FloatedBy::ADoubleClickOnItsCaption: return "ADoubleClickOnItsCaption";
+    case FloatedBy::ItsDockableSwitch: return "ItsDockableSwitch";
+    case FloatedBy::FloatPane: return "FloatPane";
+    case FloatedBy::ADragLetGoLow: return "ADragLetGoLow";
+    }
+    return {};
+}
+
+// The fifth palette docked at the foot of the right-hand column of a frame
+// whose lower right corner is the work area's (where a maximised frame's
+// column ends), lower there than it floats: floated, its window lies wholly
+// inside the work area once its size is final and the window manager has
+// placed it, in Qt's view and the X server's.
+class PaneFloatingAtTheWorkAreasFoot : public PaneFloating, public ::testing::WithParamInterface<FloatedBy> {};
+
+TEST_P(PaneFloatingAtTheWorkAreasFoot, AFloatedPaneLiesWhollyInsideTheWorkArea)
+{
+    QWidget* top = frame->widget();
+    const QRect area = top->screen()->availableGeometry();
+    const auto margins = [top] {
+        const QRect outer = top->frameGeometry(), inner = top->geometry();
+        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                        outer.bottom() - inner.bottom());
+    };
+    top->resize(QSize(960, 600).boundedTo(area.size().shrunkBy(margins())));
+    Kestrova::Test::settleEvents(20);
+    top->move(area.right() + 1 - top->frameGeometry().width(), area.bottom() + 1 - top->frameGeometry().height());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return top->frameGeometry().bottomRight() == area.bottomRight(); },
+                                Kestrova::Test::windowManagerLimitMs))
+        << "the frame stands at " << top->frameGeometry().x() << "," << top->frameGeometry().y();
+    frame->OnCmdMsg(ID_VIEW_PALETTE_PANE_5, CN_COMMAND, nullptr, nullptr);
+    Kestrova::Test::settleEvents(30);
+    CDockablePane* palette = frame->d().palettePanels.back().get();
+    QDockWidget* dock = palette->dockWidget();
+    ASSERT_TRUE(palette->IsVisible());
+    ASSERT_FALSE(palette->IsFloating());
+    ASSERT_EQ(main()->dockWidgetArea(dock), Qt::RightDockWidgetArea);
+    const QRect docked(dock->mapToGlobal(QPoint(0, 0)), dock->size());
+    ASSERT_LT(docked.height(), palette->GetCaptionHeight() + int(palette->GetMinSize().cy))
+        << "docked as high as it floats";
+    ASSERT_GT(docked.bottom() + palette->GetCaptionHeight() + int(palette->GetMinSize().cy) - docked.height(),
+              area.bottom())
+        << "floated where it stood, it would lie inside the work area";
+
+    // The switch is the palette's stored setting: it is put back.
+    const auto dockableAgain = qScopeGuard([palette] {
+        if (palette->GetEnabledAlignment() == 0)
+            palette->OnCmdMsg(ID_PANE_DOCKABLE, CN_COMMAND, nullptr, nullptr);
+    });
+    switch (GetParam()) {
+    case FloatedBy::ADoubleClickOnItsCaption: {
+        QWindow* window = top->windowHandle();
+        const QPoint at = onCaption(palette);
+        ulong stamp = 1000;
+        for (int click = 0; click < 2; ++click)
+            for (const auto& [buttons, type] : {std::pair{Qt::MouseButtons(Qt::LeftButton), QEvent::MouseButtonPress},
+                                                std::pair{Qt::MouseButtons(), QEvent::MouseButtonRelease}}) {
+                QWindowSystemInterface::handleMouseEvent(window, stamp += 20, window->mapFromGlobal(at), at, buttons,
+                                                         Qt::LeftButton, type);
+                Kestrova::Test::settleEvents(1);
+            }
+        break;
+    }
+    case FloatedBy::ItsDockableSwitch: palette->OnCmdMsg(ID_PANE_DOCKABLE, CN_COMMAND, nullptr, nullptr); break;
+    case FloatedBy::FloatPane: ASSERT_TRUE(palette->FloatPane(CRect())); break;
+    case FloatedBy::ADragLetGoLow: {
+        const QRect client = main()->centralWidget()->geometry();
+        dragCaption(palette, main()->mapToGlobal(QPoint(client.center().x(), client.bottom() - client.height() / 6)));
+        break;
+    }
+    }
+    Kestrova::Test::settleEvents(20);
+    ASSERT_TRUE(palette->IsFloating());
+    QWidget* window = floatingWindow(palette);
+    ASSERT_TRUE(Kestrova::Test::waitUntilManaged(window));
+    Kestrova::Test::settleEvents(50);
+    const auto shown = [](const QRect& r) {
+        return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + " x " +
+               std::to_string(r.height());
+    };
+    EXPECT_TRUE(area.contains(window->frameGeometry()))
+        << "floated at " << shown(window->frameGeometry()) << ", the work area " << shown(area);
+    if (Kestrova::Test::onXcb()) {
+        const QRect server = Kestrova::Test::xPlace(window);
+        EXPECT_TRUE(area.contains(server)) << "the X server has it at " << shown(server);
+    }
+    EXPECT_GE(window->height(), palette->GetCaptionHeight() + int(palette->GetMinSize().cy))
+        << "floated lower than its content";
+    // The whole screen on xcb, where the floating window shows over the
+    // frame (the frame's own grab holds the frame alone).
+    const QString name = QStringLiteral("floated-at-the-foot-") + QString::fromStdString(nameOf(GetParam()));
+    const QString path = grab(name);
+    if (Kestrova::Test::onXcb())
+        QGuiApplication::primaryScreen()->grabWindow(0).save(
+            QString(path).replace(QStringLiteral(".png"), QStringLiteral("-screen.png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, PaneFloatingAtTheWorkAreasFoot,
+                         ::testing::Values(FloatedBy::ADoubleClickOnItsCaption, FloatedBy::ItsDockableSwitch,
+                                           FloatedBy::FloatPane, FloatedBy::ADragLetGoLow),
+                         [](const ::testing::TestParamInfo<FloatedBy>& info) { return nameOf(info.param); });
 
 // The fifth palette, shown by its command (which gives its content the
 // keyboard), floated by a drag of its caption: once the window manager has

@@ -1,9 +1,11 @@
 // The X server's view of a test's windows on the xcb platform: the window
-// a widget is known by, and where it stands in the screen's stacking
-// order. Off xcb there is no X connection and these answer 0 and -1.
+// a widget is known by, where it stands in the screen's stacking order and
+// where on the screen its own area lies. Off xcb there is no X connection
+// and these answer 0, -1 and an empty rectangle.
 #pragma once
 
 #include <QGuiApplication>
+#include <QRect>
 #include <QWidget>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
@@ -59,6 +61,27 @@ inline int stackingIndex(const QWidget* widget)
         if (children[i] == window)
             return i;
     return -1;
+}
+
+// Where widget's window lies on the screen as the X server has it (its own
+// area, without the window manager's frame); empty when it is not found.
+inline QRect xPlace(const QWidget* widget)
+{
+    xcb_connection_t* connection = xcbConnection();
+    const xcb_window_t window = xWindow(widget);
+    if (!connection || !window)
+        return {};
+    const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr), &std::free);
+    if (!geometry)
+        return {};
+    const std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> at(
+        xcb_translate_coordinates_reply(connection, xcb_translate_coordinates(connection, window, geometry->root, 0, 0),
+                                        nullptr),
+        &std::free);
+    if (!at)
+        return {};
+    return {at->dst_x, at->dst_y, geometry->width, geometry->height};
 }
 
 } // namespace Kestrova::Test

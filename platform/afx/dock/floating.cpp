@@ -55,7 +55,7 @@ public:
         // The type first: other events also come while the dock is destroyed.
         const QEvent::Type type = event->type();
         if (type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
-            type != QEvent::Move)
+            type != QEvent::Move && type != QEvent::Resize)
             return false;
         auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromHandle(handle_));
         if (!pane)
@@ -72,6 +72,22 @@ public:
         if (!dock_->isFloating())
             return false;
         const bool maximized = dock_->isMaximized();
+        if (type == QEvent::Resize) {
+            // Floated where it was docked, the pane takes its floating
+            // minimum only as its layout runs, after Qt has shown and placed
+            // it: at its final size, it stands inside its screen's work area
+            // again (as it does when its content grows). Not while it is
+            // maximised or asked to be.
+            const auto normal = [](const QWidget* w) {
+                return !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+            };
+            if (dock_->isVisible() && normal(dock_))
+                QTimer::singleShot(0, dock_, [dock = QPointer<QDockWidget>(dock_), normal] {
+                    if (dock && dock->isFloating() && dock->isVisible() && normal(dock))
+                        ScreenFit::keepOnScreen(dock);
+                });
+            return false;
+        }
         if (type == QEvent::Move) {
             // A move of the maximised floating pane that it did not make
             // itself (maximising puts it at its screen's corner) restores it.
