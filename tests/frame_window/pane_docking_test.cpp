@@ -883,19 +883,44 @@ TEST_P(DockedSizes, HeightsLeftAtTheSeparatorComeBackAfterARestart)
 
 // The colour picker dropped below the build pane in a full column, where
 // it gets less than its rows need, and a restart: every pane of the
-// column comes back at the height it was left at.
+// column comes back at the height it was left at. With a drawing open
+// before the drop and opened again after the restart, the build pane
+// shows its cel's rows, which at 960 x 600 leave it its caption alone:
+// the restart opens the same panes, the picker first as the pane placed
+// last, and the column comes back to the pixel.
 TEST_P(DockedSizes, APictureDroppedBelowItsRowsComesBackAtItsHeight)
 {
-    const QRect aimed = build()->geometry();
-    drag(picker(), QPoint(aimed.center().x(), aimed.bottom() - aimed.height() / 4));
-    ASSERT_FALSE(picker()->isFloating());
-    ASSERT_EQ(picker()->x(), build()->x()) << "in the build pane's column";
-    const Heights left = heightsOf(build());
-    restart();
-    grab(name("sizes-picker-restarted"));
-    // At 960 x 600 the column cannot hold every pane's rows: its squeeze
-    // may hand a few pixels from one pane to another.
-    sameHeights(heightsOf(build()), left, 4, "after a restart");
+    for (const bool drawing : {false, true}) {
+        const std::string when = drawing ? "a drawing open" : "no drawing open";
+        SCOPED_TRACE(when);
+        if (drawing) {
+            firstStart();
+            if (HasFatalFailure())
+                return;
+            openFirstRow();
+            ASSERT_NE(frame->MDIGetActive(), nullptr) << "the drawing opened";
+        }
+        const QRect aimed = build()->geometry();
+        drag(picker(), QPoint(aimed.center().x(), aimed.bottom() - aimed.height() / 4));
+        ASSERT_FALSE(picker()->isFloating());
+        ASSERT_EQ(picker()->x(), build()->x()) << "in the build pane's column";
+        const Heights left = heightsOf(build());
+        grab(name(drawing ? "sizes-picker-dropped-drawing" : "sizes-picker-dropped"));
+        // The program's close closes the drawing with its frame.
+        if (drawing) {
+            theApp.CloseAllDocuments(false);
+            Kestrova::Test::settleEvents(30);
+        }
+        restart();
+        if (drawing) {
+            openFirstRow();
+            ASSERT_NE(frame->MDIGetActive(), nullptr) << "the drawing opened again";
+        }
+        grab(name(drawing ? "sizes-picker-restarted-drawing" : "sizes-picker-restarted"));
+        // At 960 x 600 the column cannot hold every pane's rows: its squeeze
+        // may hand a few pixels from one pane to another.
+        sameHeights(heightsOf(build()), left, drawing ? 1 : 4, "after a restart, " + when);
+    }
 }
 
 // The palette dropped at the client area's bottom edge, a line of its own
