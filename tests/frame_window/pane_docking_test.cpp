@@ -3158,6 +3158,28 @@ TEST_P(DockedSizes, NewLinesAtTheTopAndBottomTakeThePlacesShownAsTheColumnsGiveW
     grab(name("lines-stacked"));
 }
 
+// The build pane, whose bar wraps, floated at a side column's width and
+// dropped as a new line at the top, and a restart: the line takes the
+// place shown, not the taller floor the bar had at its floating width, and
+// every side column keeps the heights its layout gives it in the room the
+// line leaves, those a restart gives back.
+TEST_P(DockedSizes, ANewTopLineOfAWrappingBarLeavesTheColumnsTheirRoom)
+{
+    const QRect central = main()->centralWidget()->geometry();
+    drag(build(), central.center());
+    ASSERT_TRUE(frame->d().buildPanel->IsFloating());
+    QRect shown;
+    drag(build(), QPoint(central.center().x(), central.top() + 2), [&] { shown = dropPlace(); });
+    ASSERT_FALSE(shown.isEmpty());
+    ASSERT_EQ(main()->dockWidgetArea(build()), Qt::TopDockWidgetArea);
+    grab(name("sizes-wrapping-top-line"));
+    tookPlace(build(), shown, "dropped");
+    const Heights left = shownHeights();
+    restart();
+    grab(name("sizes-wrapping-top-line-restarted"));
+    sameHeights(shownHeights(), left, 4, "after a restart");
+}
+
 // Drops on a side column that cannot show every pane whole, each from a
 // first start with the navigator closed: the dropped pane takes the place
 // shown, at least its floor and, where that leaves a pane of the column

@@ -499,6 +499,17 @@ void applyLines(QMainWindow* main)
     shareLineWidths(main);
     if (layout)
         layout->activate();
+    // A pane's floor follows its width (a bar that wraps): one just docked
+    // into a line states the minimum of the width it came at until its own
+    // layout has run, and the line would be asked for that.
+    for (const Qt::DockWidgetArea area : {Qt::TopDockWidgetArea, Qt::BottomDockWidgetArea})
+        for (const auto& [dock, pane] : panesAtSide(main, area)) {
+            if (QLayout* own = dock->layout())
+                own->activate();
+            pane->UpdateMinimum();
+        }
+    if (layout)
+        layout->activate();
     QList<QDockWidget*> docks;
     QList<int> heights;
     const std::vector<LinePlace> places = linePlacesOf(main);
