@@ -3727,26 +3727,26 @@ protected:
 };
 
 // Disabled until the faults it still finds are mended, as it finds them with
-// the docking and the panes' layouts of the day (the seeds its own runs
-// take, each replayed alone for 300 steps; offscreen unless said): drops
-// off their places where a line must grow or move and Qt's dock area shares
-// the shortfall among the other lines otherwise than the place reckons
-// (67200 step 128, 100801 step 97; 67210 step 185, 100811 step 149 on xcb),
-// a drop beside a line's pane shown at its old width (100810 step 196 on
-// xcb), restarts that change a column too full for every pane's floor
-// (67212 step 255 and 89610 step 205 on xcb), and Escape that moves a pane
-// (67211 step 297 on xcb). On xcb the steps' timing can take a seed another
-// way: 100812 once ended with a crash near step 254 and twice with a
-// restart 29 px off at step 195. Seeds 67201, 67202, 89600, 89601, 89602,
-// 100800, 100802 and 67212, and on xcb 89611 and 89612, run their 300
-// steps. At about 0.1 to 0.25 s a step on either platform, a few thousand
-// steps fit in a few minutes. Run it with --gtest_also_run_disabled_tests,
-// one seed with CELVANE_DOCK_SEED (a trace of its steps and the panes'
-// places).
+// the docking and the panes' layouts of the day (the seeds its own runs take,
+// each replayed alone for 300 steps; offscreen unless said): drops in a window
+// lower than its lines' and client area's least heights, where Qt's dock area
+// lays a line out lower than the panes in it stand, so that they reach over
+// the next line and the place shown trusts their heights (67200 step 178;
+// 67210 step 191 and 100811 step 158 on xcb). The window's least height is
+// fixed so that a pane shown does not grow the window; holding it to the
+// lines' floors needs a drop's place to count the change. Seeds 67201, 67202,
+// 89600, 89601, 89602, 100800, 100801 and 100802, and on xcb 67211, 67212,
+// 89610, 89611, 89612, 100810 and 100812, run their 300 steps. The steps wait
+// on timers, so a seed can go another way: 100801 failed at step 97 (a drop 12
+// px off) in four of five of the test's own runs, and passed in every run
+// alone. At about 0.1 to 0.25 s a step on either platform, a few thousand
+// steps fit in a few minutes. Run it with --gtest_also_run_disabled_tests, one
+// seed with CELVANE_DOCK_SEED, and CELVANE_DOCK_TRACE=1 for a trace of its
+// steps and the panes' places.
 TEST_P(DockSequence, DISABLED_RandomStepsKeepEveryPaneUsableAndWhereTheUserPutIt)
 {
     if (const QByteArray again = qgetenv("CELVANE_DOCK_SEED"); !again.isEmpty()) {
-        run(again.toUInt(), 300, true);
+        run(again.toUInt(), 300, qEnvironmentVariableIsSet("CELVANE_DOCK_TRACE"));
         return;
     }
     // Seeds of their own per size and platform, so that the runs explore
@@ -3760,9 +3760,11 @@ TEST_P(DockSequence, DISABLED_RandomStepsKeepEveryPaneUsableAndWhereTheUserPutIt
     const unsigned first =
         (unsigned(GetParam().width()) * 7u + (QGuiApplication::platformName() == u"xcb" ? 1u : 0u)) * 10u;
     for (unsigned seed = first; seed < first + seedsPerSize && !HasFailure(); ++seed) {
+        // Each seed from the state a test starts from, so that a failing
+        // seed printed below runs the same steps again alone.
         if (seed != first) {
-            theApp.CloseAllDocuments(false);
-            firstStart();
+            TearDown();
+            SetUp();
             if (HasFatalFailure())
                 return;
         }
