@@ -380,13 +380,28 @@ TEST_P(PaneDocking, TheColumnKeepsItsLayoutUntilTheDrop)
         if (dock != dragged)
             before.emplace_back(dock, dock->geometry());
     const QPoint onCaption(aimed->geometry().center().x(), aimed->y() + captionHeight(aimed) / 2);
+    QRect shown;
     drag(dragged, onCaption, [&] {
         for (const auto& [dock, place] : before)
             EXPECT_EQ(dock->geometry(), place) << dock->windowTitle().toStdString() << " moved under the pointer";
-        EXPECT_TRUE(dropPlace().contains(aimed->geometry())) << "the aimed pane's caption takes a tab";
+        shown = dropPlace();
     });
     EXPECT_TRUE(main()->tabifiedDockWidgets(dragged).contains(aimed))
         << dragged->windowTitle().toStdString() << " is no tab of " << aimed->windowTitle().toStdString();
+    // The place shown is the group's as the drop lays the column out: the
+    // column without the dragged pane, the group in the aimed pane's slot.
+    QRect group = main()->rect().intersects(aimed->geometry()) ? aimed->geometry() : dragged->geometry();
+    for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+        for (int i = 0; bar->isVisible() && i < bar->count(); ++i)
+            if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == aimed)
+                group = group.united(bar->geometry());
+    const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
+    const std::string what = "the group " + std::to_string(group.height()) + " px at " + std::to_string(group.y()) +
+                             ", shown " + std::to_string(shown.height()) + " px at " + std::to_string(shown.y());
+    EXPECT_NEAR(group.top(), shown.top(), separator) << what;
+    EXPECT_NEAR(group.bottom(), shown.bottom(), separator) << what;
+    EXPECT_NEAR(group.left(), shown.left(), separator) << what;
+    EXPECT_NEAR(group.right(), shown.right(), separator) << what;
     captionsAndPlaces("tabbed on the caption aimed at");
 }
 
@@ -3292,6 +3307,72 @@ TEST_P(DockedSizes, DropsOnAFullColumnGiveTheDroppedPaneItsShareAndNoMore)
                     << what << ": the dropped pane takes more than half of the " << besideBefore << " px beside it";
             }
             captionsAndPlaces(when.c_str());
+        }
+    }
+}
+
+// The fifth palette floating in a maximised frame (the window manager's
+// 960 x 579 and the like), its caption dragged back over the foot of the
+// right-hand column at a run of heights: let go, it takes the place shown
+// while it was dragged (a group's place with its strip where it became a
+// tab), and docked, it is floated again for the next height.
+TEST_P(DockedSizes, AFloatingPaneDraggedBackOverTheColumnsFootTakesThePlaceShown)
+{
+    frame->widget()->resize(GetParam() - QSize(0, 21));
+    Kestrova::Test::settleEvents(30);
+    QDockWidget* dock = palette();
+    const CDockablePane* pane = frame->d().palettePanels.back().get();
+    ASSERT_TRUE(dock->isVisible());
+    const QRect client = main()->centralWidget()->geometry();
+    const QPoint away = client.center() - QPoint(client.width() / 6, client.height() / 6);
+    const auto stripOf = [this](QDockWidget* of) -> QTabBar* {
+        for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+            for (int i = 0; bar->isVisible() && i < bar->count(); ++i)
+                if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == of)
+                    return bar;
+        return nullptr;
+    };
+    // The foot of the right-hand column: the lowest bottom of its panes.
+    const auto columnFoot = [&] {
+        QPoint foot;
+        for (QDockWidget* other : shownDocks())
+            if (other != dock && main()->dockWidgetArea(other) == Qt::RightDockWidgetArea &&
+                !other->visibleRegion().isEmpty() && other->geometry().bottom() > foot.y())
+                foot = QPoint(other->geometry().center().x(), other->geometry().bottom());
+        return foot;
+    };
+    for (int up = 2; up <= 70; up += 4) {
+        drag(dock, away);
+        ASSERT_TRUE(pane->IsFloating()) << up << " px above the foot: not floated";
+        const QPoint foot = columnFoot();
+        ASSERT_GT(foot.y(), 0);
+        QRect shown;
+        drag(dock, foot - QPoint(0, up), [&] { shown = dropPlace(); });
+        const std::string when = name("float-back-foot").toStdString() + ", " + std::to_string(up) +
+                                 " px above the foot at " + std::to_string(foot.y()) + ", shown " +
+                                 std::to_string(shown.width()) + " x " + std::to_string(shown.height()) + " at " +
+                                 std::to_string(shown.x()) + "," + std::to_string(shown.y());
+        if (shown.isEmpty())
+            continue;
+        ASSERT_FALSE(pane->IsFloating()) << when << ": let go over a place shown, it floats";
+        QRect taken = dock->geometry();
+        const QTabBar* bar = stripOf(dock);
+        if (bar) {
+            for (QDockWidget* tab : main()->tabifiedDockWidgets(dock))
+                if (!tab->visibleRegion().isEmpty())
+                    taken = tab->geometry();
+            taken = taken.united(bar->geometry());
+        }
+        const std::string took = when + ", taken " + (bar ? "as a tab " : "") + std::to_string(taken.width()) + " x " +
+                                 std::to_string(taken.height()) + " at " + std::to_string(taken.x()) + "," +
+                                 std::to_string(taken.y());
+        EXPECT_NEAR(taken.top(), shown.top(), 6) << took;
+        EXPECT_NEAR(taken.bottom(), shown.bottom(), 6) << took;
+        EXPECT_NEAR(taken.left(), shown.left(), 6) << took;
+        EXPECT_NEAR(taken.right(), shown.right(), 6) << took;
+        if (HasFailure()) {
+            grab(name("float-back-foot"));
+            return;
         }
     }
 }

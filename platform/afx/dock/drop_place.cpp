@@ -61,6 +61,9 @@ QRect tabStripOf(QMainWindow* main, const QDockWidget* dock)
     return {};
 }
 
+std::optional<QRect> tabDropPlace(QMainWindow* main, const CDockablePane& dropped, const CDockablePane& target,
+                                  int left, int width);
+
 } // namespace DockPrivate
 
 DropPlace FindDropPlace(QPoint at, const std::vector<DropSite>& sites, const QRect& central, unsigned sides,
@@ -709,6 +712,14 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
                 place.indicator.moveLeft(column.left);
                 place.indicator.setWidth(column.width);
             }
+        // It shows the group's place once the dropped pane is a tab of
+        // it, which grows to the floor of every tab and its strip.
+        const CDockablePane* target = DropSites()[std::size_t(place.site)];
+        const std::vector<CDockablePane*> theirs = CTabbedPane::tabsOf(target);
+        if (std::find(theirs.begin(), theirs.end(), this) == theirs.end())
+            if (const std::optional<QRect> joined =
+                    tabDropPlace(main, *this, *target, place.indicator.left(), place.indicator.width()))
+                place.indicator = *joined;
     } else if (place.kind == DropPlace::Beside &&
                (sites[std::size_t(place.site)].side & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)))
         place.indicator = besidePlace(place, sites[std::size_t(place.site)].place);
@@ -1192,6 +1203,68 @@ std::optional<BesideDrop> besideDrop(QMainWindow* main, const CDockablePane& dro
         for (int i = 0; i < drop.index; ++i)
             drop.top += drop.heights[std::size_t(i)] + separator;
         return drop;
+    }
+    return std::nullopt;
+}
+
+// The height of the tab strip a pane that stands alone gets once a pane
+// is dropped on it: that of a strip the window shows, else what a strip
+// of the window's style and font asks for.
+int newStripHeight(QMainWindow* main, const QDockWidget* aimed)
+{
+    for (const QTabBar* bar : main->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+        if (bar->isVisible() && bar->count() > 1 && main->rect().intersects(bar->geometry()))
+            return bar->height();
+    QTabBar bar;
+    bar.setStyle(main->style());
+    bar.setFont(main->font());
+    bar.setDocumentMode(main->documentMode());
+    bar.setDrawBase(true);
+    bar.addTab(aimed->windowTitle());
+    bar.addTab(aimed->windowTitle());
+    return bar.sizeHint().height();
+}
+
+// The place the column gives the group that the dropped pane joins as its
+// front tab: every tab keeps its floor, what the group shows is the
+// dropped pane's, its strip with it; the column's layout gives the rest.
+std::optional<QRect> tabDropPlace(QMainWindow* main, const CDockablePane& dropped, const CDockablePane& target,
+                                  int left, int width)
+{
+    QDockWidget* aimed = target.dockWidget();
+    QDockWidget* own = dropped.dockWidget();
+    for (const SideColumn& column : columnsAt(main, main->dockWidgetArea(aimed), own)) {
+        const auto at = std::find_if(column.entries.begin(), column.entries.end(), [aimed](const ColumnSlot& slot) {
+            return std::any_of(slot.tabs.begin(), slot.tabs.end(),
+                               [aimed](const auto& tab) { return tab.first == aimed; });
+        });
+        if (at == column.entries.end())
+            continue;
+        const int separator = separatorOf(main);
+        SideColumn after = column;
+        if (holdsLineAlone(main, own)) {
+            after.room += own->height() + separator;
+            if (main->dockWidgetArea(own) == Qt::TopDockWidgetArea)
+                after.top -= own->height() + separator;
+        }
+        const std::size_t site = std::size_t(at - column.entries.begin());
+        ColumnSlot& joined = after.entries[site];
+        if (joined.strip <= 0)
+            joined.strip = newStripHeight(main, aimed);
+        joined.tabs.emplace_back(own, const_cast<CDockablePane*>(&dropped));
+        joined.front = own;
+        for (ColumnSlot& slot : after.entries)
+            slot.item = slotItem(slot, [&](const CDockablePane& tab) { return itemAtWidth(tab, width); });
+        // The dropped pane is the one placed last; its group keeps the
+        // height chosen for it.
+        for (ColumnSlot& slot : after.entries)
+            slot.item.lead = false;
+        joined.item.lead = true;
+        const std::vector<int> heights = ColumnLayout::Solve(after.room, itemsOf(after));
+        int top = after.top;
+        for (std::size_t i = 0; i < site; ++i)
+            top += heights[i] + separator;
+        return QRect(left, top, width, heights[site]);
     }
     return std::nullopt;
 }
