@@ -2858,7 +2858,8 @@ TEST_P(DockedSizes, ThePickerDroppedOnTheBuildPaneLeavesItNoBlankBandUnderItsBlo
 // grid, which holds the properties of the layer chosen, shows its rows
 // before the colour block of that layer, which has no colour list, takes
 // a line; a grid shown shows at least a row, from its first where it has
-// room for all.
+// room for all; and the grid's current row stays (the keyboard the palette
+// held passes through no field of the build pane).
 TEST_P(DockedSizes, ThePickerDroppedOnTheBuildPaneLeavesItsEffectGridItsRows)
 {
     const QRect aimed = build()->geometry();
@@ -2887,6 +2888,9 @@ TEST_P(DockedSizes, ThePickerDroppedOnTheBuildPaneLeavesItsEffectGridItsRows)
         }
     };
     check("the picker dropped");
+    const CMFCPropertyGridProperty* current = d.effectGrid.GetCurSel();
+    ASSERT_NE(current, nullptr);
+    const QString currentName = current->GetName();
     // The fifth palette floated by its caption over the view area gives
     // the column room.
     const QRect client = main()->centralWidget()->geometry();
@@ -2895,6 +2899,9 @@ TEST_P(DockedSizes, ThePickerDroppedOnTheBuildPaneLeavesItsEffectGridItsRows)
     Kestrova::Test::settleEvents(50);
     grab(name("picker-on-build-palette-floated"));
     check("the palette floated");
+    ASSERT_NE(d.effectGrid.GetCurSel(), nullptr);
+    EXPECT_EQ(d.effectGrid.GetCurSel()->GetName(), currentName)
+        << "the grid's current row moved by the keyboard passing through its field";
 }
 
 // The build pane dropped above the cut pane, the separator between them
