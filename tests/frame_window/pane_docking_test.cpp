@@ -2868,6 +2868,57 @@ TEST_P(DockedSizes, ThePickerDroppedOnTheBuildPaneLeavesItNoBlankBandUnderItsBlo
     }
 }
 
+// The colour picker dropped on the build pane's lower half, the user's
+// panes shown, and the fifth palette then floated: the build pane's effect
+// grid, which holds the properties of the layer chosen, shows its rows
+// before the colour block of that layer, which has no colour list, takes
+// a line; a grid shown shows at least a row, from its first where it has
+// room for all; and the grid's current row stays (the keyboard the palette
+// held passes through no field of the build pane).
+TEST_P(DockedSizes, ThePickerDroppedOnTheBuildPaneLeavesItsEffectGridItsRows)
+{
+    const QRect aimed = build()->geometry();
+    drag(picker(), QPoint(aimed.center().x(), aimed.bottom() - aimed.height() / 4));
+    ASSERT_FALSE(picker()->isFloating());
+    Kestrova::Test::settleEvents(50);
+    grab(name("picker-on-build-effect-grid"));
+    BuildPanel& pane = *frame->d().buildPanel;
+    BuildPanelPrivate& d = pane.privatePart();
+    ASSERT_GT(d.effectGrid.GetPropertyCount(), 0) << "the chosen layer's properties";
+    ASSERT_EQ(d.colorList.dataInterface, nullptr) << "the chosen layer has no colour list";
+    const auto check = [&](const std::string& when) {
+        const int grid = d.effectGridRows.rect().Height(), colourBlock = d.colorRows.rect().Height();
+        const std::string at = when + ", the build pane at " + std::to_string(pane.clientWidget()->height()) +
+                               ": the effect grid " + std::to_string(grid) + " high, the colour block " +
+                               std::to_string(colourBlock);
+        if (colourBlock > 0) {
+            EXPECT_GE(grid, pane.FullBlockHeights().effectGrid)
+                << at << ": an empty colour line before the grid's rows";
+        }
+        if (grid > 0) {
+            EXPECT_GE(grid, d.effectGrid.HeightForRows(1)) << at;
+        }
+        if (grid >= pane.FullBlockHeights().effectGrid) {
+            EXPECT_EQ(d.effectGrid.GetScrollPos(), 0) << at << ": its first row scrolled off";
+        }
+    };
+    check("the picker dropped");
+    const CMFCPropertyGridProperty* current = d.effectGrid.GetCurSel();
+    ASSERT_NE(current, nullptr);
+    const QString currentName = current->GetName();
+    // The fifth palette floated by its caption over the view area gives
+    // the column room.
+    const QRect client = main()->centralWidget()->geometry();
+    drag(palette(), client.center() - QPoint(client.width() / 8, client.height() / 8));
+    ASSERT_TRUE(frame->d().palettePanels.back()->IsFloating()) << "let go over the view area";
+    Kestrova::Test::settleEvents(50);
+    grab(name("picker-on-build-palette-floated"));
+    check("the palette floated");
+    ASSERT_NE(d.effectGrid.GetCurSel(), nullptr);
+    EXPECT_EQ(d.effectGrid.GetCurSel()->GetName(), currentName)
+        << "the grid's current row moved by the keyboard passing through its field";
+}
+
 // The build pane dropped above the cut pane, the separator between them
 // dragged so that the cut pane is left between its floor and the height at
 // which it shows every row, and the build pane hidden, which leaves the

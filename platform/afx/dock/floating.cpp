@@ -170,6 +170,13 @@ bool CDockablePane::FloatPane(const CRect& rect)
     const QPointer<QDockWidget> dock = dockWidget();
     const QPointer<QWidget> top = frame_ ? frame_->widget() : nullptr;
     const QPointer<QWidget> topHad = top ? top->focusWidget() : nullptr;
+    // A field of a docked pane holding the keyboard gives it to the
+    // frame's window before the pane moves out: Qt would pass it on to the
+    // next field first, whose focus has effects of its own (a property
+    // grid's editor makes its row the current one) even where it is taken
+    // back.
+    if (leaves && top && had && dock && dock->isAncestorOf(had))
+        top->setFocus(Qt::OtherFocusReason);
     const auto keepKeyboard = qScopeGuard([had, dock, top, topHad] {
         if (top && (!topHad || (dock && dock->isAncestorOf(topHad))) && top->focusWidget() != top &&
             (!top->focusWidget() || !dock || !dock->isAncestorOf(top->focusWidget())))

@@ -609,8 +609,23 @@ void BuildPanelPrivate::PlaceBlocks(const CRect& area, int columnCount, int colu
         // blocks below that show less than theirs.
         GiveBeyondFull(heights, first, full);
         // Rows are drawn whole or not at all; what no block can take stays
-        // empty below the last one.
-        WholeRowBlocks(heights, first, wholeRows, dividerThickness);
+        // empty below the last one. Where the chosen layer has no colour
+        // list, its block holds an empty line and a disabled bar only: it
+        // comes after the effect grid's rows, the properties of that layer.
+        if (first <= 1 && colorList.dataInterface == nullptr && !wholeRows[1].nothing) {
+            heights[1] += heights[2];
+            heights[2] = 0;
+            std::array<WholeRows, 4> gridFirst = wholeRows;
+            gridFirst[2].nothing = true;
+            const int left = WholeRowBlocks(heights, first, gridFirst, dividerThickness);
+            const bool layerShows = first > 0 || heights[0] >= fixedRows.layer + layerList.tileHeight;
+            const bool above = std::any_of(heights + first, heights + 2, [](int h) { return h > 0; });
+            const int line = WholeHeight(left - (above ? dividerThickness : 0), wholeRows[2]);
+            if (layerShows && line > 0)
+                heights[2] = line;
+        } else {
+            WholeRowBlocks(heights, first, wholeRows, dividerThickness);
+        }
         // A divider stands below a block that shows rows where another
         // such block follows; it moves that block's ratio.
         int blockTop = top, shownAbove = -1;

@@ -444,6 +444,37 @@ TEST_F(BuildPaneTest, TheNeededAndLaidOutHeightsShowTheListsTiles)
     }
 }
 
+// A layer without a colour list (a blur) chosen, the pane at the docked
+// width over the heights from its floor to its need: its colour block,
+// an empty line under a disabled bar, takes a line only where the effect
+// grid shows every row; at the need every block shows.
+TEST_F(BuildPaneTest, ALayerWithoutAColourListLeavesItsRoomToTheEffectGrid)
+{
+    const int plain = section().addGaussianEffect(true, red);
+    const int width = BuildPanelMetrics::Initial(OS::Font::g_panelPoint, 1, 1).columnWidth;
+    open(width, 600);
+    selectLayers({plain});
+    d().RefreshLayerList(false);
+    ASSERT_EQ(d().colorList.dataInterface, nullptr);
+    ASSERT_GT(d().effectGrid.GetPropertyCount(), 0);
+    const int least = pane->GetLeastHeight(), need = pane->GetNeededHeight();
+    ASSERT_LT(least, need);
+    const int every = pane->FullBlockHeights().effectGrid;
+    for (int h = need; h >= least; h -= 3) {
+        resize(width, h);
+        if (HasFatalFailure())
+            return;
+        const int grid = d().effectGridRows.rect().Height(), colour = d().colorRows.rect().Height();
+        if (colour > 0) {
+            EXPECT_GE(grid, every) << "at " << h << ": the colour block " << colour << " high";
+        }
+        if (h == need) {
+            EXPECT_GE(grid, every) << "at the need";
+            EXPECT_GT(colour, 0) << "at the need";
+        }
+    }
+}
+
 TEST_F(BuildPaneTest, OlderTakeAddsTheReadOnlyLabel)
 {
     open(300, 600);
