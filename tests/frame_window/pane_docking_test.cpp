@@ -23,6 +23,7 @@
 #include "pane/dockable/cut/cuttabwnd.h"
 #include "pane/dockable/cut/cuttabwnd_private.h"
 #include "pane/dockable/navigator/NavigatorPanel.h"
+#include "pane/dockable/palette/colordata.h"
 #include "pane/dockable/palette/palettepanel.h"
 #include "support/event_pump.h"
 #include "support/image_set_fixture.h"
@@ -44,6 +45,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -2818,6 +2820,109 @@ TEST_P(DockedSizes, NoPaneIsLeftBelowItsFloorWhileAnotherHoldsRoomItCannotShow)
         ASSERT_EQ(picker()->x(), build()->x()) << "in the build pane's column";
         tookPlace(picker(), shown, "the picker on the build pane's lower half");
         column(start + ", the picker dropped on the build pane's lower half");
+    }
+}
+
+// A new user's first start in a maximised window (no cut open), the
+// checker shown from the view menu and then, once it has laid out, the
+// fifth palette, with no palette file open (it has its bars alone to show)
+// or with one opened before or after it is shown: the palette has its
+// rows (a line of colours where a file is open) while the navigator's
+// empty picture and the checker's empty body above it hold room they
+// cannot show, and no pane of the column is below its floor or short of
+// its need beside one that holds more than it shows.
+TEST_P(DockedSizes, APaneShownFromItsMenuTakesItsRowsFromRoomTheColumnCannotShow)
+{
+    QTemporaryDir folder;
+    const fos::wpath_class file(folder.filePath(QStringLiteral("Skin.kpl")));
+    {
+        ColorData colours;
+        ColorGroup& group = colours.GetGroup(colours.FindOrAddGroup(QStringLiteral("Skin")));
+        for (int i = 0; i < 30; ++i)
+            group.AddEntry(0x102030u + std::uint32_t(i) * 0x050403u, QStringLiteral("c%1").arg(i));
+        ASSERT_TRUE(colours.SaveTo(file));
+    }
+    enum class Opened { never, beforeShown, afterShown };
+    const struct {
+        const char* what;
+        Opened opened;
+    } cases[] = {{"no palette file open", Opened::never},
+                 {"a palette file opened before the pane is shown", Opened::beforeShown},
+                 {"a palette file opened after the pane is shown", Opened::afterShown}};
+    // No later frame restores a tab of this test's file.
+    const auto closePalettes = [&] {
+        for (const auto& pane : frame->d().palettePanels)
+            pane->CloseAllTabs();
+        Kestrova::Test::settleEvents(20);
+    };
+    const auto closed = qScopeGuard(closePalettes);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        closePalettes();
+        frame->GetCutPanel()->CloseCut();
+        frame->OnClose();
+        Property::frameSettings().reset();
+        Property::SettingsStoreUI::Release();
+        CSettingsStore::resetMemoryStore();
+        frame = new MainFrame;
+        theApp.m_pMainWnd = frame;
+        ASSERT_TRUE(start());
+        // Maximised under a window manager's title bar of 21 px (openbox's).
+        const QSize size = GetParam() - QSize(0, 21);
+        frame->widget()->resize(size);
+        for (int round = 0; round < 100 && frame->widget()->size() != size; ++round)
+            Kestrova::Test::settleEvents(10);
+        Kestrova::Test::settleEvents(50);
+        PalettePanel& pane5 = *frame->d().palettePanels.back();
+        // Hidden first, as a fresh profile has them, then shown one by one.
+        if (frame->GetCheckerPanel()->IsVisible())
+            frame->OnCmdMsg(ID_VIEW_CHECKER_PANE, CN_COMMAND, nullptr, nullptr);
+        if (pane5.IsVisible())
+            frame->OnCmdMsg(ID_VIEW_PALETTE_PANE_5, CN_COMMAND, nullptr, nullptr);
+        Kestrova::Test::settleEvents(50);
+        if (c.opened == Opened::beforeShown) {
+            ASSERT_TRUE(pane5.OpenPaletteFile(file));
+        }
+        frame->OnCmdMsg(ID_VIEW_CHECKER_PANE, CN_COMMAND, nullptr, nullptr);
+        Kestrova::Test::settleEvents(50);
+        frame->OnCmdMsg(ID_VIEW_PALETTE_PANE_5, CN_COMMAND, nullptr, nullptr);
+        Kestrova::Test::settleEvents(50);
+        if (c.opened == Opened::afterShown) {
+            ASSERT_TRUE(pane5.OpenPaletteFile(file));
+            Kestrova::Test::settleEvents(50);
+        }
+        grab(name(c.opened == Opened::never         ? "palette-shown-empty"
+                  : c.opened == Opened::beforeShown ? "palette-shown-open-before"
+                                                    : "palette-shown-open-after"));
+        ASSERT_EQ(main()->dockWidgetArea(palette()), Qt::RightDockWidgetArea);
+        const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
+        std::vector<ColumnItem> items;
+        std::string heights;
+        int needs = 0;
+        for (QDockWidget* dock : columnOf(palette())) {
+            const auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromWidget(dock));
+            ASSERT_NE(pane, nullptr);
+            const int content = dock->widget()->height();
+            const int need = std::max(pane->GetLeastHeight(), pane->GetNeededHeight());
+            items.push_back({dock->windowTitle().toStdString(), content, std::max(0, pane->GetLeastHeight()), need,
+                             pane->TakesExtraHeight() && !pane->IsPictureEmpty()});
+            heights += " " + dock->windowTitle().toStdString() + " " + std::to_string(content) + "/" +
+                       std::to_string(pane->GetLeastHeight()) + "/" + std::to_string(pane->GetNeededHeight());
+            needs += captionHeight(dock) + need + separator;
+        }
+        SCOPED_TRACE("content/floor/need:" + heights);
+        expectNoPaneBelowItsFloorBesideUnusedRoom(items, c.what);
+        const auto lacking = std::find_if(items.begin(), items.end(),
+                                          [](const ColumnItem& item) { return item.height < item.full - 1; });
+        const auto over = std::find_if(items.begin(), items.end(), [](const ColumnItem& item) {
+            return !item.served && item.height > item.full + 1;
+        });
+        EXPECT_FALSE(lacking != items.end() && over != items.end()) << "a pane short of its need beside room unused";
+        // The column holds every pane's rows: the palette has its own.
+        if (needs - separator <= main()->centralWidget()->height()) {
+            EXPECT_GE(palette()->widget()->height(), pane5.GetNeededHeight() - 1) << "the palette lacks its rows";
+        }
+        EXPECT_GE(palette()->widget()->height(), pane5.GetLeastHeight() - 1) << "the palette below its floor";
     }
 }
 
