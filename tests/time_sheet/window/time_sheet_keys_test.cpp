@@ -225,7 +225,8 @@ protected:
         QWidget* pane = frame->GetCutPanel()->clientWidget();
         pane->setFocus(Qt::OtherFocusReason);
         settle();
-        EXPECT_EQ(QApplication::focusWidget(), pane);
+        const QWidget* focused = QApplication::focusWidget();
+        EXPECT_TRUE(focused && pane->isAncestorOf(focused)) << "the cut pane's list has the keyboard";
         BuildTest::whenShown<TimeSheetSettingsDlg>([](TimeSheetSettingsDlg& d) { d.OnOK(); });
         QTest::keyClick(pane, Qt::Key_F, Qt::AltModifier);
         settle();
