@@ -51,8 +51,4 @@ public:
     Confidence MatchDocType(const QString& path, CDocument*& match) override;
 };
 
-// System commands of the window menu's next and previous window.
-inline constexpr WPARAM SC_NEXTWINDOW = 61504;
-inline constexpr WPARAM SC_PREVWINDOW = 61520;
-
 } // namespace Kestrova

@@ -170,7 +170,8 @@ bool TimeSheetDlg::PreTranslateMessage(MSG* msg)
     bool handled = false;
     RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
         CWnd* play = GetDlgItem(playId);
-        if (msg->message == WM_KEYDOWN && msg->wParam == VK_TAB && play && msg->hwnd == play->GetSafeHwnd() && owner_) {
+        if (msg->message == WM_KEYDOWN && msg->wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0 && play &&
+            msg->hwnd == play->GetSafeHwnd() && owner_) {
             ResetButtonLook(playId);
             owner_->FocusEditor();
             handled = true;

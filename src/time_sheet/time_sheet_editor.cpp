@@ -974,7 +974,8 @@ bool TimeSheetEditor::PreTranslateMessage(MSG* msg)
     // In the frame's context-help mode a key is not a command.
     if (const MainFrame* frame = GetMainFrame(); frame && frame->IsInHelpMode())
         return false;
-    if (msg->message == WM_KEYDOWN && msg->wParam == VK_TAB && d_->owner) {
+    // Tab goes on to the bar; with Ctrl it is the frame's next window.
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0 && d_->owner) {
         d_->owner->FocusTitle();
         return true;
     }

@@ -648,6 +648,68 @@ TEST_F(CutListByKeys, ReturnOpensTheCurrentRowWhenNoneIsSelected)
     EXPECT_EQ(theApp.m_pDocManager->GetOpenDocumentCount(), 1) << "and not the current row's";
 }
 
+// The pane shown from its menu by keys alone (表示 > パネル > カット; the
+// first time hides the shown pane, the second shows it) hands the
+// keyboard on to the cut list while an image tab shows, its current row
+// framed and nothing selected, so that Down selects and Return opens a
+// drawing at once; with the cut's colour page shown the pane keeps the
+// keyboard on what it shows, not on the hidden list.
+TEST_F(CutListByKeys, ThePaneShownFromItsMenuGivesTheListTheKeys)
+{
+    CutTabWnd& tabs = pane->tabWnd();
+    CutTabWndPrivate& p = tabs.d();
+    const auto showFromMenu = [&] {
+        for (int time = 0; time < 2; ++time) {
+            QTest::keyClick(window, Qt::Key_V, Qt::AltModifier);
+            Kestrova::Test::settleEvents(10);
+            for (const Qt::Key key : {Qt::Key_L, Qt::Key_C}) {
+                QWidget* menu = QApplication::activePopupWidget();
+                ASSERT_NE(menu, nullptr) << "a menu is open for " << QKeySequence(key).toString().toStdString();
+                QTest::keyClick(menu, key);
+                Kestrova::Test::settleEvents(10);
+            }
+            ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+            ASSERT_EQ(pane->IsVisible(), time == 1) << "the item hides the shown pane, then shows it";
+        }
+    };
+
+    const int colourTab = p.tabOfKind.at(CutTabWndPrivate::colourKind);
+    tabs.SetActiveTab(colourTab);
+    tabs.FireChangeActiveTab(colourTab);
+    Kestrova::Test::settleEvents(10);
+    showFromMenu();
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(pane->clientWidget() == focused || pane->clientWidget()->isAncestorOf(focused));
+    EXPECT_TRUE(focused->isVisible()) << "the keyboard is on a shown window";
+    EXPECT_NE(focused, rows);
+
+    const int imageTab = p.tabOfKind.at(CutTabWndPrivate::paintKind);
+    tabs.SetActiveTab(imageTab);
+    tabs.FireChangeActiveTab(imageTab);
+    Kestrova::Test::settleEvents(10);
+    showFromMenu();
+    ASSERT_EQ(QApplication::focusWidget(), rows) << "the list has the keyboard";
+    const int current = rows->currentIndex().row();
+    ASSERT_GE(current, 0) << "the list has a current row";
+    EXPECT_TRUE(Kestrova::Test::showsFocusFrame(rows, current));
+    EXPECT_TRUE(list->list().GetSelectedItemData().empty()) << "the keyboard's arrival selects nothing";
+    grab(QStringLiteral("cut-list-shown-from-its-menu"));
+
+    QTest::keyClick(window, Qt::Key_Down);
+    Kestrova::Test::settleEvents(10);
+    const int chosen = current + 1;
+    ASSERT_EQ(rows->currentIndex().row(), chosen);
+    ASSERT_EQ(list->list().GetSelectedItemData(),
+              std::vector<std::int32_t>{std::int32_t(list->list().GetItemData(chosen))})
+        << "Down selects the row it reaches";
+    ASSERT_EQ(theApp.FindOpenDocument(pathOf(chosen)), nullptr);
+    QTest::keyClick(window, Qt::Key_Return);
+    Kestrova::Test::settleEvents(30);
+    EXPECT_NE(theApp.FindOpenDocument(pathOf(chosen)), nullptr) << "Return opens the selected drawing";
+    EXPECT_EQ(theApp.m_pDocManager->GetOpenDocumentCount(), 1);
+}
+
 // The tab strip, reached by keys, moves between its tabs by the arrow
 // keys, showing each tab's page, and keeps the keyboard; at either end the
 // key changes nothing.

@@ -1,5 +1,7 @@
 #include "frame_fixture.h"
 
+#include "afx/wnd/input_keys.h"
+
 #include <QtGui/private/qguiapplication_p.h>
 
 namespace Kestrova::FrameTest {
@@ -14,6 +16,10 @@ const MessageMap* RecordingPane::GetThisMessageMap()
     return &map;
 }
 
-void FrameFixture::releaseHeldModifiers() { QGuiApplicationPrivate::modifier_buttons = Qt::NoModifier; }
+void FrameFixture::releaseHeldModifiers()
+{
+    QGuiApplicationPrivate::modifier_buttons = Qt::NoModifier;
+    InputKeys::resetKeyTable();
+}
 
 } // namespace Kestrova::FrameTest

@@ -164,7 +164,8 @@ protected:
     // The offscreen platform has no keyboard to ask: Qt takes the modifiers
     // of the last input it saw as held, and QTest's release of a modifier
     // key still carries that modifier. A test's Shift+key would leave Shift
-    // held for the next test's views (a drag there would scroll the image).
+    // held for the next test's views (a drag there would scroll the image),
+    // and in the framework's key table (GetKeyState) a Ctrl+Tab for a Tab.
     static void releaseHeldModifiers();
     // An error window an earlier test showed would stand over the next
     // test's frame and take its pointer.

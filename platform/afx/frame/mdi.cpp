@@ -7,6 +7,7 @@
 #include "afx/doc/doc_template.h"
 #include "afx/doc/view.h"
 #include "afx/frame/windows_dialog.h"
+#include "afx/wnd/input_keys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -810,7 +811,24 @@ bool CMDIFrameWndEx::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO
     return FrameRoute{*this, MDIGetActive(), nullptr, AfxGetApp()}.route(id, code, extra, info);
 }
 
-bool CMDIFrameWndEx::PreTranslateMessage(MSG* msg) { return CFrameWnd::PreTranslateMessage(msg); }
+bool CMDIFrameWndEx::PreTranslateMessage(MSG* msg)
+{
+    if (CFrameWnd::PreTranslateMessage(msg))
+        return true;
+    // Ctrl+Tab and Ctrl+Shift+Tab (which Qt names Backtab) that no table
+    // took, while the keyboard is in the active tab: its child asks for the
+    // next or previous window, as from its window menu. A window of the MDI
+    // area has the same keys from the area itself.
+    if (msg->message != WM_KEYDOWN || msg->wParam != VK_TAB || !AreMDITabs() || GetKeyState(VK_CONTROL) >= 0 ||
+        GetKeyState(VK_MENU) < 0)
+        return false;
+    CMDIChildWndEx* child = MDIGetActive();
+    const QWidget* focus = QApplication::focusWidget();
+    if (!child || !focus || (focus != child->widget() && !child->widget()->isAncestorOf(focus)))
+        return false;
+    child->SendMessage(WM_SYSCOMMAND, GetKeyState(VK_SHIFT) < 0 ? SC_PREVWINDOW : SC_NEXTWINDOW, 0);
+    return true;
+}
 
 // --- MDI child -----------------------------------------------------------
 

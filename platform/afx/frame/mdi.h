@@ -3,14 +3,16 @@
 // CMDIFrameWndEx: a CFrameWnd (QMainWindow) whose central widget is the
 // client area. It adds the active child (MDIGetActive, MDIActivate,
 // MDINext), the window commands 57649 to 57652 (arrange, cascade, tile),
-// a new window on the active document (OnWindowNew), the choice between
-// tab groups and MDI windows (EnableMDITabbedGroups), the menu of the
-// active child's document template in place of the frame's own
-// (OnUpdateFrameMenu), the routing of commands through the active child first, the tab context menu
-// (OnShowMDITabContextMenu, asked on a right click over a tab and when a
-// dragged tab is dropped outside every group), the windows dialog
-// (ShowWindowsDialog: activate, save or close children) and the user
-// toolbars (m_Impl, AFX_WM_CREATETOOLBAR).
+// a new window on the active document (OnWindowNew), Ctrl+Tab and
+// Ctrl+Shift+Tab in a tab (PreTranslateMessage: the active child's next
+// or previous window, as the MDI area's own keys give a window), the
+// choice between tab groups and MDI windows (EnableMDITabbedGroups), the
+// menu of the active child's document template in place of the frame's
+// own (OnUpdateFrameMenu), the routing of commands through the active
+// child first, the tab context menu (OnShowMDITabContextMenu, asked on a
+// right click over a tab and when a dragged tab is dropped outside every
+// group), the windows dialog (ShowWindowsDialog: activate, save or close
+// children) and the user toolbars (m_Impl, AFX_WM_CREATETOOLBAR).
 //
 // CMDIClientAreaWnd: the client area; stands on a QStackedWidget that holds
 // either a QSplitter of tab groups (each a CMFCTabCtrl) or a QMdiArea. It
@@ -49,6 +51,10 @@ enum : UINT {
     ID_WINDOW_CASCADE = 57650,
     ID_WINDOW_TILE_HORZ = 57651,
     ID_WINDOW_TILE_VERT = 57652,
+    // The system commands of a child's window menu: the next and the
+    // previous window.
+    SC_NEXTWINDOW = 0xF040,
+    SC_PREVWINDOW = 0xF050,
 };
 
 // Where window index of count stands in a cascade over area (client

@@ -20,6 +20,7 @@
 
 #include <QDockWidget>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTabBar>
@@ -41,7 +42,8 @@ constexpr int minimumHeight = 200;
 int scaled(int pixels, float factor) { return int(pixels * factor + 0.5f); }
 
 // The pane's client area: resizing lays the rows out again, painting fills
-// the background around them.
+// the background around them, and the keyboard it is given goes on to the
+// pane's keyboard target.
 class PanelClient : public QWidget {
 public:
     PanelClient(PanelBase& pane, QWidget* parent) : QWidget(parent), pane_(pane) { setAutoFillBackground(false); }
@@ -59,6 +61,19 @@ protected:
     {
         QWidget::resizeEvent(event);
         RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] { pane_.AdjustLayout(); });
+    }
+    // The keyboard goes on to the pane's target. A press on the pane's bars
+    // hands it on as a click; the pane shown from its menu (by keys or not)
+    // or its context menu hands it on as a shortcut does, so that the
+    // target shows where the keys act (a list's focus frame on its row).
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QWidget::focusInEvent(event);
+        QWidget* target = pane_.KeyboardTarget();
+        if (!target || target == this || !isAncestorOf(target) || !target->isVisibleTo(this))
+            return;
+        const Qt::FocusReason reason = event->reason();
+        target->setFocus(reason == Qt::OtherFocusReason ? Qt::ShortcutFocusReason : reason);
     }
     void paintEvent(QPaintEvent*) override
     {

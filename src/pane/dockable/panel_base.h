@@ -101,6 +101,11 @@ public:
     QWidget* clientWidget() const;
     // Paints the pane background around the child windows of the rows.
     virtual void PaintBackground(QPainter& painter);
+    // The child window that takes the keyboard when the client area itself
+    // is given it (the pane shown from its menu, a press on its bars, its
+    // context menu), so that the keys act on what the pane shows at once;
+    // none leaves the keyboard on the client area.
+    virtual QWidget* KeyboardTarget() const { return nullptr; }
 
     // Any pane may dock onto a pane, floating or not.
     bool IsInFloatingMultiPaneFrameWnd() const override { return true; }

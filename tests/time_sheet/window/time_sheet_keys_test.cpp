@@ -225,7 +225,8 @@ protected:
         QWidget* pane = frame->GetCutPanel()->clientWidget();
         pane->setFocus(Qt::OtherFocusReason);
         settle();
-        EXPECT_EQ(QApplication::focusWidget(), pane);
+        const QWidget* focused = QApplication::focusWidget();
+        EXPECT_TRUE(focused && pane->isAncestorOf(focused)) << "the cut pane's list has the keyboard";
         BuildTest::whenShown<TimeSheetSettingsDlg>([](TimeSheetSettingsDlg& d) { d.OnOK(); });
         QTest::keyClick(pane, Qt::Key_F, Qt::AltModifier);
         settle();
@@ -609,4 +610,72 @@ TEST_F(TimeSheetKeys, TheSheetLeftWhenTheOthersCloseKeepsTheKeys)
     EXPECT_EQ(QApplication::focusWidget(), grid) << "the grid keeps the keys";
     type({Qt::Key_1, Qt::Key_Return, Qt::Key_2, Qt::Key_Return, Qt::Key_3, Qt::Key_Return});
     EXPECT_EQ(layerText(sheetView->GetTimeSheetDocument()->sheet(), 0), "1,2,3");
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab go round the open windows, the sheet's and
+// the images', from whichever has the keyboard, as tabs and as windows of
+// the MDI area: the next window comes to the front with the keyboard, and
+// Ctrl's release leaves it there.
+TEST_F(TimeSheetKeys, CtrlTabGoesRoundTheSheetAndImageWindows)
+{
+    const fos::wpath_class image = cut.paint("A", "a001");
+    for (const UINT mode : {UINT(ID_VIEWS_AS_WINDOWS), UINT(ID_VIEWS_AS_TABS)}) {
+        SCOPED_TRACE(mode == ID_VIEWS_AS_TABS ? "tabs" : "windows");
+        theApp.CloseAllDocuments(false);
+        settle();
+        frame->SendMessage(WM_COMMAND, mode);
+        frame->widget()->resize(900, 600);
+        ASSERT_NE(theApp.OpenDocumentFile(image.toQString()), nullptr);
+        settle();
+        CMDIChildWndEx* imageFrame = frame->MDIGetActive();
+        ASSERT_NE(imageFrame, nullptr);
+        auto* sheet = dynamic_cast<TimeSheetDocument*>(theApp.OpenDocumentFile(sheetPath.toQString()));
+        ASSERT_NE(sheet, nullptr);
+        settle();
+        CMDIChildWndEx* sheetFrame = frame->MDIGetActive();
+        ASSERT_NE(sheetFrame, imageFrame);
+        frame->widget()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame->widget()));
+        QWidget* grid = viewOf(sheet)->editor()->widget();
+        grid->setFocus(Qt::OtherFocusReason);
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), grid);
+
+        QWindow* window = frame->widget()->windowHandle();
+        const struct Step {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            CMDIChildWndEx* front;
+        } steps[] = {{Qt::Key_Tab, Qt::ControlModifier, imageFrame},
+                     {Qt::Key_Tab, Qt::ControlModifier, sheetFrame},
+                     {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, imageFrame},
+                     {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, sheetFrame}};
+        for (const Step& step : steps) {
+            SCOPED_TRACE(QKeySequence(step.key | step.modifiers).toString().toStdString());
+            // QTest presses the modifiers before the key and releases them
+            // after it, each release still carrying its modifier: a last
+            // release with none held leaves nothing held behind.
+            QTest::keyClick(window, step.key, step.modifiers);
+            QTest::keyRelease(window, Qt::Key_Control);
+            settle();
+            EXPECT_EQ(frame->MDIGetActive(), step.front);
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_NE(focused, nullptr);
+            EXPECT_TRUE(step.front->widget()->isAncestorOf(focused)) << "the front window has the keyboard";
+        }
+        if (mode == ID_VIEWS_AS_WINDOWS)
+            grab(QStringLiteral("ctrl-tab-windows"));
+
+        // Outside the windows (the keyboard in a pane) the keys are not theirs.
+        QWidget* pane = frame->GetCutPanel()->clientWidget();
+        pane->setFocus(Qt::OtherFocusReason);
+        settle();
+        QWidget* inPane = QApplication::focusWidget();
+        ASSERT_TRUE(inPane && (inPane == pane || pane->isAncestorOf(inPane)));
+        QTest::keyClick(window, Qt::Key_Tab, Qt::ControlModifier);
+        QTest::keyRelease(window, Qt::Key_Control);
+        settle();
+        EXPECT_EQ(frame->MDIGetActive(), sheetFrame) << "Ctrl+Tab in a pane";
+        EXPECT_EQ(QApplication::focusWidget(), inPane);
+    }
 }

@@ -13,6 +13,7 @@
 #include "common/error/ladder.h"
 #include "main/celvane_app.h"
 
+#include <QAbstractItemView>
 #include <QDockWidget>
 #include <QWidget>
 
@@ -59,6 +60,15 @@ int CutPanel::OnCreate(CREATESTRUCT* cs)
         result = 0;
     });
     return result;
+}
+
+QWidget* CutPanel::KeyboardTarget() const
+{
+    const CutTabWndPrivate& p = tabWnd_->d();
+    const int kind = p.ActivePageKind();
+    if (!p.cutOpen() || kind < CutTabWndPrivate::lineKind || kind > CutTabWndPrivate::celKind)
+        return nullptr;
+    return p.view.listWindow().list().view();
 }
 
 void CutPanel::RefreshPanel()

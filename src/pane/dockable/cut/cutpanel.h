@@ -1,10 +1,10 @@
 // CutPanel: the docking pane of the one open cut, on PanelBase. Its whole
 // content is the cut tab window; the pane gives the framework its ids,
 // menu and docking side, hands the framework's requests (toolbars,
-// refresh, redraw, state) and the mouse wheel to the tab window, and
-// offers the main frame, the application and the build pane the entry
-// points that reach the open cut. Docked, it may be made as short as the
-// user likes.
+// refresh, redraw, state) and the mouse wheel to the tab window and the
+// keyboard it is given to the cut list, and offers the main frame, the
+// application and the build pane the entry points that reach the open
+// cut. Docked, it may be made as short as the user likes.
 #pragma once
 
 #include "pane/dockable/panel_base.h"
@@ -60,6 +60,8 @@ public:
     bool TakesExtraHeight() const override;
     bool IsPictureEmpty() const override { return true; }
     CSize GetMinSize() const override;
+    // The cut list's rows while a cut is open and an image tab shows.
+    QWidget* KeyboardTarget() const override;
 
     int OnCreate(CREATESTRUCT* cs) override;
     bool OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override;
