@@ -2098,6 +2098,66 @@ TEST_P(DockedSizes, TabGroupsTakeThePlacesShownAndShowTheirNames)
     }
 }
 
+// Qt's dock area keeps the strip of a group that broke, hidden and with no
+// tabs, and may show it again once a later change is laid out (a drop of a
+// tabbed pane onto a pane of a bottom line, where which of its strips it
+// shows last follows their addresses). Shown where its group stood, over
+// the strip of a group there, it took the presses meant for that group's
+// tabs: a strip with no tabs is hidden again, and a click on a tab brings
+// that tab to the front.
+TEST_P(DockedSizes, AStripLeftWithNoTabsLeavesTheClicksToTheGroupUnderIt)
+{
+    const auto checker = [&] { return frame->GetCheckerPanel()->dockWidget(); };
+    const auto onCaption = [&](QDockWidget* dock) {
+        const QRect aimed = dock->geometry();
+        return QPoint(aimed.center().x(), aimed.top() + captionHeight(dock) / 2);
+    };
+    const auto emptyStrips = [&] {
+        std::vector<QTabBar*> bars;
+        for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+            if (bar->count() == 0)
+                bars.push_back(bar);
+        return bars;
+    };
+    // Two groups, and the second broken: its strip waits in Qt's pool.
+    drag(checker(), onCaption(navigator()));
+    ASSERT_TRUE(main()->tabifiedDockWidgets(checker()).contains(navigator())) << "no group of the checker";
+    drag(palette(), onCaption(build()));
+    ASSERT_TRUE(main()->tabifiedDockWidgets(palette()).contains(build())) << "no group of the fifth palette";
+    const QRect left = picker()->geometry();
+    drag(palette(), QPoint(left.center().x(), left.bottom() - left.height() / 4));
+    ASSERT_FALSE(main()->tabifiedDockWidgets(palette()).contains(build())) << "the fifth palette stayed in its group";
+    const std::vector<QTabBar*> empty = emptyStrips();
+    ASSERT_FALSE(empty.empty()) << "no strip left in the pool";
+    QTabBar* strip = nullptr;
+    for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+        for (int i = 0; bar->isVisible() && i < bar->count(); ++i)
+            if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == checker())
+                strip = bar;
+    ASSERT_NE(strip, nullptr) << "the checker's group shows no strip";
+    // As Qt's dock area shows it: in its last place, above the strip there.
+    empty.front()->setGeometry(strip->geometry());
+    empty.front()->show();
+    empty.front()->raise();
+    Kestrova::Test::settleEvents(20);
+    for (QTabBar* bar : emptyStrips())
+        EXPECT_FALSE(bar->isVisible()) << "a strip with no tabs is shown at " << bar->x() << "," << bar->y();
+    QWindow* window = main()->window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    for (int round = 0; round < 2; ++round) {
+        const int behind = strip->currentIndex() == 0 ? 1 : 0;
+        const QPoint at = strip->mapToGlobal(strip->tabRect(behind).center());
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QWindowSystemInterface::handleMouseEvent(window, window->mapFromGlobal(at), at,
+                                                     type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                                     Qt::LeftButton, type);
+            Kestrova::Test::settleEvents(10);
+        }
+        EXPECT_EQ(strip->currentIndex(), behind) << "a click on the tab behind left it behind (round " << round << ")";
+    }
+    grab(name("sizes-empty-strip"));
+}
+
 // A fast drag (two moves) drops as a slow one does.
 TEST_P(DockedSizes, AFastDropTakesThePlaceShown) { dropBelowTheCutPane(navigator(), 2, "sizes-fast-drop"); }
 
@@ -3697,6 +3757,11 @@ protected:
     {
         for (const std::vector<ColumnItem>& column : sideColumns())
             expectNoPaneBelowItsFloorBesideUnusedRoom(column, when);
+        // A strip with no tabs shown in the window would take the clicks
+        // meant for the strip of a group under it.
+        for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+            EXPECT_FALSE(bar->isVisible() && bar->count() == 0 && main()->rect().intersects(bar->geometry()))
+                << when << ": a strip with no tabs shown at " << bar->x() << "," << bar->y();
         for (QDockWidget* dock : frame->widget()->findChildren<QDockWidget*>()) {
             const CDockablePane* pane = paneOf(dock);
             QWidget* content = dock->widget();

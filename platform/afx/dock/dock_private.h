@@ -241,6 +241,8 @@ void scheduleCaptions(CFrameWnd* frame);
 // Tab groups (tabbed_pane.cpp): the tab bars of a host watched for drags
 // of their tabs and given the front tab's close button.
 void watchTabBars(QMainWindow* host);
+// The strips Qt's dock area leaves shown with no tabs hidden again.
+void watchEmptyStrips(QMainWindow* host);
 void placeTabCloseButton(QTabBar* bar);
 
 // The caption drag and the tab drag (caption_drag.cpp).

@@ -57,6 +57,7 @@ void CDockingManager::EnableDocking(unsigned align)
         main->setProperty("celvaneSideShares", true);
         watchSideShares(main);
     }
+    watchEmptyStrips(main);
     // A right click over the docking area (a pane's caption, a dock
     // separator) asks the frame for the toolbar menu instead of Qt's list.
     if (main->contextMenuPolicy() == Qt::CustomContextMenu)

@@ -138,6 +138,7 @@ bool CMultiPaneFrameWnd::Create(CFrameWnd* frame, const CRect& rect)
     inner_ = new QMainWindow(window);
     inner_->setWindowFlags(Qt::Widget); // QMainWindow makes itself a window
     inner_->setDockNestingEnabled(true);
+    DockPrivate::watchEmptyStrips(inner_);
     auto* centre = new QWidget(inner_);
     centre->setMaximumSize(0, 0);
     inner_->setCentralWidget(centre);

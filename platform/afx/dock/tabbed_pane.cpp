@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDockWidget>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -179,8 +180,65 @@ private:
     }
 };
 
+// Qt's dock area hands the strip of a group that breaks back to its pool,
+// hidden and with no tabs, but once a change is laid out it shows every
+// strip it uses, and a strip that showing an earlier one retires may still
+// come after it: shown with no tabs where its group last stood, it lies
+// over the strip of the group laid out there and takes the presses meant
+// for its tabs (which strip comes first follows their addresses, so it goes
+// either way). A strip with no tab shows nothing: it is hidden again.
+class EmptyStripWatch : public QObject {
+public:
+    explicit EmptyStripWatch(QMainWindow* host) : QObject(host), host_(host) {}
+    static void hideIfEmpty(QTabBar* bar)
+    {
+        if (bar->count() == 0 && bar->isVisible())
+            bar->hide();
+    }
+    // Each strip the dock area makes is watched from its first showing on.
+    void watch(QTabBar* bar)
+    {
+        if (bar->parent() != host_ || bar->property(watchedName).toBool())
+            return;
+        bar->setProperty(watchedName, true);
+        bar->installEventFilter(this);
+        hideIfEmpty(bar);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == host_) {
+            if (event->type() == QEvent::ChildPolished)
+                if (auto* bar = qobject_cast<QTabBar*>(static_cast<QChildEvent*>(event)->child()))
+                    watch(bar);
+            return false;
+        }
+        // Later, not inside its showing: the dock area may give the strip
+        // tabs again before then.
+        if (event->type() == QEvent::Show)
+            if (auto* bar = qobject_cast<QTabBar*>(watched); bar && bar->count() == 0)
+                QTimer::singleShot(0, bar, [bar] { hideIfEmpty(bar); });
+        return false;
+    }
+
+private:
+    static constexpr const char* watchedName = "celvaneEmptyStripWatch";
+    QMainWindow* host_;
+};
+
+void watchEmptyStrips(QMainWindow* host)
+{
+    if (host->property("celvaneEmptyStrips").toBool())
+        return;
+    host->setProperty("celvaneEmptyStrips", true);
+    auto* watch = new EmptyStripWatch(host);
+    host->installEventFilter(watch);
+    for (QTabBar* bar : host->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+        watch->watch(bar);
+}
+
 void watchTabBars(QMainWindow* host)
 {
+    watchEmptyStrips(host);
     for (QTabBar* bar : host->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
         if (!bar->property("celvaneTabDrag").toBool()) {
             bar->setProperty("celvaneTabDrag", true);
