@@ -3695,6 +3695,7 @@ protected:
     // The checks that hold after every step.
     void holds(const std::string& when)
     {
+        captionsAndPlaces(when.c_str());
         for (const std::vector<ColumnItem>& column : sideColumns())
             expectNoPaneBelowItsFloorBesideUnusedRoom(column, when);
         for (QDockWidget* dock : frame->widget()->findChildren<QDockWidget*>()) {
