@@ -1323,9 +1323,15 @@ std::optional<BesideDrop> besideDrop(QMainWindow* main, const CDockablePane& dro
         }
         drop.index = int(site) + (above ? 0 : 1);
         drop.items.insert(drop.items.begin() + drop.index, mine);
-        drop.heights = ColumnLayout::Solve(after.room - separator, drop.items);
+        // Where the column's captions do not fit in its room, the lines at
+        // the top and bottom give way to them (fitLinesToWindow).
+        int captions = 0;
+        for (const ColumnItem& item : drop.items)
+            captions += item.caption;
+        const int room = std::max(after.room - separator, captions);
+        drop.heights = ColumnLayout::Solve(room, drop.items);
         drop.top = after.top;
-        drop.height = after.room + separator * int(column.entries.size() - 1);
+        drop.height = room + separator * int(column.entries.size());
         for (int i = 0; i < drop.index; ++i)
             drop.top += drop.heights[std::size_t(i)] + separator;
         return drop;
