@@ -1404,6 +1404,39 @@ TEST_P(DockedSizes, AWindowMadeLowerLeavesNoLineUnderItsPanes)
     }
 }
 
+// A window made lower than its lines' floors, the client area's least
+// height and the side columns' captions together: the lines give way from
+// the highest down, none under its panes or out of the window, and a pane
+// dropped beside one of them takes the place shown, its line as low as the
+// others. The dock area would cut the lines below their panes' minimums,
+// the panes reaching over the next line.
+TEST_P(DockedSizes, AWindowLowerThanItsLinesLevelsThemAndADropTakesThePlaceShown)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    const auto bottomBand = [&] { return QPoint(client().center().x(), client().bottom() - 6); };
+    const auto checker = [&] { return frame->GetCheckerPanel()->dockWidget(); };
+    for (QDockWidget* dock : {cutDock(), checker(), palette()})
+        drag(dock, bottomBand());
+    // Down to the window's own least height, by steps.
+    for (int height = frame->widget()->height(); height >= frame->widget()->minimumHeight(); height -= 40) {
+        frame->widget()->resize(frame->widget()->width(), height);
+        Kestrova::Test::settleEvents(30);
+        const std::string when = "at " + std::to_string(frame->widget()->height()) + " px";
+        captionsAndPlaces(when.c_str());
+    }
+    grab(name("lower-than-lines"));
+    // The navigator beside the palette, in the right half of its line, in
+    // the window at its least.
+    const QRect aimed = palette()->geometry();
+    QRect shown;
+    drag(navigator(), QPoint(aimed.right() - aimed.width() / 4, aimed.center().y()), [&] { shown = dropPlace(); });
+    ASSERT_FALSE(shown.isEmpty());
+    ASSERT_EQ(main()->dockWidgetArea(navigator()), Qt::BottomDockWidgetArea);
+    tookPlace(navigator(), shown, "beside the palette in a low window");
+    captionsAndPlaces("after the drop in a low window");
+    grab(name("lower-than-lines-dropped"));
+}
+
 // A pane dropped as a tab on the caption of a bottom line's pane: the
 // group stands in the line at one height (its tab strip under its panes,
 // a pane whose floor is higher than the line raising it), and a restart
@@ -3755,6 +3788,7 @@ protected:
     // The checks that hold after every step.
     void holds(const std::string& when)
     {
+        captionsAndPlaces(when.c_str());
         for (const std::vector<ColumnItem>& column : sideColumns())
             expectNoPaneBelowItsFloorBesideUnusedRoom(column, when);
         // A strip with no tabs shown in the window would take the clicks

@@ -269,3 +269,40 @@ int ColumnLayout::DropChoice(int besideHeight, const ColumnItem& dropped)
 {
     return std::max({0, dropped.floor, besideHeight / 2});
 }
+
+std::vector<int> ColumnLayout::LevelLines(const std::vector<int>& floors, const std::vector<int>& captions, int lack)
+{
+    std::vector<int> heights = floors;
+    if (lack <= 0 || floors.empty())
+        return heights;
+    long long target = -lack;
+    for (const int floor : floors)
+        target += floor;
+    // The highest height every line can be held to: the lines above it
+    // come down to it, the first of them a pixel more while pixels are left.
+    const auto held = [&](int cap) {
+        long long sum = 0;
+        for (const int floor : floors)
+            sum += std::min(floor, cap);
+        return sum;
+    };
+    int cap = *std::max_element(floors.begin(), floors.end());
+    int low = 0;
+    while (low < cap) {
+        const int mid = (low + cap + 1) / 2;
+        if (held(mid) <= target)
+            low = mid;
+        else
+            cap = mid - 1;
+    }
+    long long left = target - held(low);
+    for (std::size_t i = 0; i < floors.size(); ++i) {
+        heights[i] = std::min(floors[i], low);
+        if (floors[i] > low && left > 0) {
+            ++heights[i];
+            --left;
+        }
+        heights[i] = std::max(heights[i], std::min(floors[i], captions[i]));
+    }
+    return heights;
+}

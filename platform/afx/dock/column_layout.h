@@ -68,4 +68,9 @@ public:
     // height, or its own floor where that is more. More than that it takes
     // only from room no other pane uses.
     static int DropChoice(int besideHeight, const ColumnItem& dropped);
+    // The heights of the lines of panes at the top and bottom of a window
+    // too low for their floors, once they give lack pixels: the highest
+    // first, down to one height, the first of those a pixel more while
+    // pixels are left; none below its caption (captions), at most its floor.
+    static std::vector<int> LevelLines(const std::vector<int>& floors, const std::vector<int>& captions, int lack);
 };

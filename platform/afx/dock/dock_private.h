@@ -289,6 +289,16 @@ void applySides(QMainWindow* main);
 // The lines at the top and bottom that the side panes' minimums hold below
 // their chosen heights take them, the side columns laid out again.
 void releaseHeldLines(QMainWindow* main);
+// The height the lines at the top and bottom have at most in the window:
+// what the bars, the status bar and the client row at its least (the
+// client area's least height, each side column's captions, leaveOut left
+// out) leave them.
+int roomForLines(QMainWindow* main, const QDockWidget* leaveOut);
+// How much lines of the floors given (each with its side) lack in the
+// window, their separators counted: 0 or less where they fit.
+int linesLack(QMainWindow* main, const std::vector<std::pair<int, int>>& sidesAndFloors, const QDockWidget* leaveOut);
+// Levels the lines of a window too low for their floors (ColumnLayout::LevelLines).
+void fitLinesToWindow(QMainWindow* main);
 void shareSidesLater(QMainWindow* main);
 void watchSideShares(QMainWindow* main);
 // The size a docked pane floats at from its place, its floating frame's

@@ -133,6 +133,9 @@ struct DropPlace {
     int site = -1;
     unsigned align = 0;
     QRect indicator;
+    // Beside a pane of a top or bottom line: the line's floor as the drop
+    // leaves it, its panes at the widths they take then (0: not counted).
+    int lineFloor = 0;
     bool operator==(const DropPlace&) const = default;
 };
 // The drop place at a point: a site's caption or its group's tab strip
@@ -268,6 +271,9 @@ private:
     // The place shown beside a site of a side column (its geometry): where
     // the column's layout puts the pane dropped there.
     QRect besidePlace(const DropPlace& place, const QRect& site) const;
+    // The drop place at a point as the lines stand, before a window too low
+    // for them levels them (DropPlaceAt).
+    DropPlace dropPlaceAsLinesStand(CPoint screen) const;
     // The sides laid out again, once the dock area has placed the pane (one
     // layout for every change asking for it before it runs).
     void shareSideLater();

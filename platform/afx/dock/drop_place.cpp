@@ -27,6 +27,7 @@
 #include <QRubberBand>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
 #include <QTimer>
@@ -38,6 +39,7 @@
 #include <array>
 #include <climits>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <utility>
@@ -666,7 +668,130 @@ lineWidthsAfterDrop(QMainWindow* main, QDockWidget* own, QDockWidget* aimed,
 
 } // namespace DockPrivate
 
+// A line's place where the window, once the pane is dropped, is lower
+// than its lines' floors, the client area's least height and the side
+// columns' captions together: the lines are levelled then
+// (fitLinesToWindow), so the place takes its line's levelled height, and
+// the lines nearer the window's edge move it by what they give.
+DropPlace levelledLinePlace(QMainWindow* main, const CDockablePane& dragged, const CDockablePane* aimed,
+                            DropPlace place)
+{
+    QDockWidget* own = dragged.dockWidget();
+    if (!own || place.indicator.isEmpty())
+        return place;
+    const bool newLine = place.kind == DropPlace::Side && (place.align & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM));
+    QDockWidget* aimedDock = aimed ? aimed->dockWidget() : nullptr;
+    const Qt::DockWidgetArea aimedArea = aimedDock ? main->dockWidgetArea(aimedDock) : Qt::NoDockWidgetArea;
+    const bool inLine = (place.kind == DropPlace::Beside || place.kind == DropPlace::Tab) &&
+                        (aimedArea == Qt::TopDockWidgetArea || aimedArea == Qt::BottomDockWidgetArea);
+    if (!newLine && !inLine)
+        return place;
+    const Qt::DockWidgetArea area = newLine ? areaOf(place.align) : aimedArea;
+    const bool bottom = area == Qt::BottomDockWidgetArea;
+    const int separator = separatorOf(main);
+    struct Line {
+        int floor = 0, caption = 0;
+        bool target = false;
+    };
+    // The lines by side and top, their floors as their panes state them
+    // once the pane is dropped (a floor a level window lowered counts
+    // whole).
+    std::map<std::pair<int, int>, Line> lines;
+    const int aimedTop = inLine ? (standsInPlaceOf(main, aimedDock, own) ? own->y() : aimedDock->y()) : -1;
+    for (const LinePlace& line : linePlacesOf(main)) {
+        if (!main->rect().intersects(line.standing->geometry()))
+            continue;
+        const Qt::DockWidgetArea at = main->dockWidgetArea(line.standing);
+        Line& into = lines[{int(at), line.standing->y()}];
+        into.target = into.target || (at == area && line.standing->y() == aimedTop);
+        for (QDockWidget* tab : line.tabs)
+            if (tab != own)
+                if (const CDockablePane* pane = paneOf(tab)) {
+                    const ColumnItem item = itemAtWidth(*pane, tab->width());
+                    into.floor = std::max(into.floor, item.floor + line.strip);
+                    into.caption = std::max(into.caption, item.caption + line.strip);
+                }
+    }
+    // A line the dragged pane held alone goes.
+    for (auto it = lines.begin(); it != lines.end();)
+        it = it->second.floor == 0 && !it->second.target ? lines.erase(it) : std::next(it);
+    const ColumnItem item = itemAtWidth(dragged, place.indicator.width());
+    Line* target = nullptr;
+    if (newLine) {
+        // At the window's edge at the bottom, next to the client area at
+        // the top.
+        const int top = bottom ? std::numeric_limits<int>::max() : std::numeric_limits<int>::max() - 1;
+        target = &lines[{int(area), top}];
+        target->target = true;
+    } else
+        for (auto& [key, line] : lines)
+            if (line.target)
+                target = &line;
+    if (!target)
+        return place;
+    const int strip = place.kind == DropPlace::Tab ? std::max(0, place.indicator.height() - aimedDock->height()) : 0;
+    target->floor = std::max({target->floor, item.floor + strip, place.lineFloor});
+    target->caption = std::max(target->caption, item.caption + strip);
+    std::vector<int> lineFloors, captions;
+    std::vector<std::pair<int, int>> sidesAndFloors;
+    for (const auto& [key, line] : lines) {
+        lineFloors.push_back(line.floor);
+        captions.push_back(line.caption);
+        sidesAndFloors.emplace_back(key.first, line.floor);
+    }
+    const int lack = linesLack(main, sidesAndFloors, own);
+    if (lack <= 0)
+        return place;
+    const std::vector<int> heights = ColumnLayout::LevelLines(lineFloors, captions, lack);
+    // The side's edges: the bottom lines end over the status bar, the top
+    // ones start under the bars.
+    int before = 0, height = 0;
+    std::size_t i = 0;
+    bool past = false;
+    for (const auto& [key, line] : lines) {
+        const int h = heights[i++];
+        if (key.first != int(area))
+            continue;
+        if (&line == target) {
+            height = h;
+            past = true;
+        } else if (bottom ? past : !past)
+            before += h + separator;
+    }
+    if (bottom) {
+        int edge = main->height();
+        if (const auto* bar = main->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
+            bar && bar->isVisible())
+            edge = bar->y();
+        place.indicator.setBottom(edge - 1 - before);
+        place.indicator.setTop(place.indicator.bottom() + 1 - height);
+    } else {
+        int edge = place.indicator.top();
+        for (const auto& [key, line] : lines)
+            if (key.first == int(area))
+                for (QDockWidget* dock : main->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                    if (dock->isVisible() && !dock->isFloating() && main->dockWidgetArea(dock) == area && dock != own &&
+                        main->rect().intersects(dock->geometry()))
+                        edge = std::min(edge, dock->y());
+        place.indicator.moveTop(edge + before);
+        place.indicator.setHeight(height);
+    }
+    return place;
+}
+
 DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
+{
+    QMainWindow* main = mainOf(this);
+    if (!main)
+        return {};
+    const DropPlace place = dropPlaceAsLinesStand(screen);
+    const std::vector<CDockablePane*> panes = place.site >= 0 ? DropSites() : std::vector<CDockablePane*>{};
+    return levelledLinePlace(
+        main, *this,
+        place.site >= 0 && std::size_t(place.site) < panes.size() ? panes[std::size_t(place.site)] : nullptr, place);
+}
+
+DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
 {
     QMainWindow* main = mainOf(this);
     if (!main || !main->isVisible() || !align_)
@@ -839,6 +964,7 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
             if (chosenThere > 0)
                 chosen = chosen > 0 ? std::min(chosen, chosenThere + stripHeight) : chosenThere + stripHeight;
         }
+        place.lineFloor = floor;
         // A line the window holds below its chosen height, where the client
         // area and the columns beside it cannot give all it lacks: the dock
         // area shares what the lines of that side are asked for beyond
@@ -1197,9 +1323,15 @@ std::optional<BesideDrop> besideDrop(QMainWindow* main, const CDockablePane& dro
         }
         drop.index = int(site) + (above ? 0 : 1);
         drop.items.insert(drop.items.begin() + drop.index, mine);
-        drop.heights = ColumnLayout::Solve(after.room - separator, drop.items);
+        // Where the column's captions do not fit in its room, the lines at
+        // the top and bottom give way to them (fitLinesToWindow).
+        int captions = 0;
+        for (const ColumnItem& item : drop.items)
+            captions += item.caption;
+        const int room = std::max(after.room - separator, captions);
+        drop.heights = ColumnLayout::Solve(room, drop.items);
         drop.top = after.top;
-        drop.height = after.room + separator * int(column.entries.size() - 1);
+        drop.height = room + separator * int(column.entries.size());
         for (int i = 0; i < drop.index; ++i)
             drop.top += drop.heights[std::size_t(i)] + separator;
         return drop;

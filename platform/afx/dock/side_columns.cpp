@@ -28,6 +28,7 @@
 #include <QRubberBand>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
 #include <QTimer>
@@ -576,7 +577,7 @@ bool overlapsAnother(QMainWindow* main, const QDockWidget* dock)
 void releaseHeldLines(QMainWindow* main)
 {
     const QLayout* layout = main->layout();
-    bool held = layout && layout->minimumSize().height() > main->height();
+    bool held = layout && layout->totalMinimumSize().height() > main->height();
     for (const LinePlace& place : linePlacesOf(main))
         held = held || place.chosen > place.standing->height() || overlapsAnother(main, place.standing);
     if (!held)
@@ -595,8 +596,109 @@ void releaseHeldLines(QMainWindow* main)
         applySide(main, area);
 }
 
+int roomForLines(QMainWindow* main, const QDockWidget* leaveOut)
+{
+    const QWidget* central = main->centralWidget();
+    int above = central ? central->y() : 0;
+    for (const auto& [dock, pane] : panesAtSide(main, Qt::TopDockWidgetArea))
+        if (dock != leaveOut && main->rect().intersects(dock->geometry()))
+            above = std::min(above, dock->y());
+    int below = 0;
+    if (const auto* bar = main->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly); bar && bar->isVisible())
+        below = main->height() - bar->y();
+    int client = central ? QWidgetItem(const_cast<QWidget*>(central)).minimumSize().height() : 0;
+    for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
+        for (const SideColumn& column : columnsAt(main, area, leaveOut)) {
+            int captions = separatorOf(main) * int(column.entries.size() - 1);
+            for (const ColumnSlot& slot : column.entries)
+                captions += slot.item.caption + slot.strip;
+            client = std::max(client, captions);
+        }
+    return main->height() - above - below - client;
+}
+
+int linesLack(QMainWindow* main, const std::vector<std::pair<int, int>>& sidesAndFloors, const QDockWidget* leaveOut)
+{
+    std::map<int, int> perSide;
+    int height = 0;
+    for (const auto& [side, floor] : sidesAndFloors) {
+        ++perSide[side];
+        height += floor;
+    }
+    for (const auto& [side, count] : perSide)
+        height += count * separatorOf(main);
+    return height - roomForLines(main, leaveOut);
+}
+
+// A window lower than its lines' floors, the client area's least height
+// and the side columns' captions together (a pane shown into a full side,
+// a smaller screen): the dock area would lay the lines out below their
+// panes' minimums, the panes reaching over the next line or out of the
+// window. The lines give the height they lack instead, the highest first,
+// down to one height (ColumnLayout::LevelLines), and each pane of a line held below its
+// floor takes the line's height as its minimum, so that its blocks give
+// way whole inside it.
+void fitLinesToWindow(QMainWindow* main)
+{
+    QLayout* layout = main->layout();
+    if (!layout)
+        return;
+    layout->activate();
+    const std::vector<LinePlace> places = linePlacesOf(main);
+    // The lines in the window's order: the top ones, then the bottom ones.
+    std::map<std::pair<int, int>, std::vector<const LinePlace*>> lines;
+    for (const LinePlace& place : places)
+        if (main->rect().intersects(place.standing->geometry()))
+            lines[{int(main->dockWidgetArea(place.standing)), place.standing->y()}].push_back(&place);
+    std::vector<int> floors, captions;
+    std::vector<std::pair<int, int>> sidesAndFloors;
+    for (const auto& [key, line] : lines) {
+        int floor = 0, caption = 0;
+        for (const LinePlace* place : line)
+            for (QDockWidget* tab : place->tabs)
+                if (const CDockablePane* pane = paneOf(tab)) {
+                    floor = std::max(floor, QWidgetItem(tab).minimumSize().height() + place->strip);
+                    caption = std::max(caption, pane->GetCaptionHeight() + place->strip);
+                }
+        floors.push_back(floor);
+        captions.push_back(caption);
+        sidesAndFloors.emplace_back(key.first, floor);
+    }
+    const int lack = linesLack(main, sidesAndFloors, nullptr);
+    if (lack <= 0)
+        return;
+    const std::vector<int> heights = ColumnLayout::LevelLines(floors, captions, lack);
+    QList<QDockWidget*> docks;
+    QList<int> sizes;
+    std::size_t i = 0;
+    for (const auto& [key, line] : lines) {
+        const int height = heights[i++];
+        for (const LinePlace* place : line) {
+            for (QDockWidget* tab : place->tabs)
+                if (CDockablePane* pane = paneOf(tab)) {
+                    const int content = std::max(0, height - place->strip - pane->GetCaptionHeight());
+                    if (content < std::max(0, pane->GetLeastHeight())) {
+                        tab->setProperty(contentFloorName, content);
+                        pane->UpdateMinimum();
+                        if (QLayout* own = tab->layout())
+                            own->activate();
+                    }
+                    tab->setProperty(laidName, height - place->strip);
+                }
+            docks << place->standing;
+            sizes << height;
+        }
+    }
+    layout->activate();
+    main->resizeDocks(docks, sizes, Qt::Vertical);
+    layout->activate();
+    for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
+        applySide(main, area);
+}
+
 // One pass over main's docks: the sides' widths, the lines, the side
-// columns, and the lines the columns held short.
+// columns, the lines the columns held short, and the lines a window too
+// low for their floors holds below them.
 void applySides(QMainWindow* main)
 {
     applyWidths(main);
@@ -604,6 +706,7 @@ void applySides(QMainWindow* main)
     for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
         applySide(main, area);
     releaseHeldLines(main);
+    fitLinesToWindow(main);
 }
 
 // Lays the sides out again as the window changes size, and takes the

@@ -213,6 +213,28 @@ TEST(ColumnLayout, ADroppedPaneChoosesHalfOfThePaneBesideOrItsFloor)
             << c.beside << " beside, floor " << c.floor << ", full " << c.full;
 }
 
+// Lines in a window too low for their floors give what it lacks from the
+// highest down, to one height (as the dock area cuts them), never below
+// their captions; a window that holds them leaves them their floors.
+TEST(ColumnLayout, LinesTooHighForTheWindowComeDownFromTheHighest)
+{
+    const struct {
+        const char* name;
+        std::vector<int> floors, captions;
+        int lack;
+        std::vector<int> heights;
+    } cases[] = {
+        {"room enough", {52, 197, 222}, {19, 19, 19}, 0, {52, 197, 222}},
+        {"the highest gives first", {52, 197, 222}, {19, 19, 19}, 20, {52, 197, 202}},
+        {"down to one height", {52, 197, 222}, {19, 19, 19}, 37, {52, 191, 191}},
+        {"the first takes the odd pixel", {100, 100}, {19, 19}, 1, {100, 99}},
+        {"past the lowest line too", {40, 100, 100}, {19, 19, 19}, 150, {30, 30, 30}},
+        {"no lower than its caption", {200, 50}, {20, 19}, 240, {20, 19}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ColumnLayout::LevelLines(c.floors, c.captions, c.lack), c.heights) << c.name;
+}
+
 // Random columns, the same seeds each run: the promises hold for any
 // inputs, and the rule is a function of them.
 // A pane of lists says more height serves it while it is below its full
