@@ -3117,6 +3117,52 @@ TEST_P(DockedSizes, ThePickerDroppedOnTheBuildPaneLeavesItsEffectGridItsRows)
         << "the grid's current row moved by the keyboard passing through its field";
 }
 
+// A window maximised under a panel of the desktop, at the heights it
+// then has.
+class MaximisedSizes : public DockedSizes {};
+
+// The colour picker dropped on the build pane's lower half, the user's
+// panes shown: the build pane keeps no band under its blocks that none of
+// them can take whole while the picker, which more height serves, stands
+// below its full height, and its layer list shows its rows; a restart
+// keeps it so.
+TEST_P(MaximisedSizes, ThePickerDroppedOnTheBuildPaneLeavesItNoRoomItsBlocksCannotUse)
+{
+    const QRect aimed = build()->geometry();
+    drag(picker(), QPoint(aimed.center().x(), aimed.bottom() - aimed.height() / 4));
+    ASSERT_FALSE(picker()->isFloating());
+    ASSERT_EQ(picker()->x(), build()->x()) << "in the build pane's column";
+    const auto check = [&](const char* when) {
+        Kestrova::Test::settleEvents(50);
+        grab(name(when));
+        BuildPanel& pane = *frame->d().buildPanel;
+        BuildPanelPrivate& d = pane.privatePart();
+        QWidget* client = pane.clientWidget();
+        int bottom = 0;
+        for (QWidget* child : client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->isVisibleTo(client) && !child->geometry().isEmpty())
+                bottom = std::max(bottom, child->geometry().bottom() + 1);
+        // The blocks end 2 pixels above the pane's bottom.
+        const int band = client->height() - 2 - bottom;
+        const CDockablePane* colour = frame->GetColorPanel();
+        const int picture = picker()->widget()->height();
+        const std::string at = std::string(when) + ": the build pane at " + std::to_string(client->height()) +
+                               " (floor " + std::to_string(pane.GetLeastHeight()) + ", need " +
+                               std::to_string(pane.GetNeededHeight()) + "), a band of " + std::to_string(band) +
+                               " under its blocks; the picker at " + std::to_string(picture) + " (need " +
+                               std::to_string(colour->GetNeededHeight()) + ")";
+        EXPECT_TRUE(d.layerList.widget()->isVisibleTo(client) &&
+                    d.layerList.view()->viewport()->height() >= d.layerList.tileHeight)
+            << at << ": the layer list shows no row";
+        if (picture < colour->GetNeededHeight()) {
+            EXPECT_LE(band, 1) << at;
+        }
+    };
+    check("picker-on-build-walk");
+    restart();
+    check("picker-on-build-walk-restarted");
+}
+
 // The build pane dropped above the cut pane, the separator between them
 // dragged so that the cut pane is left between its floor and the height at
 // which it shows every row, and the build pane hidden, which leaves the
@@ -4109,6 +4155,11 @@ TEST_P(DockSequence, DISABLED_RandomStepsKeepEveryPaneUsableAndWhereTheUserPutIt
             std::cout << "failing seed: CELVANE_DOCK_SEED=" << seed << "\n";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Walk, MaximisedSizes, testing::Values(QSize(1280, 779), QSize(1440, 879)),
+                         [](const testing::TestParamInfo<QSize>& info) {
+                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Sizes, DockSequence, testing::Values(QSize(960, 600), QSize(1280, 800), QSize(1440, 900)),
                          [](const testing::TestParamInfo<QSize>& info) {

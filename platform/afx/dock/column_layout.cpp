@@ -143,6 +143,23 @@ std::vector<int> shareFitting(int room, const std::vector<ColumnItem>& items)
             fulls[i] = std::max<long long>(heights[i], items[i].full);
         left = raiseToward(heights, fulls, left, partial);
     }
+    // An item of whole rows the user left unsized shows no more between
+    // two of its whole heights than at the lower one: a pane that more
+    // height serves takes the part above it.
+    if (std::any_of(items.begin(), items.end(),
+                    [](const ColumnItem& c) { return c.extra == ColumnItem::Extra::Serves; })) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const ColumnItem& item = items[i];
+            if (item.wholes.empty() || item.chosen > 0 || item.extra == ColumnItem::Extra::Serves)
+                continue;
+            const auto above = std::upper_bound(item.wholes.begin(), item.wholes.end(), heights[i]);
+            if (above == item.wholes.begin() || heights[i] >= item.full)
+                continue;
+            const long long whole = std::max<long long>(floors[i], *(above - 1));
+            left += heights[i] - whole;
+            heights[i] = whole;
+        }
+    }
     if (left > 0) {
         // The receivers of the rest, in order of who can use it.
         const auto pick = [&](auto&& takes) {

@@ -24,6 +24,11 @@ struct ColumnItem {
     // The height it keeps collapsed, while the column cannot hold every
     // floor: its caption (a group's tab strip too), at most its floor.
     int caption = 0;
+    // An item of whole rows: the heights from its floor up to its full one
+    // at which it shows more than at any below (ascending; a height from
+    // the last up to the full one shows no more than the last); empty:
+    // every height shows more.
+    std::vector<int> wholes{};
     // The pane the user placed last (dropped there or showed): while the
     // column cannot hold every floor, it opens before the others.
     bool lead = false;
@@ -57,6 +62,10 @@ public:
     // more height serves it, what is left then raises the items the user
     // sized below their full heights to them (an item's answer may change
     // as it reaches its full height: it keeps that height either way).
+    // Where an item that more height serves stands in the column, an item
+    // of whole rows the user left unsized and given less than its full
+    // height keeps only its greatest whole height up to what it was given,
+    // the part above it joining the rest.
     // The rest goes to the items that more height
     // serves (those the user left unsized first), else to those that hold
     // it, in proportion to their heights, else to

@@ -64,7 +64,12 @@ inline ColumnItem::Extra extraOf(const CDockablePane& pane)
 // What the column's layout reads of a pane, to tell when it changed.
 inline QString needKey(const CDockablePane& pane)
 {
-    return QStringLiteral("%1:%2:%3").arg(pane.GetLeastHeight()).arg(pane.GetNeededHeight()).arg(int(extraOf(pane)));
+    QString key =
+        QStringLiteral("%1:%2:%3").arg(pane.GetLeastHeight()).arg(pane.GetNeededHeight()).arg(int(extraOf(pane)));
+    // Whole heights that change lay the column out as a changed need does.
+    for (const int whole : pane.GetWholeHeights())
+        key += u',' + QString::number(whole);
+    return key;
 }
 
 // The need keys a pane's column laid it out at since the event loop last

@@ -256,8 +256,8 @@ void CDockablePane::UpdateNeededHeight()
     if (const QDockWidget* measured = dockWidget(); measured && measured->property(measuredName).toBool())
         return;
     applyMinSize();
-    // A changed floor, full height or picture lays the column out again,
-    // once the change is laid out in the pane.
+    // A changed floor, full height, picture or whole heights lays the
+    // column out again, once the change is laid out in the pane.
     QMainWindow* main = frame_ ? frame_->mainWindow() : nullptr;
     QDockWidget* dock = dockWidget();
     if (!main || !dock || !main->isVisible() || !dock->isVisible() || dock->isFloating())

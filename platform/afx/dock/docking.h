@@ -183,6 +183,12 @@ public:
     virtual int GetLeastHeight() const { return 0; }
     virtual bool TakesExtraHeight() const { return false; }
     virtual bool IsPictureEmpty() const { return false; }
+    // A pane of whole rows that more height does not serve: the heights
+    // from its floor up to its need at which it shows more than at any
+    // height below (ascending); empty: every height shows more. The column
+    // gives the part of a height below the need above the whole one under
+    // it to a pane that can use it.
+    virtual std::vector<int> GetWholeHeights() const { return {}; }
     // Applies the minimum again and lays the pane's column out anew when
     // its floor, full height or picture changed.
     void UpdateNeededHeight();

@@ -134,8 +134,11 @@ ColumnItem itemOf(const CDockablePane& pane)
 {
     const int caption = pane.GetCaptionHeight();
     const int floor = caption + std::max(0, pane.GetLeastHeight());
-    return {floor, std::max(floor, caption + std::max(0, pane.GetNeededHeight())), extraOf(pane),
-            chosenOf(pane.dockWidget()), caption};
+    ColumnItem item{floor, std::max(floor, caption + std::max(0, pane.GetNeededHeight())), extraOf(pane),
+                    chosenOf(pane.dockWidget()), caption};
+    for (const int whole : pane.GetWholeHeights())
+        item.wholes.push_back(caption + whole);
+    return item;
 }
 
 ColumnItem slotItem(const ColumnSlot& slot, const std::function<ColumnItem(const CDockablePane&)>& answer)
@@ -150,6 +153,7 @@ ColumnItem slotItem(const ColumnSlot& slot, const std::function<ColumnItem(const
         if (dock == slot.front) {
             item.full = one.full;
             item.extra = one.extra;
+            item.wholes = one.wholes;
         }
         item.chosen = std::max(item.chosen, one.chosen);
         item.caption = std::max(item.caption, one.caption);
@@ -158,6 +162,8 @@ ColumnItem slotItem(const ColumnSlot& slot, const std::function<ColumnItem(const
     item.floor += slot.strip;
     item.full += slot.strip;
     item.caption += slot.strip;
+    for (int& whole : item.wholes)
+        whole += slot.strip;
     if (item.chosen > 0)
         item.chosen += slot.strip;
     item.lead = slot.item.lead;

@@ -466,6 +466,29 @@ std::pair<int, int> BuildPanelPrivate::NeedAndFloor() const
     return {need, std::min(need, blocksTop + owner->LayoutNeeds(1, 1).blocks.layer + 2)};
 }
 
+std::vector<int> BuildPanelPrivate::WholeHeights() const
+{
+    const auto [need, floor] = NeedAndFloor();
+    const CSize mainBar = fixedSize(mainToolBar);
+    CRect area;
+    const int columnCount = std::min(GetColumnCount(area), 4);
+    if (columnCount != 1 || !data || !data->options() || !data->options()->HasSelectedSettings())
+        return {};
+    // The rows above the blocks and the 2 pixels below them, as laid out.
+    const int above = HeaderHeight(columnCount, mainBar.cy) + SettingsHeight(columnCount);
+    const StackRules rules = BlockRules();
+    std::vector<int> wholes;
+    int most = -1;
+    for (int height = floor; height <= need; ++height) {
+        const int used = StackedHeight(rules, std::max(0, height - above - 2));
+        if (used > most) {
+            wholes.push_back(height);
+            most = used;
+        }
+    }
+    return wholes;
+}
+
 int BuildPanelPrivate::LayOutHeader(const CRect& area, int columnCount, const CSize& toolBar)
 {
     showWindow(openCutLabel, false);
@@ -556,29 +579,18 @@ void BuildPanelPrivate::LayOutColorBlock(int columnWidth)
     colorRows.AddRow(fillRow(&colorList, ListLine(colorList, metrics.labelHeight + 4)));
 }
 
-void BuildPanelPrivate::PlaceBlocks(const CRect& area, int columnCount, int columnWidth)
+BuildPanelPrivate::StackRules BuildPanelPrivate::BlockRules() const
 {
-    // The blocks; a ratio applies to the height left at its place.
-    Property::BuildPanelSection& section = Property::buildPanelSection();
-    const float ratios[3] = {section.layerRatio.get(), section.effectGridRatio.get(), section.colorRatio.get()};
-    auto placeLayer = [&](const CRect& rect) {
-        layerRows.SetRect(rect);
-        layerList.FitTileSize();
-    };
-    auto placeColor = [&](const CRect& rect) {
-        colorRows.SetRect(rect);
-        colorList.FitTileSize();
-    };
-    // Stacks from the given block on in the strip [stripLeft, stripRight)
-    // from the area's top.
-    const int top = area.top, bottom = area.bottom;
+    StackRules r;
+    const Property::BuildPanelSection& section = Property::buildPanelSection();
+    r.ratios = {section.layerRatio.get(), section.effectGridRatio.get(), section.colorRatio.get()};
     // The lists take their lines before the grids (the empty boxes while
     // no effect is chosen) get more than one line each.
-    const BlockHeights lists = owner->LayoutNeeds(BuildPanel::preferredListLines, 1).blocks;
-    const BlockHeights least = owner->LayoutNeeds(1, 1).blocks;
+    r.lists = owner->LayoutNeeds(BuildPanel::preferredListLines, 1).blocks;
+    r.least = owner->LayoutNeeds(1, 1).blocks;
     // Each block shows its lines whole: the lists' fixed rows and frames
     // and their tiles, the grids' frames and notes and their rows.
-    const BlockHeights fixedRows = owner->LayoutNeeds(0, 1).blocks;
+    r.fixedRows = owner->LayoutNeeds(0, 1).blocks;
     // A grid without properties (no effect or colour chosen) shows no
     // empty box: its room goes to the others.
     const auto gridRows = [](const PropertyGridCtrl& grid) {
@@ -590,42 +602,79 @@ void BuildPanelPrivate::PlaceBlocks(const CRect& area, int columnCount, int colu
     };
     // The layer block's kind combo and toolbar show by themselves where
     // its first line does not fit; no block grows past its every line.
-    const BlockHeights full = owner->FullBlockHeights();
-    const std::array<WholeRows, 4> wholeRows = {
-        WholeRows{fixedRows.layer, layerList.tileHeight, false, true, full.layer}, gridRows(effectGrid),
-        WholeRows{fixedRows.color, colorList.tileHeight, false, false, full.color}, gridRows(colorGrid)};
+    r.full = owner->FullBlockHeights();
+    r.rows = {WholeRows{r.fixedRows.layer, layerList.tileHeight, false, true, r.full.layer}, gridRows(effectGrid),
+              WholeRows{r.fixedRows.color, colorList.tileHeight, false, false, r.full.color}, gridRows(colorGrid)};
+    return r;
+}
+
+void BuildPanelPrivate::StackHeights(const StackRules& r, int first, int height, int (&heights)[4]) const
+{
+    int heightLeft = height;
+    for (int block = 0; block < 4; ++block)
+        heights[block] = 0;
+    for (int block = first; block < 4; ++block) {
+        heights[block] = heightLeft;
+        if (block < 3) {
+            heights[block] = int(float(heightLeft) * r.ratios[std::size_t(block)]);
+            heightLeft -= heights[block] + dividerThickness;
+        }
+    }
+    ListsBeforeGrids(heights, first, r.lists, r.least);
+    // A block that has more than its every line gives the rest to the
+    // blocks below that show less than theirs.
+    GiveBeyondFull(heights, first, r.full);
+    // Rows are drawn whole or not at all; what no block can take stays
+    // empty below the last one. Where the chosen layer has no colour
+    // list, its block holds an empty line and a disabled bar only: it
+    // comes after the effect grid's rows, the properties of that layer.
+    if (first <= 1 && colorList.dataInterface == nullptr && !r.rows[1].nothing) {
+        heights[1] += heights[2];
+        heights[2] = 0;
+        std::array<WholeRows, 4> gridFirst = r.rows;
+        gridFirst[2].nothing = true;
+        const int left = WholeRowBlocks(heights, first, gridFirst, dividerThickness);
+        const bool layerShows = first > 0 || heights[0] >= r.fixedRows.layer + layerList.tileHeight;
+        const bool above = std::any_of(heights + first, heights + 2, [](int h) { return h > 0; });
+        const int line = WholeHeight(left - (above ? dividerThickness : 0), r.rows[2]);
+        if (layerShows && line > 0)
+            heights[2] = line;
+    } else {
+        WholeRowBlocks(heights, first, r.rows, dividerThickness);
+    }
+}
+
+int BuildPanelPrivate::StackedHeight(const StackRules& r, int height) const
+{
+    int heights[4];
+    StackHeights(r, 0, height, heights);
+    int used = 0, shown = 0;
+    for (const int h : heights) {
+        used += h;
+        shown += h > 0;
+    }
+    return used + std::max(0, shown - 1) * dividerThickness;
+}
+
+void BuildPanelPrivate::PlaceBlocks(const CRect& area, int columnCount, int columnWidth)
+{
+    // The blocks; a ratio applies to the height left at its place.
+    auto placeLayer = [&](const CRect& rect) {
+        layerRows.SetRect(rect);
+        layerList.FitTileSize();
+    };
+    auto placeColor = [&](const CRect& rect) {
+        colorRows.SetRect(rect);
+        colorList.FitTileSize();
+    };
+    // Stacks from the given block on in the strip [stripLeft, stripRight)
+    // from the area's top.
+    const int top = area.top, bottom = area.bottom;
+    const StackRules rules = BlockRules();
+    const std::array<WholeRows, 4>& wholeRows = rules.rows;
     auto stackFrom = [&](int first, int stripLeft, int stripRight) {
         int heights[4] = {};
-        int heightLeft = bottom - top;
-        for (int block = first; block < 4; ++block) {
-            heights[block] = heightLeft;
-            if (block < 3) {
-                heights[block] = int(float(heightLeft) * ratios[block]);
-                heightLeft -= heights[block] + dividerThickness;
-            }
-        }
-        ListsBeforeGrids(heights, first, lists, least);
-        // A block that has more than its every line gives the rest to the
-        // blocks below that show less than theirs.
-        GiveBeyondFull(heights, first, full);
-        // Rows are drawn whole or not at all; what no block can take stays
-        // empty below the last one. Where the chosen layer has no colour
-        // list, its block holds an empty line and a disabled bar only: it
-        // comes after the effect grid's rows, the properties of that layer.
-        if (first <= 1 && colorList.dataInterface == nullptr && !wholeRows[1].nothing) {
-            heights[1] += heights[2];
-            heights[2] = 0;
-            std::array<WholeRows, 4> gridFirst = wholeRows;
-            gridFirst[2].nothing = true;
-            const int left = WholeRowBlocks(heights, first, gridFirst, dividerThickness);
-            const bool layerShows = first > 0 || heights[0] >= fixedRows.layer + layerList.tileHeight;
-            const bool above = std::any_of(heights + first, heights + 2, [](int h) { return h > 0; });
-            const int line = WholeHeight(left - (above ? dividerThickness : 0), wholeRows[2]);
-            if (layerShows && line > 0)
-                heights[2] = line;
-        } else {
-            WholeRowBlocks(heights, first, wholeRows, dividerThickness);
-        }
+        StackHeights(rules, first, bottom - top, heights);
         // A divider stands below a block that shows rows where another
         // such block follows; it moves that block's ratio.
         int blockTop = top, shownAbove = -1;
@@ -926,6 +975,8 @@ int BuildPanel::GetLeastHeight() const { return d_ ? d_->NeedAndFloor().second :
 // a block below its every line is served by the pane's need, not by what
 // the column has beyond it.
 bool BuildPanel::TakesExtraHeight() const { return false; }
+
+std::vector<int> BuildPanel::GetWholeHeights() const { return d_ ? d_->WholeHeights() : std::vector<int>(); }
 
 BlockHeights BuildPanel::FullBlockHeights() const
 {

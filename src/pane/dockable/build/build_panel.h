@@ -80,6 +80,7 @@ public:
     // False: its need shows every line of each block. The need and the
     // floor are reckoned at the client's width as it is, before a layout.
     bool TakesExtraHeight() const override;
+    std::vector<int> GetWholeHeights() const override;
     // Each block's height with every line it has: a list's rows, a grid's
     // rows outside closed groups (none without properties).
     BlockHeights FullBlockHeights() const;

@@ -89,6 +89,26 @@ public:
     // The four blocks in their columns, stacked by the pane's ratios with
     // dividers between them where a column holds more than one.
     void PlaceBlocks(const CRect& area, int columnCount, int columnWidth);
+    // What the stacked blocks are shared by: the ratios, each block's
+    // heights at its preferred lines, at a line, at its fixed rows alone
+    // and at its every line, and the whole rows it shows.
+    struct StackRules {
+        std::array<float, 3> ratios{};
+        BlockHeights lists, least, fixedRows, full;
+        std::array<WholeRows, 4> rows{};
+    };
+    StackRules BlockRules() const;
+    // The blocks' heights from first on, stacked in height (no windows
+    // move): each whole or none, a block hidden leaving its room to the
+    // next that fits.
+    void StackHeights(const StackRules& rules, int first, int height, int (&heights)[4]) const;
+    // The part of height the stack of every block shows, its dividers
+    // included.
+    int StackedHeight(const StackRules& rules, int height) const;
+    // The client heights from the floor up to the need at which the pane
+    // shows more than at any height below; empty where its blocks stand
+    // in more than one column.
+    std::vector<int> WholeHeights() const;
     int GetColumnCount(CRect& rect) const;
     void InvalidateAll(bool erase);
 

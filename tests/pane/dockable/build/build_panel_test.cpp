@@ -475,6 +475,52 @@ TEST_F(BuildPaneTest, ALayerWithoutAColourListLeavesItsRoomToTheEffectGrid)
     }
 }
 
+// The pane at the docked width, with each kind of layer chosen: the
+// heights it states as whole, from its floor up to its need, are those at
+// which its blocks show more than just below, and up to the next one (or
+// its need) it shows what it shows at the one below, so that the column
+// can give the rest to a pane that uses it (a grid without properties
+// shows nothing, yet its line counts in the need).
+TEST_F(BuildPaneTest, ItsWholeHeightsAreThoseAtWhichItsBlocksShowMore)
+{
+    const int blur = section().addGaussianEffect(true, red);
+    const int width = BuildPanelMetrics::Initial(OS::Font::g_panelPoint, 1, 1).columnWidth;
+    open(width, 600);
+    const auto blocksBottom = [&](int height) {
+        resize(width, height);
+        QWidget* client = pane->clientWidget();
+        int bottom = 0;
+        for (QWidget* child : client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->isVisibleTo(client) && !child->geometry().isEmpty())
+                bottom = std::max(bottom, child->geometry().bottom() + 1);
+        return bottom;
+    };
+    const struct {
+        const char* layer;
+        int row;
+    } layers[] = {{"the paint layer", 0}, {"the black line", 1}, {"a blur", blur}};
+    for (const auto& [layer, row] : layers) {
+        SCOPED_TRACE(layer);
+        resize(width, 600);
+        selectLayers({row});
+        d().RefreshLayerList(false);
+        const int least = pane->GetLeastHeight(), need = pane->GetNeededHeight();
+        const std::vector<int> wholes = pane->GetWholeHeights();
+        ASSERT_GE(wholes.size(), 2u);
+        EXPECT_EQ(wholes.front(), least);
+        EXPECT_LE(wholes.back(), need);
+        EXPECT_TRUE(std::is_sorted(wholes.begin(), wholes.end()));
+        for (std::size_t i = 0; i < wholes.size(); ++i) {
+            const int at = blocksBottom(wholes[i]);
+            const int next = i + 1 < wholes.size() ? wholes[i + 1] : need + 1;
+            EXPECT_EQ(blocksBottom(next - 1), at) << "at " << next - 1 << ": more than at " << wholes[i];
+            if (i > 0) {
+                EXPECT_LT(blocksBottom(wholes[i] - 1), at) << "at " << wholes[i] - 1 << ": as much as at " << wholes[i];
+            }
+        }
+    }
+}
+
 TEST_F(BuildPaneTest, OlderTakeAddsTheReadOnlyLabel)
 {
     open(300, 600);

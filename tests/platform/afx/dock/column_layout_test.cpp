@@ -21,6 +21,12 @@ using Extra = ColumnItem::Extra;
 ColumnItem rows(int floor, int full, int chosen = 0) { return {floor, full, Extra::None, chosen}; }
 ColumnItem picture(int floor, int full, int chosen = 0) { return {floor, full, Extra::Serves, chosen}; }
 ColumnItem emptyPicture(int floor, int full) { return {floor, full, Extra::Holds, 0}; }
+// A pane of whole rows that shows more only at these heights.
+ColumnItem whole(ColumnItem item, std::vector<int> wholes)
+{
+    item.wholes = std::move(wholes);
+    return item;
+}
 
 TEST(ColumnLayout, SharesTheColumnByFloorsFullHeightsChoicesAndWhatMoreHeightServes)
 {
@@ -87,6 +93,27 @@ TEST(ColumnLayout, SharesTheColumnByFloorsFullHeightsChoicesAndWhatMoreHeightSer
          {200, 500, 100}},
         {"sized pictures only: they share the rest", 800, {picture(50, 100, 200), picture(50, 100, 200)}, {400, 400}},
         {"one item takes the whole column", 500, {rows(40, 100)}, {500}},
+        // The even share gives the rows 250, which shows what 200 does.
+        {"what a pane of whole rows shows nothing with goes to the picture",
+         400,
+         {whole(rows(100, 300), {100, 150, 200, 300}), picture(100, 150)},
+         {200, 200}},
+        {"a pane of whole rows at a whole height keeps it",
+         350,
+         {whole(rows(100, 300), {100, 150, 200, 300}), picture(100, 150)},
+         {200, 150}},
+        {"with no picture a pane of whole rows keeps the part it shows nothing with",
+         400,
+         {whole(rows(100, 300), {100, 150, 200, 300}), emptyPicture(100, 150)},
+         {250, 150}},
+        {"a pane of whole rows given its full height keeps it",
+         480,
+         {whole(rows(100, 300), {100, 150, 280}), picture(100, 150)},
+         {300, 180}},
+        {"a pane of whole rows keeps the height its user chose",
+         400,
+         {whole(rows(100, 300, 250), {100, 150, 200, 300}), picture(100, 150)},
+         {250, 150}},
     };
     for (const auto& c : cases) {
         const std::vector<int> heights = ColumnLayout::Solve(c.room, c.items);
