@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/error/error_msg_dlg.h"
+#include "common/property/color_panel.h"
 #include "common/property/cut_panel.h"
 #include "common/property/frame_settings.h"
 #include "common/property/main.h"
@@ -129,6 +130,11 @@ protected:
         // the close that resets it, and the next test's cut would open on
         // that cut's image kind and sub-folder.
         Property::cutPanelSection().reset();
+        // The colour picker's modes as a first start has them: a colour
+        // picked while the tools draw lines turns the picker grey for the
+        // process, and the grey picker's higher floor changes the room its
+        // column leaves the others.
+        Property::colorPanelSection().reset();
         // Each test starts as a first start: no stored layout, and no window
         // placement an earlier test's close left in the framework's store.
         Property::SettingsStoreUI::Release();
