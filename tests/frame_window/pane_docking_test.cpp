@@ -4110,18 +4110,17 @@ protected:
 
 // Disabled until the faults it still finds are mended, as it finds them with
 // the docking and the panes' layouts of the day (the seeds its own runs take,
-// each replayed alone for 300 steps; offscreen unless said): drops in a window
-// lower than its lines' and client area's least heights, where Qt's dock area
-// lays a line out lower than the panes in it stand, so that they reach over
-// the next line and the place shown trusts their heights (67200 step 178;
-// 67210 step 191 and 100811 step 158 on xcb). The window's least height is
-// fixed so that a pane shown does not grow the window; holding it to the
-// lines' floors needs a drop's place to count the change. Seeds 67201, 67202,
+// each replayed alone for 300 steps; offscreen unless said): a drop place in
+// a top line that counts neither what the bottom line the dragged pane leaves
+// frees (its panes widen in proportion to their widths, and their floors
+// there are lower) nor the dock area sharing what both sides' lines lack in
+// proportion to the heights they are asked for (67210 step 205 on xcb: shown
+// 191 high, docked 213), and a drop beside a pane of a top line docked 27 px
+// lower than shown (100811 step 258 on xcb). Seeds 67200, 67201, 67202,
 // 89600, 89601, 89602, 100800, 100801 and 100802, and on xcb 67211, 67212,
-// 89610, 89611, 89612, 100810 and 100812, run their 300 steps. The steps wait
-// on timers, so a seed can go another way: 100801 failed at step 97 (a drop 12
-// px off) in four of five of the test's own runs, and passed in every run
-// alone. At about 0.1 to 0.25 s a step on either platform, a few thousand
+// 89610, 89611, 89612, 100810 and 100812, run their 300 steps; the test's own
+// runs pass offscreen at all three sizes and on xcb at 1280 x 800 and 1440 x
+// 900. At about 0.1 to 0.25 s a step on either platform, a few thousand
 // steps fit in a few minutes. Run it with --gtest_also_run_disabled_tests, one
 // seed with CELVANE_DOCK_SEED, and CELVANE_DOCK_TRACE=1 for a trace of its
 // steps and the panes' places.
