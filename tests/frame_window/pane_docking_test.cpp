@@ -610,6 +610,28 @@ TEST_P(PaneDocking, TheColumnComesBackAtItsHeightsAfterARestart)
 // and the fifth palette shown from the view menu.
 class DockedSizes : public PaneDocking {
 protected:
+    // The colour picker's caption dropped on the build pane's lower half,
+    // the window grabbed once it has settled where grabbed names it.
+    void dropThePickerOnTheBuildPane(const char* grabbed = nullptr)
+    {
+        const QRect aimed = build()->geometry();
+        drag(picker(), QPoint(aimed.center().x(), aimed.bottom() - aimed.height() / 4));
+        ASSERT_FALSE(picker()->isFloating());
+        if (grabbed) {
+            Kestrova::Test::settleEvents(50);
+            grab(name(grabbed));
+        }
+    }
+    // Where the blocks of a pane's client end: the bottom of its lowest
+    // shown block.
+    static int blocksBottom(QWidget* client)
+    {
+        int bottom = 0;
+        for (QWidget* child : client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->isVisibleTo(client) && !child->geometry().isEmpty())
+                bottom = std::max(bottom, child->geometry().bottom() + 1);
+        return bottom;
+    }
     void SetUp() override
     {
         PaneDocking::SetUp();
@@ -648,6 +670,15 @@ protected:
     {
         if (withoutCut)
             frame->GetCutPanel()->CloseCut();
+        startAfresh();
+        if (HasFatalFailure())
+            return;
+        resizeFrame();
+        showTheUsersPanes(withoutCut);
+    }
+    // The program closed and started again with no stored layout.
+    void startAfresh()
+    {
         frame->OnClose();
         Property::frameSettings().reset();
         Property::SettingsStoreUI::Release();
@@ -655,8 +686,6 @@ protected:
         frame = new MainFrame;
         theApp.m_pMainWnd = frame;
         ASSERT_TRUE(start());
-        resizeFrame();
-        showTheUsersPanes(withoutCut);
     }
     void TearDown() override
     {
@@ -2953,13 +2982,9 @@ TEST_P(DockedSizes, APaneShownFromItsMenuTakesItsRowsFromRoomTheColumnCannotShow
         SCOPED_TRACE(c.what);
         closePalettes();
         frame->GetCutPanel()->CloseCut();
-        frame->OnClose();
-        Property::frameSettings().reset();
-        Property::SettingsStoreUI::Release();
-        CSettingsStore::resetMemoryStore();
-        frame = new MainFrame;
-        theApp.m_pMainWnd = frame;
-        ASSERT_TRUE(start());
+        startAfresh();
+        if (HasFatalFailure())
+            return;
         // Maximised under a window manager's title bar of 21 px (openbox's).
         const QSize size = GetParam() - QSize(0, 21);
         frame->widget()->resize(size);
@@ -3026,18 +3051,13 @@ TEST_P(DockedSizes, APaneShownFromItsMenuTakesItsRowsFromRoomTheColumnCannotShow
 // user needs them, whole).
 TEST_P(DockedSizes, ThePickerDroppedOnTheBuildPaneLeavesItNoBlankBandUnderItsBlocks)
 {
-    const QRect aimed = build()->geometry();
-    drag(picker(), QPoint(aimed.center().x(), aimed.bottom() - aimed.height() / 4));
-    ASSERT_FALSE(picker()->isFloating());
-    Kestrova::Test::settleEvents(50);
-    grab(name("picker-on-build-band"));
+    dropThePickerOnTheBuildPane("picker-on-build-band");
+    if (HasFatalFailure())
+        return;
     BuildPanel& pane = *frame->d().buildPanel;
     BuildPanelPrivate& d = pane.privatePart();
     QWidget* client = pane.clientWidget();
-    int bottom = 0;
-    for (QWidget* child : client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (child->isVisibleTo(client) && !child->geometry().isEmpty())
-            bottom = std::max(bottom, child->geometry().bottom() + 1);
+    const int bottom = blocksBottom(client);
     const int band = client->height() - bottom;
     const std::string at = "the build pane at " + std::to_string(client->height()) + " (floor " +
                            std::to_string(pane.GetLeastHeight()) + ", need " + std::to_string(pane.GetNeededHeight()) +
@@ -3075,11 +3095,9 @@ TEST_P(DockedSizes, ThePickerDroppedOnTheBuildPaneLeavesItNoBlankBandUnderItsBlo
 // held passes through no field of the build pane).
 TEST_P(DockedSizes, ThePickerDroppedOnTheBuildPaneLeavesItsEffectGridItsRows)
 {
-    const QRect aimed = build()->geometry();
-    drag(picker(), QPoint(aimed.center().x(), aimed.bottom() - aimed.height() / 4));
-    ASSERT_FALSE(picker()->isFloating());
-    Kestrova::Test::settleEvents(50);
-    grab(name("picker-on-build-effect-grid"));
+    dropThePickerOnTheBuildPane("picker-on-build-effect-grid");
+    if (HasFatalFailure())
+        return;
     BuildPanel& pane = *frame->d().buildPanel;
     BuildPanelPrivate& d = pane.privatePart();
     ASSERT_GT(d.effectGrid.GetPropertyCount(), 0) << "the chosen layer's properties";
@@ -3128,9 +3146,9 @@ class MaximisedSizes : public DockedSizes {};
 // keeps it so.
 TEST_P(MaximisedSizes, ThePickerDroppedOnTheBuildPaneLeavesItNoRoomItsBlocksCannotUse)
 {
-    const QRect aimed = build()->geometry();
-    drag(picker(), QPoint(aimed.center().x(), aimed.bottom() - aimed.height() / 4));
-    ASSERT_FALSE(picker()->isFloating());
+    dropThePickerOnTheBuildPane();
+    if (HasFatalFailure())
+        return;
     ASSERT_EQ(picker()->x(), build()->x()) << "in the build pane's column";
     const auto check = [&](const char* when) {
         Kestrova::Test::settleEvents(50);
@@ -3138,10 +3156,7 @@ TEST_P(MaximisedSizes, ThePickerDroppedOnTheBuildPaneLeavesItNoRoomItsBlocksCann
         BuildPanel& pane = *frame->d().buildPanel;
         BuildPanelPrivate& d = pane.privatePart();
         QWidget* client = pane.clientWidget();
-        int bottom = 0;
-        for (QWidget* child : client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (child->isVisibleTo(client) && !child->geometry().isEmpty())
-                bottom = std::max(bottom, child->geometry().bottom() + 1);
+        const int bottom = blocksBottom(client);
         // The blocks end 2 pixels above the pane's bottom.
         const int band = client->height() - 2 - bottom;
         const CDockablePane* colour = frame->GetColorPanel();

@@ -1279,64 +1279,75 @@ struct BesideDrop {
     int height = 0; // the column's, separators and all
 };
 
-std::optional<BesideDrop> besideDrop(QMainWindow* main, const CDockablePane& dropped, const CDockablePane& target,
-                                     bool above, int width)
+// The side column that holds aimed as it stands once own has left it, a
+// top or bottom line own held alone gone (the column takes its room), and
+// the index of aimed's slot in it.
+std::optional<std::pair<SideColumn, std::size_t>> columnAfterLeaving(QMainWindow* main, QDockWidget* aimed,
+                                                                     QDockWidget* own)
 {
-    QDockWidget* aimed = target.dockWidget();
-    for (const SideColumn& column : columnsAt(main, main->dockWidgetArea(aimed), dropped.dockWidget())) {
+    for (const SideColumn& column : columnsAt(main, main->dockWidgetArea(aimed), own)) {
         const auto at = std::find_if(column.entries.begin(), column.entries.end(), [aimed](const ColumnSlot& slot) {
             return std::any_of(slot.tabs.begin(), slot.tabs.end(),
                                [aimed](const auto& tab) { return tab.first == aimed; });
         });
         if (at == column.entries.end())
             continue;
-        const int separator = separatorOf(main);
-        // A top or bottom line the dropped pane held alone goes, and the
-        // column takes its room.
-        QDockWidget* own = dropped.dockWidget();
         SideColumn after = column;
         if (holdsLineAlone(main, own)) {
+            const int separator = separatorOf(main);
             after.room += own->height() + separator;
             if (main->dockWidgetArea(own) == Qt::TopDockWidgetArea)
                 after.top -= own->height() + separator;
         }
-        const int beside = at->place.height();
-        BesideDrop drop;
-        // Its floor and full height at the column's width.
-        ColumnItem mine = itemAtWidth(dropped, width);
-        drop.mine = ColumnLayout::DropChoice(beside, mine);
-        mine.chosen = drop.mine;
-        // Each slot answers at the column's width: a tab behind keeps the
-        // width of the last layout that showed it, and comes to the front
-        // where the dragged pane leaves its group.
-        for (ColumnSlot& slot : after.entries)
-            slot.item = slotItem(slot, [&](const CDockablePane& tab) { return itemAtWidth(tab, width); });
-        drop.items = itemsOf(after);
-        // The dropped pane is the one placed last.
-        for (ColumnItem& item : drop.items)
-            item.lead = false;
-        mine.lead = true;
-        const std::size_t site = std::size_t(at - column.entries.begin());
-        if (drop.items[site].chosen > 0) {
-            drop.items[site].chosen = std::max(drop.items[site].floor, beside - drop.mine - separator);
-            drop.theirs = std::max(1, drop.items[site].chosen - at->strip);
-        }
-        drop.index = int(site) + (above ? 0 : 1);
-        drop.items.insert(drop.items.begin() + drop.index, mine);
-        // Where the column's captions do not fit in its room, the lines at
-        // the top and bottom give way to them (fitLinesToWindow).
-        int captions = 0;
-        for (const ColumnItem& item : drop.items)
-            captions += item.caption;
-        const int room = std::max(after.room - separator, captions);
-        drop.heights = ColumnLayout::Solve(room, drop.items);
-        drop.top = after.top;
-        drop.height = room + separator * int(column.entries.size());
-        for (int i = 0; i < drop.index; ++i)
-            drop.top += drop.heights[std::size_t(i)] + separator;
-        return drop;
+        return std::make_pair(std::move(after), std::size_t(at - column.entries.begin()));
     }
     return std::nullopt;
+}
+
+std::optional<BesideDrop> besideDrop(QMainWindow* main, const CDockablePane& dropped, const CDockablePane& target,
+                                     bool above, int width)
+{
+    std::optional<std::pair<SideColumn, std::size_t>> found =
+        columnAfterLeaving(main, target.dockWidget(), dropped.dockWidget());
+    if (!found)
+        return std::nullopt;
+    auto& [after, site] = *found;
+    const ColumnSlot* at = &after.entries[site];
+    const int separator = separatorOf(main);
+    const int beside = at->place.height();
+    BesideDrop drop;
+    // Its floor and full height at the column's width.
+    ColumnItem mine = itemAtWidth(dropped, width);
+    drop.mine = ColumnLayout::DropChoice(beside, mine);
+    mine.chosen = drop.mine;
+    // Each slot answers at the column's width: a tab behind keeps the
+    // width of the last layout that showed it, and comes to the front
+    // where the dragged pane leaves its group.
+    for (ColumnSlot& slot : after.entries)
+        slot.item = slotItem(slot, [&](const CDockablePane& tab) { return itemAtWidth(tab, width); });
+    drop.items = itemsOf(after);
+    // The dropped pane is the one placed last.
+    for (ColumnItem& item : drop.items)
+        item.lead = false;
+    mine.lead = true;
+    if (drop.items[site].chosen > 0) {
+        drop.items[site].chosen = std::max(drop.items[site].floor, beside - drop.mine - separator);
+        drop.theirs = std::max(1, drop.items[site].chosen - at->strip);
+    }
+    drop.index = int(site) + (above ? 0 : 1);
+    drop.items.insert(drop.items.begin() + drop.index, mine);
+    // Where the column's captions do not fit in its room, the lines at
+    // the top and bottom give way to them (fitLinesToWindow).
+    int captions = 0;
+    for (const ColumnItem& item : drop.items)
+        captions += item.caption;
+    const int room = std::max(after.room - separator, captions);
+    drop.heights = ColumnLayout::Solve(room, drop.items);
+    drop.top = after.top;
+    drop.height = room + separator * int(after.entries.size());
+    for (int i = 0; i < drop.index; ++i)
+        drop.top += drop.heights[std::size_t(i)] + separator;
+    return drop;
 }
 
 // The height of the tab strip a pane that stands alone gets once a pane
@@ -1365,40 +1376,28 @@ std::optional<QRect> tabDropPlace(QMainWindow* main, const CDockablePane& droppe
 {
     QDockWidget* aimed = target.dockWidget();
     QDockWidget* own = dropped.dockWidget();
-    for (const SideColumn& column : columnsAt(main, main->dockWidgetArea(aimed), own)) {
-        const auto at = std::find_if(column.entries.begin(), column.entries.end(), [aimed](const ColumnSlot& slot) {
-            return std::any_of(slot.tabs.begin(), slot.tabs.end(),
-                               [aimed](const auto& tab) { return tab.first == aimed; });
-        });
-        if (at == column.entries.end())
-            continue;
-        const int separator = separatorOf(main);
-        SideColumn after = column;
-        if (holdsLineAlone(main, own)) {
-            after.room += own->height() + separator;
-            if (main->dockWidgetArea(own) == Qt::TopDockWidgetArea)
-                after.top -= own->height() + separator;
-        }
-        const std::size_t site = std::size_t(at - column.entries.begin());
-        ColumnSlot& joined = after.entries[site];
-        if (joined.strip <= 0)
-            joined.strip = newStripHeight(main, aimed);
-        joined.tabs.emplace_back(own, const_cast<CDockablePane*>(&dropped));
-        joined.front = own;
-        for (ColumnSlot& slot : after.entries)
-            slot.item = slotItem(slot, [&](const CDockablePane& tab) { return itemAtWidth(tab, width); });
-        // The dropped pane is the one placed last; its group keeps the
-        // height chosen for it.
-        for (ColumnSlot& slot : after.entries)
-            slot.item.lead = false;
-        joined.item.lead = true;
-        const std::vector<int> heights = ColumnLayout::Solve(after.room, itemsOf(after));
-        int top = after.top;
-        for (std::size_t i = 0; i < site; ++i)
-            top += heights[i] + separator;
-        return QRect(left, top, width, heights[site]);
-    }
-    return std::nullopt;
+    std::optional<std::pair<SideColumn, std::size_t>> found = columnAfterLeaving(main, aimed, own);
+    if (!found)
+        return std::nullopt;
+    auto& [after, site] = *found;
+    const int separator = separatorOf(main);
+    ColumnSlot& joined = after.entries[site];
+    if (joined.strip <= 0)
+        joined.strip = newStripHeight(main, aimed);
+    joined.tabs.emplace_back(own, const_cast<CDockablePane*>(&dropped));
+    joined.front = own;
+    for (ColumnSlot& slot : after.entries)
+        slot.item = slotItem(slot, [&](const CDockablePane& tab) { return itemAtWidth(tab, width); });
+    // The dropped pane is the one placed last; its group keeps the
+    // height chosen for it.
+    for (ColumnSlot& slot : after.entries)
+        slot.item.lead = false;
+    joined.item.lead = true;
+    const std::vector<int> heights = ColumnLayout::Solve(after.room, itemsOf(after));
+    int top = after.top;
+    for (std::size_t i = 0; i < site; ++i)
+        top += heights[i] + separator;
+    return QRect(left, top, width, heights[site]);
 }
 
 } // namespace DockPrivate
