@@ -767,12 +767,9 @@ DropPlace levelledLinePlace(QMainWindow* main, const CDockablePane& dragged, con
         place.indicator.setTop(place.indicator.bottom() + 1 - height);
     } else {
         int edge = place.indicator.top();
-        for (const auto& [key, line] : lines)
-            if (key.first == int(area))
-                for (QDockWidget* dock : main->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
-                    if (dock->isVisible() && !dock->isFloating() && main->dockWidgetArea(dock) == area && dock != own &&
-                        main->rect().intersects(dock->geometry()))
-                        edge = std::min(edge, dock->y());
+        for (const auto& [dock, pane] : panesAtSide(main, area))
+            if (dock != own && main->rect().intersects(dock->geometry()))
+                edge = std::min(edge, dock->y());
         place.indicator.moveTop(edge + before);
         place.indicator.setHeight(height);
     }

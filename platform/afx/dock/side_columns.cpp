@@ -604,7 +604,7 @@ void releaseHeldLines(QMainWindow* main)
 
 int roomForLines(QMainWindow* main, const QDockWidget* leaveOut)
 {
-    const QWidget* central = main->centralWidget();
+    QWidget* central = main->centralWidget();
     int above = central ? central->y() : 0;
     for (const auto& [dock, pane] : panesAtSide(main, Qt::TopDockWidgetArea))
         if (dock != leaveOut && main->rect().intersects(dock->geometry()))
@@ -612,12 +612,12 @@ int roomForLines(QMainWindow* main, const QDockWidget* leaveOut)
     int below = 0;
     if (const auto* bar = main->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly); bar && bar->isVisible())
         below = main->height() - bar->y();
-    int client = central ? QWidgetItem(const_cast<QWidget*>(central)).minimumSize().height() : 0;
+    int client = central ? QWidgetItem(central).minimumSize().height() : 0;
     for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
         for (const SideColumn& column : columnsAt(main, area, leaveOut)) {
             int captions = separatorOf(main) * int(column.entries.size() - 1);
             for (const ColumnSlot& slot : column.entries)
-                captions += slot.item.caption + slot.strip;
+                captions += slot.item.caption; // a group's strip with it
             client = std::max(client, captions);
         }
     return main->height() - above - below - client;
@@ -641,9 +641,9 @@ int linesLack(QMainWindow* main, const std::vector<std::pair<int, int>>& sidesAn
 // a smaller screen): the dock area would lay the lines out below their
 // panes' minimums, the panes reaching over the next line or out of the
 // window. The lines give the height they lack instead, the highest first,
-// down to one height (ColumnLayout::LevelLines), and each pane of a line held below its
-// floor takes the line's height as its minimum, so that its blocks give
-// way whole inside it.
+// down to one height (ColumnLayout::LevelLines), and each pane of a line
+// held below its floor takes the line's height as its minimum, so that
+// its blocks give way whole inside it.
 void fitLinesToWindow(QMainWindow* main)
 {
     QLayout* layout = main->layout();
