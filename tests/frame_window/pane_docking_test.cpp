@@ -1120,6 +1120,39 @@ TEST_P(DockedSizes, ADropBetweenLinesHeldBelowTheirHeightsTakesThePlaceShown)
     }
 }
 
+// A line at the top pulled high over a line at the bottom that its panes'
+// floors hold (the build pane's bar wraps more beside the palette), then the
+// window made lower: the top line stands below its height. The palette
+// dropped beside the top line's pane leaves the build pane the whole bottom
+// line, where its bar wraps less: the dock area then shares what the two
+// sides lack between them, and the drop takes the place shown.
+TEST_P(DockedSizes, APaneLeavingALineHeldAtItsFloorsForATopLineTakesThePlaceShown)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    drag(build(), QPoint(client().center().x(), client().bottom() - 4));
+    const QRect whole = build()->geometry();
+    drag(palette(), QPoint(whole.right() - whole.width() / 4, whole.top() + captionHeight(build()) + 8));
+    drag(cutDock(), QPoint(client().center().x(), client().top() + 4));
+    ASSERT_EQ(main()->dockWidgetArea(build()), Qt::BottomDockWidgetArea);
+    ASSERT_EQ(palette()->y(), build()->y());
+    ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::TopDockWidgetArea);
+    const QPoint under(client().center().x(), client().top() - 3);
+    pull(under, QPoint(under.x(), client().bottom()));
+    Kestrova::Test::settleEvents(20);
+    const int chosen = cutDock()->height();
+    frame->widget()->resize(GetParam().width(), GetParam().height() * 4 / 5);
+    Kestrova::Test::settleEvents(50);
+    ASSERT_LT(cutDock()->height(), chosen) << "the lower window holds the top line below its height";
+    QRect shown;
+    const QRect aimed = cutDock()->geometry();
+    drag(palette(), QPoint(aimed.right() - aimed.width() / 4, aimed.top() + captionHeight(cutDock()) + 8),
+         [&] { shown = dropPlace(); });
+    grab(name("sizes-held-floors-top-drop"));
+    ASSERT_FALSE(shown.isEmpty());
+    ASSERT_EQ(palette()->y(), cutDock()->y()) << "beside the cut pane";
+    tookPlace(palette(), shown, "dropped beside the cut pane");
+}
+
 // A line at the bottom pulled high, then a pane that comes into the right
 // column (dropped there, or shown again from its menu), which can no longer
 // hold every floor beside the line: the line keeps its height, the column

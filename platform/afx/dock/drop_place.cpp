@@ -227,6 +227,35 @@ std::vector<std::pair<QDockWidget*, QRect>> lineAfter(QMainWindow* main, QDockWi
     return line;
 }
 
+// The widths the panes of own's line at the top or bottom take once own has
+// left it: the dock area widens them in proportion to their widths to fill
+// the line's length. A group own leaves a tab in keeps its place.
+std::map<const QDockWidget*, int> widthsAfterLeaving(QMainWindow* main, QDockWidget* own)
+{
+    std::map<const QDockWidget*, int> widths;
+    const Qt::DockWidgetArea area = main->dockWidgetArea(own);
+    std::vector<QDockWidget*> staying;
+    int left = own->x(), right = own->geometry().right(), length = 0;
+    for (QDockWidget* dock : main->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (dock != own && dock->isVisible() && !dock->isFloating() && main->dockWidgetArea(dock) == area &&
+            dock->y() == own->y() && main->rect().intersects(dock->geometry())) {
+            staying.push_back(dock);
+            left = std::min(left, dock->x());
+            right = std::max(right, dock->geometry().right());
+            length += dock->width();
+        }
+    if (staying.empty() || length <= 0 || tabStayingFor(own))
+        return widths;
+    const int room = right + 1 - left - separatorOf(main) * int(staying.size() - 1);
+    int given = 0;
+    for (std::size_t i = 0; i < staying.size(); ++i) {
+        const int width = i + 1 == staying.size() ? room - given : int((long long)staying[i]->width() * room / length);
+        widths[staying[i]] = width;
+        given += width;
+    }
+    return widths;
+}
+
 // The pane as an item of a column or line width wide: its floor and full
 // height as it answers laid out at that width (a bar that wraps, a list's
 // rows of tiles), so that the place shown before the drop is the one the
@@ -997,10 +1026,14 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                             widened[other] = std::max(rect.width(), share);
                         break;
                     }
+            // Leaving a line of the other side, its panes widen in
+            // proportion to their widths to fill its length.
+            if (!own->isFloating() && main->dockWidgetArea(own) == across)
+                widened = widthsAfterLeaving(main, own);
             struct Line {
                 int height = 0, floor = 0, chosen = 0;
             };
-            std::map<int, Line> lines; // by top
+            std::map<int, Line> lines, acrossLines; // by top
             bool acrossGives = false;
             for (const LinePlace& line : linePlacesOf(main)) {
                 const Qt::DockWidgetArea at = main->dockWidgetArea(line.standing);
@@ -1010,11 +1043,10 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                     // The other side's lines would give their share too.
                     acrossGives =
                         acrossGives || line.standing->height() > QWidgetItem(line.standing).minimumSize().height() + 1;
-                    continue;
                 }
-                if (at != area || line.standing == own || line.standing->y() == aimedTop)
+                if ((at != area && at != across) || line.standing == own || line.standing->y() == aimedTop)
                     continue;
-                Line& into = lines[line.standing->y()];
+                Line& into = (at == across ? acrossLines : lines)[line.standing->y()];
                 into.height = std::max(into.height, line.standing->height() + line.strip);
                 const CDockablePane* pane = paneOf(line.standing);
                 const auto wider = widened.find(line.standing);
@@ -1030,17 +1062,25 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
             if (!own->isFloating() && main->dockWidgetArea(own) == area && own->y() != aimedTop)
                 if (const auto left = lines.find(own->y()); left != lines.end())
                     left->second.chosen = own->height();
-            if (lack > 0 && !acrossGives) {
+            if (!own->isFloating() && main->dockWidgetArea(own) == across)
+                if (const auto left = acrossLines.find(own->y()); left != acrossLines.end())
+                    left->second.chosen = own->height();
+            // The dock area shares what the two sides lack between them too:
+            // where the other side's lines can give, they take part.
+            if (!acrossGives)
+                acrossLines.clear();
+            if (lack > 0) {
                 std::vector<int> asks{chosen}, floors{floor};
                 int room = place.indicator.height() + grown - lack;
-                for (const auto& [top, line] : lines) {
-                    // A line the dock area already holds below its floor
-                    // stands at what it has.
-                    const int lineFloor = std::min(line.floor, line.height);
-                    asks.push_back(std::max(line.chosen > 0 ? line.chosen : line.height, lineFloor));
-                    floors.push_back(lineFloor);
-                    room += line.height;
-                }
+                for (const std::map<int, Line>* side : {&lines, &acrossLines})
+                    for (const auto& [top, line] : *side) {
+                        // A line the dock area already holds below its
+                        // floor stands at what it has.
+                        const int lineFloor = std::min(line.floor, line.height);
+                        asks.push_back(std::max(line.chosen > 0 ? line.chosen : line.height, lineFloor));
+                        floors.push_back(lineFloor);
+                        room += line.height;
+                    }
                 const std::vector<int> heights = shareLineShortfall(asks, floors, room);
                 // The lines nearer the window's edge move the line by what
                 // they give.
