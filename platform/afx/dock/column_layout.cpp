@@ -1,6 +1,7 @@
 #include "afx/dock/column_layout.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -321,5 +322,79 @@ std::vector<int> ColumnLayout::LevelLines(const std::vector<int>& floors, const 
         }
         heights[i] = std::max(heights[i], std::min(floors[i], captions[i]));
     }
+    return heights;
+}
+
+std::vector<int> ColumnLayout::Shrink(const std::vector<int>& asks, const std::vector<int>& floors,
+                                      const std::vector<int>& weights, int room)
+{
+    std::vector<int> heights = asks;
+    std::vector<bool> done(asks.size(), false);
+    long long over = -room, weight = 0;
+    std::size_t open = 0;
+    for (std::size_t i = 0; i < asks.size(); ++i) {
+        over += asks[i];
+        // An item whose floor is its ask gives nothing.
+        if (floors[i] >= asks[i])
+            done[i] = true;
+        else {
+            weight += weights[i];
+            ++open;
+        }
+    }
+    if (over <= 0)
+        return heights;
+    // Fixed point, 8 bits of fraction, as the box layouts count.
+    const auto rounded = [](long long fixed) { return fixed % 256 < 128 ? fixed / 256 : 1 + fixed / 256; };
+    for (bool again = open > 0; again;) {
+        again = false;
+        const long long fixedOver = over * 256;
+        long long given = 0;
+        for (std::size_t i = 0; i < asks.size(); ++i) {
+            if (done[i])
+                continue;
+            given += weight <= 0 ? fixedOver / (long long)open : fixedOver * weights[i] / weight;
+            const long long part = rounded(given);
+            heights[i] = asks[i] - int(part);
+            given -= part * 256;
+            if (heights[i] < floors[i]) {
+                // At its floor; the others share the rest.
+                heights[i] = floors[i];
+                done[i] = true;
+                over -= asks[i] - floors[i];
+                weight -= weights[i];
+                again = --open > 0 && over > 0;
+                break;
+            }
+        }
+    }
+    return heights;
+}
+
+std::vector<int> ColumnLayout::ShareLines(const std::vector<int>& asks, const std::vector<int>& floors,
+                                          std::size_t split, bool firstIsTop, int room)
+{
+    const auto part = [&](const std::vector<int>& of, bool first) {
+        return first ? std::vector<int>(of.begin(), of.begin() + std::ptrdiff_t(std::min(split, of.size())))
+                     : std::vector<int>(of.begin() + std::ptrdiff_t(std::min(split, of.size())), of.end());
+    };
+    if (split >= asks.size())
+        return Shrink(asks, floors, asks, room);
+    const auto sum = [](const std::vector<int>& of) { return std::accumulate(of.begin(), of.end(), 0); };
+    const std::vector<int> firstAsks = part(asks, true), otherAsks = part(asks, false);
+    const std::vector<int> firstFloors = part(floors, true), otherFloors = part(floors, false);
+    // The box of the top, the client area and the bottom takes equal parts
+    // from each side, the top first.
+    const std::vector<int> sides =
+        firstIsTop
+            ? Shrink({sum(firstAsks), sum(otherAsks)}, {sum(firstFloors), sum(otherFloors)}, {0, 0}, room)
+            : [&] {
+                  const std::vector<int> bottomFirst =
+                      Shrink({sum(otherAsks), sum(firstAsks)}, {sum(otherFloors), sum(firstFloors)}, {0, 0}, room);
+                  return std::vector<int>{bottomFirst[1], bottomFirst[0]};
+              }();
+    std::vector<int> heights = Shrink(firstAsks, firstFloors, firstAsks, sides[0]);
+    const std::vector<int> others = Shrink(otherAsks, otherFloors, otherAsks, sides[1]);
+    heights.insert(heights.end(), others.begin(), others.end());
     return heights;
 }

@@ -82,4 +82,19 @@ public:
     // first, down to one height, the first of those a pixel more while
     // pixels are left; none below its caption (captions), at most its floor.
     static std::vector<int> LevelLines(const std::vector<int>& floors, const std::vector<int>& captions, int lack);
+    // The heights items asked for asks (each at least its floor) take in
+    // room pixels, as the dock area's box layouts shrink them: where they do
+    // not fit, each gives its part of what they lack in proportion to its
+    // weight (in equal parts where every weight is 0), the parts rounded as
+    // they run so that they add up; an item that would go below its floor
+    // stands at it, and the others share the rest.
+    static std::vector<int> Shrink(const std::vector<int>& asks, const std::vector<int>& floors,
+                                   const std::vector<int>& weights, int room);
+    // The lines of the top and bottom asked for asks (each at least its
+    // floor) in room pixels, the first side's lines before split: the two
+    // sides give equal parts of what they lack (the first its rounded-up
+    // half where it is the top), each down to its lines' floors, and a
+    // side's lines share what it keeps in proportion to their asks.
+    static std::vector<int> ShareLines(const std::vector<int>& asks, const std::vector<int>& floors, std::size_t split,
+                                       bool firstIsTop, int room);
 };

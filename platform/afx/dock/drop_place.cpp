@@ -406,39 +406,6 @@ int lackBesideClient(QMainWindow* main, QDockWidget* own, unsigned align, int gr
     return grown <= 0 ? 0 : std::max(0, grown - std::max(0, central->height() - least));
 }
 
-// The heights the dock area gives lines asked for asks (each at least its
-// floor) in room pixels: where they do not fit, each gives in proportion to
-// the height it was asked for, none below its floor (as the dock area
-// shrinks its lines).
-std::vector<int> shareLineShortfall(const std::vector<int>& asks, const std::vector<int>& floors, int room)
-{
-    std::vector<int> heights = asks;
-    std::vector<bool> done(asks.size(), false);
-    for (bool again = true; again;) {
-        again = false;
-        long long over = -room, weight = 0;
-        for (std::size_t i = 0; i < asks.size(); ++i) {
-            over += done[i] ? heights[i] : asks[i];
-            weight += done[i] ? 0 : asks[i];
-        }
-        if (over <= 0 || weight <= 0)
-            break;
-        for (std::size_t i = 0; i < asks.size(); ++i) {
-            if (done[i])
-                continue;
-            heights[i] = asks[i] - int(over * asks[i] / weight);
-            if (heights[i] < floors[i]) {
-                // At its floor, the others share the rest.
-                heights[i] = floors[i];
-                done[i] = true;
-                again = true;
-                break;
-            }
-        }
-    }
-    return heights;
-}
-
 // A new line's place as the window will hold it. At the left or right, the
 // sides' columns are narrowed as applyWidths narrows them while the window
 // cannot hold them at their minimum widths, the new one among them. At the
@@ -969,16 +936,15 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
             if (!pane)
                 continue;
             // A group keeps its tab strip only where two tabs stay in it
-            // once the dragged pane has left it; each tab keeps its floor.
+            // once the dragged pane has left it; each tab it shows keeps
+            // its floor. A hidden tab is no item of the dock area's: its
+            // floor and its choice are not the line's.
             int tabsLeft = 0, floorThere = 0, chosenThere = 0;
             for (const CDockablePane* tab : CTabbedPane::tabsOf(pane))
-                if (tab && tab != this) {
+                if (tab && tab != this && !tab->dockWidget()->isHidden()) {
                     ++tabsLeft;
                     floorThere = std::max(floorThere, itemAtWidth(*tab, width).floor);
-                    // A hidden tab's choice is not the line's: the line
-                    // keeps the choices of the panes it shows.
-                    if (!tab->dockWidget()->isHidden())
-                        chosenThere = std::max(chosenThere, chosenOf(tab->dockWidget()));
+                    chosenThere = std::max(chosenThere, chosenOf(tab->dockWidget()));
                 }
             if (tabsLeft == 0) {
                 floorThere = itemAtWidth(*pane, width).floor;
@@ -1081,7 +1047,8 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                         floors.push_back(lineFloor);
                         room += line.height;
                     }
-                const std::vector<int> heights = shareLineShortfall(asks, floors, room);
+                const std::vector<int> heights =
+                    ColumnLayout::ShareLines(asks, floors, lines.size() + 1, !bottom, room);
                 // The lines nearer the window's edge move the line by what
                 // they give.
                 int nearer = 0;

@@ -262,6 +262,38 @@ TEST(ColumnLayout, LinesTooHighForTheWindowComeDownFromTheHighest)
         EXPECT_EQ(ColumnLayout::LevelLines(c.floors, c.captions, c.lack), c.heights) << c.name;
 }
 
+// Lines held below the heights asked for them share what they lack as the
+// dock area's box layouts shrink them (the heights Qt gave in the frame):
+// the lines of one side in proportion to their asks, the two sides in equal
+// parts, the top the odd pixel, a line or side at its floor no lower.
+TEST(ColumnLayout, LinesHeldShortShareWhatTheyLackAsTheDockAreaShrinksThem)
+{
+    const struct {
+        const char* name;
+        std::vector<int> asks, floors;
+        std::size_t split; // the first side's lines
+        bool firstIsTop;
+        int room;
+        std::vector<int> heights;
+    } cases[] = {
+        {"room enough", {120, 80}, {50, 50}, 2, false, 300, {120, 80}},
+        {"one side, in proportion to the asks", {247, 264}, {50, 50}, 2, false, 461, {223, 238}},
+        {"one side, the parts rounded as they run", {87, 369}, {50, 50}, 2, false, 367, {70, 297}},
+        {"one side, a line at its floor", {100, 300}, {95, 50}, 2, true, 300, {95, 205}},
+        {"both sides in equal parts, each side's lines in proportion",
+         {174, 213, 196},
+         {98, 98, 50},
+         2,
+         true,
+         456,
+         {145, 178, 133}},
+        {"the other side at its floor", {240, 196}, {128, 174}, 1, true, 387, {213, 174}},
+        {"the top gives the odd pixel", {100, 100}, {10, 10}, 1, false, 199, {100, 99}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ColumnLayout::ShareLines(c.asks, c.floors, c.split, c.firstIsTop, c.room), c.heights) << c.name;
+}
+
 // Random columns, the same seeds each run: the promises hold for any
 // inputs, and the rule is a function of them.
 // A pane of lists says more height serves it while it is below its full
