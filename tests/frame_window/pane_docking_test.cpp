@@ -4156,36 +4156,24 @@ protected:
     }
 };
 
-// Disabled until the faults it still finds are mended, as it finds them with
-// the docking and the panes' layouts of the day (the seeds its own runs take,
-// each replayed alone for 300 steps; offscreen unless said): a drop place in
-// a top line that counts neither what the bottom line the dragged pane leaves
-// frees (its panes widen in proportion to their widths, and their floors
-// there are lower) nor the dock area sharing what both sides' lines lack in
-// proportion to the heights they are asked for (67210 step 205 on xcb: shown
-// 191 high, docked 213), and a drop beside a pane of a top line docked 27 px
-// lower than shown (100811 step 258 on xcb). Seeds 67200, 67201, 67202,
-// 89600, 89601, 89602, 100800, 100801 and 100802, and on xcb 67211, 67212,
-// 89610, 89611, 89612, 100810 and 100812, run their 300 steps; the test's own
-// runs pass offscreen at all three sizes and on xcb at 1280 x 800 and 1440 x
-// 900. At about 0.1 to 0.25 s a step on either platform, a few thousand
-// steps fit in a few minutes. Run it with --gtest_also_run_disabled_tests, one
-// seed with CELVANE_DOCK_SEED, and CELVANE_DOCK_TRACE=1 for a trace of its
-// steps and the panes' places.
-TEST_P(DockSequence, DISABLED_RandomStepsKeepEveryPaneUsableAndWhereTheUserPutIt)
+// Each size's seeds run from a first start, at about 0.1 to 0.25 s a step on
+// either platform. A failing seed is printed: run it again alone (300 steps)
+// with CELVANE_DOCK_SEED, and CELVANE_DOCK_TRACE=1 for a trace of its steps
+// and the panes' places.
+TEST_P(DockSequence, RandomStepsKeepEveryPaneUsableAndWhereTheUserPutIt)
 {
     if (const QByteArray again = qgetenv("CELVANE_DOCK_SEED"); !again.isEmpty()) {
         run(again.toUInt(), 300, qEnvironmentVariableIsSet("CELVANE_DOCK_TRACE"));
         return;
     }
     // Seeds of their own per size and platform, so that the runs explore
-    // different ways, each from a first start: some 2,000 steps on each
+    // different ways, each from a first start: some 2,250 steps on each
     // platform over the three sizes (CELVANE_DOCK_STEPS: the steps of each
     // seed, fewer where a step takes longer).
     constexpr unsigned seedsPerSize = 3;
     const int stepsPerSeed = qEnvironmentVariableIsSet("CELVANE_DOCK_STEPS")
                                  ? std::max(1, qEnvironmentVariableIntValue("CELVANE_DOCK_STEPS"))
-                                 : 220;
+                                 : 250;
     const unsigned first =
         (unsigned(GetParam().width()) * 7u + (QGuiApplication::platformName() == u"xcb" ? 1u : 0u)) * 10u;
     for (unsigned seed = first; seed < first + seedsPerSize && !HasFailure(); ++seed) {
