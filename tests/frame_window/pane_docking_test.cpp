@@ -1387,6 +1387,62 @@ TEST_P(DockedSizes, ABottomLineOfFourPanesStaysInsideTheWindow)
     }
 }
 
+// The cut pane in a bottom line of six panes, narrow there (and at wider
+// windows less narrow): whatever page tab is clicked in front, the strip
+// shows every tab's whole icon inside it, one after the other, rather than
+// slivers of icons laid over each other.
+TEST_P(DockedSizes, TheCutPanesTabsStayApartInANarrowBottomLine)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    CutTabWnd& tabs = frame->GetCutPanel()->tabWnd();
+    const std::vector<QDockWidget*> line{
+        frame->GetCheckerPanel()->dockWidget(), cutDock(), navigator(), palette(), build(), picker()};
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        QPoint at(client().center().x(), client().bottom() - 6);
+        if (i > 0) {
+            const QRect aimed = line[i - 1]->geometry();
+            at = QPoint(aimed.right() - aimed.width() / 4, aimed.top() + captionHeight(line[i - 1]) + 8);
+        }
+        drag(line[i], at);
+        ASSERT_EQ(main()->dockWidgetArea(line[i]), Qt::BottomDockWidgetArea) << line[i]->windowTitle().toStdString();
+    }
+    QTabBar* bar = tabs.tabBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_GE(bar->count(), 3);
+    ASSERT_LT(cutDock()->width(), client().width() / 3) << "the cut pane is not narrow";
+    // The style draws a tab's icon after its padding.
+    const int iconRight =
+        bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar) / 2 + bar->iconSize().width();
+    for (int front = 0; front < bar->count(); ++front) {
+        const std::string when =
+            "page " + std::to_string(front) + " in front, the pane " + std::to_string(cutDock()->width()) + " px wide";
+        // A click on the tab, through Qt's input path.
+        QWidget* top = bar->window();
+        const QPoint at = bar->mapToGlobal(bar->tabRect(front).center());
+        for (const auto& [buttons, type] : {std::pair{Qt::MouseButtons(Qt::LeftButton), QEvent::MouseButtonPress},
+                                            std::pair{Qt::MouseButtons(Qt::NoButton), QEvent::MouseButtonRelease}}) {
+            QWindowSystemInterface::handleMouseEvent(top->windowHandle(), top->mapFromGlobal(at), at, buttons,
+                                                     Qt::LeftButton, type);
+            Kestrova::Test::settleEvents(1);
+        }
+        Kestrova::Test::settleEvents(20);
+        ASSERT_EQ(tabs.GetActiveTab(), front) << when << ": the click did not bring the tab in front";
+        grab(name(("sizes-cut-tabs-bottom-line-" + std::to_string(front)).c_str()));
+        const QRect strip(bar->mapTo(cutDock(), QPoint(0, 0)), bar->size());
+        EXPECT_LE(strip.right(), cutDock()->rect().right()) << when << ": the strip passes the pane";
+        // What the strip shows of each tab: up to the next tab's left edge.
+        for (int i = 0; i < bar->count(); ++i) {
+            const QRect shown = bar->tabRect(i);
+            EXPECT_LE(shown.right(), bar->width() - 1) << when << ": tab " << i << " past the strip";
+            EXPECT_GE(shown.width(), iconRight)
+                << when << ": tab " << i << " shows " << shown.width() << " px, not its whole icon";
+            if (i > 0) {
+                EXPECT_GT(shown.left(), bar->tabRect(i - 1).left()) << when << ": tab " << i << " out of order";
+            }
+        }
+    }
+}
+
 // A window made lower by steps of a few pixels, its panes in lines at the
 // bottom and the top: a few pixels over the least height its layout
 // states, the dock area, holding the side columns at their floors, cuts
