@@ -60,10 +60,12 @@ void explainLongNames(QFileDialog& dialog)
 }
 
 // Qt's completer takes a press outside its list only to close the list, so
-// after a typed path the first click on the dialog's buttons did nothing.
-// This filter, on the list before the completer's own, closes the list and
-// posts the press again to the dialog's window, as Qt replays a press
-// outside a menu; the release that follows then ends the click there.
+// after a typed path the first click on the dialog's buttons did nothing:
+// Qt's replay of the press reaches the dialog after the release the window
+// system has queued by then. This filter, on the list before the
+// completer's own, closes the list and hands the press to the dialog's
+// window at once (Qt's own replay off), so the release that follows ends
+// the click there.
 class PressThroughCompletions : public QObject {
 public:
     explicit PressThroughCompletions(QFileDialog& dialog) : QObject(&dialog), dialog_(dialog) {}
@@ -82,10 +84,10 @@ protected:
             return false;
         list->hide();
         const QPointF at = window->mapFromGlobal(global);
-        auto* again = new QMouseEvent(QEvent::MouseButtonPress, at, at, global, press->button(), press->buttons(),
-                                      press->modifiers(), press->pointingDevice());
-        again->setTimestamp(press->timestamp());
-        QCoreApplication::postEvent(window, again);
+        QMouseEvent again(QEvent::MouseButtonPress, at, at, global, press->button(), press->buttons(),
+                          press->modifiers(), press->pointingDevice());
+        again.setTimestamp(press->timestamp());
+        QCoreApplication::sendEvent(window, &again);
         return true;
     }
 
@@ -96,8 +98,10 @@ private:
 void pressThroughCompletions(QFileDialog& dialog)
 {
     auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    if (QCompleter* completer = edit ? edit->completer() : nullptr)
+    if (QCompleter* completer = edit ? edit->completer() : nullptr) {
+        completer->popup()->setAttribute(Qt::WA_NoMouseReplay);
         completer->popup()->installEventFilter(new PressThroughCompletions(dialog));
+    }
 }
 
 FileRequest requestOf(FileRequest::Kind kind, const Property::FileDialogSection& section, const QString& title)

@@ -257,13 +257,14 @@ TEST(FileDialogs, TheFirstClickOnChooseTakesATypedFolder)
         // reports once the list lets the pointer go agree with the click.
         QCursor::setPos(global);
         QApplication::processEvents();
+        // A quick click: the window system has queued the release before
+        // the press is handled.
         ulong stamp = 5000;
         for (const auto& [buttons, type] : {std::pair{Qt::MouseButtons(Qt::LeftButton), QEvent::MouseButtonPress},
-                                            std::pair{Qt::MouseButtons(Qt::NoButton), QEvent::MouseButtonRelease}}) {
-            QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
-                window, stamp += 50, QPointF(at), QPointF(global), buttons, Qt::LeftButton, type);
-            QApplication::processEvents();
-        }
+                                            std::pair{Qt::MouseButtons(Qt::NoButton), QEvent::MouseButtonRelease}})
+            QWindowSystemInterface::handleMouseEvent(window, stamp += 50, QPointF(at), QPointF(global), buttons,
+                                                     Qt::LeftButton, type);
+        QApplication::processEvents();
         QTest::qWait(50);
         EXPECT_EQ(dialog->result(), QDialog::Accepted) << "the first click was not taken";
         EXPECT_FALSE(dialog->isVisible());
