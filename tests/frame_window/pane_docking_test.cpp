@@ -27,6 +27,7 @@
 #include "pane/dockable/palette/palettepanel.h"
 #include "support/event_pump.h"
 #include "support/image_set_fixture.h"
+#include "support/loop_hooks.h"
 #include "support/mouse_drag.h"
 #include "support/x11_stacking.h"
 
@@ -1420,6 +1421,62 @@ TEST_P(DockedSizes, ABottomLineOfFourPanesStaysInsideTheWindow)
     }
 }
 
+// The cut pane in a bottom line of six panes, narrow there (and at wider
+// windows less narrow): whatever page tab is clicked in front, the strip
+// shows every tab's whole icon inside it, one after the other, rather than
+// slivers of icons laid over each other.
+TEST_P(DockedSizes, TheCutPanesTabsStayApartInANarrowBottomLine)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    CutTabWnd& tabs = frame->GetCutPanel()->tabWnd();
+    const std::vector<QDockWidget*> line{
+        frame->GetCheckerPanel()->dockWidget(), cutDock(), navigator(), palette(), build(), picker()};
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        QPoint at(client().center().x(), client().bottom() - 6);
+        if (i > 0) {
+            const QRect aimed = line[i - 1]->geometry();
+            at = QPoint(aimed.right() - aimed.width() / 4, aimed.top() + captionHeight(line[i - 1]) + 8);
+        }
+        drag(line[i], at);
+        ASSERT_EQ(main()->dockWidgetArea(line[i]), Qt::BottomDockWidgetArea) << line[i]->windowTitle().toStdString();
+    }
+    QTabBar* bar = tabs.tabBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_GE(bar->count(), 3);
+    ASSERT_LT(cutDock()->width(), client().width() / 3) << "the cut pane is not narrow";
+    // The style draws a tab's icon after its padding.
+    const int iconRight =
+        bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar) / 2 + bar->iconSize().width();
+    for (int front = 0; front < bar->count(); ++front) {
+        const std::string when =
+            "page " + std::to_string(front) + " in front, the pane " + std::to_string(cutDock()->width()) + " px wide";
+        // A click on the tab, through Qt's input path.
+        QWidget* top = bar->window();
+        const QPoint at = bar->mapToGlobal(bar->tabRect(front).center());
+        for (const auto& [buttons, type] : {std::pair{Qt::MouseButtons(Qt::LeftButton), QEvent::MouseButtonPress},
+                                            std::pair{Qt::MouseButtons(Qt::NoButton), QEvent::MouseButtonRelease}}) {
+            QWindowSystemInterface::handleMouseEvent(top->windowHandle(), top->mapFromGlobal(at), at, buttons,
+                                                     Qt::LeftButton, type);
+            Kestrova::Test::settleEvents(1);
+        }
+        Kestrova::Test::settleEvents(20);
+        ASSERT_EQ(tabs.GetActiveTab(), front) << when << ": the click did not bring the tab in front";
+        grab(name(("sizes-cut-tabs-bottom-line-" + std::to_string(front)).c_str()));
+        const QRect strip(bar->mapTo(cutDock(), QPoint(0, 0)), bar->size());
+        EXPECT_LE(strip.right(), cutDock()->rect().right()) << when << ": the strip passes the pane";
+        // What the strip shows of each tab: up to the next tab's left edge.
+        for (int i = 0; i < bar->count(); ++i) {
+            const QRect shown = bar->tabRect(i);
+            EXPECT_LE(shown.right(), bar->width() - 1) << when << ": tab " << i << " past the strip";
+            EXPECT_GE(shown.width(), iconRight)
+                << when << ": tab " << i << " shows " << shown.width() << " px, not its whole icon";
+            if (i > 0) {
+                EXPECT_GT(shown.left(), bar->tabRect(i - 1).left()) << when << ": tab " << i << " out of order";
+            }
+        }
+    }
+}
+
 // A window made lower by steps of a few pixels, its panes in lines at the
 // bottom and the top: a few pixels over the least height its layout
 // states, the dock area, holding the side columns at their floors, cuts
@@ -1855,6 +1912,81 @@ TEST_P(DockedSizes, EveryGroupKeepsItsFrontTabOverARestart)
         grab(name(c.grabbed));
         EXPECT_TRUE(inFront(c.pickerGroupFront())) << "the picker's group changed its front tab";
         EXPECT_TRUE(inFront(c.cutGroupFront())) << "the cut pane's group changed its front tab";
+    }
+}
+
+// The cut pane in a group with the build pane, either tab in front, and a
+// restart from the saved layout: the group is whole with the same front
+// tab as soon as the start has returned and its events have run once, not
+// only after a timer of the cut pane or the frame (a minute) or the user's
+// next input has run a layout.
+TEST_P(DockedSizes, TheCutPanesGroupIsWholeAsTheStartReturns)
+{
+    const Kestrova::Test::LoopHooks hooks;
+    const auto onCaptionOf = [&](QDockWidget* dock) {
+        return QPoint(dock->geometry().center().x(), dock->geometry().top() + captionHeight(dock) / 2);
+    };
+    const auto inFront = [](QDockWidget* dock) { return dock->isVisible() && !dock->visibleRegion().isEmpty(); };
+    // The tab strip that holds dock's tab, and the tab's index there.
+    const auto tabOf = [&](QDockWidget* dock) -> std::pair<QTabBar*, int> {
+        for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+            for (int i = 0; bar->isVisible() && i < bar->count(); ++i)
+                if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == dock)
+                    return {bar, i};
+        return {nullptr, -1};
+    };
+    const struct {
+        const char* what;
+        std::function<QDockWidget*()> front, behind;
+    } cases[] = {
+        {"the cut pane in front", [&] { return cutDock(); }, [&] { return build(); }},
+        {"the build pane in front", [&] { return build(); }, [&] { return cutDock(); }},
+    };
+    bool first = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!std::exchange(first, false))
+            firstStart();
+        drag(cutDock(), onCaptionOf(build()));
+        ASSERT_TRUE(main()->tabifiedDockWidgets(cutDock()).contains(build()));
+        // A click on the front pane's tab, through Qt's input path.
+        const auto [bar, index] = tabOf(c.front());
+        ASSERT_NE(bar, nullptr);
+        QWidget* top = bar->window();
+        const QPoint at = bar->mapToGlobal(bar->tabRect(index).center());
+        for (const auto& [buttons, type] : {std::pair{Qt::MouseButtons(Qt::LeftButton), QEvent::MouseButtonPress},
+                                            std::pair{Qt::MouseButtons(Qt::NoButton), QEvent::MouseButtonRelease}}) {
+            QWindowSystemInterface::handleMouseEvent(top->windowHandle(), top->mapFromGlobal(at), at, buttons,
+                                                     Qt::LeftButton, type);
+            Kestrova::Test::settleEvents(1);
+        }
+        Kestrova::Test::settleEvents(20);
+        ASSERT_TRUE(inFront(c.front()));
+
+        frame->OnClose();
+        frame = new MainFrame;
+        theApp.m_pMainWnd = frame;
+        ASSERT_TRUE(start());
+        QApplication::processEvents();
+        const std::string grabbed =
+            c.front() == cutDock() ? "sizes-cut-group-at-start" : "sizes-cut-group-at-start-other";
+        grab(name(grabbed.c_str()));
+        // At once, and again after the minute timers of the start (the cut
+        // list's refresh, the frame's tab cleanup) have run.
+        for (const char* when : {"as the start returns", "a minute later"}) {
+            EXPECT_TRUE(main()->tabifiedDockWidgets(cutDock()).contains(build())) << when << ": a tab is missing";
+            EXPECT_TRUE(inFront(c.front())) << when << ": another tab is in front";
+            EXPECT_FALSE(inFront(c.behind())) << when;
+            const auto [frontBar, frontIndex] = tabOf(c.front());
+            const auto [behindBar, behindIndex] = tabOf(c.behind());
+            ASSERT_NE(frontBar, nullptr) << when << ": no tab of the front pane";
+            EXPECT_EQ(frontBar, behindBar) << when << ": the tabs are not in one strip";
+            EXPECT_EQ(frontBar->currentIndex(), frontIndex) << when;
+            EXPECT_NE(frontIndex, behindIndex) << when;
+            clock.advance(61000);
+            Kestrova::Test::settleEvents(20);
+        }
+        grab(name((grabbed + "-minute").c_str()));
     }
 }
 

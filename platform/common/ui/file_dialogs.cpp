@@ -6,12 +6,15 @@
 #include "common/file/file.h"
 #include "common/strings/string_table.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 
 #include <utility>
 
@@ -54,6 +57,51 @@ void explainLongNames(QFileDialog& dialog)
     grid->addWidget(why, grid->rowCount(), 0, 1, grid->columnCount());
     QObject::connect(edit, &QLineEdit::textChanged, why,
                      [why](const QString& text) { why->setVisible(File::hasNameTooLong(fos::wpath_class(text))); });
+}
+
+// Qt's completer takes a press outside its list only to close the list, so
+// after a typed path the first click on the dialog's buttons did nothing:
+// Qt's replay of the press reaches the dialog after the release the window
+// system has queued by then. This filter, on the list before the
+// completer's own, closes the list and hands the press to the dialog's
+// window at once (Qt's own replay off), so the release that follows ends
+// the click there.
+class PressThroughCompletions : public QObject {
+public:
+    explicit PressThroughCompletions(QFileDialog& dialog) : QObject(&dialog), dialog_(dialog) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress || !watched->isWidgetType())
+            return false;
+        auto* list = static_cast<QWidget*>(watched);
+        const auto* press = static_cast<QMouseEvent*>(event);
+        const QPointF global = press->globalPosition();
+        QWindow* window = dialog_.windowHandle();
+        if (list->rect().contains(list->mapFromGlobal(global).toPoint()) || !window ||
+            !dialog_.rect().contains(dialog_.mapFromGlobal(global).toPoint()))
+            return false;
+        list->hide();
+        const QPointF at = window->mapFromGlobal(global);
+        QMouseEvent again(QEvent::MouseButtonPress, at, at, global, press->button(), press->buttons(),
+                          press->modifiers(), press->pointingDevice());
+        again.setTimestamp(press->timestamp());
+        QCoreApplication::sendEvent(window, &again);
+        return true;
+    }
+
+private:
+    QFileDialog& dialog_;
+};
+
+void pressThroughCompletions(QFileDialog& dialog)
+{
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (QCompleter* completer = edit ? edit->completer() : nullptr) {
+        completer->popup()->setAttribute(Qt::WA_NoMouseReplay);
+        completer->popup()->installEventFilter(new PressThroughCompletions(dialog));
+    }
 }
 
 FileRequest requestOf(FileRequest::Kind kind, const Property::FileDialogSection& section, const QString& title)
@@ -109,6 +157,7 @@ std::unique_ptr<QFileDialog> makeFileDialog(const FileRequest& request, CWnd* pa
     }
     if (!request.suggestedName.isEmpty())
         dialog->selectFile(request.suggestedName);
+    pressThroughCompletions(*dialog);
     return dialog;
 }
 

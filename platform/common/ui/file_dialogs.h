@@ -56,6 +56,9 @@ QString withDefaultExtension(const QString& path, const QString& extension);
 // Qt's dialog for a request, as the calls above show it. In the kinds that
 // take a new name (Save, Link), a line under the name says why a name past
 // the file system's 255 bytes cannot be taken (Qt only greys its button).
+// A press beside the name field's list of completions closes the list and
+// reaches the control under it, so one click on the accept button takes a
+// typed name.
 std::unique_ptr<QFileDialog> makeFileDialog(const FileRequest& request, CWnd* parent);
 
 } // namespace Kestrova::Dialog

@@ -634,25 +634,36 @@ void CutTabWnd::PlaceTabs()
     CRect first;
     GetTabRect(0, first);
     const int start = first.left;
-    const auto widthOf = [&](int i) {
-        return p.compactTabs ? (i == active ? p.activeTabWidth : p.iconTabWidth) : p.fullWidths[std::size_t(i)];
-    };
-    // An icon-only tab's step to the next tab. A compact strip narrower
-    // than its tabs lets them overlap more, down to half an icon each, so
-    // that the active tab keeps its whole label inside the strip (it is
-    // drawn over its neighbours).
+    // An icon-only tab's step to the next tab, and the active tab's width.
+    // The strip shows each tab up to the next one's left edge, and the last
+    // tab as far as it reaches, so a tab shows its whole icon when it shows
+    // the style's padding and the icon. A compact strip narrower than its
+    // tabs gives way in this order: the icon-only tabs step closer while
+    // each shows its whole icon, then the active tab's label is cut short
+    // (down to its icon), and only a strip too narrow even for that lets
+    // the icons overlap, down to half an icon each.
     int iconStep = p.iconTabWidth - p.tabWidth;
+    int activeWidth = p.activeTabWidth;
+    const QTabBar* bar = tabBar();
+    const int iconLeft = bar ? bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar) / 2 : 0;
+    const int wholeIcon = std::min(iconStep, iconLeft + p.iconWidth + 2);
+    const auto widthOf = [&](int i) {
+        return p.compactTabs ? (i == active ? activeWidth : p.iconTabWidth) : p.fullWidths[std::size_t(i)];
+    };
     if (p.compactTabs && n > 1 && p.lastWidth > 0) {
-        const auto rightEdge = [&](int step) {
-            int x = start, right = start;
-            for (int i = 0; i < n; ++i) {
-                right = std::max(right, x + widthOf(i));
-                x += i == active ? widthOf(i) - p.tabWidth : step;
-            }
-            return right;
+        // Where the last tab ends when it shows no more than it needs.
+        const auto tooWide = [&] {
+            int x = start;
+            for (int i = 0; i + 1 < n; ++i)
+                x += i == active ? activeWidth - p.tabWidth : iconStep;
+            return x + (n - 1 == active ? activeWidth - p.tabWidth : wholeIcon) > p.lastWidth;
         };
+        while (iconStep > wholeIcon && tooWide())
+            --iconStep;
+        while (activeWidth > wholeIcon + p.tabWidth && tooWide())
+            --activeWidth;
         const int leastStep = std::max(1, p.iconWidth / 2);
-        while (iconStep > leastStep && rightEdge(iconStep) > p.lastWidth)
+        while (iconStep > leastStep && tooWide())
             --iconStep;
     }
     int x = start;
@@ -661,7 +672,11 @@ void CutTabWnd::PlaceTabs()
         GetTabRect(i, rect);
         if (rect.IsRectEmpty())
             continue;
-        const int width = widthOf(i);
+        int width = widthOf(i);
+        // The last tab of a compact strip ends at the strip's edge where
+        // its icon (or label) still shows whole.
+        if (p.compactTabs && i == n - 1 && p.lastWidth > 0)
+            width = std::min(width, std::max(i == active ? activeWidth - p.tabWidth : wholeIcon, p.lastWidth - x));
         rect.left = x;
         rect.right = x + width;
         SetTabRect(i, rect);

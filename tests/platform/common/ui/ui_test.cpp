@@ -16,17 +16,25 @@
 #include "platform/afx/support/afx_fixture.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCompleter>
+#include <QCursor>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointingDevice>
+#include <QPushButton>
 #include <QTabletEvent>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <gtest/gtest.h>
 
@@ -192,6 +200,79 @@ TEST(FileDialogs, ANameTooLongIsExplainedUnderTheNameField)
             EXPECT_EQ(why->isVisible(), c.tooLong) << c.name.size();
         }
         EXPECT_EQ(why->text(), LoadStringToWstr(ErrorText::fileNameTooLong));
+    }
+}
+
+// A folder path typed into the folder dialog's field (its completer lists
+// the folders that begin so): the first click on the accept button
+// chooses the folder, through Qt's input path, whether the completer's
+// list is open or not.
+TEST(FileDialogs, TheFirstClickOnChooseTakesATypedFolder)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    for (const char* name : {"cut-a", "cut-b", "other"})
+        ASSERT_TRUE(QDir(root.path()).mkdir(QString::fromLatin1(name)));
+    struct Case {
+        const char* what;
+        QString typed;
+        QString chosen;
+        bool listed; // the completer's list is open at the click
+    } const cases[] = {
+        {"a folder name", QStringLiteral("cut-b"), root.path() + QStringLiteral("/cut-b"), true},
+        {"a folder name with its slash", QStringLiteral("cut-a/"), root.path() + QStringLiteral("/cut-a"), false},
+        {"a whole path", root.path() + QStringLiteral("/other"), root.path() + QStringLiteral("/other"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Dialog::FileRequest request;
+        request.kind = Dialog::FileRequest::Kind::Folder;
+        request.folder = root.path();
+        const std::unique_ptr<QFileDialog> dialog = Dialog::makeFileDialog(request, nullptr);
+        dialog->resize(640, 420);
+        dialog->open();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* box = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        ASSERT_TRUE(edit && box);
+        QPushButton* choose = box->button(QDialogButtonBox::Open);
+        ASSERT_NE(choose, nullptr);
+        ASSERT_NE(edit->completer(), nullptr);
+        const QWidget* list = edit->completer()->popup();
+        // The listing the completer reads arrives from a worker thread.
+        QTest::qWait(100);
+        edit->setFocus();
+        QTest::keyClicks(edit, c.typed);
+        if (c.listed) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, 5000));
+        } else {
+            QTest::qWait(100);
+            ASSERT_FALSE(list->isVisible());
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return choose->isEnabled(); }, 5000));
+        QWindow* window = dialog->windowHandle();
+        const QPoint at = choose->mapTo(dialog.get(), choose->rect().center());
+        const QPoint global = dialog->mapToGlobal(at);
+        // The window system's pointer where the click is: the moves it
+        // reports once the list lets the pointer go agree with the click.
+        QCursor::setPos(global);
+        QApplication::processEvents();
+        // A quick click: the window system has queued the release before
+        // the press is handled.
+        ulong stamp = 5000;
+        for (const auto& [buttons, type] : {std::pair{Qt::MouseButtons(Qt::LeftButton), QEvent::MouseButtonPress},
+                                            std::pair{Qt::MouseButtons(Qt::NoButton), QEvent::MouseButtonRelease}})
+            QWindowSystemInterface::handleMouseEvent(window, stamp += 50, QPointF(at), QPointF(global), buttons,
+                                                     Qt::LeftButton, type);
+        QApplication::processEvents();
+        QTest::qWait(50);
+        EXPECT_EQ(dialog->result(), QDialog::Accepted) << "the first click was not taken";
+        EXPECT_FALSE(dialog->isVisible());
+        if (dialog->result() == QDialog::Accepted) {
+            ASSERT_EQ(dialog->selectedFiles().size(), 1);
+            EXPECT_EQ(QDir::cleanPath(dialog->selectedFiles().front()), c.chosen);
+        }
+        dialog->close();
     }
 }
 
