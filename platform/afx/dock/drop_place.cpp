@@ -957,17 +957,17 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                 chosen = chosen > 0 ? std::min(chosen, chosenThere + stripHeight) : chosenThere + stripHeight;
         }
         place.lineFloor = floor;
-        // A line the window holds below its chosen height, where the client
-        // area and the columns beside it cannot give all it lacks: the dock
-        // area shares what the lines of that side are asked for beyond
-        // their room among them, in proportion to what each is asked for and
-        // none below its floor, so the line takes what the lines beside it
-        // give up (the line the dragged pane leaves needs less at the widths
-        // its panes take then) and gives its share of what they lack.
-        bool shared = false;
-        if (chosen > place.indicator.height() && floor <= place.indicator.height() &&
-            !holdsLineAlone(main, dockWidget()) && CTabbedPane::tabsOf(this).size() < 2) {
-            const int grown = chosen - place.indicator.height();
+        // The line asked for asked pixels (its choice where the window holds
+        // it below that, else its floor where the drop raises it), where the
+        // client area and the columns beside it cannot give all it lacks:
+        // the drop lays the lines out again, each asked for its choice, and
+        // the dock area shares what they are asked for beyond their room
+        // among them (ColumnLayout::ShareLines), so the line takes what the
+        // lines beside it give up (the line the dragged pane leaves needs
+        // less at the widths its panes take then), lines standing above
+        // their choices first, and gives its share of what they lack.
+        const auto shareWithLines = [&](int asked) {
+            const int grown = asked - place.indicator.height();
             const int lack = lackBesideClient(main, dockWidget(), site.side, grown);
             QDockWidget* own = dockWidget();
             const bool bottom = site.side & CBRS_ALIGN_BOTTOM;
@@ -1036,7 +1036,7 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
             if (!acrossGives)
                 acrossLines.clear();
             if (lack > 0) {
-                std::vector<int> asks{chosen}, floors{floor};
+                std::vector<int> asks{asked}, floors{floor};
                 int room = place.indicator.height() + grown - lack;
                 for (const std::map<int, Line>* side : {&lines, &acrossLines})
                     for (const auto& [top, line] : *side) {
@@ -1066,8 +1066,18 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                     place.indicator.moveTop(place.indicator.top() - nearer);
                     place.indicator.setHeight(heights[0]);
                 }
-                shared = true;
+                return true;
             }
+            return false;
+        };
+        bool shared = false;
+        if (!holdsLineAlone(main, dockWidget()) && CTabbedPane::tabsOf(this).size() < 2) {
+            if (chosen > place.indicator.height() && floor <= place.indicator.height())
+                shared = shareWithLines(chosen);
+            else if (floor > place.indicator.height())
+                // The line grows to its floor at least, the lines beside it
+                // back to their choices where the room holds them.
+                shared = shareWithLines(std::max(floor, chosen));
         }
         // A line the window holds below its chosen height takes it back as
         // far as the room the drop frees (a line the dragged pane held
