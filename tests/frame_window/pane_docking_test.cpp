@@ -1126,7 +1126,10 @@ TEST_P(DockedSizes, ADropBetweenLinesHeldBelowTheirHeightsTakesThePlaceShown)
 // group's strip in it (at 1280 x 800 and 1440 x 900; at 960 x 600 the
 // checker's floor holds it). The group's front tab dropped beside the
 // checker takes the place shown: the top line's floor falls with the
-// strip, and the bottom line takes back what the top line then gives.
+// strip, and the bottom line takes back what the top line then gives. The
+// navigator, in a bottom line of its own, then dropped beside the palette
+// takes the place shown too: the room its line leaves goes to both lines
+// held below their heights, in equal parts.
 TEST_P(DockedSizes, ADropThatLowersATopLinesFloorShowsWhatTheHeldLineAcrossTakes)
 {
     const auto client = [&] { return main()->centralWidget()->geometry(); };
@@ -1161,6 +1164,16 @@ TEST_P(DockedSizes, ADropThatLowersATopLinesFloorShowsWhatTheHeldLineAcrossTakes
     ASSERT_EQ(palette()->y(), checker->y()) << "beside the checker";
     tookPlace(palette(), shown, "beside the checker");
     captionsAndPlaces("beside the checker");
+    // The navigator in a bottom line of its own, then dropped beside the
+    // palette: its line's room goes to the lines held below their heights.
+    drag(navigator(), QPoint(client().center().x(), client().bottom() - 1));
+    ASSERT_EQ(main()->dockWidgetArea(navigator()), Qt::BottomDockWidgetArea);
+    aimed = palette()->geometry();
+    drag(navigator(), QPoint(aimed.right() - aimed.width() / 4, aimed.center().y()), [&] { shown = dropPlace(); });
+    ASSERT_FALSE(shown.isEmpty());
+    ASSERT_EQ(navigator()->y(), palette()->y()) << "beside the palette";
+    tookPlace(navigator(), shown, "the navigator beside the palette");
+    captionsAndPlaces("the navigator beside the palette");
 }
 
 // A line at the bottom pulled high, then a pane that comes into the right
