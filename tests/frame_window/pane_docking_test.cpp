@@ -1154,6 +1154,62 @@ TEST_P(DockedSizes, APaneLeavingALineHeldAtItsFloorsForATopLineTakesThePlaceShow
     tookPlace(palette(), shown, "dropped beside the cut pane");
 }
 
+// A line at the bottom pulled high, then the window made too short for it:
+// it stands below the height chosen for it, the client area has nothing to
+// give, and a line at the top stands at the floor of its tab group, the
+// group's strip in it (at 1280 x 800 and 1440 x 900; at 960 x 600 the
+// checker's floor holds it). The group's front tab dropped beside the
+// checker takes the place shown: the top line's floor falls with the
+// strip, and the bottom line takes back what the top line then gives. The
+// navigator, in a bottom line of its own, then dropped beside the palette
+// takes the place shown too: the room its line leaves goes to both lines
+// held below their heights, in equal parts.
+TEST_P(DockedSizes, ADropThatLowersATopLinesFloorShowsWhatTheHeldLineAcrossTakes)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
+    // The bottom line: the cut pane; the top line: the build pane, with the
+    // palette as a tab in front of it, and the checker.
+    drag(cutDock(), QPoint(client().center().x(), client().bottom() - 4));
+    drag(build(), QPoint(client().center().x(), client().top() + 4));
+    QRect aimed = build()->geometry();
+    drag(checker, QPoint(aimed.right() - aimed.width() / 4, aimed.center().y()));
+    aimed = build()->geometry();
+    drag(palette(), QPoint(aimed.center().x(), aimed.top() + captionHeight(build()) / 2));
+    ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::BottomDockWidgetArea);
+    ASSERT_EQ(main()->dockWidgetArea(build()), Qt::TopDockWidgetArea);
+    ASSERT_EQ(palette()->y(), checker->y()) << "the group beside the checker";
+    ASSERT_TRUE(main()->tabifiedDockWidgets(palette()).contains(build())) << "no group of the palette";
+    // The separator over the bottom line pulled up, then the window made
+    // shorter than its lines.
+    const QPoint from(client().center().x(), client().bottom() + 3);
+    pull(from, QPoint(from.x(), client().top() + 10));
+    Kestrova::Test::settleEvents(20);
+    const int chosen = cutDock()->height();
+    frame->widget()->resize(GetParam().width(), GetParam().height() * 3 / 5);
+    Kestrova::Test::settleEvents(50);
+    ASSERT_LT(cutDock()->height(), chosen) << "the short window holds the bottom line below its height";
+    aimed = checker->geometry();
+    QRect shown;
+    drag(palette(), QPoint(aimed.right() - aimed.width() / 4, aimed.center().y()), [&] { shown = dropPlace(); });
+    grab(name("sizes-top-floor-lowered"));
+    ASSERT_FALSE(shown.isEmpty());
+    ASSERT_FALSE(main()->tabifiedDockWidgets(palette()).contains(build())) << "the palette stayed in the group";
+    ASSERT_EQ(palette()->y(), checker->y()) << "beside the checker";
+    tookPlace(palette(), shown, "beside the checker");
+    captionsAndPlaces("beside the checker");
+    // The navigator in a bottom line of its own, then dropped beside the
+    // palette: its line's room goes to the lines held below their heights.
+    drag(navigator(), QPoint(client().center().x(), client().bottom() - 1));
+    ASSERT_EQ(main()->dockWidgetArea(navigator()), Qt::BottomDockWidgetArea);
+    aimed = palette()->geometry();
+    drag(navigator(), QPoint(aimed.right() - aimed.width() / 4, aimed.center().y()), [&] { shown = dropPlace(); });
+    ASSERT_FALSE(shown.isEmpty());
+    ASSERT_EQ(navigator()->y(), palette()->y()) << "beside the palette";
+    tookPlace(navigator(), shown, "the navigator beside the palette");
+    captionsAndPlaces("the navigator beside the palette");
+}
+
 // A line at the bottom pulled high, then a pane that comes into the right
 // column (dropped there, or shown again from its menu), which can no longer
 // hold every floor beside the line: the line keeps its height, the column

@@ -406,6 +406,76 @@ int lackBesideClient(QMainWindow* main, QDockWidget* own, unsigned align, int gr
     return grown <= 0 ? 0 : std::max(0, grown - std::max(0, central->height() - least));
 }
 
+// The height a line at the side given by align (top or bottom), the only
+// line there, gets of the height ask a drop asks for it (now: its height
+// before the drop; floor: its floor after it), where the lines at the other
+// side stand below the heights chosen for them: they are asked for those
+// heights again (applyLines), a line the dragged pane held alone there
+// leaving its room, and where the window cannot hold what its top area,
+// client area and bottom area are asked for, the dock area takes what they
+// lack from the three in equal shares, each down to its minimum
+// (ShrinkShares): the line gives down to its floor, the client area down
+// to its least height or the side columns' captions, the lines across
+// down to their minimums.
+int heightBesideHeldLinesAcross(QMainWindow* main, QDockWidget* own, unsigned align, int lineTop, int ask, int now,
+                                int floor)
+{
+    const QWidget* central = main->centralWidget();
+    if (!central)
+        return ask;
+    const Qt::DockWidgetArea area = areaOf(align);
+    const Qt::DockWidgetArea across = area == Qt::TopDockWidgetArea ? Qt::BottomDockWidgetArea : Qt::TopDockWidgetArea;
+    const int separator = separatorOf(main);
+    const bool ownGoes = !own->isFloating() && main->dockWidgetArea(own) == across && holdsLineAlone(main, own);
+    struct Line {
+        int now = 0, floor = 0, chosen = 0;
+    };
+    std::map<int, Line> lines; // across, by top
+    int freed = 0;
+    for (const LinePlace& place : linePlacesOf(main)) {
+        const Qt::DockWidgetArea at = main->dockWidgetArea(place.standing);
+        if (!main->rect().intersects(place.standing->geometry()))
+            continue;
+        const bool holdsOwn = std::find(place.tabs.begin(), place.tabs.end(), own) != place.tabs.end();
+        // Another line at this side, or the dragged pane leaving a line
+        // across that stays: the drop changes more than these lines.
+        if ((at == area && place.standing->y() != lineTop) || (at == across && holdsOwn && !ownGoes))
+            return ask;
+        if (at != across)
+            continue;
+        if (holdsOwn) {
+            freed = place.standing->height() + place.strip + separator;
+            continue;
+        }
+        Line& line = lines[place.standing->y()];
+        line.now = std::max(line.now, place.standing->height() + place.strip);
+        line.floor = std::max(line.floor, QWidgetItem(place.standing).minimumSize().height() + place.strip);
+        if (place.chosen > 0)
+            line.chosen =
+                line.chosen > 0 ? std::min(line.chosen, place.chosen + place.strip) : place.chosen + place.strip;
+    }
+    int lack = 0, slackAcross = 0;
+    for (const auto& [top, line] : lines) {
+        const int asked = line.chosen > 0 ? std::max(line.chosen, line.floor) : line.now;
+        lack += std::max(0, asked - line.now);
+        slackAcross += std::max(0, asked - line.floor);
+    }
+    const int overdraft = ask - now + lack - freed;
+    if (lack <= 0 || overdraft <= 0)
+        return ask;
+    int least = QWidgetItem(const_cast<QWidget*>(central)).minimumSize().height();
+    for (const unsigned side : {unsigned(CBRS_ALIGN_TOP), unsigned(CBRS_ALIGN_BOTTOM)})
+        for (const SideColumn& column : cornerColumns(main, side, own)) {
+            int captions = separator * int(column.entries.size() - 1);
+            for (const ColumnSlot& slot : column.entries)
+                captions += slot.item.caption; // a group's strip with it
+            least = std::max(least, captions);
+        }
+    const std::array<int, 3> taken =
+        ShrinkShares<3>(overdraft, {std::max(0, ask - floor), std::max(0, central->height() - least), slackAcross});
+    return ask - taken[0];
+}
+
 // A new line's place as the window will hold it. At the left or right, the
 // sides' columns are narrowed as applyWidths narrows them while the window
 // cannot hold them at their minimum widths, the new one among them. At the
@@ -1183,6 +1253,19 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                         place.indicator.setHeight(grown);
                 }
             }
+        }
+        // The lines across held below their heights take back what this
+        // line's floor lets it give and share the room it is asked for.
+        const QDockWidget* lineStanding =
+            standsInPlaceOf(main, panes[std::size_t(place.site)]->dockWidget(), own) ? own : aimedDock;
+        const int lineNow = lineStanding->geometry().united(tabStripOf(main, lineStanding)).height();
+        if (!shared) {
+            const int kept = heightBesideHeldLinesAcross(main, own, site.side, lineStanding->y(),
+                                                         place.indicator.height(), lineNow, place.lineFloor);
+            if (bottom)
+                place.indicator.setTop(place.indicator.bottom() + 1 - kept);
+            else
+                place.indicator.setHeight(kept);
         }
     }
     if (place.kind != DropPlace::Side)
