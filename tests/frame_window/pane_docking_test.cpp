@@ -1154,6 +1154,62 @@ TEST_P(DockedSizes, APaneLeavingALineHeldAtItsFloorsForATopLineTakesThePlaceShow
     tookPlace(palette(), shown, "dropped beside the cut pane");
 }
 
+// A pane alone in a column at the left that is not the one next to the
+// client area (or in a line at the top) dropped at that edge of the client
+// area as a new one: its column goes, the ones after it move over into its
+// room, and the new one stands next to the client area where they end, as
+// the place shows.
+TEST_P(DockedSizes, APaneLeavingAnOuterColumnForANewOneTakesThePlaceShown)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    // Within the band of the client area's edge, which three columns at
+    // the left leave narrow at the smallest size.
+    const auto leftEdge = [&] {
+        return QPoint(client().left() + std::clamp(client().width() / 6 - 1, 0, 4), client().center().y());
+    };
+    const auto topEdge = [&] { return QPoint(client().center().x(), client().top() + 4); };
+    struct Case {
+        const char* what;
+        const char* grabbed;
+        Qt::DockWidgetArea area;
+        std::function<QPoint()> edge;
+        std::function<QDockWidget*()> dragged, inner;
+    } cases[] = {
+        // The cut pane and the picker start in the outer column.
+        {"a column at the left", "sizes-outer-column-left", Qt::LeftDockWidgetArea, leftEdge,
+         [&] { return navigator(); }, [&] { return build(); }},
+        {"a line at the top", "sizes-outer-line-top", Qt::TopDockWidgetArea, topEdge, [&] { return picker(); },
+         [&] { return navigator(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        firstStart();
+        if (HasFatalFailure())
+            return;
+        const bool left = c.area == Qt::LeftDockWidgetArea;
+        const auto at = [left](QDockWidget* dock) { return left ? dock->x() : dock->y(); };
+        QDockWidget* dragged = c.dragged();
+        QDockWidget* inner = c.inner();
+        drag(dragged, c.edge());
+        drag(inner, c.edge());
+        ASSERT_EQ(main()->dockWidgetArea(dragged), c.area);
+        ASSERT_EQ(main()->dockWidgetArea(inner), c.area);
+        ASSERT_GT(at(inner), at(dragged)) << "the other pane next to the client area";
+        for (QDockWidget* dock : shownDocks()) {
+            if (dock != dragged && main()->dockWidgetArea(dock) == c.area) {
+                ASSERT_NE(at(dock), at(dragged)) << "alone in its own: " << dock->windowTitle().toStdString();
+            }
+        }
+        QRect shown;
+        drag(dragged, c.edge(), [&] { shown = dropPlace(); });
+        grab(name(c.grabbed));
+        ASSERT_FALSE(shown.isEmpty());
+        ASSERT_EQ(main()->dockWidgetArea(dragged), c.area);
+        EXPECT_GT(at(dragged), at(inner)) << "next to the client area";
+        tookPlace(dragged, shown, "dropped as a new one");
+    }
+}
+
 // A line at the bottom pulled high, then the window made too short for it:
 // it stands below the height chosen for it, the client area has nothing to
 // give, and a line at the top stands at the floor of its tab group, the

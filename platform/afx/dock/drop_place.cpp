@@ -1329,10 +1329,23 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
             return fittedLine(main, *this, place);
         const bool left = area == Qt::LeftDockWidgetArea;
         const int separator = main->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main);
-        int edge = left ? dockWidget()->geometry().left() : dockWidget()->geometry().top();
+        QDockWidget* own = dockWidget();
+        int edge = left ? own->geometry().left() : own->geometry().top();
+        // A column the pane held alone goes, and the columns after it move
+        // over into its room; so does a line at the top.
+        bool alone = left ? !tabStayingFor(own) : holdsLineAlone(main, own), after = false;
         for (QDockWidget* dock : main->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            if (dock != dockWidget() && dock->isVisible() && !dock->isFloating() && main->dockWidgetArea(dock) == area)
+            if (dock != own && dock->isVisible() && !dock->isFloating() && main->dockWidgetArea(dock) == area) {
                 edge = std::max(edge, (left ? dock->geometry().right() : dock->geometry().bottom()) + 1 + separator);
+                // A group's tabs behind its front one stand outside the window.
+                if (!main->rect().intersects(dock->geometry()))
+                    continue;
+                if (left && dock->x() == own->x())
+                    alone = false;
+                after = after || (left ? dock->x() > own->x() : dock->y() > own->y());
+            }
+        if (alone && after)
+            edge -= (left ? own->width() : own->height()) + separator;
         if (left)
             place.indicator.moveLeft(std::min(edge, place.indicator.left()));
         else
