@@ -62,10 +62,12 @@ public:
     // more height serves it, what is left then raises the items the user
     // sized below their full heights to them (an item's answer may change
     // as it reaches its full height: it keeps that height either way).
-    // Where an item that more height serves stands in the column, an item
-    // of whole rows the user left unsized and given less than its full
-    // height keeps only its greatest whole height up to what it was given,
-    // the part above it joining the rest.
+    // Where an item that more height serves or an empty picture stands in
+    // the column, an item of whole rows the user left unsized and given
+    // less than its full height keeps only its greatest whole height up to
+    // what it was given, the part above it joining the rest; beside a
+    // collapsed item, with neither open, that part goes to the collapsed
+    // one.
     // The rest goes to the items that more height
     // serves (those the user left unsized first), else to those that hold
     // it, in proportion to their heights, else to
