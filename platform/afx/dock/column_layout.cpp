@@ -96,17 +96,21 @@ long long raiseToward(std::vector<long long>& heights, const std::vector<long lo
     return left;
 }
 
-// An item of whole rows the user left unsized, given less than its full
-// height, brought down to its greatest whole height up to what it was
-// given (its floor at least): answers the part it gave up.
+// An item of whole rows given less than its full height and more than
+// its floor and the height the user chose for it, brought down to its
+// greatest whole height up to what it was given (that floor or choice at
+// least): answers the part it gave up.
 long long keepWhole(long long& height, const ColumnItem& item)
 {
-    if (item.wholes.empty() || item.chosen > 0 || item.extra == ColumnItem::Extra::Serves || height >= item.full)
+    if (item.wholes.empty() || item.extra == ColumnItem::Extra::Serves || height >= item.full)
         return 0;
-    const auto above = std::upper_bound(item.wholes.begin(), item.wholes.end(), height);
-    if (above == item.wholes.begin())
+    const long long least = std::max({0, item.floor, item.chosen});
+    if (height <= least)
         return 0;
-    const long long whole = std::max<long long>(std::max(0, item.floor), *(above - 1));
+    long long whole = least;
+    if (const auto above = std::upper_bound(item.wholes.begin(), item.wholes.end(), height);
+        above != item.wholes.begin())
+        whole = std::max<long long>(whole, *(above - 1));
     if (whole >= height)
         return 0;
     const long long freed = height - whole;
@@ -161,11 +165,11 @@ std::vector<int> shareFitting(int room, const std::vector<ColumnItem>& items)
             fulls[i] = std::max<long long>(heights[i], items[i].full);
         left = raiseToward(heights, fulls, left, partial);
     }
-    // An item of whole rows the user left unsized shows no more between
-    // two of its whole heights than at the lower one: a pane that more
-    // height serves takes the part above it; else an empty picture below
-    // its full height holds what of it the picture shows, rather than a
-    // blank band under the rows.
+    // An item of whole rows shows no more between two of its whole heights
+    // than at the lower one (above the height the user chose for it, if
+    // any, which it keeps): a pane that more height serves takes the part
+    // above it; else an empty picture below its full height holds what of
+    // it the picture shows, rather than a blank band under the rows.
     if (std::any_of(items.begin(), items.end(),
                     [](const ColumnItem& c) { return c.extra == ColumnItem::Extra::Serves; })) {
         for (std::size_t i = 0; i < count; ++i)
@@ -304,13 +308,17 @@ std::vector<int> ColumnLayout::Solve(int room, const std::vector<ColumnItem>& it
     }
     const std::vector<int> shared = shareFitting(int(given), opened);
     // An open pane of whole rows keeps no band above its rows beside a
-    // collapsed pane: with no picture open to take it, the collapsed pane
-    // does.
+    // collapsed pane, not even up to a height the user chose (the column
+    // cannot hold every floor, and the choice yields as a height chosen
+    // above the full one does): with no picture open to take it, the
+    // collapsed pane does.
     long long freed = 0;
     for (std::size_t i = 0, next = 0; i < count; ++i)
         if (open[i]) {
             long long height = shared[next];
-            freed += keepWhole(height, opened[next++]);
+            ColumnItem rows = opened[next++];
+            rows.chosen = 0;
+            freed += keepWhole(height, rows);
             result[i] = int(height);
         }
     const auto collapsed = std::find(open.begin(), open.end(), false);

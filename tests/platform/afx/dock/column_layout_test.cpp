@@ -237,6 +237,25 @@ TEST(ColumnLayout, FloorsThatDoNotFitOpenPanesWholeFromTheTop)
          270,
          {captioned(whole(rows(200, 400), {200, 230, 290}), 20), captioned(rows(100, 120), 20)},
          {230, 40}},
+        // A palette shown into a column of the build pane, which the user
+        // sized to its floor, and the checker: the floors miss by a pixel,
+        // the checker stays collapsed, and the build pane takes what the
+        // palette leaves only up to its whole height.
+        {"a pane of whole rows raised above its chosen height keeps its whole height",
+         303,
+         {captioned(whole(rows(202, 449, 202), {202, 232, 288, 314}), 19), captioned({52, 52, Extra::Holds, 157}, 19),
+          lead(captioned(rows(50, 50), 19))},
+         {232, 21, 50}},
+        // The right side of a 1440 x 900 window, the build pane sized to
+        // 206 by its separator, a pane just shown above it: the last
+        // palette stays collapsed, and the build pane yields the part of
+        // its choice above its rows to it.
+        {"a pane of whole rows beside a collapsed one yields the band of its chosen height",
+         787,
+         {captioned(rows(50, 50, 50), 19), lead(captioned(rows(194, 284, 194), 19)),
+          captioned(whole(rows(202, 449, 206), {202, 232, 288, 314}), 19), captioned(rows(196, 286, 19), 19),
+          captioned(picture(98, 131, 260), 19), captioned(picture(98, 131, 284), 19)},
+         {50, 194, 202, 196, 122, 23}},
         {"a caption above its floor counts as the floor",
          100,
          {captioned(rows(10, 10), 30), captioned(rows(150, 200), 20)},
