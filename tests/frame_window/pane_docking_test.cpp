@@ -66,17 +66,33 @@ namespace Kestrova::FrameTest {
 namespace {
 
 // A side pane as the room checks see it: its height, its floor, the height
-// at which it shows all it has, and whether more height serves it.
+// at which it shows all it has, whether more height serves it, and for a
+// pane of whole rows held below its full height, the height up to which
+// it shows more (0: its full one).
 struct ColumnItem {
     std::string name;
     int height = 0;
     int floor = 0;
     int full = 0;
     bool served = false;
+    int shows = 0;
 };
 
+// The greatest of pane's whole heights (offset added) up to height, where
+// height is below its full one; 0 where it shows more at every height.
+int wholeUpTo(const CDockablePane& pane, int height, int offset)
+{
+    if (height >= offset + pane.GetNeededHeight())
+        return 0;
+    int shows = 0;
+    for (const int whole : pane.GetWholeHeights())
+        if (offset + whole <= height)
+            shows = std::max(shows, offset + whole);
+    return shows;
+}
+
 // No pane of a column below its floor while another holds more than it can
-// show.
+// show: above its full height, or above the whole height its rows show at.
 void expectNoPaneBelowItsFloorBesideUnusedRoom(const std::vector<ColumnItem>& column, const std::string& when)
 {
     const ColumnItem* below = nullptr;
@@ -84,12 +100,14 @@ void expectNoPaneBelowItsFloorBesideUnusedRoom(const std::vector<ColumnItem>& co
     for (const ColumnItem& item : column) {
         if (item.height < item.floor - 1)
             below = &item;
-        if (!item.served && item.height > item.full + 1)
+        const int shows = item.shows > 0 ? std::min(item.shows, item.full) : item.full;
+        if (!item.served && item.height > shows + 1)
             over = &item;
     }
     EXPECT_FALSE(below && over) << when << ": " << below->name << " is " << below->height << " px, below its floor of "
                                 << below->floor << ", while " << over->name << " holds " << over->height
-                                << " px and shows all at " << over->full;
+                                << " px and shows all it can at "
+                                << (over->shows > 0 ? std::min(over->shows, over->full) : over->full);
 }
 
 class PaneDocking : public FrameFixture, public testing::WithParamInterface<QSize> {
@@ -3184,7 +3202,7 @@ TEST_P(DockedSizes, NoPaneIsLeftBelowItsFloorWhileAnotherHoldsRoomItCannotShow)
             const int content = dock->widget()->height();
             items.push_back({dock->windowTitle().toStdString(), content, std::max(0, pane->GetLeastHeight()),
                              std::max(pane->GetLeastHeight(), pane->GetNeededHeight()),
-                             pane->TakesExtraHeight() && !pane->IsPictureEmpty()});
+                             pane->TakesExtraHeight() && !pane->IsPictureEmpty(), wholeUpTo(*pane, content, 0)});
         }
         expectNoPaneBelowItsFloorBesideUnusedRoom(items, when);
     };
@@ -4108,6 +4126,8 @@ protected:
                 item.full = std::max(item.full, caption + std::max(item.floor - caption, pane->GetNeededHeight()));
                 item.served = item.served || (pane->TakesExtraHeight() && !pane->IsPictureEmpty());
             }
+            if (tabs.size() == 1)
+                item.shows = wholeUpTo(*paneOf(dock), item.height, captionHeight(dock));
             item.height += strip;
             item.floor += strip;
             item.full += strip;
@@ -4399,6 +4419,65 @@ protected:
         }
     }
 };
+
+// The user's five panes at the right of the window (the build pane, the
+// navigator, the picker dropped on one of the panes there, the checker and
+// the fifth palette), a paint image opened, the palette floated and docked
+// back, a restart: after each step no pane is below its floor while
+// another holds room it shows nothing with (a pane of whole rows above its
+// rows, too), every pane's blocks are whole or hidden, and the restart
+// gives the same heights.
+TEST_P(DockSequence, FivePanesAtTheRightKeepTheirRowsOverDropsAnImageAndARestart)
+{
+    const auto checker = [&] { return frame->GetCheckerPanel()->dockWidget(); };
+    const struct {
+        const char* onto;
+        std::function<QDockWidget*()> pane;
+    } cases[] = {{"the build pane", [&] { return build(); }},
+                 {"the navigator", [&] { return navigator(); }},
+                 {"the checker", checker}};
+    for (const auto& c : cases) {
+        const std::string start = std::string("the picker dropped on ") + c.onto;
+        SCOPED_TRACE(start);
+        firstStart();
+        if (HasFatalFailure())
+            return;
+        const auto step = [&](const char* what, const char* grabbed) {
+            Kestrova::Test::settleEvents(30);
+            grab(name(grabbed));
+            holds(start + ", " + what);
+        };
+        const QRect aimed = c.pane()->geometry();
+        drag(picker(), QPoint(aimed.center().x(), aimed.bottom() - aimed.height() / 4));
+        ASSERT_EQ(main()->dockWidgetArea(picker()), Qt::RightDockWidgetArea);
+        step("the picker dropped", "five-right-picker");
+        openFirstRow();
+        ASSERT_FALSE(frame->GetNavigatorPanel()->IsPictureEmpty()) << "the double click opened the drawing";
+        step("a paint image opened", "five-right-image");
+        drag(palette(), main()->centralWidget()->geometry().center());
+        ASSERT_TRUE(frame->d().palettePanels.back()->IsFloating());
+        step("the palette floated", "five-right-palette-floated");
+        const QRect under = checker()->geometry();
+        drag(palette(), QPoint(under.center().x(), under.bottom() - under.height() / 4));
+        ASSERT_EQ(main()->dockWidgetArea(palette()), Qt::RightDockWidgetArea);
+        step("the palette docked back", "five-right-palette-back");
+        theApp.CloseAllDocuments(false);
+        step("the paint image closed", "five-right-image-closed");
+        const auto left = allHeights();
+        startAt(GetParam());
+        if (HasFatalFailure())
+            return;
+        step("a restart", "five-right-restart");
+        const auto back = allHeights();
+        ASSERT_EQ(back.size(), left.size());
+        for (std::size_t i = 0; i < left.size(); ++i) {
+            EXPECT_EQ(back[i].first, left[i].first);
+            EXPECT_NEAR(back[i].second, left[i].second, 4) << "after a restart: " << left[i].first;
+        }
+        openFirstRow();
+        step("a paint image opened after the restart", "five-right-restart-image");
+    }
+}
 
 // Each size's seeds run from a first start, at about 0.1 to 0.25 s a step on
 // either platform. A failing seed is printed: run it again alone (300 steps)

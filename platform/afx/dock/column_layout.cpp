@@ -97,6 +97,28 @@ long long raiseToward(std::vector<long long>& heights, const std::vector<long lo
     return left;
 }
 
+// An item of whole rows given less than its full height and more than
+// its floor and the height the user chose for it, brought down to its
+// greatest whole height up to what it was given (that floor or choice at
+// least): answers the part it gave up.
+long long keepWhole(long long& height, const ColumnItem& item)
+{
+    if (item.wholes.empty() || item.extra == ColumnItem::Extra::Serves || height >= item.full)
+        return 0;
+    const long long least = std::max({0, item.floor, item.chosen});
+    if (height <= least)
+        return 0;
+    long long whole = least;
+    if (const auto above = std::upper_bound(item.wholes.begin(), item.wholes.end(), height);
+        above != item.wholes.begin())
+        whole = std::max<long long>(whole, *(above - 1));
+    if (whole >= height)
+        return 0;
+    const long long freed = height - whole;
+    height = whole;
+    return freed;
+}
+
 // The share of a column that holds every item's floor.
 std::vector<int> shareFitting(int room, const std::vector<ColumnItem>& items)
 {
@@ -144,22 +166,33 @@ std::vector<int> shareFitting(int room, const std::vector<ColumnItem>& items)
             fulls[i] = std::max<long long>(heights[i], items[i].full);
         left = raiseToward(heights, fulls, left, partial);
     }
-    // An item of whole rows the user left unsized shows no more between
-    // two of its whole heights than at the lower one: a pane that more
-    // height serves takes the part above it.
+    // An item of whole rows shows no more between two of its whole heights
+    // than at the lower one (above the height the user chose for it, if
+    // any, which it keeps): a pane that more height serves takes the part
+    // above it; else an empty picture below its full height holds what of
+    // it the picture shows, rather than a blank band under the rows.
     if (std::any_of(items.begin(), items.end(),
                     [](const ColumnItem& c) { return c.extra == ColumnItem::Extra::Serves; })) {
-        for (std::size_t i = 0; i < count; ++i) {
-            const ColumnItem& item = items[i];
-            if (item.wholes.empty() || item.chosen > 0 || item.extra == ColumnItem::Extra::Serves)
-                continue;
-            const auto above = std::upper_bound(item.wholes.begin(), item.wholes.end(), heights[i]);
-            if (above == item.wholes.begin() || heights[i] >= item.full)
-                continue;
-            const long long whole = std::max<long long>(floors[i], *(above - 1));
-            left += heights[i] - whole;
-            heights[i] = whole;
-        }
+        for (std::size_t i = 0; i < count; ++i)
+            left += keepWhole(heights[i], items[i]);
+    } else if (std::any_of(items.begin(), items.end(),
+                           [](const ColumnItem& c) { return c.extra == ColumnItem::Extra::Holds; })) {
+        const std::vector<long long> before = heights;
+        long long freed = 0;
+        for (std::size_t i = 0; i < count; ++i)
+            freed += keepWhole(heights[i], items[i]);
+        std::vector<long long> caps = heights;
+        for (std::size_t i = 0; i < count; ++i)
+            if (items[i].extra == ColumnItem::Extra::Holds)
+                caps[i] = std::max<long long>(heights[i], items[i].full);
+        freed = raiseEvenly(heights, caps, freed);
+        // What no picture shows goes back to the rows it came from.
+        for (std::size_t i = 0; i < count && freed > 0; ++i)
+            if (before[i] > heights[i]) {
+                const long long back = std::min(freed, before[i] - heights[i]);
+                heights[i] += back;
+                freed -= back;
+            }
     }
     if (left > 0) {
         // The receivers of the rest, in order of who can use it.
@@ -275,11 +308,22 @@ std::vector<int> ColumnLayout::Solve(int room, const std::vector<ColumnItem>& it
         given = std::min(given, usable);
     }
     const std::vector<int> shared = shareFitting(int(given), opened);
+    // An open pane of whole rows keeps no band above its rows beside a
+    // collapsed pane, not even up to a height the user chose (the column
+    // cannot hold every floor, and the choice yields as a height chosen
+    // above the full one does): with no picture open to take it, the
+    // collapsed pane does.
+    long long freed = 0;
     for (std::size_t i = 0, next = 0; i < count; ++i)
-        if (open[i])
-            result[i] = shared[next++];
+        if (open[i]) {
+            long long height = shared[next];
+            ColumnItem rows = opened[next++];
+            rows.chosen = 0;
+            freed += keepWhole(height, rows);
+            result[i] = int(height);
+        }
     const auto collapsed = std::find(open.begin(), open.end(), false);
-    result[std::size_t(collapsed - open.begin())] += int(openRoom + left - given);
+    result[std::size_t(collapsed - open.begin())] += int(openRoom + left - given + freed);
     return result;
 }
 

@@ -25,6 +25,7 @@
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QRubberBand>
 #include <QScopeGuard>
 #include <QScreen>
@@ -723,6 +724,30 @@ public:
     explicit SideShares(QMainWindow* main) : QObject(main), main_(main) {}
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // The client area changes height without the window as a bar
+        // comes, goes or wraps (a paint image opened shows its own tools):
+        // the side columns are laid out in the room they then have (the
+        // dock area alone takes the difference from one pane). The lines
+        // at the top and bottom keep theirs.
+        if (QWidget* central = main_->centralWidget(); central != central_) {
+            if (central_)
+                central_->removeEventFilter(this);
+            central_ = central;
+            if (central)
+                central->installEventFilter(this);
+        }
+        if (watched == central_ && watched != main_) {
+            if (event->type() == QEvent::Resize && !columnsPosted_ &&
+                static_cast<QResizeEvent*>(event)->oldSize().height() != central_->height()) {
+                columnsPosted_ = true;
+                post([this] {
+                    columnsPosted_ = false;
+                    for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
+                        applySide(main_, area);
+                });
+            }
+            return false;
+        }
         if (watched != main_)
             return false;
         if (event->type() == QEvent::Resize)
@@ -773,6 +798,8 @@ private:
         }
     }
     QMainWindow* main_;
+    QPointer<QWidget> central_;
+    bool columnsPosted_ = false;
 };
 
 void watchSideShares(QMainWindow* main) { main->installEventFilter(new SideShares(main)); }

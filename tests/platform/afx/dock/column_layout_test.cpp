@@ -106,6 +106,12 @@ TEST(ColumnLayout, SharesTheColumnByFloorsFullHeightsChoicesAndWhatMoreHeightSer
          400,
          {whole(rows(100, 300), {100, 150, 200, 300}), emptyPicture(100, 150)},
          {250, 150}},
+        // The pane of rows is raised to 190 beside the empty picture; it
+        // shows no more there than at 150, and the picture shows more.
+        {"an empty picture below its full height takes the part a pane of whole rows shows nothing with",
+         380,
+         {whole(rows(100, 300), {100, 150, 200, 300}), emptyPicture(100, 300)},
+         {150, 230}},
         {"a pane of whole rows given its full height keeps it",
          480,
          {whole(rows(100, 300), {100, 150, 280}), picture(100, 150)},
@@ -215,6 +221,41 @@ TEST(ColumnLayout, FloorsThatDoNotFitOpenPanesWholeFromTheTop)
           captioned(emptyPicture(52, 52), 19), lead(captioned(picture(128, 148, 128), 19)),
           captioned(rows(50, 81), 19)},
          {214, 19, 52, 128, 81}},
+        // The right side of a 960 x 600 window with the picker just dropped
+        // on the build pane: the palette's floor does not fit. The build
+        // pane, raised to 233, shows no more rows there than at 222; the
+        // navigator's empty picture holds the rest rather than a blank
+        // band under the build pane's list.
+        {"a pane of whole rows beside a collapsed one keeps its whole height",
+         494,
+         {captioned(whole(rows(222, 469), {222, 252, 308, 334, 338, 364, 390, 469}), 19),
+          lead(captioned(picture(128, 148, 128), 19)), captioned(emptyPicture(52, 126), 19),
+          captioned(emptyPicture(52, 52), 19), captioned(rows(50, 81), 19)},
+         {222, 128, 73, 52, 19}},
+        // With no picture the collapsed pane takes that part.
+        {"the part a pane of whole rows shows nothing with goes to the collapsed one",
+         270,
+         {captioned(whole(rows(200, 400), {200, 230, 290}), 20), captioned(rows(100, 120), 20)},
+         {230, 40}},
+        // A palette shown into a column of the build pane, which the user
+        // sized to its floor, and the checker: the floors miss by a pixel,
+        // the checker stays collapsed, and the build pane takes what the
+        // palette leaves only up to its whole height.
+        {"a pane of whole rows raised above its chosen height keeps its whole height",
+         303,
+         {captioned(whole(rows(202, 449, 202), {202, 232, 288, 314}), 19), captioned({52, 52, Extra::Holds, 157}, 19),
+          lead(captioned(rows(50, 50), 19))},
+         {232, 21, 50}},
+        // The right side of a 1440 x 900 window, the build pane sized to
+        // 206 by its separator, a pane just shown above it: the last
+        // palette stays collapsed, and the build pane yields the part of
+        // its choice above its rows to it.
+        {"a pane of whole rows beside a collapsed one yields the band of its chosen height",
+         787,
+         {captioned(rows(50, 50, 50), 19), lead(captioned(rows(194, 284, 194), 19)),
+          captioned(whole(rows(202, 449, 206), {202, 232, 288, 314}), 19), captioned(rows(196, 286, 19), 19),
+          captioned(picture(98, 131, 260), 19), captioned(picture(98, 131, 284), 19)},
+         {50, 194, 202, 196, 122, 23}},
         {"a caption above its floor counts as the floor",
          100,
          {captioned(rows(10, 10), 30), captioned(rows(150, 200), 20)},
