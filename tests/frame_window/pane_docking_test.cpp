@@ -4490,13 +4490,13 @@ TEST_P(DockSequence, RandomStepsKeepEveryPaneUsableAndWhereTheUserPutIt)
         return;
     }
     // Seeds of their own per size and platform, so that the runs explore
-    // different ways, each from a first start: some 2,250 steps on each
+    // different ways, each from a first start: some 2,700 steps on each
     // platform over the three sizes (CELVANE_DOCK_STEPS: the steps of each
     // seed, fewer where a step takes longer).
     constexpr unsigned seedsPerSize = 3;
     const int stepsPerSeed = qEnvironmentVariableIsSet("CELVANE_DOCK_STEPS")
                                  ? std::max(1, qEnvironmentVariableIntValue("CELVANE_DOCK_STEPS"))
-                                 : 250;
+                                 : 300;
     const unsigned first =
         (unsigned(GetParam().width()) * 7u + (QGuiApplication::platformName() == u"xcb" ? 1u : 0u)) * 10u;
     for (unsigned seed = first; seed < first + seedsPerSize && !HasFailure(); ++seed) {
