@@ -144,6 +144,20 @@ protected:
             .arg(GetParam().height());
     }
 
+    // A left click on a tab of bar, through Qt's input path.
+    static void clickTabAt(QTabBar* bar, int index)
+    {
+        QWidget* top = bar->window();
+        const QPoint at = bar->mapToGlobal(bar->tabRect(index).center());
+        for (const auto& [buttons, type] : {std::pair{Qt::MouseButtons(Qt::LeftButton), QEvent::MouseButtonPress},
+                                            std::pair{Qt::MouseButtons(Qt::NoButton), QEvent::MouseButtonRelease}}) {
+            QWindowSystemInterface::handleMouseEvent(top->windowHandle(), top->mapFromGlobal(at), at, buttons,
+                                                     Qt::LeftButton, type);
+            Kestrova::Test::settleEvents(1);
+        }
+        Kestrova::Test::settleEvents(20);
+    }
+
     // A left-button drag from a point of dock's caption to a point of the
     // main window, the events going to the window pressed in (as the
     // system's implicit grab sends them); during is called over the target.
@@ -1580,16 +1594,7 @@ TEST_P(DockedSizes, TheCutPanesTabsStayApartInANarrowBottomLine)
     for (int front = 0; front < bar->count(); ++front) {
         const std::string when =
             "page " + std::to_string(front) + " in front, the pane " + std::to_string(cutDock()->width()) + " px wide";
-        // A click on the tab, through Qt's input path.
-        QWidget* top = bar->window();
-        const QPoint at = bar->mapToGlobal(bar->tabRect(front).center());
-        for (const auto& [buttons, type] : {std::pair{Qt::MouseButtons(Qt::LeftButton), QEvent::MouseButtonPress},
-                                            std::pair{Qt::MouseButtons(Qt::NoButton), QEvent::MouseButtonRelease}}) {
-            QWindowSystemInterface::handleMouseEvent(top->windowHandle(), top->mapFromGlobal(at), at, buttons,
-                                                     Qt::LeftButton, type);
-            Kestrova::Test::settleEvents(1);
-        }
-        Kestrova::Test::settleEvents(20);
+        clickTabAt(bar, front);
         ASSERT_EQ(tabs.GetActiveTab(), front) << when << ": the click did not bring the tab in front";
         grab(name(("sizes-cut-tabs-bottom-line-" + std::to_string(front)).c_str()));
         const QRect strip(bar->mapTo(cutDock(), QPoint(0, 0)), bar->size());
@@ -1998,16 +2003,7 @@ TEST_P(DockedSizes, EveryGroupKeepsItsFrontTabOverARestart)
         for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
             for (int i = 0; bar->isVisible() && i < bar->count(); ++i)
                 if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == dock) {
-                    QWidget* top = bar->window();
-                    const QPoint at = bar->mapToGlobal(bar->tabRect(i).center());
-                    for (const auto& [buttons, type] :
-                         {std::pair{Qt::MouseButtons(Qt::LeftButton), QEvent::MouseButtonPress},
-                          std::pair{Qt::MouseButtons(Qt::NoButton), QEvent::MouseButtonRelease}}) {
-                        QWindowSystemInterface::handleMouseEvent(top->windowHandle(), top->mapFromGlobal(at), at,
-                                                                 buttons, Qt::LeftButton, type);
-                        Kestrova::Test::settleEvents(1);
-                    }
-                    Kestrova::Test::settleEvents(20);
+                    clickTabAt(bar, i);
                     return;
                 }
     };
@@ -2082,15 +2078,7 @@ TEST_P(DockedSizes, TheCutPanesGroupIsWholeAsTheStartReturns)
         // A click on the front pane's tab, through Qt's input path.
         const auto [bar, index] = tabOf(c.front());
         ASSERT_NE(bar, nullptr);
-        QWidget* top = bar->window();
-        const QPoint at = bar->mapToGlobal(bar->tabRect(index).center());
-        for (const auto& [buttons, type] : {std::pair{Qt::MouseButtons(Qt::LeftButton), QEvent::MouseButtonPress},
-                                            std::pair{Qt::MouseButtons(Qt::NoButton), QEvent::MouseButtonRelease}}) {
-            QWindowSystemInterface::handleMouseEvent(top->windowHandle(), top->mapFromGlobal(at), at, buttons,
-                                                     Qt::LeftButton, type);
-            Kestrova::Test::settleEvents(1);
-        }
-        Kestrova::Test::settleEvents(20);
+        clickTabAt(bar, index);
         ASSERT_TRUE(inFront(c.front()));
 
         frame->OnClose();
