@@ -724,18 +724,24 @@ public:
     explicit SideShares(QMainWindow* main) : QObject(main), main_(main) {}
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // Only these events matter; the others include the child events a
+        // window sends as it is destroyed, when it is no main window any more.
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Resize && type != QEvent::LayoutRequest && type != QEvent::MouseButtonRelease)
+            return false;
         // The client area changes height without the window as a bar
         // comes, goes or wraps (a paint image opened shows its own tools):
         // the side columns are laid out in the room they then have (the
         // dock area alone takes the difference from one pane). The lines
         // at the top and bottom keep theirs.
-        if (QWidget* central = main_->centralWidget(); central != central_) {
-            if (central_)
-                central_->removeEventFilter(this);
-            central_ = central;
-            if (central)
-                central->installEventFilter(this);
-        }
+        if (watched == main_ && type != QEvent::MouseButtonRelease)
+            if (QWidget* central = main_->centralWidget(); central != central_) {
+                if (central_)
+                    central_->removeEventFilter(this);
+                central_ = central;
+                if (central)
+                    central->installEventFilter(this);
+            }
         if (watched == central_ && watched != main_) {
             if (event->type() == QEvent::Resize && !columnsPosted_ &&
                 static_cast<QResizeEvent*>(event)->oldSize().height() != central_->height()) {
