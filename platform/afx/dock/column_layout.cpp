@@ -418,25 +418,23 @@ std::vector<int> ColumnLayout::Shrink(const std::vector<int>& asks, const std::v
 std::vector<int> ColumnLayout::ShareLines(const std::vector<int>& asks, const std::vector<int>& floors,
                                           std::size_t split, bool firstIsTop, int room)
 {
-    const auto part = [&](const std::vector<int>& of, bool first) {
-        return first ? std::vector<int>(of.begin(), of.begin() + std::ptrdiff_t(std::min(split, of.size())))
-                     : std::vector<int>(of.begin() + std::ptrdiff_t(std::min(split, of.size())), of.end());
-    };
     if (split >= asks.size())
         return Shrink(asks, floors, asks, room);
+    const auto at = std::ptrdiff_t(split);
+    const std::vector<int> firstAsks(asks.begin(), asks.begin() + at), otherAsks(asks.begin() + at, asks.end());
+    const std::vector<int> firstFloors(floors.begin(), floors.begin() + at),
+        otherFloors(floors.begin() + at, floors.end());
     const auto sum = [](const std::vector<int>& of) { return std::accumulate(of.begin(), of.end(), 0); };
-    const std::vector<int> firstAsks = part(asks, true), otherAsks = part(asks, false);
-    const std::vector<int> firstFloors = part(floors, true), otherFloors = part(floors, false);
     // The box of the top, the client area and the bottom takes equal parts
     // from each side, the top first.
-    const std::vector<int> sides =
-        firstIsTop
-            ? Shrink({sum(firstAsks), sum(otherAsks)}, {sum(firstFloors), sum(otherFloors)}, {0, 0}, room)
-            : [&] {
-                  const std::vector<int> bottomFirst =
-                      Shrink({sum(otherAsks), sum(firstAsks)}, {sum(otherFloors), sum(firstFloors)}, {0, 0}, room);
-                  return std::vector<int>{bottomFirst[1], bottomFirst[0]};
-              }();
+    std::vector<int> sides = {sum(firstAsks), sum(otherAsks)}, sideFloors = {sum(firstFloors), sum(otherFloors)};
+    if (!firstIsTop) {
+        std::swap(sides[0], sides[1]);
+        std::swap(sideFloors[0], sideFloors[1]);
+    }
+    sides = Shrink(sides, sideFloors, {0, 0}, room);
+    if (!firstIsTop)
+        std::swap(sides[0], sides[1]);
     std::vector<int> heights = Shrink(firstAsks, firstFloors, firstAsks, sides[0]);
     const std::vector<int> others = Shrink(otherAsks, otherFloors, otherAsks, sides[1]);
     heights.insert(heights.end(), others.begin(), others.end());
