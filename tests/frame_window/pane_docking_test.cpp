@@ -183,6 +183,18 @@ protected:
         Kestrova::Test::settleEvents(20);
     }
     static int captionHeight(QDockWidget* dock) { return dock->widget()->geometry().top(); }
+    // A point of the right (or left) half of dock's body, just under its
+    // caption: a drop there docks beside it.
+    static QPoint rightHalf(QDockWidget* dock)
+    {
+        const QRect aimed = dock->geometry();
+        return QPoint(aimed.right() - aimed.width() / 4, aimed.top() + captionHeight(dock) + 8);
+    }
+    static QPoint leftHalf(QDockWidget* dock)
+    {
+        const QRect aimed = dock->geometry();
+        return QPoint(aimed.left() + aimed.width() / 4, aimed.top() + captionHeight(dock) + 8);
+    }
     // A left-button drag between two points of the main window (a separator
     // between panes or columns pulled), the events going to its window.
     void pull(QPoint from, QPoint to, int steps = 8)
@@ -270,6 +282,17 @@ protected:
         EXPECT_NEAR(place.top(), shown.top(), separator) << what;
         EXPECT_NEAR(place.right(), shown.right(), separator) << what;
         EXPECT_NEAR(place.bottom(), shown.bottom(), separator) << what;
+    }
+    // dragged dropped at a point of target's body (beside it): it docks in
+    // target's line, where the drop place showed during the drag.
+    void dropsBeside(QDockWidget* dragged, QDockWidget* target, QPoint at, const char* grabbed, const char* when)
+    {
+        QRect shown;
+        drag(dragged, at, [&] { shown = dropPlace(); });
+        grab(name(grabbed));
+        ASSERT_FALSE(shown.isEmpty()) << when << ": no drop place";
+        ASSERT_EQ(dragged->y(), target->y()) << when;
+        tookPlace(dragged, shown, when);
     }
     // A floating window lies inside its screen's work area.
     static void insideWorkArea(QWidget* window, const char* when)
@@ -654,6 +677,21 @@ protected:
             Kestrova::Test::settleEvents(50);
             grab(name(grabbed));
         }
+    }
+    // A separator pulled from one point to another, then the window made
+    // lower (fifths of its height): the heights the docks had once the
+    // separator was let go, for checking that the lower window holds them
+    // below.
+    std::vector<int> pullThenLower(QPoint from, QPoint to, int fifths, std::initializer_list<QDockWidget*> docks)
+    {
+        pull(from, to);
+        Kestrova::Test::settleEvents(20);
+        std::vector<int> chosen;
+        for (QDockWidget* dock : docks)
+            chosen.push_back(dock->height());
+        frame->widget()->resize(GetParam().width(), GetParam().height() * fifths / 5);
+        Kestrova::Test::settleEvents(50);
+        return chosen;
     }
     // Where the blocks of a pane's client end: the bottom of its lowest
     // shown block.
@@ -1077,20 +1115,9 @@ TEST_P(DockedSizes, ALineHeldBelowItsHeightTakesItBackWhereADropFreesRoom)
     // The separator over the lines pulled up, then the window made
     // shorter than its lines.
     const QPoint from(client().center().x(), client().bottom() + 3);
-    pull(from, QPoint(from.x(), main()->height() / 6));
-    Kestrova::Test::settleEvents(20);
-    const int chosen = cutDock()->height();
-    frame->widget()->resize(GetParam().width(), GetParam().height() * 3 / 5);
-    Kestrova::Test::settleEvents(50);
+    const int chosen = pullThenLower(from, QPoint(from.x(), main()->height() / 6), 3, {cutDock()})[0];
     ASSERT_LT(cutDock()->height(), chosen) << "the short window holds the line below its height";
-    QRect shown;
-    const QRect aimed = cutDock()->geometry();
-    drag(checker, QPoint(aimed.right() - aimed.width() / 4, aimed.top() + captionHeight(cutDock()) + 8),
-         [&] { shown = dropPlace(); });
-    grab(name("sizes-held-line-drop"));
-    ASSERT_FALSE(shown.isEmpty());
-    ASSERT_EQ(checker->y(), cutDock()->y()) << "beside the cut pane";
-    tookPlace(checker, shown, "dropped beside the cut pane");
+    dropsBeside(checker, cutDock(), rightHalf(cutDock()), "sizes-held-line-drop", "dropped beside the cut pane");
 }
 
 // Two lines at the bottom pulled high, then the window made too short for
@@ -1102,14 +1129,6 @@ TEST_P(DockedSizes, ALineHeldBelowItsHeightTakesItBackWhereADropFreesRoom)
 TEST_P(DockedSizes, ADropBetweenLinesHeldBelowTheirHeightsTakesThePlaceShown)
 {
     const auto client = [&] { return main()->centralWidget()->geometry(); };
-    const auto rightHalf = [&](QDockWidget* dock) {
-        const QRect aimed = dock->geometry();
-        return QPoint(aimed.right() - aimed.width() / 4, aimed.top() + captionHeight(dock) + 8);
-    };
-    const auto leftHalf = [&](QDockWidget* dock) {
-        const QRect aimed = dock->geometry();
-        return QPoint(aimed.left() + aimed.width() / 4, aimed.top() + captionHeight(dock) + 8);
-    };
     struct Case {
         const char* what;
         std::function<QDockWidget*()> dragged;
@@ -1137,19 +1156,13 @@ TEST_P(DockedSizes, ADropBetweenLinesHeldBelowTheirHeightsTakesThePlaceShown)
         // The separator over the lines pulled up, then the window made
         // shorter than its lines.
         const QPoint from(client().center().x(), client().bottom() + 3);
-        pull(from, QPoint(from.x(), main()->height() / 6));
-        Kestrova::Test::settleEvents(20);
-        const int inner = checker->height(), outer = cutDock()->height();
-        frame->widget()->resize(GetParam().width(), GetParam().height() * 3 / 5);
-        Kestrova::Test::settleEvents(50);
+        const std::vector<int> chosen =
+            pullThenLower(from, QPoint(from.x(), main()->height() / 6), 3, {checker, cutDock()});
+        const int inner = chosen[0], outer = chosen[1];
         ASSERT_LT(cutDock()->height(), outer) << "the short window holds the outer line below its height";
         ASSERT_LT(checker->height(), inner) << "and the inner one";
-        QRect shown;
-        drag(dragged, c.along ? leftHalf(cutDock()) : rightHalf(cutDock()), [&] { shown = dropPlace(); });
-        grab(name(c.along ? "sizes-held-lines-along" : "sizes-held-lines-across"));
-        ASSERT_FALSE(shown.isEmpty());
-        ASSERT_EQ(dragged->y(), cutDock()->y()) << "beside the cut pane";
-        tookPlace(dragged, shown, "dropped beside the cut pane");
+        dropsBeside(dragged, cutDock(), c.along ? leftHalf(cutDock()) : rightHalf(cutDock()),
+                    c.along ? "sizes-held-lines-along" : "sizes-held-lines-across", "dropped beside the cut pane");
     }
 }
 
@@ -1170,20 +1183,10 @@ TEST_P(DockedSizes, APaneLeavingALineHeldAtItsFloorsForATopLineTakesThePlaceShow
     ASSERT_EQ(palette()->y(), build()->y());
     ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::TopDockWidgetArea);
     const QPoint under(client().center().x(), client().top() - 3);
-    pull(under, QPoint(under.x(), client().bottom()));
-    Kestrova::Test::settleEvents(20);
-    const int chosen = cutDock()->height();
-    frame->widget()->resize(GetParam().width(), GetParam().height() * 4 / 5);
-    Kestrova::Test::settleEvents(50);
+    const int chosen = pullThenLower(under, QPoint(under.x(), client().bottom()), 4, {cutDock()})[0];
     ASSERT_LT(cutDock()->height(), chosen) << "the lower window holds the top line below its height";
-    QRect shown;
-    const QRect aimed = cutDock()->geometry();
-    drag(palette(), QPoint(aimed.right() - aimed.width() / 4, aimed.top() + captionHeight(cutDock()) + 8),
-         [&] { shown = dropPlace(); });
-    grab(name("sizes-held-floors-top-drop"));
-    ASSERT_FALSE(shown.isEmpty());
-    ASSERT_EQ(palette()->y(), cutDock()->y()) << "beside the cut pane";
-    tookPlace(palette(), shown, "dropped beside the cut pane");
+    dropsBeside(palette(), cutDock(), rightHalf(cutDock()), "sizes-held-floors-top-drop",
+                "dropped beside the cut pane");
 }
 
 // A pane alone in a column at the left that is not the one next to the
@@ -1271,11 +1274,7 @@ TEST_P(DockedSizes, ADropThatLowersATopLinesFloorShowsWhatTheHeldLineAcrossTakes
     // The separator over the bottom line pulled up, then the window made
     // shorter than its lines.
     const QPoint from(client().center().x(), client().bottom() + 3);
-    pull(from, QPoint(from.x(), client().top() + 10));
-    Kestrova::Test::settleEvents(20);
-    const int chosen = cutDock()->height();
-    frame->widget()->resize(GetParam().width(), GetParam().height() * 3 / 5);
-    Kestrova::Test::settleEvents(50);
+    const int chosen = pullThenLower(from, QPoint(from.x(), client().top() + 10), 3, {cutDock()})[0];
     ASSERT_LT(cutDock()->height(), chosen) << "the short window holds the bottom line below its height";
     aimed = checker->geometry();
     QRect shown;
@@ -1535,8 +1534,7 @@ TEST_P(DockedSizes, ABottomLineOfFourPanesStaysInsideTheWindow)
         const std::string when = "drop " + std::to_string(i + 1) + ": " + line[i]->windowTitle().toStdString();
         QPoint at(client().center().x(), client().bottom() - 6);
         if (i > 0) {
-            const QRect aimed = line[i - 1]->geometry();
-            at = QPoint(aimed.right() - aimed.width() / 4, aimed.top() + captionHeight(line[i - 1]) + 8);
+            at = rightHalf(line[i - 1]);
         }
         drag(line[i], at);
         ASSERT_EQ(main()->dockWidgetArea(line[i]), Qt::BottomDockWidgetArea) << when;
@@ -1578,8 +1576,7 @@ TEST_P(DockedSizes, TheCutPanesTabsStayApartInANarrowBottomLine)
     for (std::size_t i = 0; i < line.size(); ++i) {
         QPoint at(client().center().x(), client().bottom() - 6);
         if (i > 0) {
-            const QRect aimed = line[i - 1]->geometry();
-            at = QPoint(aimed.right() - aimed.width() / 4, aimed.top() + captionHeight(line[i - 1]) + 8);
+            at = rightHalf(line[i - 1]);
         }
         drag(line[i], at);
         ASSERT_EQ(main()->dockWidgetArea(line[i]), Qt::BottomDockWidgetArea) << line[i]->windowTitle().toStdString();
@@ -1746,12 +1743,7 @@ TEST_P(DockedSizes, APaneFloatedFromABottomLineTakesItsOwnSizeOnItsScreen)
     } cases[] = {
         {"alone in the line", {{thePalette, bottomBand}}},
         {"beside another pane of the line",
-         {{checker, bottomBand},
-          {thePalette,
-           [&] {
-               const QRect aimed = checker()->geometry();
-               return QPoint(aimed.right() - aimed.width() / 4, aimed.top() + captionHeight(checker()) + 8);
-           }}}},
+         {{checker, bottomBand}, {thePalette, [&] { return rightHalf(checker()); }}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -2559,17 +2551,11 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
     const Target leftBand = [&] { return QPoint(client().left() + 6, client().center().y()); };
     const Target bottomBand = [&] { return QPoint(client().center().x(), client().bottom() - 6); };
     const Target rightBand = [&] { return QPoint(client().right() - 6, client().center().y()); };
-    const auto rightHalf = [this](std::function<QDockWidget*()> dock) -> Target {
-        return [this, dock] {
-            const QRect aimed = dock()->geometry();
-            return QPoint(aimed.right() - aimed.width() / 4, aimed.top() + captionHeight(dock()) + 8);
-        };
+    const auto rightHalf = [](std::function<QDockWidget*()> dock) -> Target {
+        return [dock] { return PaneDocking::rightHalf(dock()); };
     };
-    const auto leftHalf = [this](std::function<QDockWidget*()> dock) -> Target {
-        return [this, dock] {
-            const QRect aimed = dock()->geometry();
-            return QPoint(aimed.left() + aimed.width() / 4, aimed.top() + captionHeight(dock()) + 8);
-        };
+    const auto leftHalf = [](std::function<QDockWidget*()> dock) -> Target {
+        return [dock] { return PaneDocking::leftHalf(dock()); };
     };
     const auto lowerHalf = [](std::function<QDockWidget*()> dock) -> Target {
         return [dock] {
@@ -3053,9 +3039,7 @@ TEST_P(DockedSizes, ADropThatFreesALineShowsTheHeldLinesAtTheirHeights)
     checker = frame->GetCheckerPanel()->dockWidget();
     ASSERT_LT(build()->height(), chosen) << "the top line held below its height";
     QRect shown;
-    const QRect aimed = checker->geometry();
-    drag(palette(), QPoint(aimed.right() - aimed.width() / 4, aimed.top() + captionHeight(checker) + 8),
-         [&] { shown = dropPlace(); });
+    drag(palette(), rightHalf(checker), [&] { shown = dropPlace(); });
     grab(name("sizes-drop-frees-held-line"));
     ASSERT_EQ(main()->dockWidgetArea(palette()), Qt::TopDockWidgetArea);
     tookPlace(palette(), shown, "beside the checker of the second top line");
