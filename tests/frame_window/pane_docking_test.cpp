@@ -3794,7 +3794,9 @@ TEST_P(DockedSizes, ANewTopLineOfAWrappingBarLeavesTheColumnsTheirRoom)
 // the line is no higher than the greatest height at which its panes show
 // everything (more height serves none of them) while a pane of a side
 // column stands below its floor; where the window holds every floor, each
-// side pane keeps its own.
+// side pane keeps its own. The checker dragged back into the column leaves
+// the cut pane's line as low as it shows everything where the column lacks
+// room, and a restart gives the same heights.
 TEST_P(DockedSizes, ATopLineBesideFivePanesTakesNoMoreThanItsPanesShow)
 {
     const auto client = [&] { return main()->centralWidget()->geometry(); };
@@ -3890,6 +3892,9 @@ TEST_P(DockedSizes, ATopLineBesideFivePanesTakesNoMoreThanItsPanesShow)
         tookPlace(checker(), shown, back.what);
         lineUsesItsHeight({cutDock()}, back.what);
         captionsAndPlaces(back.what);
+        const Heights left = shownHeights();
+        restart();
+        sameHeights(shownHeights(), left, 4, std::string(back.what) + ", after a restart");
     }
 }
 
