@@ -3772,6 +3772,116 @@ TEST_P(DockedSizes, ANewTopLineOfAWrappingBarLeavesTheColumnsTheirRoom)
     sameHeights(shownHeights(), left, 4, "after a restart");
 }
 
+// The user's five panes at the right (the picker dropped below the
+// navigator), the cut pane dropped as a new line at the top, then the
+// checker dropped beside it there: each drop takes the place shown, and
+// the line is no higher than the greatest height at which its panes show
+// everything (more height serves none of them) while a pane of a side
+// column stands below its floor; where the window holds every floor, each
+// side pane keeps its own. The checker dragged back into the column leaves
+// the cut pane's line as low as it shows everything where the column lacks
+// room, and a restart gives the same heights.
+TEST_P(DockedSizes, ATopLineBesideFivePanesTakesNoMoreThanItsPanesShow)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    const auto checker = [&] { return frame->GetCheckerPanel()->dockWidget(); };
+    const auto paneOf = [](QDockWidget* dock) { return DynamicDowncast<CDockablePane>(CWnd::FromWidget(dock)); };
+    // The line's panes (at its top), the side panes below their floors.
+    const auto lineUsesItsHeight = [&](const std::vector<QDockWidget*>& line, const std::string& when) {
+        int usable = 0;
+        bool served = false;
+        std::string heights;
+        for (QDockWidget* dock : line) {
+            const CDockablePane* pane = paneOf(dock);
+            ASSERT_NE(pane, nullptr) << when;
+            usable = std::max(usable, captionHeight(dock) + std::max(pane->GetLeastHeight(), pane->GetNeededHeight()));
+            served = served || (pane->TakesExtraHeight() && !pane->IsPictureEmpty());
+            heights += " " + dock->windowTitle().toStdString() + " " + std::to_string(dock->height());
+        }
+        std::string below;
+        int floors = 0, sidePanes = 0;
+        for (QDockWidget* dock : columnOf(build())) {
+            const CDockablePane* pane = paneOf(dock);
+            ASSERT_NE(pane, nullptr) << when;
+            floors += captionHeight(dock) + std::max(0, pane->GetLeastHeight());
+            ++sidePanes;
+            if (dock->widget()->height() < pane->GetLeastHeight() - 1)
+                below += " " + dock->windowTitle().toStdString() + " " + std::to_string(dock->widget()->height()) +
+                         "/" + std::to_string(pane->GetLeastHeight());
+        }
+        const std::string what = when + ": the line" + heights + ", usable at " + std::to_string(usable) +
+                                 "; side panes below their floors (content/floor):" + below;
+        if (!served && !below.empty()) {
+            EXPECT_LE(line.front()->height(), usable + 1) << what;
+        }
+        // The right column's floors and separators, in the room it would
+        // have with the line at the height its panes use (a line over the
+        // column gives it what the line holds above that).
+        const std::vector<QDockWidget*> column = columnOf(build());
+        const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
+        const int asked = floors + separator * (sidePanes - 1);
+        int room = column.back()->geometry().bottom() + 1 - column.front()->y();
+        if (column.front()->y() > line.front()->geometry().bottom())
+            room += std::max(0, line.front()->height() - usable);
+        if (!served && asked <= room) {
+            EXPECT_TRUE(below.empty()) << what << " (the column's floors take " << asked << " of " << room << " px)";
+        }
+    };
+    // The checker dragged back into the right column: below its bottom pane,
+    // or at its top edge, above its top one.
+    const struct {
+        const char* what;
+        const char* grabbed;
+        bool top;
+    } backs[] = {{"the checker back below the column's bottom pane", "sizes-top-line-checker-back-bottom", false},
+                 {"the checker back above the column's top pane", "sizes-top-line-checker-back-top", true}};
+    for (const auto& back : backs) {
+        SCOPED_TRACE(back.what);
+        firstStart();
+        if (HasFatalFailure())
+            return;
+        QRect aimed = navigator()->geometry();
+        drag(picker(), QPoint(aimed.center().x(), aimed.bottom() - aimed.height() / 4));
+        ASSERT_EQ(main()->dockWidgetArea(picker()), Qt::RightDockWidgetArea);
+        ASSERT_EQ(columnOf(build()).size(), 5u) << "five panes at the right";
+        QRect shown;
+        drag(cutDock(), QPoint(client().center().x(), client().top() + 4), [&] { shown = dropPlace(); });
+        grab(name("sizes-top-line-cut"));
+        ASSERT_FALSE(shown.isEmpty());
+        ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::TopDockWidgetArea);
+        tookPlace(cutDock(), shown, "the cut pane as a top line");
+        lineUsesItsHeight({cutDock()}, "the cut pane as a top line");
+        aimed = cutDock()->geometry();
+        drag(checker(), QPoint(aimed.right() - aimed.width() / 4, aimed.center().y()), [&] { shown = dropPlace(); });
+        grab(name("sizes-top-line-cut-checker"));
+        ASSERT_FALSE(shown.isEmpty());
+        ASSERT_EQ(main()->dockWidgetArea(checker()), Qt::TopDockWidgetArea);
+        ASSERT_EQ(checker()->y(), cutDock()->y()) << "beside the cut pane";
+        tookPlace(checker(), shown, "the checker beside the cut pane");
+        lineUsesItsHeight({cutDock(), checker()}, "the checker beside the cut pane");
+        captionsAndPlaces("the checker beside the cut pane");
+        // The cut pane, alone in its line again, shows everything at a
+        // lower height.
+        const std::vector<QDockWidget*> column = columnOf(build());
+        aimed = (back.top ? column.front() : column.back())->geometry();
+        drag(checker(),
+             back.top ? QPoint(aimed.center().x(), aimed.top() + 1)
+                      : QPoint(aimed.center().x(), aimed.bottom() - aimed.height() / 4),
+             [&] { shown = dropPlace(); });
+        grab(name(back.grabbed));
+        ASSERT_FALSE(shown.isEmpty());
+        ASSERT_EQ(main()->dockWidgetArea(checker()), Qt::RightDockWidgetArea);
+        ASSERT_TRUE(main()->tabifiedDockWidgets(checker()).isEmpty()) << "became a tab";
+        EXPECT_EQ(columnOf(build()).front() == checker(), back.top) << "at the column's top";
+        tookPlace(checker(), shown, back.what);
+        lineUsesItsHeight({cutDock()}, back.what);
+        captionsAndPlaces(back.what);
+        const Heights left = shownHeights();
+        restart();
+        sameHeights(shownHeights(), left, 4, std::string(back.what) + ", after a restart");
+    }
+}
+
 // Drops on a side column that cannot show every pane whole, each from a
 // first start with the navigator closed: the dropped pane takes the place
 // shown, at least its floor and, where that leaves a pane of the column

@@ -332,6 +332,13 @@ int ColumnLayout::DropChoice(int besideHeight, const ColumnItem& dropped)
     return std::max({0, dropped.floor, besideHeight / 2});
 }
 
+int ColumnLayout::LineHeight(int ask, int now, int usable, int lack)
+{
+    if (usable <= 0 || ask <= usable || now - lack >= ask)
+        return ask;
+    return std::max(usable, now - lack);
+}
+
 std::vector<int> ColumnLayout::LevelLines(const std::vector<int>& floors, const std::vector<int>& captions, int lack)
 {
     std::vector<int> heights = floors;

@@ -80,6 +80,14 @@ public:
     // height, or its own floor where that is more. More than that it takes
     // only from room no other pane uses.
     static int DropChoice(int besideHeight, const ColumnItem& dropped);
+    // The height a line at the top or bottom takes of the height asked for
+    // it (ask: the height chosen for it, at least its floor), standing at
+    // now, beside side columns that lack lack pixels for their floors (0 or
+    // less: they hold them): a line above usable, the greatest height at
+    // which each of its panes shows everything (0: more height serves one
+    // of them), gives the columns what they lack, down to usable, and takes
+    // its ask back as they leave it room.
+    static int LineHeight(int ask, int now, int usable, int lack);
     // The heights of the lines of panes at the top and bottom of a window
     // too low for their floors, once they give lack pixels: the highest
     // first, down to one height, the first of those a pixel more while

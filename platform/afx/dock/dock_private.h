@@ -289,6 +289,16 @@ void forgetRestoredWidths(QMainWindow* main);
 // The places of the lines at main's top and bottom.
 std::vector<LinePlace> linePlacesOf(QMainWindow* main);
 void applyLines(QMainWindow* main);
+// The greatest height at which each pane of a line shows everything, each
+// place at the width given, its group's strip with it; 0 where more
+// height serves one of them.
+int usableLineHeight(const std::vector<std::pair<const LinePlace*, int>>& places);
+// The side columns in the corners a line at side spans (those under or
+// over its lines): the most one of them (leaveOut left out) lacks for its
+// floors, 0 or less where each holds them; noColumnsLack with none.
+inline constexpr int noColumnsLack = -(1 << 20);
+int cornerColumnsLack(QMainWindow* main, Qt::DockWidgetArea side, const QDockWidget* leaveOut);
+std::vector<SideColumn> cornerColumns(QMainWindow* main, unsigned align, const QDockWidget* own);
 // The widths, the lines and the side columns of main laid out at once.
 void applySides(QMainWindow* main);
 // The lines at the top and bottom that the side panes' minimums hold below

@@ -1387,6 +1387,8 @@ struct BesideDrop {
     int index = 0;
     int top = 0;
     int height = 0; // the column's, separators and all
+    // What the line the dropped pane leaves gives the column (lineGivesOnLeaving).
+    int lineGives = 0;
 };
 
 // The side column that holds aimed as it stands once own has left it, a
@@ -1412,6 +1414,50 @@ std::optional<std::pair<SideColumn, std::size_t>> columnAfterLeaving(QMainWindow
         return std::make_pair(std::move(after), std::size_t(at - column.entries.begin()));
     }
     return std::nullopt;
+}
+
+// What the line at the top or bottom the dragged pane (own) leaves, where
+// other panes stay in it, gives a side column in its side's corners (the
+// column area) that lacks lack pixels for its floors once the pane is
+// dropped there: the panes staying, at the widths they take once it has
+// gone, may show everything at a lower height than the pane needed, and
+// the line comes down to it as far as the columns lack room
+// (ColumnLayout::LineHeight); DockAt leaves the line that height.
+int lineGivesOnLeaving(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea column, int lack)
+{
+    if (own->isFloating() || CTabbedPane::tabsOf(paneOf(own)).size() > 1)
+        return 0;
+    const Qt::DockWidgetArea leaves = main->dockWidgetArea(own);
+    if ((leaves != Qt::TopDockWidgetArea && leaves != Qt::BottomDockWidgetArea) || holdsLineAlone(main, own))
+        return 0;
+    const bool top = leaves == Qt::TopDockWidgetArea;
+    const Qt::Corner corner = column == Qt::LeftDockWidgetArea ? (top ? Qt::TopLeftCorner : Qt::BottomLeftCorner)
+                                                               : (top ? Qt::TopRightCorner : Qt::BottomRightCorner);
+    if ((column != Qt::LeftDockWidgetArea && column != Qt::RightDockWidgetArea) || main->corner(corner) != leaves)
+        return 0;
+    const std::vector<LinePlace> places = linePlacesOf(main);
+    std::vector<std::pair<const LinePlace*, int>> staying;
+    for (const LinePlace& place : places)
+        if (place.standing != own && main->dockWidgetArea(place.standing) == leaves && place.standing->y() == own->y())
+            staying.emplace_back(&place, place.standing->width());
+    if (staying.empty())
+        return 0;
+    for (const auto& [dock, rect] : lineAfter(main, staying.front().first->standing, own))
+        for (auto& [place, width] : staying)
+            if (place->standing == dock)
+                width = rect.width();
+    // The drop leaves the line's panes the height it stands at as chosen.
+    const int now = own->height();
+    int usable = usableLineHeight(staying);
+    // Several panes staying share the line's length as the dock area
+    // likes: each keeps at least the floor it states at its width now.
+    if (staying.size() > 1)
+        for (const auto& [place, width] : staying)
+            usable = std::max(usable, QWidgetItem(place->standing).minimumSize().height() + place->strip);
+    if (usable <= 0 || now <= usable)
+        return 0;
+    lack = std::max(lack, cornerColumnsLack(main, leaves, own));
+    return now - ColumnLayout::LineHeight(now, now, usable, lack);
 }
 
 std::optional<BesideDrop> besideDrop(QMainWindow* main, const CDockablePane& dropped, const CDockablePane& target,
@@ -1451,7 +1497,17 @@ std::optional<BesideDrop> besideDrop(QMainWindow* main, const CDockablePane& dro
     int captions = 0;
     for (const ColumnItem& item : drop.items)
         captions += item.caption;
-    const int room = std::max(after.room - separator, captions);
+    int room = std::max(after.room - separator, captions);
+    // A line the pane leaves may give the column room its panes do not use.
+    int floors = separator * int(drop.items.size() - 1);
+    for (const ColumnItem& item : drop.items)
+        floors += item.floor;
+    const int given =
+        lineGivesOnLeaving(main, dropped.dockWidget(), main->dockWidgetArea(target.dockWidget()), floors - room);
+    room += given;
+    if (given > 0 && main->dockWidgetArea(dropped.dockWidget()) == Qt::TopDockWidgetArea)
+        after.top -= given;
+    drop.lineGives = given;
     drop.heights = ColumnLayout::Solve(room, drop.items);
     drop.top = after.top;
     drop.height = room + separator * int(after.entries.size());
@@ -1617,6 +1673,10 @@ bool CDockablePane::DockAt(const DropPlace& place)
         const std::vector<CDockablePane*> group = CTabbedPane::tabsOf(this);
         const QTabBar* strip = tabBarOf(main, dockWidget());
         lineHeight = dockWidget()->height() + (strip && strip->isVisible() ? strip->height() : 0);
+        // Into a side column that lacks room for its floors, the line keeps
+        // no more than its other panes show things at, as the place showed.
+        if (choice)
+            lineHeight -= choice->lineGives;
         for (const auto& [dock, pane] : panesAtSide(main, leaves))
             if (dock != dockWidget() &&
                 (dock->y() == dockWidget()->y() || std::find(group.begin(), group.end(), pane) != group.end()))
@@ -1735,6 +1795,19 @@ bool CDockablePane::DockAt(const DropPlace& place)
     if (main && (!lines.empty() || !stay.isEmpty())) {
         if (QLayout* layout = main->layout())
             layout->activate();
+        // The panes staying in the line the pane left widen into its room,
+        // and state the floors of their new widths before the line is
+        // given the height that reckoned with them.
+        if (choice && choice->lineGives > 0) {
+            for (QDockWidget* other : stay)
+                if (CDockablePane* pane = paneOf(other)) {
+                    if (QLayout* own = other->layout())
+                        own->activate();
+                    pane->UpdateMinimum();
+                }
+            if (QLayout* layout = main->layout())
+                layout->activate();
+        }
         QList<QDockWidget*> docks;
         QList<int> heights;
         const Qt::DockWidgetArea joined = main->dockWidgetArea(dock);

@@ -486,6 +486,40 @@ std::vector<LinePlace> linePlacesOf(QMainWindow* main)
     return places;
 }
 
+int usableLineHeight(const std::vector<std::pair<const LinePlace*, int>>& places)
+{
+    int usable = 0;
+    for (const auto& [place, width] : places) {
+        int floor = 0, full = 0;
+        for (QDockWidget* tab : place->tabs) {
+            const CDockablePane* pane = paneOf(tab);
+            if (!pane)
+                continue;
+            const ColumnItem item = itemAtWidth(*pane, width);
+            floor = std::max(floor, item.floor);
+            if (tab == place->standing) {
+                if (item.extra == ColumnItem::Extra::Serves)
+                    return 0;
+                full = item.full;
+            }
+        }
+        usable = std::max(usable, std::max(floor, full) + place->strip);
+    }
+    return usable;
+}
+
+int cornerColumnsLack(QMainWindow* main, Qt::DockWidgetArea side, const QDockWidget* leaveOut)
+{
+    int lack = noColumnsLack;
+    for (const SideColumn& column : cornerColumns(main, alignOf(side), leaveOut)) {
+        int floors = separatorOf(main) * int(column.entries.size() - 1);
+        for (const ColumnSlot& slot : column.entries)
+            floors += slot.item.floor;
+        lack = std::max(lack, floors - column.room);
+    }
+    return lack;
+}
+
 // The lines of panes at the top and bottom keep the heights the user chose
 // for them (a drop, a separator dragged, a restored layout): a window shown
 // smaller first squeezes a line, and the dock area would hand what the line

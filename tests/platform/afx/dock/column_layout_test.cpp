@@ -335,6 +335,40 @@ TEST(ColumnLayout, LinesHeldShortShareWhatTheyLackAsTheDockAreaShrinksThem)
         EXPECT_EQ(ColumnLayout::ShareLines(c.asks, c.floors, c.split, c.firstIsTop, c.room), c.heights) << c.name;
 }
 
+// A line chosen higher than its panes show things at gives the side columns
+// beside it what they lack for their floors, down to that height and no
+// lower, and takes its choice back as they leave it room; a line that more
+// height serves, or chosen no higher than its panes use, keeps its choice.
+// The answer is the same from the height the line then stands at, so the
+// next layout keeps it.
+TEST(ColumnLayout, ALineGivesTheColumnsWhatItsPanesDoNotUse)
+{
+    const struct {
+        const char* name;
+        int ask, now, usable, lack;
+        int height;
+    } cases[] = {
+        {"the columns hold their floors", 197, 197, 141, -10, 197},
+        {"no columns in its corners", 197, 197, 141, -(1 << 20), 197},
+        {"down to what its panes use", 197, 197, 141, 200, 141},
+        {"what the columns lack, no more", 166, 166, 141, 6, 160},
+        {"more height serves a pane", 197, 197, 0, 200, 197},
+        {"chosen below what its panes use", 130, 130, 141, 200, 130},
+        {"back to its choice as the columns leave room", 197, 141, 141, -56, 197},
+        {"partly back", 197, 141, 141, -20, 161},
+        {"held below its choice, the columns lacking", 197, 120, 141, 30, 141},
+    };
+    for (const auto& c : cases) {
+        const int height = ColumnLayout::LineHeight(c.ask, c.now, c.usable, c.lack);
+        EXPECT_EQ(height, c.height) << c.name;
+        // Laid out at that height, the columns lack what the line gave less.
+        if (c.lack > -(1 << 19)) {
+            EXPECT_EQ(ColumnLayout::LineHeight(c.ask, height, c.usable, c.lack - (c.now - height)), height)
+                << c.name << ", at the next layout";
+        }
+    }
+}
+
 // Random columns, the same seeds each run: the promises hold for any
 // inputs, and the rule is a function of them.
 // A pane of lists says more height serves it while it is below its full
