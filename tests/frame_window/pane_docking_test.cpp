@@ -4467,6 +4467,67 @@ TEST_P(DockSequence, FivePanesAtTheRightKeepTheirRowsOverDropsAnImageAndARestart
     }
 }
 
+// The navigator, the grey picker dropped below it, the build pane below
+// that, the checker and the fifth palette (floated and docked back last)
+// at the right; a paint image opened and closed, a restart. The floors no
+// longer fit: the build pane, collapsed, shows its toolbar in the room the
+// open panes' floors leave rather than a bare caption, the navigator
+// without its picture holds no more than it shows, and the picture back
+// brings back every height it had.
+TEST_P(DockSequence, APaneCollapsedAfterARestartWithNoPictureShowsItsToolbar)
+{
+    firstStart();
+    if (HasFatalFailure())
+        return;
+    const auto colour = qScopeGuard([] { Property::colorPanelSection().grayscaleMode.set(false); });
+    if (!Property::colorPanelSection().grayscaleMode.get())
+        frame->GetColorPanel()->OnCmdMsg(ID_COLOR_PICKER_GRAYSCALE, CN_COMMAND, nullptr, nullptr);
+    Kestrova::Test::settleEvents(50);
+    const auto lowerQuarterOf = [](QDockWidget* dock) {
+        const QRect place = dock->geometry();
+        return QPoint(place.center().x(), place.bottom() - place.height() / 4);
+    };
+    drag(picker(), lowerQuarterOf(navigator()));
+    ASSERT_EQ(main()->dockWidgetArea(picker()), Qt::RightDockWidgetArea);
+    drag(build(), lowerQuarterOf(picker()));
+    ASSERT_GT(build()->y(), picker()->y()) << "the build pane below the picker";
+    openFirstRow();
+    ASSERT_FALSE(frame->GetNavigatorPanel()->IsPictureEmpty()) << "the double click opened the drawing";
+    drag(palette(), main()->centralWidget()->geometry().center());
+    ASSERT_TRUE(frame->d().palettePanels.back()->IsFloating());
+    drag(palette(), lowerQuarterOf(frame->GetCheckerPanel()->dockWidget()));
+    ASSERT_EQ(main()->dockWidgetArea(palette()), Qt::RightDockWidgetArea);
+    Kestrova::Test::settleEvents(30);
+    const auto withPicture = allHeights();
+    theApp.CloseAllDocuments(false);
+    Kestrova::Test::settleEvents(30);
+    restart();
+    if (HasFatalFailure())
+        return;
+    Kestrova::Test::settleEvents(30);
+    grab(name("collapsed-toolbar-restart"));
+    const std::string when = "a restart with no picture";
+    holds(when);
+    const auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromWidget(build()));
+    ASSERT_NE(pane, nullptr);
+    QWidget* content = build()->widget();
+    if (content->height() < pane->GetLeastHeight()) {
+        const std::vector<int> firsts = pane->GetFirstHeights();
+        ASSERT_FALSE(firsts.empty()) << "the build pane states its toolbar's height";
+        EXPECT_GE(content->height(), firsts.front()) << when << ": the build pane is a bare caption";
+        EXPECT_GT(blocksBottom(content), 0) << when << ": the build pane shows no toolbar";
+    }
+    openFirstRow();
+    Kestrova::Test::settleEvents(30);
+    holds("the picture opened after the restart");
+    const auto back = allHeights();
+    ASSERT_EQ(back.size(), withPicture.size());
+    for (std::size_t i = 0; i < back.size(); ++i) {
+        EXPECT_EQ(back[i].first, withPicture[i].first);
+        EXPECT_NEAR(back[i].second, withPicture[i].second, 4) << "the picture back: " << back[i].first;
+    }
+}
+
 // Each size's seeds run from a first start, at about 0.1 to 0.25 s a step on
 // either platform. A failing seed is printed: run it again alone (300 steps)
 // with CELVANE_DOCK_SEED, and CELVANE_DOCK_TRACE=1 for a trace of its steps

@@ -140,6 +140,13 @@ ColumnItem lead(ColumnItem item)
     return item;
 }
 
+// A pane that shows its first blocks whole at these heights below its floor.
+ColumnItem firsts(ColumnItem item, std::vector<int> heights)
+{
+    item.firsts = std::move(heights);
+    return item;
+}
+
 // While the floors do not fit, every pane shows its floor whole or its
 // caption alone: no pane is left between them, an empty band under its
 // caption, while another could have had its floor.
@@ -256,6 +263,29 @@ TEST(ColumnLayout, FloorsThatDoNotFitOpenPanesWholeFromTheTop)
           captioned(whole(rows(202, 449, 206), {202, 232, 288, 314}), 19), captioned(rows(196, 286, 19), 19),
           captioned(picture(98, 131, 260), 19), captioned(picture(98, 131, 284), 19)},
          {50, 194, 202, 196, 122, 23}},
+        // The captions leave 240: the empty picture's floor and the
+        // picture's open (120 left), the build pane's 180 does not fit; its
+        // first blocks whole at 120 do, before the empty picture is raised
+        // toward its full height. A bare caption there left the empty
+        // picture 60 it shows nothing with beside the collapsed pane.
+        {"a collapsed pane shows its first blocks before an open one takes more than its floor",
+         300,
+         {captioned(emptyPicture(60, 120), 20), captioned(picture(100, 100), 20),
+          firsts(captioned(rows(200, 300), 20), {50, 80, 120})},
+         {80, 100, 120}},
+        {"first blocks that do not fit in what the open floors leave leave the caption alone",
+         230,
+         {captioned(emptyPicture(60, 120), 20), captioned(picture(100, 100), 20),
+          firsts(captioned(rows(200, 300), 20), {90, 120})},
+         {110, 100, 20}},
+        // 60 left past the first floor: the upper collapsed pane's first
+        // blocks take 40 of it, the lower one's do not fit in the 20 left,
+        // which the open pane cannot use and the upper one takes.
+        {"collapsed panes show their first blocks from the top",
+         200,
+         {captioned(rows(100, 100), 20), firsts(captioned(rows(150, 200), 20), {60}),
+          firsts(captioned(rows(150, 200), 20), {60})},
+         {100, 80, 20}},
         {"a caption above its floor counts as the floor",
          100,
          {captioned(rows(10, 10), 30), captioned(rows(150, 200), 20)},
