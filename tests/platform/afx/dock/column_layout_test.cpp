@@ -508,6 +508,81 @@ TEST(ColumnLayout, NoItemIsBelowItsFloorWhileAnotherHoldsMoreThanItShows)
     }
 }
 
+// Random columns that do not hold every floor, their panes stating first
+// blocks below their floors: a collapsed pane stands at its caption or at
+// one of its first heights (the first collapsed one may hold more, what
+// the open ones cannot use), and no open pane holds room above its floor
+// that would show a collapsed pane's next first blocks whole.
+TEST(ColumnLayout, CollapsedPanesShowTheirFirstBlocksBeforeOpenOnesGrow)
+{
+    for (unsigned seed = 1; seed <= 400; ++seed) {
+        std::mt19937 random(seed);
+        const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+        std::vector<ColumnItem> items(std::size_t(pick(2, 6)));
+        int floors = 0;
+        for (ColumnItem& item : items) {
+            item.caption = pick(10, 30);
+            item.floor = item.caption + pick(0, 200);
+            item.full = item.floor + pick(0, 200);
+            item.extra = Extra(pick(0, 2));
+            item.chosen = pick(0, 1) ? pick(1, 500) : 0;
+            for (int first = item.caption + pick(5, 60); first < item.floor && pick(0, 3) > 0; first += pick(5, 60))
+                item.firsts.push_back(first);
+            floors += item.floor;
+        }
+        if (pick(0, 1))
+            items[std::size_t(pick(0, int(items.size()) - 1))].lead = true;
+        const int room = pick(0, floors - 1);
+        const std::vector<int> heights = ColumnLayout::Solve(room, items);
+        const std::string what = "seed " + std::to_string(seed);
+        ASSERT_EQ(heights.size(), items.size()) << what;
+        int total = 0, captions = 0;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            total += heights[i];
+            captions += items[i].caption;
+        }
+        EXPECT_EQ(total, room) << what;
+        if (captions >= room)
+            continue;
+        // What the open panes hold above their floors, and the band a
+        // collapsed pane holds above the first blocks it shows.
+        int aboveFloors = 0;
+        bool anyOpen = false;
+        std::vector<int> shows(items.size(), 0);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const ColumnItem& item = items[i];
+            if (heights[i] >= item.floor) {
+                aboveFloors += heights[i] - item.floor;
+                anyOpen = true;
+                continue;
+            }
+            shows[i] = item.caption;
+            for (const int first : item.firsts)
+                if (first <= heights[i])
+                    shows[i] = first;
+        }
+        if (!anyOpen)
+            continue;
+        bool banded = false;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (heights[i] < items[i].floor && heights[i] != shows[i]) {
+                EXPECT_FALSE(banded) << what << ": two collapsed panes hold bands above their first blocks";
+                banded = true;
+            }
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (heights[i] >= items[i].floor)
+                continue;
+            for (const int first : items[i].firsts)
+                if (first > shows[i]) {
+                    EXPECT_GT(first - heights[i], aboveFloors)
+                        << what << ": collapsed pane " << i << " at " << heights[i] << " could show its blocks at "
+                        << first << " from the " << aboveFloors << " open panes hold above their floors";
+                    break;
+                }
+        }
+    }
+}
+
 // The left side, the client area and the right side giving up the width a
 // new line lacks: equal shares from those with slack, none past its own.
 TEST(ShrinkShares, EqualSharesEachNoMoreThanItsSlack)
