@@ -76,6 +76,8 @@ struct ColumnItem {
     int full = 0;
     bool served = false;
     int shows = 0;
+    // The heights below its floor at which it shows its first blocks whole.
+    std::vector<int> firsts{};
 };
 
 // The greatest of pane's whole heights (offset added) up to height, where
@@ -108,6 +110,28 @@ void expectNoPaneBelowItsFloorBesideUnusedRoom(const std::vector<ColumnItem>& co
                                 << below->floor << ", while " << over->name << " holds " << over->height
                                 << " px and shows all it can at "
                                 << (over->shows > 0 ? std::min(over->shows, over->full) : over->full);
+}
+
+// No open pane of a column holds room above its floor that would show a
+// collapsed pane's next first blocks whole (a pixel either way for the
+// dock area's rounding).
+void expectCollapsedPanesShowTheirFirstBlocks(const std::vector<ColumnItem>& column, const std::string& when)
+{
+    int aboveFloors = 0;
+    for (const ColumnItem& item : column)
+        if (item.height >= item.floor - 1)
+            aboveFloors += std::max(0, item.height - item.floor);
+    for (const ColumnItem& item : column) {
+        if (item.height >= item.floor - 1)
+            continue;
+        for (const int first : item.firsts)
+            if (first > item.height + 1) {
+                EXPECT_GT(first - item.height, aboveFloors - 2)
+                    << when << ": " << item.name << " is " << item.height << " px and would show its blocks at "
+                    << first << " while the open panes hold " << aboveFloors << " px above their floors";
+                break;
+            }
+    }
 }
 
 class PaneDocking : public FrameFixture, public testing::WithParamInterface<QSize> {
@@ -4114,8 +4138,11 @@ protected:
                 item.full = std::max(item.full, caption + std::max(item.floor - caption, pane->GetNeededHeight()));
                 item.served = item.served || (pane->TakesExtraHeight() && !pane->IsPictureEmpty());
             }
-            if (tabs.size() == 1)
+            if (tabs.size() == 1) {
                 item.shows = wholeUpTo(*paneOf(dock), item.height, captionHeight(dock));
+                for (const int first : paneOf(dock)->GetFirstHeights())
+                    item.firsts.push_back(captionHeight(dock) + first);
+            }
             item.height += strip;
             item.floor += strip;
             item.full += strip;
@@ -4135,8 +4162,10 @@ protected:
     void holds(const std::string& when)
     {
         captionsAndPlaces(when.c_str());
-        for (const std::vector<ColumnItem>& column : sideColumns())
+        for (const std::vector<ColumnItem>& column : sideColumns()) {
             expectNoPaneBelowItsFloorBesideUnusedRoom(column, when);
+            expectCollapsedPanesShowTheirFirstBlocks(column, when);
+        }
         // A strip with no tabs shown in the window would take the clicks
         // meant for the strip of a group under it.
         for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
