@@ -472,6 +472,45 @@ TEST_F(PaneBlocks, TheBuildPaneShowsItsKindRowsWhereTheyFit)
     EXPECT_FALSE(build.TakesExtraHeight());
 }
 
+// Below its floor, where its column collapses it, the build pane shows its
+// first rows whole at the heights it states for them: its toolbar alone,
+// then the header, then the settings; a pixel less shows one row fewer,
+// and below its toolbar nothing shows.
+TEST_F(PaneBlocks, TheBuildPaneBelowItsFloorShowsItsFirstRowsAtTheHeightsItStates)
+{
+    BuildPanel& build = *frame->d().buildPanel;
+    BuildPanelPrivate& d = build.privatePart();
+    floatAt(build, 238, 400);
+    const std::vector<int> firsts = build.GetFirstHeights();
+    ASSERT_EQ(firsts.size(), 3u) << "a cut is open: the toolbar, the header and the settings";
+    EXPECT_TRUE(std::is_sorted(firsts.begin(), firsts.end()));
+    EXPECT_LT(firsts.back(), build.GetLeastHeight());
+    const auto shown = [&] {
+        std::vector<bool> rows;
+        for (const CWnd* wnd :
+             std::initializer_list<const CWnd*>{&d.mainToolBar, d.colorSwatch.get(), &d.settingsCombo})
+            rows.push_back(!geometryOfShown(*wnd).isEmpty());
+        return rows;
+    };
+    const struct {
+        int height;
+        std::vector<bool> rows; // the toolbar, the swatch, the settings
+    } cases[] = {
+        {firsts[0] - 1, {false, false, false}}, {firsts[0], {true, false, false}},
+        {firsts[1] - 1, {true, false, false}},  {firsts[1], {true, true, false}},
+        {firsts[2] - 1, {true, true, false}},   {firsts[2], {true, true, true}},
+    };
+    for (const auto& c : cases) {
+        floatAt(build, 238, c.height);
+        const std::string when = "build at " + std::to_string(c.height);
+        windowsWholeInside(build, when);
+        EXPECT_EQ(shown(), c.rows) << when;
+        EXPECT_TRUE(geometryOfShown(d.layerList).isEmpty()) << when << ": a layer list below the floor";
+    }
+    floatAt(build, 238, firsts[0]);
+    grab(build, QStringLiteral("build-toolbar-alone"));
+}
+
 // A picture pane with nothing to show is not served by more height, at
 // its need or far above it: its column hands its spare height to a pane
 // that uses it first. The navigator with a paint image open is.

@@ -76,6 +76,8 @@ struct ColumnItem {
     int full = 0;
     bool served = false;
     int shows = 0;
+    // The heights below its floor at which it shows its first blocks whole.
+    std::vector<int> firsts{};
 };
 
 // The greatest of pane's whole heights (offset added) up to height, where
@@ -108,6 +110,28 @@ void expectNoPaneBelowItsFloorBesideUnusedRoom(const std::vector<ColumnItem>& co
                                 << below->floor << ", while " << over->name << " holds " << over->height
                                 << " px and shows all it can at "
                                 << (over->shows > 0 ? std::min(over->shows, over->full) : over->full);
+}
+
+// No open pane of a column holds room above its floor that would show a
+// collapsed pane's next first blocks whole (a pixel either way for the
+// dock area's rounding).
+void expectCollapsedPanesShowTheirFirstBlocks(const std::vector<ColumnItem>& column, const std::string& when)
+{
+    int aboveFloors = 0;
+    for (const ColumnItem& item : column)
+        if (item.height >= item.floor - 1)
+            aboveFloors += std::max(0, item.height - item.floor);
+    for (const ColumnItem& item : column) {
+        if (item.height >= item.floor - 1)
+            continue;
+        for (const int first : item.firsts)
+            if (first > item.height + 1) {
+                EXPECT_GT(first - item.height, aboveFloors - 2)
+                    << when << ": " << item.name << " is " << item.height << " px and would show its blocks at "
+                    << first << " while the open panes hold " << aboveFloors << " px above their floors";
+                break;
+            }
+    }
 }
 
 class PaneDocking : public FrameFixture, public testing::WithParamInterface<QSize> {
@@ -4208,8 +4232,11 @@ protected:
                 item.full = std::max(item.full, caption + std::max(item.floor - caption, pane->GetNeededHeight()));
                 item.served = item.served || (pane->TakesExtraHeight() && !pane->IsPictureEmpty());
             }
-            if (tabs.size() == 1)
+            if (tabs.size() == 1) {
                 item.shows = wholeUpTo(*paneOf(dock), item.height, captionHeight(dock));
+                for (const int first : paneOf(dock)->GetFirstHeights())
+                    item.firsts.push_back(captionHeight(dock) + first);
+            }
             item.height += strip;
             item.floor += strip;
             item.full += strip;
@@ -4229,8 +4256,10 @@ protected:
     void holds(const std::string& when)
     {
         captionsAndPlaces(when.c_str());
-        for (const std::vector<ColumnItem>& column : sideColumns())
+        for (const std::vector<ColumnItem>& column : sideColumns()) {
             expectNoPaneBelowItsFloorBesideUnusedRoom(column, when);
+            expectCollapsedPanesShowTheirFirstBlocks(column, when);
+        }
         // A strip with no tabs shown in the window would take the clicks
         // meant for the strip of a group under it.
         for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
@@ -4558,6 +4587,67 @@ TEST_P(DockSequence, FivePanesAtTheRightKeepTheirRowsOverDropsAnImageAndARestart
         }
         openFirstRow();
         step("a paint image opened after the restart", "five-right-restart-image");
+    }
+}
+
+// The navigator, the grey picker dropped below it, the build pane below
+// that, the checker and the fifth palette (floated and docked back last)
+// at the right; a paint image opened and closed, a restart. The floors no
+// longer fit: the build pane, collapsed, shows its toolbar in the room the
+// open panes' floors leave rather than a bare caption, the navigator
+// without its picture holds no more than it shows, and the picture back
+// brings back every height it had.
+TEST_P(DockSequence, APaneCollapsedAfterARestartWithNoPictureShowsItsToolbar)
+{
+    firstStart();
+    if (HasFatalFailure())
+        return;
+    const auto colour = qScopeGuard([] { Property::colorPanelSection().grayscaleMode.set(false); });
+    if (!Property::colorPanelSection().grayscaleMode.get())
+        frame->GetColorPanel()->OnCmdMsg(ID_COLOR_PICKER_GRAYSCALE, CN_COMMAND, nullptr, nullptr);
+    Kestrova::Test::settleEvents(50);
+    const auto lowerQuarterOf = [](QDockWidget* dock) {
+        const QRect place = dock->geometry();
+        return QPoint(place.center().x(), place.bottom() - place.height() / 4);
+    };
+    drag(picker(), lowerQuarterOf(navigator()));
+    ASSERT_EQ(main()->dockWidgetArea(picker()), Qt::RightDockWidgetArea);
+    drag(build(), lowerQuarterOf(picker()));
+    ASSERT_GT(build()->y(), picker()->y()) << "the build pane below the picker";
+    openFirstRow();
+    ASSERT_FALSE(frame->GetNavigatorPanel()->IsPictureEmpty()) << "the double click opened the drawing";
+    drag(palette(), main()->centralWidget()->geometry().center());
+    ASSERT_TRUE(frame->d().palettePanels.back()->IsFloating());
+    drag(palette(), lowerQuarterOf(frame->GetCheckerPanel()->dockWidget()));
+    ASSERT_EQ(main()->dockWidgetArea(palette()), Qt::RightDockWidgetArea);
+    Kestrova::Test::settleEvents(30);
+    const auto withPicture = allHeights();
+    theApp.CloseAllDocuments(false);
+    Kestrova::Test::settleEvents(30);
+    restart();
+    if (HasFatalFailure())
+        return;
+    Kestrova::Test::settleEvents(30);
+    grab(name("collapsed-toolbar-restart"));
+    const std::string when = "a restart with no picture";
+    holds(when);
+    const auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromWidget(build()));
+    ASSERT_NE(pane, nullptr);
+    QWidget* content = build()->widget();
+    if (content->height() < pane->GetLeastHeight()) {
+        const std::vector<int> firsts = pane->GetFirstHeights();
+        ASSERT_FALSE(firsts.empty()) << "the build pane states its toolbar's height";
+        EXPECT_GE(content->height(), firsts.front()) << when << ": the build pane is a bare caption";
+        EXPECT_GT(blocksBottom(content), 0) << when << ": the build pane shows no toolbar";
+    }
+    openFirstRow();
+    Kestrova::Test::settleEvents(30);
+    holds("the picture opened after the restart");
+    const auto back = allHeights();
+    ASSERT_EQ(back.size(), withPicture.size());
+    for (std::size_t i = 0; i < back.size(); ++i) {
+        EXPECT_EQ(back[i].first, withPicture[i].first);
+        EXPECT_NEAR(back[i].second, withPicture[i].second, 4) << "the picture back: " << back[i].first;
     }
 }
 

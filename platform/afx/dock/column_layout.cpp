@@ -268,10 +268,23 @@ std::vector<int> ColumnLayout::Solve(int room, const std::vector<ColumnItem>& it
             open[i] = true;
             left -= floors[i] - captions[i];
         }
+    // A collapsed pane shows its first blocks whole in what the open
+    // floors leave, before an open pane takes room above its floor: a pane
+    // that can show its toolbar is not left a bare caption.
+    for (std::size_t i = 0; i < count; ++i) {
+        result[i] = int(captions[i]);
+        if (open[i])
+            continue;
+        for (auto first = items[i].firsts.rbegin(); first != items[i].firsts.rend(); ++first)
+            if (*first > captions[i] && *first < floors[i] && *first - captions[i] <= left) {
+                left -= *first - captions[i];
+                result[i] = *first;
+                break;
+            }
+    }
     std::vector<ColumnItem> opened;
     long long openRoom = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        result[i] = int(captions[i]);
         if (open[i]) {
             // A height chosen above what a pane shows takes nothing here:
             // it would leave an empty band beside a collapsed pane.

@@ -29,6 +29,10 @@ struct ColumnItem {
     // the last up to the full one shows no more than the last); empty:
     // every height shows more.
     std::vector<int> wholes{};
+    // The heights from its caption up to its floor at which it shows its
+    // first blocks whole (ascending), for while it is collapsed; empty: it
+    // shows nothing below its floor.
+    std::vector<int> firsts{};
     // The pane the user placed last (dropped there or showed): while the
     // column cannot hold every floor, it opens before the others.
     bool lead = false;
@@ -39,8 +43,10 @@ public:
     // The items' heights in room pixels (separators excluded), adding up to
     // room. While the floors do not fit, the items open, the lead first,
     // then from the top down: each that still fits takes its floor whole,
-    // the others keep their
-    // captions alone, and the open items share the rest as below (so no
+    // the others keep their captions alone, each collapsed item from the
+    // top taking the greatest of its first heights that still fits (its
+    // first blocks before any open item's room above its floor), and the
+    // open items share the rest as below (so no
     // item stands between its caption and its floor, showing an empty
     // band, while another could have had its floor), but for what none of
     // them uses (none that more height serves, each at its full or chosen

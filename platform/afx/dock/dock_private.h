@@ -69,6 +69,11 @@ inline QString needKey(const CDockablePane& pane)
     // Whole heights that change lay the column out as a changed need does.
     for (const int whole : pane.GetWholeHeights())
         key += u',' + QString::number(whole);
+    if (const std::vector<int> firsts = pane.GetFirstHeights(); !firsts.empty()) {
+        key += u';';
+        for (const int first : firsts)
+            key += u',' + QString::number(first);
+    }
     return key;
 }
 

@@ -189,6 +189,10 @@ public:
     // gives the part of a height below the need above the whole one under
     // it to a pane that can use it.
     virtual std::vector<int> GetWholeHeights() const { return {}; }
+    // The heights below its floor at which the pane shows its first blocks
+    // whole (ascending): a pane its column collapses keeps the greatest
+    // that fits in what the open panes' floors leave, not a bare caption.
+    virtual std::vector<int> GetFirstHeights() const { return {}; }
     // Applies the minimum again and lays the pane's column out anew when
     // its floor, full height or picture changed.
     void UpdateNeededHeight();

@@ -139,6 +139,8 @@ ColumnItem itemOf(const CDockablePane& pane)
                     chosenOf(pane.dockWidget()), caption};
     for (const int whole : pane.GetWholeHeights())
         item.wholes.push_back(caption + whole);
+    for (const int first : pane.GetFirstHeights())
+        item.firsts.push_back(caption + first);
     return item;
 }
 
@@ -155,6 +157,7 @@ ColumnItem slotItem(const ColumnSlot& slot, const std::function<ColumnItem(const
             item.full = one.full;
             item.extra = one.extra;
             item.wholes = one.wholes;
+            item.firsts = one.firsts;
         }
         item.chosen = std::max(item.chosen, one.chosen);
         item.caption = std::max(item.caption, one.caption);
@@ -165,6 +168,8 @@ ColumnItem slotItem(const ColumnSlot& slot, const std::function<ColumnItem(const
     item.caption += slot.strip;
     for (int& whole : item.wholes)
         whole += slot.strip;
+    for (int& first : item.firsts)
+        first += slot.strip;
     if (item.chosen > 0)
         item.chosen += slot.strip;
     item.lead = slot.item.lead;

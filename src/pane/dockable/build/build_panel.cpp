@@ -375,10 +375,16 @@ void BuildPanelPrivate::RecalcLayout()
         // the rows before it left, else hidden and its height left to the
         // rows after it.
         const int headerHeight = LayOutHeader(area, columnCount, mainBar);
-        if (area.top + headerHeight <= area.bottom)
+        if (area.top + headerHeight <= area.bottom) {
             area.top += headerHeight;
-        else
+        } else if (columnCount == 1 && area.top + mainBar.cy <= area.bottom) {
+            // A pane its column collapses shows its toolbar alone, and
+            // nothing after the header that does not fit.
+            headerRows.SetRect(CRect(area.left, area.top, area.right, area.top + mainBar.cy));
+            area.top = area.bottom;
+        } else {
             headerRows.HideRows();
+        }
         const int settingsHeight = LayOutSettings(area, columnCount, mainBar.cx);
         if (area.top + settingsHeight <= area.bottom)
             area.top += settingsHeight;
@@ -487,6 +493,22 @@ std::vector<int> BuildPanelPrivate::WholeHeights() const
         }
     }
     return wholes;
+}
+
+std::vector<int> BuildPanelPrivate::FirstHeights() const
+{
+    const int floor = NeedAndFloor().second;
+    if (!data || !data->options() || !data->options()->HasSelectedSettings())
+        return {};
+    const CSize mainBar = fixedSize(mainToolBar);
+    CRect area;
+    const int columnCount = std::min(GetColumnCount(area), 4);
+    const int header = HeaderHeight(columnCount, mainBar.cy);
+    std::vector<int> firsts;
+    for (const int height : {columnCount == 1 ? mainBar.cy : header, header, header + SettingsHeight(columnCount)})
+        if (height > 0 && height < floor && (firsts.empty() || height > firsts.back()))
+            firsts.push_back(height);
+    return firsts;
 }
 
 int BuildPanelPrivate::LayOutHeader(const CRect& area, int columnCount, const CSize& toolBar)
@@ -977,6 +999,8 @@ int BuildPanel::GetLeastHeight() const { return d_ ? d_->NeedAndFloor().second :
 bool BuildPanel::TakesExtraHeight() const { return false; }
 
 std::vector<int> BuildPanel::GetWholeHeights() const { return d_ ? d_->WholeHeights() : std::vector<int>(); }
+
+std::vector<int> BuildPanel::GetFirstHeights() const { return d_ ? d_->FirstHeights() : std::vector<int>(); }
 
 BlockHeights BuildPanel::FullBlockHeights() const
 {

@@ -81,6 +81,7 @@ public:
     // floor are reckoned at the client's width as it is, before a layout.
     bool TakesExtraHeight() const override;
     std::vector<int> GetWholeHeights() const override;
+    std::vector<int> GetFirstHeights() const override;
     // Each block's height with every line it has: a list's rows, a grid's
     // rows outside closed groups (none without properties).
     BlockHeights FullBlockHeights() const;

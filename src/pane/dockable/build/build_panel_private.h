@@ -109,6 +109,9 @@ public:
     // shows more than at any height below; empty where its blocks stand
     // in more than one column.
     std::vector<int> WholeHeights() const;
+    // The heights below the floor that show the first rows whole: the
+    // toolbar, the header, the header and the settings.
+    std::vector<int> FirstHeights() const;
     int GetColumnCount(CRect& rect) const;
     void InvalidateAll(bool erase);
 

@@ -140,6 +140,13 @@ ColumnItem lead(ColumnItem item)
     return item;
 }
 
+// A pane that shows its first blocks whole at these heights below its floor.
+ColumnItem firsts(ColumnItem item, std::vector<int> heights)
+{
+    item.firsts = std::move(heights);
+    return item;
+}
+
 // While the floors do not fit, every pane shows its floor whole or its
 // caption alone: no pane is left between them, an empty band under its
 // caption, while another could have had its floor.
@@ -256,6 +263,29 @@ TEST(ColumnLayout, FloorsThatDoNotFitOpenPanesWholeFromTheTop)
           captioned(whole(rows(202, 449, 206), {202, 232, 288, 314}), 19), captioned(rows(196, 286, 19), 19),
           captioned(picture(98, 131, 260), 19), captioned(picture(98, 131, 284), 19)},
          {50, 194, 202, 196, 122, 23}},
+        // The captions leave 240: the empty picture's floor and the
+        // picture's open (120 left), the build pane's 180 does not fit; its
+        // first blocks whole at 120 do, before the empty picture is raised
+        // toward its full height. A bare caption there left the empty
+        // picture 60 it shows nothing with beside the collapsed pane.
+        {"a collapsed pane shows its first blocks before an open one takes more than its floor",
+         300,
+         {captioned(emptyPicture(60, 120), 20), captioned(picture(100, 100), 20),
+          firsts(captioned(rows(200, 300), 20), {50, 80, 120})},
+         {80, 100, 120}},
+        {"first blocks that do not fit in what the open floors leave leave the caption alone",
+         230,
+         {captioned(emptyPicture(60, 120), 20), captioned(picture(100, 100), 20),
+          firsts(captioned(rows(200, 300), 20), {90, 120})},
+         {110, 100, 20}},
+        // 60 left past the first floor: the upper collapsed pane's first
+        // blocks take 40 of it, the lower one's do not fit in the 20 left,
+        // which the open pane cannot use and the upper one takes.
+        {"collapsed panes show their first blocks from the top",
+         200,
+         {captioned(rows(100, 100), 20), firsts(captioned(rows(150, 200), 20), {60}),
+          firsts(captioned(rows(150, 200), 20), {60})},
+         {100, 80, 20}},
         {"a caption above its floor counts as the floor",
          100,
          {captioned(rows(10, 10), 30), captioned(rows(150, 200), 20)},
@@ -508,6 +538,81 @@ TEST(ColumnLayout, NoItemIsBelowItsFloorWhileAnotherHoldsMoreThanItShows)
                     EXPECT_LE(heights[j], std::max(full, items[j].chosen)) << what << ": " << j << " beside " << i;
                 }
             }
+        }
+    }
+}
+
+// Random columns that do not hold every floor, their panes stating first
+// blocks below their floors: a collapsed pane stands at its caption or at
+// one of its first heights (the first collapsed one may hold more, what
+// the open ones cannot use), and no open pane holds room above its floor
+// that would show a collapsed pane's next first blocks whole.
+TEST(ColumnLayout, CollapsedPanesShowTheirFirstBlocksBeforeOpenOnesGrow)
+{
+    for (unsigned seed = 1; seed <= 400; ++seed) {
+        std::mt19937 random(seed);
+        const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+        std::vector<ColumnItem> items(std::size_t(pick(2, 6)));
+        int floors = 0;
+        for (ColumnItem& item : items) {
+            item.caption = pick(10, 30);
+            item.floor = item.caption + pick(0, 200);
+            item.full = item.floor + pick(0, 200);
+            item.extra = Extra(pick(0, 2));
+            item.chosen = pick(0, 1) ? pick(1, 500) : 0;
+            for (int first = item.caption + pick(5, 60); first < item.floor && pick(0, 3) > 0; first += pick(5, 60))
+                item.firsts.push_back(first);
+            floors += item.floor;
+        }
+        if (pick(0, 1))
+            items[std::size_t(pick(0, int(items.size()) - 1))].lead = true;
+        const int room = pick(0, floors - 1);
+        const std::vector<int> heights = ColumnLayout::Solve(room, items);
+        const std::string what = "seed " + std::to_string(seed);
+        ASSERT_EQ(heights.size(), items.size()) << what;
+        int total = 0, captions = 0;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            total += heights[i];
+            captions += items[i].caption;
+        }
+        EXPECT_EQ(total, room) << what;
+        if (captions >= room)
+            continue;
+        // What the open panes hold above their floors, and the band a
+        // collapsed pane holds above the first blocks it shows.
+        int aboveFloors = 0;
+        bool anyOpen = false;
+        std::vector<int> shows(items.size(), 0);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const ColumnItem& item = items[i];
+            if (heights[i] >= item.floor) {
+                aboveFloors += heights[i] - item.floor;
+                anyOpen = true;
+                continue;
+            }
+            shows[i] = item.caption;
+            for (const int first : item.firsts)
+                if (first <= heights[i])
+                    shows[i] = first;
+        }
+        if (!anyOpen)
+            continue;
+        bool banded = false;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (heights[i] < items[i].floor && heights[i] != shows[i]) {
+                EXPECT_FALSE(banded) << what << ": two collapsed panes hold bands above their first blocks";
+                banded = true;
+            }
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (heights[i] >= items[i].floor)
+                continue;
+            for (const int first : items[i].firsts)
+                if (first > shows[i]) {
+                    EXPECT_GT(first - heights[i], aboveFloors)
+                        << what << ": collapsed pane " << i << " at " << heights[i] << " could show its blocks at "
+                        << first << " from the " << aboveFloors << " open panes hold above their floors";
+                    break;
+                }
         }
     }
 }
