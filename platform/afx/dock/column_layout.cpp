@@ -272,6 +272,17 @@ std::vector<int> ColumnLayout::Solve(int room, const std::vector<ColumnItem>& it
     long long openRoom = 0;
     for (std::size_t i = 0; i < count; ++i) {
         result[i] = int(captions[i]);
+        // A collapsed item the user left between its caption and its floor
+        // (a separator let go there while its floor did not fit) keeps that
+        // height, from the top down, out of what the open items' floors
+        // leave: they take their floors first, and only the room above
+        // them yields to the choice. A height chosen at or above the floor
+        // was chosen open; collapsed, the item keeps its caption.
+        if (!open[i] && items[i].chosen > captions[i] && items[i].chosen < floors[i]) {
+            const long long part = std::min<long long>(items[i].chosen - captions[i], left);
+            result[i] += int(part);
+            left -= part;
+        }
         if (open[i]) {
             // A height chosen above what a pane shows takes nothing here:
             // it would leave an empty band beside a collapsed pane.

@@ -40,7 +40,9 @@ public:
     // room. While the floors do not fit, the items open, the lead first,
     // then from the top down: each that still fits takes its floor whole,
     // the others keep their
-    // captions alone, and the open items share the rest as below (so no
+    // captions alone (or, from the top down, the height the user chose
+    // between caption and floor, out of what the open floors leave: a
+    // separator let go there), and the open items share the rest as below (so no
     // item stands between its caption and its floor, showing an empty
     // band, while another could have had its floor), but for what none of
     // them uses (none that more height serves, each at its full or chosen
