@@ -220,8 +220,9 @@ protected:
         return QPoint(aimed.left() + aimed.width() / 4, aimed.top() + captionHeight(dock) + 8);
     }
     // A left-button drag between two points of the main window (a separator
-    // between panes or columns pulled), the events going to its window.
-    void pull(QPoint from, QPoint to, int steps = 8)
+    // between panes or columns pulled), the events going to its window;
+    // during is called at the last move, before the release.
+    void pull(QPoint from, QPoint to, int steps = 8, const std::function<void()>& during = {})
     {
         QWindow* window = main()->window()->windowHandle();
         const auto send = [&](QPoint point, Qt::MouseButtons buttons, Qt::MouseButton button, QEvent::Type type) {
@@ -233,6 +234,8 @@ protected:
         send(from, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
         for (int step = 1; step <= steps; ++step)
             send(from + (to - from) * step / steps, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
+        if (during)
+            during();
         send(to, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
         Kestrova::Test::settleEvents(20);
     }
@@ -3503,6 +3506,111 @@ TEST_P(DockedSizes, TheCutPaneSizedBelowItsRowsSettlesWhereTheUserLeftIt)
     }
     EXPECT_NEAR(cutDock()->height(), aim, 2) << "the cut pane keeps the height the user left it at";
     cutPaneKeepsItsRows("sized below its rows", cutDock());
+}
+
+// A separator of a right column that cannot hold every pane's floor, let
+// go where the panes' floors allow, in two states a user reaches: the
+// picker dropped on the build pane, the cut pane and the checker in a top
+// line and the palette floating (the build pane left with little more than
+// its caption, the separator under it pulled down into the room the
+// navigator's empty picture held), and the checker and the picker dropped
+// on the build pane (the separator under the navigator pulled up, the
+// palette below it collapsed), with the cut pane in the column too where
+// the window is high enough for the navigator to give some of its room.
+// The column stays where it was let go, over further events, another pane
+// shown and hidden (or hidden and shown) and a restart.
+TEST_P(DockedSizes, ASeparatorLetGoBesideACollapsedPaneStaysWhereTheUserLeftIt)
+{
+    const auto checker = [&] { return frame->GetCheckerPanel()->dockWidget(); };
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    const auto dropOnLowerHalf = [&](QDockWidget* dragged, QDockWidget* onto) {
+        const QRect aimed = onto->geometry();
+        drag(dragged, QPoint(aimed.center().x(), aimed.bottom() - aimed.height() / 4));
+        ASSERT_EQ(main()->dockWidgetArea(dragged), Qt::RightDockWidgetArea);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+        std::function<QDockWidget*()> above;
+        int by;
+        std::function<CDockablePane*()> elsewhere;
+        const char* grabbed;
+        // The least window height at which the floors leave the separator
+        // room to move.
+        int least = 0;
+    } cases[] = {
+        {"the separator under the build pane pulled down, the cut pane and the checker in a top line",
+         [&] {
+             drag(cutDock(), QPoint(client().center().x(), client().top() + 2));
+             ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::TopDockWidgetArea);
+             const QRect line = cutDock()->geometry();
+             drag(checker(), QPoint(line.right() - 10, line.center().y()));
+             ASSERT_EQ(main()->dockWidgetArea(checker()), Qt::TopDockWidgetArea);
+             drag(palette(), client().center());
+             ASSERT_TRUE(frame->d().palettePanels.back()->IsFloating());
+             dropOnLowerHalf(picker(), build());
+         },
+         [&] { return build(); }, 80, [&]() -> CDockablePane* { return frame->d().palettePanels.back().get(); },
+         "sep-under-build"},
+        {"the separator under the navigator pulled up, the palette below it",
+         [&] {
+             dropOnLowerHalf(checker(), build());
+             dropOnLowerHalf(picker(), build());
+         },
+         [&] { return navigator(); }, -70, [&]() -> CDockablePane* { return frame->GetCutPanel(); },
+         "sep-under-navigator"},
+        {"the separator under the navigator pulled up, the cut pane in the column too",
+         [&] {
+             dropOnLowerHalf(checker(), build());
+             dropOnLowerHalf(cutDock(), build());
+             dropOnLowerHalf(picker(), build());
+         },
+         [&] { return navigator(); }, -70, [&]() -> CDockablePane* { return frame->d().palettePanels.front().get(); },
+         "sep-under-navigator-six", 800},
+    };
+    for (std::size_t n = 0; n < std::size(cases); ++n) {
+        const auto& c = cases[n];
+        SCOPED_TRACE(c.what);
+        if (GetParam().height() < c.least)
+            continue;
+        if (n > 0) {
+            firstStart();
+            if (HasFatalFailure())
+                return;
+        }
+        c.arrange();
+        if (HasFatalFailure())
+            return;
+        QDockWidget* above = c.above();
+        const std::vector<QDockWidget*> column = columnOf(above);
+        const auto at = std::find(column.begin(), column.end(), above);
+        ASSERT_TRUE(at != column.end() && at + 1 != column.end()) << "a pane below it";
+        const QRect upper = above->geometry();
+        const QPoint from(upper.center().x(), (upper.bottom() + (*(at + 1))->y() + 1) / 2);
+        const Heights before = heightsOf(above);
+        Heights during;
+        pull(from, from + QPoint(0, c.by), 8, [&] { during = heightsOf(above); });
+        ASSERT_NE(during, before) << "the separator moved";
+        Kestrova::Test::settleEvents(30);
+        grab(name(c.grabbed));
+        sameHeights(heightsOf(above), during, 1, "let go");
+        Kestrova::Test::settleEvents(30);
+        sameHeights(heightsOf(above), during, 1, "over further events");
+        CDockablePane* elsewhere = c.elsewhere();
+        const bool shown = elsewhere->IsVisible();
+        for (int toggle = 0; toggle < 2; ++toggle) {
+            frame->OnCmdMsg(UINT(elsewhere->GetDlgCtrlID()), CN_COMMAND, nullptr, nullptr);
+            Kestrova::Test::settleEvents(30);
+        }
+        ASSERT_EQ(elsewhere->IsVisible(), shown);
+        sameHeights(heightsOf(above), during, 1,
+                    shown ? "another pane hidden and shown" : "another pane shown and hidden");
+        restart();
+        if (HasFatalFailure())
+            return;
+        grab(name((std::string(c.grabbed) + "-restarted").c_str()));
+        sameHeights(heightsOf(c.above()), during, 4, "after a restart");
+    }
 }
 
 // The calls posted to a main window (its layouts) but for its captions'

@@ -268,13 +268,23 @@ std::vector<int> ColumnLayout::Solve(int room, const std::vector<ColumnItem>& it
             open[i] = true;
             left -= floors[i] - captions[i];
         }
-    // A collapsed pane shows its first blocks whole in what the open
-    // floors leave, before an open pane takes room above its floor: a pane
-    // that can show its toolbar is not left a bare caption.
+    // A collapsed pane keeps what the open floors leave before an open pane
+    // takes room above its floor, from the top down: the height the user
+    // left it at between its caption and its floor (a separator let go
+    // there while its floor did not fit), else the greatest of its first
+    // heights that fits, so that a pane that can show its toolbar is not
+    // left a bare caption. A height chosen at or above the floor was chosen
+    // while the pane was open and holds nothing once it is collapsed.
     for (std::size_t i = 0; i < count; ++i) {
         result[i] = int(captions[i]);
         if (open[i])
             continue;
+        if (items[i].chosen > captions[i] && items[i].chosen < floors[i]) {
+            const long long part = std::min<long long>(items[i].chosen - captions[i], left);
+            result[i] += int(part);
+            left -= part;
+            continue;
+        }
         for (auto first = items[i].firsts.rbegin(); first != items[i].firsts.rend(); ++first)
             if (*first > captions[i] && *first < floors[i] && *first - captions[i] <= left) {
                 left -= *first - captions[i];

@@ -44,9 +44,11 @@ public:
     // room. While the floors do not fit, the items open, the lead first,
     // then from the top down: each that still fits takes its floor whole,
     // the others keep their captions alone, each collapsed item from the
-    // top taking the greatest of its first heights that still fits (its
-    // first blocks before any open item's room above its floor), and the
-    // open items share the rest as below (so no
+    // top taking the height the user chose between its caption and its
+    // floor (a separator let go there), else the greatest of its first
+    // heights, as far as it fits in what the open floors leave (before any
+    // open item's room above its floor), and the open items share the rest
+    // as below (so no
     // item stands between its caption and its floor, showing an empty
     // band, while another could have had its floor), but for what none of
     // them uses (none that more height serves, each at its full or chosen

@@ -286,6 +286,32 @@ TEST(ColumnLayout, FloorsThatDoNotFitOpenPanesWholeFromTheTop)
          {captioned(rows(100, 100), 20), firsts(captioned(rows(150, 200), 20), {60}),
           firsts(captioned(rows(150, 200), 20), {60})},
          {100, 80, 20}},
+        // The right side of a 960 x 600 window with the picker dropped on
+        // the build pane: the build pane's floor does not fit, and the user
+        // pulled the separator under it down, taking the room the
+        // navigator's empty picture held above its floor. Each item keeps
+        // the height it was let go at.
+        {"a collapsed pane keeps the height its separator was let go at",
+         303,
+         {captioned(whole(rows(222, 469, 123), {222, 252, 308}), 19), lead(captioned(picture(128, 148, 128), 19)),
+          captioned({52, 126, Extra::Holds, 52}, 19)},
+         {123, 128, 52}},
+        // The palette at the foot of the column, collapsed, pulled up to
+        // 40 of its floor's 50 while the navigator above it went to its
+        // floor.
+        {"a collapsed pane pulled up keeps what the open floors leave it",
+         494,
+         {captioned(rows(222, 469, 222), 19), lead(captioned(picture(128, 148, 128), 19)),
+          captioned({52, 52, Extra::Holds, 52}, 19), captioned({52, 126, Extra::Holds, 52}, 19),
+          captioned(rows(50, 81, 40), 19)},
+         {222, 128, 52, 52, 40}},
+        // The open panes keep their floors before a choice of a collapsed
+        // one: the lead's 100 opens, and the second, sized to 140 earlier,
+        // keeps what is left above its caption, not its choice.
+        {"a collapsed pane's chosen height yields to the open panes' floors",
+         200,
+         {lead(captioned(rows(100, 120), 20)), captioned(rows(150, 200, 140), 20)},
+         {100, 100}},
         {"a caption above its floor counts as the floor",
          100,
          {captioned(rows(10, 10), 30), captioned(rows(150, 200), 20)},
@@ -469,17 +495,21 @@ TEST(ColumnLayout, NoItemIsBelowItsFloorWhileAnotherHoldsMoreThanItShows)
         EXPECT_EQ(total, room) << what;
         EXPECT_EQ(belowFloor, floors > room) << what;
         if (belowFloor && captions < room) {
-            // Every item shows its floor whole or its caption alone, but
-            // for one that takes what nothing else can: the first to open
-            // where no floor fits, else the first collapsed one. The lead
-            // opens wherever its floor fits beside the captions, and the
-            // room the collapsed items leave cannot open any of them.
+            // Every item shows its floor whole or its caption alone (or,
+            // collapsed, at most the height the user left it at between
+            // the two), but for one that takes what nothing else can: the
+            // first to open where no floor fits, else the first collapsed
+            // one. The lead opens wherever its floor fits beside the
+            // captions, and the room the collapsed items leave cannot open
+            // any of them.
             std::vector<bool> open(items.size());
+            std::vector<int> kept(items.size());
             int spare = room, between = 0;
             for (std::size_t i = 0; i < items.size(); ++i) {
                 const int caption = std::min(items[i].caption, items[i].floor);
+                kept[i] = items[i].chosen > caption && items[i].chosen < items[i].floor ? items[i].chosen : caption;
                 open[i] = heights[i] >= items[i].floor;
-                between += !open[i] && heights[i] != caption;
+                between += !open[i] && heights[i] > kept[i];
                 spare -= open[i] ? items[i].floor : caption;
             }
             EXPECT_LE(between, 1) << what << ": items between their captions and floors";
@@ -490,9 +520,19 @@ TEST(ColumnLayout, NoItemIsBelowItsFloorWhileAnotherHoldsMoreThanItShows)
                 if (!open[i]) {
                     const int caption = std::min(items[i].caption, items[i].floor);
                     EXPECT_GT(items[i].floor - caption, spare) << what << ": item " << i << " could open";
-                    if (heights[i] != caption) {
+                    EXPECT_GE(heights[i], caption) << what << ": item " << i;
+                    if (heights[i] > kept[i]) {
                         EXPECT_EQ(i, taker) << what;
                     }
+                }
+            // The room above the open items' floors goes to the heights
+            // the user left collapsed items at first.
+            bool raised = false;
+            for (std::size_t i = 0; i < items.size(); ++i)
+                raised = raised || (open[i] && heights[i] > items[i].floor);
+            for (std::size_t i = 0; raised && anyOpen && i < items.size(); ++i)
+                if (!open[i]) {
+                    EXPECT_GE(heights[i], kept[i]) << what << ": item " << i << " below the height it was left at";
                 }
             // The lead opens whenever its floor fits beside the captions.
             for (std::size_t i = 0; i < items.size(); ++i)
@@ -545,7 +585,8 @@ TEST(ColumnLayout, NoItemIsBelowItsFloorWhileAnotherHoldsMoreThanItShows)
 // Random columns that do not hold every floor, their panes stating first
 // blocks below their floors: a collapsed pane stands at its caption or at
 // one of its first heights (the first collapsed one may hold more, what
-// the open ones cannot use), and no open pane holds room above its floor
+// the open ones cannot use; one the user left between its caption and its
+// floor holds that), and no open pane holds room above its floor
 // that would show a collapsed pane's next first blocks whole.
 TEST(ColumnLayout, CollapsedPanesShowTheirFirstBlocksBeforeOpenOnesGrow)
 {
@@ -590,6 +631,13 @@ TEST(ColumnLayout, CollapsedPanesShowTheirFirstBlocksBeforeOpenOnesGrow)
                 anyOpen = true;
                 continue;
             }
+            // A height the user left it at between caption and floor is
+            // the user's band (as much of it as fits).
+            const bool left = item.chosen > item.caption && item.chosen < item.floor;
+            if (left) {
+                shows[i] = heights[i];
+                continue;
+            }
             shows[i] = item.caption;
             for (const int first : item.firsts)
                 if (first <= heights[i])
@@ -604,7 +652,8 @@ TEST(ColumnLayout, CollapsedPanesShowTheirFirstBlocksBeforeOpenOnesGrow)
                 banded = true;
             }
         for (std::size_t i = 0; i < items.size(); ++i) {
-            if (heights[i] >= items[i].floor)
+            const bool userBand = items[i].chosen > items[i].caption && items[i].chosen < items[i].floor;
+            if (heights[i] >= items[i].floor || userBand)
                 continue;
             for (const int first : items[i].firsts)
                 if (first > shows[i]) {
