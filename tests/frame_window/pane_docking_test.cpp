@@ -43,6 +43,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
@@ -958,6 +959,31 @@ TEST_P(DockedSizes, HeightsLeftAtTheSeparatorComeBackAfterARestart)
             filled += height;
         EXPECT_EQ(filled, main()->centralWidget()->height()) << when << ": the column ends at its bottom";
     }
+}
+
+// A paint image opened and closed, then a restart at the same size: the
+// status bar fills its panes (the memory readout, the message) as the
+// image opens, and the room it leaves the docks stays as at a start, so
+// the client area and every side pane come back to the pixel (a column
+// whose floors just fit would collapse a pane for one pixel less).
+TEST_P(DockedSizes, APaintImageOpenedAndClosedLeavesTheDocksTheRoomARestartGives)
+{
+    const auto status = [&] { return main()->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly); };
+    ASSERT_NE(status(), nullptr);
+    const int started = status()->height();
+    openFirstRow();
+    ASSERT_FALSE(frame->GetNavigatorPanel()->IsPictureEmpty()) << "the double click opened the drawing";
+    Kestrova::Test::settleEvents(50);
+    EXPECT_EQ(status()->height(), started) << "the status bar with a paint image open";
+    theApp.CloseAllDocuments(false);
+    Kestrova::Test::settleEvents(30);
+    const QRect client = main()->centralWidget()->geometry();
+    const Heights left = shownHeights();
+    restart();
+    grab(name("sizes-image-closed-restarted"));
+    EXPECT_EQ(status()->height(), started) << "the status bar after a restart";
+    EXPECT_EQ(main()->centralWidget()->geometry(), client) << "the client area after a restart";
+    sameHeights(shownHeights(), left, 0, "after a restart");
 }
 
 // The colour picker dropped below the build pane in a full column, where
