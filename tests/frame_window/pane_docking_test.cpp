@@ -1324,6 +1324,87 @@ TEST_P(DockedSizes, ADropThatLowersATopLinesFloorShowsWhatTheHeldLineAcrossTakes
     captionsAndPlaces("the navigator beside the palette");
 }
 
+// A line at the top of two panes pulled high, so that each keeps the
+// line's height as chosen, then the picker dropped on the navigator's
+// caption: the group the two form asks for that height and its tab strip,
+// the palette beside it for the height alone, and the line stands at the
+// palette's. The palette dropped beside the build pane, in a line under
+// it, leaves the group the height the line stood at, the navigator's tab
+// behind too, and the drop takes the place shown.
+TEST_P(DockedSizes, APaneLeavingAGroupsLineLeavesEveryTabTheLinesHeight)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    const auto topEdge = [&] { return QPoint(client().center().x(), client().top() + 4); };
+    drag(navigator(), topEdge());
+    QRect aimed = navigator()->geometry();
+    drag(palette(), QPoint(aimed.right() - aimed.width() / 4, aimed.center().y()));
+    ASSERT_EQ(main()->dockWidgetArea(navigator()), Qt::TopDockWidgetArea);
+    ASSERT_EQ(palette()->y(), navigator()->y()) << "beside the navigator";
+    const QPoint from(client().center().x(), client().top() - 3);
+    pull(from, QPoint(from.x(), from.y() + client().height() / 3));
+    Kestrova::Test::settleEvents(20);
+    aimed = navigator()->geometry();
+    drag(picker(), QPoint(aimed.center().x(), aimed.top() + captionHeight(navigator()) / 2));
+    ASSERT_TRUE(main()->tabifiedDockWidgets(picker()).contains(navigator())) << "no group of the picker";
+    const Heights grouped = shownHeights();
+    restart();
+    sameHeights(shownHeights(), grouped, 4, "the group over a restart");
+    drag(build(), topEdge());
+    ASSERT_EQ(main()->dockWidgetArea(build()), Qt::TopDockWidgetArea);
+    ASSERT_GT(build()->y(), palette()->y()) << "a line of its own, under the group's";
+    aimed = build()->geometry();
+    QRect shown;
+    drag(palette(), QPoint(aimed.left() + aimed.width() / 4, aimed.center().y()), [&] { shown = dropPlace(); });
+    grab(name("sizes-group-line-left"));
+    ASSERT_FALSE(shown.isEmpty());
+    ASSERT_EQ(palette()->y(), build()->y()) << "beside the build pane";
+    tookPlace(palette(), shown, "beside the build pane");
+    captionsAndPlaces("beside the build pane");
+}
+
+// Two lines at the bottom, the palette's at its floor and the cut pane's
+// under it pulled high, then the window made shorter than the cut pane's
+// line and the right column's captions need: the captions hold the client
+// row, and the cut pane's line stands below its height. The navigator,
+// dragged out of the column beside the palette, frees its caption's room
+// there: the cut pane's line takes it back as the dock area lays the lines
+// out again, and moves the palette's line away from the edge as the place
+// shows.
+TEST_P(DockedSizes, APaneLeavingASideColumnLetsTheHeldLinesTakeTheRoomItFrees)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    drag(palette(), QPoint(client().center().x(), client().bottom() - 4));
+    drag(cutDock(), QPoint(client().center().x(), client().bottom() - 4));
+    ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::BottomDockWidgetArea);
+    ASSERT_EQ(main()->dockWidgetArea(palette()), Qt::BottomDockWidgetArea);
+    ASSERT_GT(cutDock()->y(), palette()->y()) << "the cut pane's line at the window's edge";
+    const QPoint over(client().center().x(), client().bottom() + 3);
+    pull(over, QPoint(over.x(), client().top() + client().height() / 4));
+    Kestrova::Test::settleEvents(20);
+    const QPoint between(client().center().x(), cutDock()->y() - 3);
+    pull(between, QPoint(between.x(), palette()->y()));
+    Kestrova::Test::settleEvents(20);
+    // The client row at the right column's captions, and a little less.
+    int captions = 0;
+    for (QDockWidget* dock : shownDocks())
+        if (main()->dockWidgetArea(dock) == Qt::RightDockWidgetArea && main()->rect().intersects(dock->geometry()))
+            captions += captionHeight(dock) + main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent);
+    const int tall = cutDock()->height();
+    frame->widget()->resize(GetParam().width(), GetParam().height() - (client().height() - captions) - 30);
+    Kestrova::Test::settleEvents(50);
+    ASSERT_LT(cutDock()->height(), tall) << "the shorter window holds the cut pane's line below its height";
+    ASSERT_GT(cutDock()->height(), frame->GetCutPanel()->GetLeastHeight()) << "above its floor";
+    ASSERT_EQ(main()->dockWidgetArea(navigator()), Qt::RightDockWidgetArea);
+    const QRect aimed = palette()->geometry();
+    QRect shown;
+    drag(navigator(), QPoint(aimed.right() - aimed.width() / 4, aimed.center().y()), [&] { shown = dropPlace(); });
+    grab(name("sizes-held-line-column-freed"));
+    ASSERT_FALSE(shown.isEmpty());
+    ASSERT_EQ(navigator()->y(), palette()->y()) << "beside the palette";
+    tookPlace(navigator(), shown, "beside the palette");
+    captionsAndPlaces("beside the palette");
+}
+
 // A line at the bottom pulled high, then a pane that comes into the right
 // column (dropped there, or shown again from its menu), which can no longer
 // hold every floor beside the line: the line keeps its height, the column

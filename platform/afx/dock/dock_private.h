@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -288,6 +289,10 @@ void applyWidths(QMainWindow* main);
 void forgetRestoredWidths(QMainWindow* main);
 // The places of the lines at main's top and bottom.
 std::vector<LinePlace> linePlacesOf(QMainWindow* main);
+// The height each line of places is chosen at, by side and top: the least
+// its places chose, a group's tab strip with its choice (a pane whose
+// choice is lower holds the line there).
+std::map<std::pair<int, int>, int> lineChoices(QMainWindow* main, const std::vector<LinePlace>& places);
 void applyLines(QMainWindow* main);
 // The widths, the lines and the side columns of main laid out at once.
 void applySides(QMainWindow* main);
