@@ -43,6 +43,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
@@ -1025,6 +1026,31 @@ TEST_P(DockedSizes, HeightsLeftAtTheSeparatorComeBackAfterARestart)
     }
 }
 
+// A paint image opened and closed, then a restart at the same size: the
+// status bar fills its panes (the memory readout, the message) as the
+// image opens, and the room it leaves the docks stays as at a start, so
+// the client area and every side pane come back to the pixel (a column
+// whose floors just fit would collapse a pane for one pixel less).
+TEST_P(DockedSizes, APaintImageOpenedAndClosedLeavesTheDocksTheRoomARestartGives)
+{
+    const auto status = [&] { return main()->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly); };
+    ASSERT_NE(status(), nullptr);
+    const int started = status()->height();
+    openFirstRow();
+    ASSERT_FALSE(frame->GetNavigatorPanel()->IsPictureEmpty()) << "the double click opened the drawing";
+    Kestrova::Test::settleEvents(50);
+    EXPECT_EQ(status()->height(), started) << "the status bar with a paint image open";
+    theApp.CloseAllDocuments(false);
+    Kestrova::Test::settleEvents(30);
+    const QRect client = main()->centralWidget()->geometry();
+    const Heights left = shownHeights();
+    restart();
+    grab(name("sizes-image-closed-restarted"));
+    EXPECT_EQ(status()->height(), started) << "the status bar after a restart";
+    EXPECT_EQ(main()->centralWidget()->geometry(), client) << "the client area after a restart";
+    sameHeights(shownHeights(), left, 0, "after a restart");
+}
+
 // The colour picker dropped below the build pane in a full column, where
 // it gets less than its rows need, and a restart: every pane of the
 // column comes back at the height it was left at. With a drawing open
@@ -1322,6 +1348,87 @@ TEST_P(DockedSizes, ADropThatLowersATopLinesFloorShowsWhatTheHeldLineAcrossTakes
     ASSERT_EQ(navigator()->y(), palette()->y()) << "beside the palette";
     tookPlace(navigator(), shown, "the navigator beside the palette");
     captionsAndPlaces("the navigator beside the palette");
+}
+
+// A line at the top of two panes pulled high, so that each keeps the
+// line's height as chosen, then the picker dropped on the navigator's
+// caption: the group the two form asks for that height and its tab strip,
+// the palette beside it for the height alone, and the line stands at the
+// palette's. The palette dropped beside the build pane, in a line under
+// it, leaves the group the height the line stood at, the navigator's tab
+// behind too, and the drop takes the place shown.
+TEST_P(DockedSizes, APaneLeavingAGroupsLineLeavesEveryTabTheLinesHeight)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    const auto topEdge = [&] { return QPoint(client().center().x(), client().top() + 4); };
+    drag(navigator(), topEdge());
+    QRect aimed = navigator()->geometry();
+    drag(palette(), QPoint(aimed.right() - aimed.width() / 4, aimed.center().y()));
+    ASSERT_EQ(main()->dockWidgetArea(navigator()), Qt::TopDockWidgetArea);
+    ASSERT_EQ(palette()->y(), navigator()->y()) << "beside the navigator";
+    const QPoint from(client().center().x(), client().top() - 3);
+    pull(from, QPoint(from.x(), from.y() + client().height() / 3));
+    Kestrova::Test::settleEvents(20);
+    aimed = navigator()->geometry();
+    drag(picker(), QPoint(aimed.center().x(), aimed.top() + captionHeight(navigator()) / 2));
+    ASSERT_TRUE(main()->tabifiedDockWidgets(picker()).contains(navigator())) << "no group of the picker";
+    const Heights grouped = shownHeights();
+    restart();
+    sameHeights(shownHeights(), grouped, 4, "the group over a restart");
+    drag(build(), topEdge());
+    ASSERT_EQ(main()->dockWidgetArea(build()), Qt::TopDockWidgetArea);
+    ASSERT_GT(build()->y(), palette()->y()) << "a line of its own, under the group's";
+    aimed = build()->geometry();
+    QRect shown;
+    drag(palette(), QPoint(aimed.left() + aimed.width() / 4, aimed.center().y()), [&] { shown = dropPlace(); });
+    grab(name("sizes-group-line-left"));
+    ASSERT_FALSE(shown.isEmpty());
+    ASSERT_EQ(palette()->y(), build()->y()) << "beside the build pane";
+    tookPlace(palette(), shown, "beside the build pane");
+    captionsAndPlaces("beside the build pane");
+}
+
+// Two lines at the bottom, the palette's at its floor and the cut pane's
+// under it pulled high, then the window made shorter than the cut pane's
+// line and the right column's captions need: the captions hold the client
+// row, and the cut pane's line stands below its height. The navigator,
+// dragged out of the column beside the palette, frees its caption's room
+// there: the cut pane's line takes it back as the dock area lays the lines
+// out again, and moves the palette's line away from the edge as the place
+// shows.
+TEST_P(DockedSizes, APaneLeavingASideColumnLetsTheHeldLinesTakeTheRoomItFrees)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    drag(palette(), QPoint(client().center().x(), client().bottom() - 4));
+    drag(cutDock(), QPoint(client().center().x(), client().bottom() - 4));
+    ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::BottomDockWidgetArea);
+    ASSERT_EQ(main()->dockWidgetArea(palette()), Qt::BottomDockWidgetArea);
+    ASSERT_GT(cutDock()->y(), palette()->y()) << "the cut pane's line at the window's edge";
+    const QPoint over(client().center().x(), client().bottom() + 3);
+    pull(over, QPoint(over.x(), client().top() + client().height() / 4));
+    Kestrova::Test::settleEvents(20);
+    const QPoint between(client().center().x(), cutDock()->y() - 3);
+    pull(between, QPoint(between.x(), palette()->y()));
+    Kestrova::Test::settleEvents(20);
+    // The client row at the right column's captions, and a little less.
+    int captions = 0;
+    for (QDockWidget* dock : shownDocks())
+        if (main()->dockWidgetArea(dock) == Qt::RightDockWidgetArea && main()->rect().intersects(dock->geometry()))
+            captions += captionHeight(dock) + main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent);
+    const int tall = cutDock()->height();
+    frame->widget()->resize(GetParam().width(), GetParam().height() - (client().height() - captions) - 30);
+    Kestrova::Test::settleEvents(50);
+    ASSERT_LT(cutDock()->height(), tall) << "the shorter window holds the cut pane's line below its height";
+    ASSERT_GT(cutDock()->height(), frame->GetCutPanel()->GetLeastHeight()) << "above its floor";
+    ASSERT_EQ(main()->dockWidgetArea(navigator()), Qt::RightDockWidgetArea);
+    const QRect aimed = palette()->geometry();
+    QRect shown;
+    drag(navigator(), QPoint(aimed.right() - aimed.width() / 4, aimed.center().y()), [&] { shown = dropPlace(); });
+    grab(name("sizes-held-line-column-freed"));
+    ASSERT_FALSE(shown.isEmpty());
+    ASSERT_EQ(navigator()->y(), palette()->y()) << "beside the palette";
+    tookPlace(navigator(), shown, "beside the palette");
+    captionsAndPlaces("beside the palette");
 }
 
 // A line at the bottom pulled high, then a pane that comes into the right

@@ -9,6 +9,9 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QStringList>
+
+#include <algorithm>
 
 IMPLEMENT_DYNAMIC(CMFCStatusBar, CWnd)
 IMPLEMENT_DYNAMIC(CProgressCtrl, CWnd)
@@ -113,6 +116,27 @@ bool CMFCStatusBar::SetIndicators(const UINT* ids, int count)
         panes_.push_back(pane);
         applyPane(panes_.back());
     }
+    // Every pane as high as the tallest of the bar's own texts (its panes'
+    // strings and the idle message) in a bordered pane: a text shown later
+    // whose script falls back to a taller font, or a pane shown once it
+    // has a text, leaves the bar's height and the room it leaves the docks
+    // as they were at the start.
+    QLabel sample;
+    sample.setFont(row->font());
+    sample.setFrameShape(QFrame::StyledPanel);
+    sample.setFrameShadow(QFrame::Sunken);
+    sample.setTextFormat(Qt::PlainText);
+    int height = sample.sizeHint().height();
+    QStringList texts{AfxLoadString(AFX_IDS_IDLEMESSAGE)};
+    for (const Pane& pane : panes_)
+        if (pane.id != ID_SEPARATOR)
+            texts.append(AfxLoadString(pane.id));
+    for (const QString& text : texts) {
+        sample.setText(text);
+        height = std::max(height, sample.sizeHint().height());
+    }
+    for (Pane& pane : panes_)
+        pane.label->setFixedHeight(height);
     return true;
 }
 

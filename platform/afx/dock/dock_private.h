@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -293,6 +294,10 @@ void applyWidths(QMainWindow* main);
 void forgetRestoredWidths(QMainWindow* main);
 // The places of the lines at main's top and bottom.
 std::vector<LinePlace> linePlacesOf(QMainWindow* main);
+// The height each line of places is chosen at, by side and top: the least
+// its places chose, a group's tab strip with its choice (a pane whose
+// choice is lower holds the line there).
+std::map<std::pair<int, int>, int> lineChoices(QMainWindow* main, const std::vector<LinePlace>& places);
 void applyLines(QMainWindow* main);
 // The greatest height at which each pane of a line shows everything, each
 // place at the width given, its group's strip with it; 0 where more

@@ -1141,8 +1141,13 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
             return false;
         };
         bool shared = false;
+        // Moved along its own line, the pane changes no line's height: the
+        // dock area shares nothing anew, and a line held below its choice
+        // stays as it stands.
+        const bool alongOwnLine = !IsFloating() && main->dockWidgetArea(dockWidget()) == areaOf(site.side) &&
+                                  dockWidget()->y() == panes[std::size_t(place.site)]->dockWidget()->y();
         if (!holdsLineAlone(main, dockWidget()) && CTabbedPane::tabsOf(this).size() < 2) {
-            if (chosen > place.indicator.height() && floor <= place.indicator.height())
+            if (chosen > place.indicator.height() && floor <= place.indicator.height() && !alongOwnLine)
                 shared = shareWithLines(chosen);
             else if (floor > place.indicator.height())
                 // The line grows to its floor at least, the lines beside it
@@ -1179,13 +1184,27 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                                   : panes[std::size_t(place.site)]->dockWidget()->y();
                 std::map<int, std::pair<int, int>> outer, inner; // by top: height, least height
                 for (const auto& [dock, pane] : panesAtSide(main, areaOf(site.side))) {
-                    if (dock == dockWidget() || !main->rect().intersects(dock->geometry()) || dock->y() == y)
+                    if (!main->rect().intersects(dock->geometry()) || dock->y() == y)
                         continue;
+                    // The group the dragged tab leaves stays where it
+                    // stands, its other tabs' floors in it (the tabs
+                    // behind stand outside the window).
+                    std::vector<const CDockablePane*> standing{pane};
+                    if (dock == dockWidget()) {
+                        if (!tabStayingFor(dock))
+                            continue;
+                        standing.clear();
+                        for (const CDockablePane* tab : CTabbedPane::tabsOf(pane))
+                            if (tab && tab != this && !tab->dockWidget()->isHidden())
+                                standing.push_back(tab);
+                    }
                     const bool nearer = bottom ? dock->y() > y : dock->y() < y;
                     auto& [height, least] = (nearer ? outer : inner)[dock->y()];
                     height = std::max(height, dock->height());
-                    const int minimum = QWidgetItem(dock).minimumSize().height();
-                    least = std::max(least, nearer ? std::min(minimum, pane->GetCaptionHeight()) : minimum);
+                    for (const CDockablePane* tab : standing) {
+                        const int minimum = QWidgetItem(tab->dockWidget()).minimumSize().height();
+                        least = std::max(least, nearer ? std::min(minimum, tab->GetCaptionHeight()) : minimum);
+                    }
                 }
                 const auto roomOf = [](const std::map<int, std::pair<int, int>>& lines) {
                     int room = 0;
@@ -1219,34 +1238,58 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
         if (!own->isFloating() && main->dockWidgetArea(own) == areaOf(site.side) && holdsLineAlone(main, own) &&
             (bottom ? own->y() > aimedDock->y() : own->y() < aimedDock->y()))
             place.indicator.translate(0, (bottom ? 1 : -1) * (own->height() + separatorOf(main)));
-        // The room a line the dragged pane held alone leaves lets the lines
-        // of this side that stand below the heights chosen for them take
-        // those heights (applyLines), all of them where the room holds them,
-        // else the one held line as much as the room gives: the lines
-        // nearer the edge move the line aimed at away from it, and that
-        // line grows.
-        if (holdsLineAlone(main, own)) {
+        // The room the drop frees (a line the dragged pane held alone goes;
+        // a pane leaving a side column lowers the captions the client row
+        // keeps, lackBesideClient) lets the lines of this side that stand
+        // below the heights chosen for them take those heights (applyLines,
+        // then releaseHeldLines): all of them where the room holds them,
+        // else the one held line as much as the room gives. A line takes the
+        // least choice of its places (lineChoices). The lines nearer the
+        // edge move the line aimed at away from it, and that line grows.
+        // Where the lines are shared anew (shareWithLines), that sharing
+        // holds them already.
+        const bool alone = holdsLineAlone(main, own);
+        if (alone || !shared) {
             const QDockWidget* aimedStanding =
                 standsInPlaceOf(main, panes[std::size_t(place.site)]->dockWidget(), own) ? own : aimedDock;
-            const int freed = own->height() + separatorOf(main);
-            int held = 0, heldLines = 0, nearer = 0, mine = 0, mineNow = 0;
-            for (const LinePlace& line : linePlacesOf(main)) {
-                if (main->dockWidgetArea(line.standing) != areaOf(site.side) ||
-                    std::find(line.tabs.begin(), line.tabs.end(), own) != line.tabs.end() ||
-                    !main->rect().intersects(line.standing->geometry()))
+            constexpr int asked = 1 << 20;
+            const int freed = asked - lackBesideClient(main, own, site.side, asked);
+            std::vector<LinePlace> places;
+            for (LinePlace& line : linePlacesOf(main))
+                if (main->dockWidgetArea(line.standing) == areaOf(site.side) &&
+                    std::find(line.tabs.begin(), line.tabs.end(), own) == line.tabs.end() &&
+                    main->rect().intersects(line.standing->geometry()))
+                    places.push_back(std::move(line));
+            const std::map<std::pair<int, int>, int> choices = lineChoices(main, places);
+            std::map<int, int> heights; // by top, strips with them
+            for (const LinePlace& line : places)
+                heights[line.standing->y()] =
+                    std::max(heights[line.standing->y()], line.standing->height() + line.strip);
+            const int mineNow = heights.count(aimedStanding->y()) ? heights[aimedStanding->y()] : 0;
+            int mine = 0, held = 0, heldLines = 0, nearer = 0;
+            for (const auto& [top, height] : heights) {
+                const auto choice = choices.find(std::make_pair(int(areaOf(site.side)), top));
+                // The line the dragged pane leaves keeps the height it
+                // stands at as chosen (DockAt).
+                const bool left =
+                    !own->isFloating() && main->dockWidgetArea(own) == areaOf(site.side) && top == own->y();
+                const int lack = choice == choices.end() || left ? 0 : choice->second - height;
+                if (lack <= 0)
                     continue;
-                const int lack = std::max(0, line.chosen - line.standing->height());
                 held += lack;
-                heldLines += lack > 0 ? 1 : 0;
-                if (line.standing->y() == aimedStanding->y()) {
-                    mine = std::max(mine, lack);
-                    mineNow = std::max(mineNow, line.standing->height() + line.strip);
-                } else if (bottom ? line.standing->y() > aimedStanding->y() : line.standing->y() < aimedStanding->y())
+                ++heldLines;
+                if (top == aimedStanding->y())
+                    mine = lack;
+                else if (bottom ? top > aimedStanding->y() : top < aimedStanding->y())
                     nearer += lack;
             }
-            if (held > 0 && (held <= freed || heldLines == 1)) {
-                place.indicator.translate(0, (bottom ? -1 : 1) * std::min(nearer, freed));
-                if (const int grown = mineNow + std::min(mine, freed); grown > place.indicator.height()) {
+            // What the line aimed at grows beyond its choice (its floor at
+            // its new widths) the room gives first.
+            const int beyond = mineNow > 0 ? std::max(0, place.indicator.height() - mineNow - mine) : 0;
+            const int room = std::max(0, freed - beyond);
+            if (held > 0 && (held <= room || heldLines == 1)) {
+                place.indicator.translate(0, (bottom ? -1 : 1) * std::min(nearer, room));
+                if (const int grown = mineNow + std::min(mine, room); grown > place.indicator.height()) {
                     if (bottom)
                         place.indicator.setTop(place.indicator.bottom() + 1 - grown);
                     else
@@ -1826,8 +1869,17 @@ bool CDockablePane::DockAt(const DropPlace& place)
                 const int height = std::max(1, lineHeight - (strip && strip->isVisible() ? strip->height() : 0));
                 // Moved along its own line, the pane leaves the line the
                 // height chosen for it, above the one it is held at: its
-                // place showed the line as its side shares that.
+                // place showed the line as its side shares that. A group's
+                // choice is its highest tab's (linePlacesOf), so a tab behind
+                // takes the line's height too, not an older choice of its own.
                 const bool joined = main->dockWidgetArea(dock) == leaves && other->y() == dock->y();
+                std::vector<CDockablePane*> tabs = CTabbedPane::tabsOf(paneOf(other));
+                if (tabs.empty())
+                    tabs.push_back(paneOf(other));
+                for (CDockablePane* tab : tabs)
+                    if (tab && tab != this && tab->dockWidget())
+                        tab->dockWidget()->setProperty(chosenName,
+                                                       joined ? std::max(height, chosenOf(tab->dockWidget())) : height);
                 other->setProperty(chosenName, joined ? std::max(height, chosenOf(other)) : height);
                 docks << other;
                 heights << height;

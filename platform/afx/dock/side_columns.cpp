@@ -525,6 +525,21 @@ int cornerColumnsLack(QMainWindow* main, Qt::DockWidgetArea side, const QDockWid
     return lack;
 }
 
+std::map<std::pair<int, int>, int> lineChoices(QMainWindow* main, const std::vector<LinePlace>& places)
+{
+    std::map<std::pair<int, int>, int> choices;
+    for (const LinePlace& place : places) {
+        if (place.chosen <= 0)
+            continue;
+        const auto line = std::make_pair(int(main->dockWidgetArea(place.standing)), place.standing->y());
+        const int choice = place.chosen + place.strip;
+        const auto [at, added] = choices.try_emplace(line, choice);
+        if (!added)
+            at->second = std::min(at->second, choice);
+    }
+    return choices;
+}
+
 // The lines of panes at the top and bottom keep the heights the user chose
 // for them (a drop, a separator dragged, a restored layout): a window shown
 // smaller first squeezes a line, and the dock area would hand what the line
@@ -573,10 +588,14 @@ void applyLines(QMainWindow* main)
         int& floor = floors[lineOf(place)];
         floor = std::max(floor, QWidgetItem(place.standing).minimumSize().height() + place.strip);
     }
+    // A line's places ask for one height, the line's choice: asked for
+    // several, the dock area would give the line the last one asked.
+    const std::map<std::pair<int, int>, int> choices = lineChoices(main, places);
     for (const LinePlace& place : places) {
-        if (place.chosen <= 0)
+        const auto choice = choices.find(lineOf(place));
+        if (place.chosen <= 0 || choice == choices.end())
             continue;
-        const int height = std::max(place.chosen + place.strip, floors[lineOf(place)]);
+        const int height = std::max(choice->second, floors[lineOf(place)]);
         if (height - place.strip != place.standing->height()) {
             docks << place.standing;
             heights << height;
@@ -624,8 +643,14 @@ void releaseHeldLines(QMainWindow* main)
 {
     const QLayout* layout = main->layout();
     bool held = layout && layout->totalMinimumSize().height() > main->height();
-    for (const LinePlace& place : linePlacesOf(main))
-        held = held || place.chosen > place.standing->height() || overlapsAnother(main, place.standing);
+    const std::vector<LinePlace> places = linePlacesOf(main);
+    const std::map<std::pair<int, int>, int> choices = lineChoices(main, places);
+    for (const LinePlace& place : places) {
+        const auto choice =
+            choices.find(std::make_pair(int(main->dockWidgetArea(place.standing)), place.standing->y()));
+        held = held || (choice != choices.end() && choice->second > place.standing->height() + place.strip) ||
+               overlapsAnother(main, place.standing);
+    }
     if (!held)
         return;
     for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})

@@ -212,6 +212,36 @@ TEST_F(Bars, StatusPanesByIndicator)
     EXPECT_GT(colours.size(), 4u) << "not a blank grab";
 }
 
+// The bar keeps the height it had when its panes were made, whatever they
+// show later: a pane shown once it gets its width, a text whose script
+// falls back to a taller font (the frame's docks share the room it leaves,
+// so a bar that grew would lay them out again).
+TEST_F(Bars, StatusPanesKeepTheBarsHeightWhateverTheyShow)
+{
+    CMFCStatusBar status;
+    ASSERT_TRUE(status.Create(frame));
+    const UINT indicators[] = {ID_SEPARATOR, 33792, 33795};
+    ASSERT_TRUE(status.SetIndicators(indicators, 3));
+    status.SetPaneWidth(1, status.textWidth(QStringLiteral("9999, 9999")));
+    status.SetPaneWidth(2, 0);
+    frame->ActivateFrame();
+    AfxTest::runFor(20);
+    const int started = status.statusBar()->height();
+    ASSERT_GT(started, 0);
+    const QString texts[] = {QStringLiteral("Ready"), QStringLiteral("メモリー [ 使用 8 ％ / 残り 21.43 GB ]"),
+                             QStringLiteral("準備完了 Äg"), QString()};
+    for (const QString& text : texts) {
+        status.SetPaneText(0, text);
+        status.SetPaneText(2, text);
+        status.SetPaneWidth(2, text.isEmpty() ? 0 : status.textWidth(text));
+        AfxTest::runFor(20);
+        EXPECT_EQ(status.statusBar()->height(), started) << text.toStdString();
+        CRect message;
+        status.GetItemRect(0, message);
+        EXPECT_EQ(message.Height(), status.paneLabel(1)->height()) << text.toStdString() << ": one height a pane";
+    }
+}
+
 TEST_F(Bars, AFloatingBarHasAFrameUntilItDocks)
 {
     CMFCToolBar bar;
