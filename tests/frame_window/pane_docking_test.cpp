@@ -3255,9 +3255,10 @@ TEST_P(DockedSizes, ThePickerDroppedBelowTheBuildPaneLeavesTheColumnItsRows)
             frame->GetColorPanel()->OnCmdMsg(ID_COLOR_PICKER_GRAYSCALE, CN_COMMAND, nullptr, nullptr);
         Kestrova::Test::settleEvents(50);
         grab(name(grey ? "sizes-grey-picker-below-build" : "sizes-picker-below-build"));
-        // Each pane open at its floor or more, or its caption alone; what
-        // the open ones hold above their floors would not open a closed one.
-        int spare = 0, leastClosed = INT_MAX;
+        // Each pane open at its floor or more, or its caption alone (but
+        // for one closed pane holding what no open one can use); what the
+        // open ones hold above their floors would not open a closed one.
+        int spare = 0, leastClosed = INT_MAX, closedWithRoom = 0;
         for (QDockWidget* dock : columnOf(build())) {
             auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromWidget(dock));
             ASSERT_NE(pane, nullptr);
@@ -3266,10 +3267,11 @@ TEST_P(DockedSizes, ThePickerDroppedBelowTheBuildPaneLeavesTheColumnItsRows)
             if (content >= floor) {
                 spare += content - floor;
             } else {
-                EXPECT_EQ(content, 0) << title << " stands between its caption and its floor " << floor;
+                closedWithRoom += content > 0;
                 leastClosed = std::min(leastClosed, floor);
             }
         }
+        EXPECT_LE(closedWithRoom, 1) << "closed panes standing between their captions and their floors";
         EXPECT_LT(spare, leastClosed) << "the open panes hold a closed pane's floor above their own";
         EXPECT_GE(picker()->widget()->height(), frame->GetColorPanel()->GetLeastHeight()) << "the pane dropped opens";
     }

@@ -271,26 +271,25 @@ std::vector<int> ColumnLayout::Solve(int room, const std::vector<ColumnItem>& it
     // A collapsed pane keeps what the open floors leave before an open pane
     // takes room above its floor, from the top down: the height the user
     // left it at between its caption and its floor (a separator let go
-    // there while its floor did not fit), else the greatest of its first
-    // heights that fits, so that a pane that can show its toolbar is not
-    // left a bare caption. A height chosen at or above the floor was chosen
-    // while the pane was open and holds nothing once it is collapsed.
+    // there while its floor did not fit), or the greatest of its first
+    // heights that fits where that is more, so that a pane that can show
+    // its toolbar is not left a bare caption. A height chosen at or above
+    // the floor was chosen while the pane was open and holds nothing once
+    // it is collapsed.
     for (std::size_t i = 0; i < count; ++i) {
         result[i] = int(captions[i]);
         if (open[i])
             continue;
-        if (items[i].chosen > captions[i] && items[i].chosen < floors[i]) {
-            const long long part = std::min<long long>(items[i].chosen - captions[i], left);
-            result[i] += int(part);
-            left -= part;
-            continue;
-        }
+        long long part = 0;
+        if (items[i].chosen > captions[i] && items[i].chosen < floors[i])
+            part = std::min<long long>(items[i].chosen - captions[i], left);
         for (auto first = items[i].firsts.rbegin(); first != items[i].firsts.rend(); ++first)
             if (*first > captions[i] && *first < floors[i] && *first - captions[i] <= left) {
-                left -= *first - captions[i];
-                result[i] = *first;
+                part = std::max<long long>(part, *first - captions[i]);
                 break;
             }
+        result[i] += int(part);
+        left -= part;
     }
     std::vector<ColumnItem> opened;
     long long openRoom = 0;

@@ -45,8 +45,9 @@ public:
     // then from the top down: each that still fits takes its floor whole,
     // the others keep their captions alone, each collapsed item from the
     // top taking the height the user chose between its caption and its
-    // floor (a separator let go there), else the greatest of its first
-    // heights, as far as it fits in what the open floors leave (before any
+    // floor (a separator let go there) or the greatest of its first
+    // heights where that is more, as far as it fits in what the open floors
+    // leave (before any
     // open item's room above its floor), and the open items share the rest
     // as below (so no
     // item stands between its caption and its floor, showing an empty

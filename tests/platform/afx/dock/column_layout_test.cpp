@@ -632,7 +632,8 @@ TEST(ColumnLayout, CollapsedPanesShowTheirFirstBlocksBeforeOpenOnesGrow)
                 continue;
             }
             // A height the user left it at between caption and floor is
-            // the user's band (as much of it as fits).
+            // the user's band (as much of it as fits), unless first blocks
+            // above it fit.
             const bool left = item.chosen > item.caption && item.chosen < item.floor;
             if (left) {
                 shows[i] = heights[i];
@@ -652,8 +653,7 @@ TEST(ColumnLayout, CollapsedPanesShowTheirFirstBlocksBeforeOpenOnesGrow)
                 banded = true;
             }
         for (std::size_t i = 0; i < items.size(); ++i) {
-            const bool userBand = items[i].chosen > items[i].caption && items[i].chosen < items[i].floor;
-            if (heights[i] >= items[i].floor || userBand)
+            if (heights[i] >= items[i].floor)
                 continue;
             for (const int first : items[i].firsts)
                 if (first > shows[i]) {
