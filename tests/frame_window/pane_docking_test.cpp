@@ -1822,6 +1822,43 @@ TEST_P(DockedSizes, AWindowLowerThanItsLinesLevelsThemAndADropTakesThePlaceShown
     grab(name("lower-than-lines-dropped"));
 }
 
+// A window at its least height under a top line that is a group of two
+// tabs and the bottom lines: the front tab dragged beside a pane of a
+// bottom line leaves the group in its place, without its strip, and the
+// lines level only by what the window then lacks. Reckoned without the
+// group (the tab leaves it) or with its strip, the place showed the lines
+// levelled far lower than the dock area lays them out.
+TEST_P(DockedSizes, AFrontTabLeavingATopGroupForALowWindowsBottomLineTakesThePlaceShown)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    const auto bottomBand = [&] { return QPoint(client().center().x(), client().bottom() - 6); };
+    const auto checker = [&] { return frame->GetCheckerPanel()->dockWidget(); };
+    for (QDockWidget* dock : {cutDock(), checker(), palette()})
+        drag(dock, bottomBand());
+    drag(navigator(), QPoint(client().center().x(), client().top() + 4));
+    ASSERT_EQ(main()->dockWidgetArea(navigator()), Qt::TopDockWidgetArea);
+    const QRect top = navigator()->geometry();
+    drag(build(), QPoint(top.center().x(), top.top() + captionHeight(navigator()) / 2));
+    ASSERT_TRUE(main()->tabifiedDockWidgets(build()).contains(navigator())) << "no group at the top";
+    for (int height = frame->widget()->height(); height >= frame->widget()->minimumHeight(); height -= 40) {
+        frame->widget()->resize(frame->widget()->width(), height);
+        Kestrova::Test::settleEvents(30);
+    }
+    captionsAndPlaces("in a low window");
+    grab(name("low-window-top-group"));
+    QDockWidget* front = build()->visibleRegion().isEmpty() ? navigator() : build();
+    QDockWidget* stays = front == build() ? navigator() : build();
+    const QRect aimed = palette()->geometry();
+    QRect shown;
+    drag(front, QPoint(aimed.right() - aimed.width() / 4, aimed.center().y()), [&] { shown = dropPlace(); });
+    grab(name("low-window-top-group-dropped"));
+    ASSERT_FALSE(shown.isEmpty());
+    ASSERT_EQ(main()->dockWidgetArea(front), Qt::BottomDockWidgetArea);
+    ASSERT_EQ(main()->dockWidgetArea(stays), Qt::TopDockWidgetArea);
+    tookPlace(front, shown, "the front tab beside the palette in a low window");
+    captionsAndPlaces("after the drop in a low window");
+}
+
 // A pane dropped as a tab on the caption of a bottom line's pane: the
 // group stands in the line at one height (its tab strip under its panes,
 // a pane whose floor is higher than the line raising it), and a restart

@@ -770,12 +770,17 @@ DropPlace levelledLinePlace(QMainWindow* main, const CDockablePane& dragged, con
         const Qt::DockWidgetArea at = main->dockWidgetArea(line.standing);
         Line& into = lines[{int(at), line.standing->y()}];
         into.target = into.target || (at == area && line.standing->y() == aimedTop);
+        // A group the dragged tab leaves with one tab shown loses its strip.
+        const bool leaving = std::find(line.tabs.begin(), line.tabs.end(), own) != line.tabs.end();
+        const auto others = std::count_if(line.tabs.begin(), line.tabs.end(),
+                                          [own](const QDockWidget* tab) { return tab != own && !tab->isHidden(); });
+        const int strip = leaving && others < 2 ? 0 : line.strip;
         for (QDockWidget* tab : line.tabs)
             if (tab != own)
                 if (const CDockablePane* pane = paneOf(tab)) {
                     const ColumnItem item = itemAtWidth(*pane, tab->width());
-                    into.floor = std::max(into.floor, item.floor + line.strip);
-                    into.caption = std::max(into.caption, item.caption + line.strip);
+                    into.floor = std::max(into.floor, item.floor + strip);
+                    into.caption = std::max(into.caption, item.caption + strip);
                 }
     }
     // A line the dragged pane held alone goes.

@@ -671,8 +671,16 @@ int roomForLines(QMainWindow* main, const QDockWidget* leaveOut)
 {
     QWidget* central = main->centralWidget();
     int above = central ? central->y() : 0;
+    // A tab leaving its group leaves the group in its place.
+    const auto staysInGroup = [](QDockWidget* dock) {
+        if (const CDockablePane* pane = paneOf(dock))
+            for (const CDockablePane* tab : CTabbedPane::tabsOf(pane))
+                if (tab && tab != pane && tab->dockWidget()->isVisible() && !tab->dockWidget()->isFloating())
+                    return true;
+        return false;
+    };
     for (const auto& [dock, pane] : panesAtSide(main, Qt::TopDockWidgetArea))
-        if (dock != leaveOut && main->rect().intersects(dock->geometry()))
+        if ((dock != leaveOut || staysInGroup(dock)) && main->rect().intersects(dock->geometry()))
             above = std::min(above, dock->y());
     int below = 0;
     if (const auto* bar = main->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly); bar && bar->isVisible())
