@@ -721,6 +721,26 @@ protected:
         Kestrova::Test::settleEvents(50);
         return chosen;
     }
+    // The cut pane, the checker and the palette, each dropped at the client
+    // area's bottom edge: three lines at the bottom.
+    void threeBottomLines()
+    {
+        for (QDockWidget* dock : {cutDock(), frame->GetCheckerPanel()->dockWidget(), palette()}) {
+            const QRect client = main()->centralWidget()->geometry();
+            drag(dock, QPoint(client.center().x(), client.bottom() - 6));
+        }
+    }
+    // The window made lower by steps of 40 px down to its own least height,
+    // each step checked by atEach.
+    void lowerToItsLeast(const std::function<void()>& atEach = {})
+    {
+        for (int height = frame->widget()->height(); height >= frame->widget()->minimumHeight(); height -= 40) {
+            frame->widget()->resize(frame->widget()->width(), height);
+            Kestrova::Test::settleEvents(30);
+            if (atEach)
+                atEach();
+        }
+    }
     // Where the blocks of a pane's client end: the bottom of its lowest
     // shown block.
     static int blocksBottom(QWidget* client)
@@ -1379,12 +1399,8 @@ TEST_P(DockedSizes, APaneLeavingAGroupsLineLeavesEveryTabTheLinesHeight)
     ASSERT_EQ(main()->dockWidgetArea(build()), Qt::TopDockWidgetArea);
     ASSERT_GT(build()->y(), palette()->y()) << "a line of its own, under the group's";
     aimed = build()->geometry();
-    QRect shown;
-    drag(palette(), QPoint(aimed.left() + aimed.width() / 4, aimed.center().y()), [&] { shown = dropPlace(); });
-    grab(name("sizes-group-line-left"));
-    ASSERT_FALSE(shown.isEmpty());
-    ASSERT_EQ(palette()->y(), build()->y()) << "beside the build pane";
-    tookPlace(palette(), shown, "beside the build pane");
+    dropsBeside(palette(), build(), QPoint(aimed.left() + aimed.width() / 4, aimed.center().y()),
+                "sizes-group-line-left", "beside the build pane");
     captionsAndPlaces("beside the build pane");
 }
 
@@ -1422,12 +1438,8 @@ TEST_P(DockedSizes, APaneLeavingASideColumnLetsTheHeldLinesTakeTheRoomItFrees)
     ASSERT_GT(cutDock()->height(), frame->GetCutPanel()->GetLeastHeight()) << "above its floor";
     ASSERT_EQ(main()->dockWidgetArea(navigator()), Qt::RightDockWidgetArea);
     const QRect aimed = palette()->geometry();
-    QRect shown;
-    drag(navigator(), QPoint(aimed.right() - aimed.width() / 4, aimed.center().y()), [&] { shown = dropPlace(); });
-    grab(name("sizes-held-line-column-freed"));
-    ASSERT_FALSE(shown.isEmpty());
-    ASSERT_EQ(navigator()->y(), palette()->y()) << "beside the palette";
-    tookPlace(navigator(), shown, "beside the palette");
+    dropsBeside(navigator(), palette(), QPoint(aimed.right() - aimed.width() / 4, aimed.center().y()),
+                "sizes-held-line-column-freed", "beside the palette");
     captionsAndPlaces("beside the palette");
 }
 
@@ -1797,29 +1809,19 @@ TEST_P(DockedSizes, AWindowMadeLowerLeavesNoLineUnderItsPanes)
 // the panes reaching over the next line.
 TEST_P(DockedSizes, AWindowLowerThanItsLinesLevelsThemAndADropTakesThePlaceShown)
 {
-    const auto client = [&] { return main()->centralWidget()->geometry(); };
-    const auto bottomBand = [&] { return QPoint(client().center().x(), client().bottom() - 6); };
-    const auto checker = [&] { return frame->GetCheckerPanel()->dockWidget(); };
-    for (QDockWidget* dock : {cutDock(), checker(), palette()})
-        drag(dock, bottomBand());
+    threeBottomLines();
     // Down to the window's own least height, by steps.
-    for (int height = frame->widget()->height(); height >= frame->widget()->minimumHeight(); height -= 40) {
-        frame->widget()->resize(frame->widget()->width(), height);
-        Kestrova::Test::settleEvents(30);
+    lowerToItsLeast([&] {
         const std::string when = "at " + std::to_string(frame->widget()->height()) + " px";
         captionsAndPlaces(when.c_str());
-    }
+    });
     grab(name("lower-than-lines"));
     // The navigator beside the palette, in the right half of its line, in
     // the window at its least.
     const QRect aimed = palette()->geometry();
-    QRect shown;
-    drag(navigator(), QPoint(aimed.right() - aimed.width() / 4, aimed.center().y()), [&] { shown = dropPlace(); });
-    ASSERT_FALSE(shown.isEmpty());
-    ASSERT_EQ(main()->dockWidgetArea(navigator()), Qt::BottomDockWidgetArea);
-    tookPlace(navigator(), shown, "beside the palette in a low window");
+    dropsBeside(navigator(), palette(), QPoint(aimed.right() - aimed.width() / 4, aimed.center().y()),
+                "lower-than-lines-dropped", "beside the palette in a low window");
     captionsAndPlaces("after the drop in a low window");
-    grab(name("lower-than-lines-dropped"));
 }
 
 // A window at its least height under a top line that is a group of two
@@ -1831,31 +1833,21 @@ TEST_P(DockedSizes, AWindowLowerThanItsLinesLevelsThemAndADropTakesThePlaceShown
 TEST_P(DockedSizes, AFrontTabLeavingATopGroupForALowWindowsBottomLineTakesThePlaceShown)
 {
     const auto client = [&] { return main()->centralWidget()->geometry(); };
-    const auto bottomBand = [&] { return QPoint(client().center().x(), client().bottom() - 6); };
-    const auto checker = [&] { return frame->GetCheckerPanel()->dockWidget(); };
-    for (QDockWidget* dock : {cutDock(), checker(), palette()})
-        drag(dock, bottomBand());
+    threeBottomLines();
     drag(navigator(), QPoint(client().center().x(), client().top() + 4));
     ASSERT_EQ(main()->dockWidgetArea(navigator()), Qt::TopDockWidgetArea);
     const QRect top = navigator()->geometry();
     drag(build(), QPoint(top.center().x(), top.top() + captionHeight(navigator()) / 2));
     ASSERT_TRUE(main()->tabifiedDockWidgets(build()).contains(navigator())) << "no group at the top";
-    for (int height = frame->widget()->height(); height >= frame->widget()->minimumHeight(); height -= 40) {
-        frame->widget()->resize(frame->widget()->width(), height);
-        Kestrova::Test::settleEvents(30);
-    }
+    lowerToItsLeast();
     captionsAndPlaces("in a low window");
     grab(name("low-window-top-group"));
     QDockWidget* front = build()->visibleRegion().isEmpty() ? navigator() : build();
     QDockWidget* stays = front == build() ? navigator() : build();
     const QRect aimed = palette()->geometry();
-    QRect shown;
-    drag(front, QPoint(aimed.right() - aimed.width() / 4, aimed.center().y()), [&] { shown = dropPlace(); });
-    grab(name("low-window-top-group-dropped"));
-    ASSERT_FALSE(shown.isEmpty());
-    ASSERT_EQ(main()->dockWidgetArea(front), Qt::BottomDockWidgetArea);
+    dropsBeside(front, palette(), QPoint(aimed.right() - aimed.width() / 4, aimed.center().y()),
+                "low-window-top-group-dropped", "the front tab beside the palette in a low window");
     ASSERT_EQ(main()->dockWidgetArea(stays), Qt::TopDockWidgetArea);
-    tookPlace(front, shown, "the front tab beside the palette in a low window");
     captionsAndPlaces("after the drop in a low window");
 }
 
