@@ -1664,6 +1664,40 @@ TEST_P(DockedSizes, APaneDraggedOutOfItsGroupTakesThePlaceShownBesideTheTabLeft)
     grab(name("sizes-out-of-group-below"));
 }
 
+// A group of three tabs in the right column with one of them hidden: every
+// tab that stays answers the same group in the same order, so that the
+// column takes the group for one slot whichever tab it asks.
+TEST_P(DockedSizes, EveryTabOfAGroupWithAHiddenTabAnswersOneOrder)
+{
+    QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
+    ConvertPanel* replace = frame->GetConvertPanel1();
+    ASSERT_NE(replace, nullptr);
+    if (!replace->IsVisible()) {
+        frame->OnCmdMsg(UINT(replace->GetDlgCtrlID()), CN_COMMAND, nullptr, nullptr);
+        Kestrova::Test::settleEvents(30);
+    }
+    QDockWidget* table = replace->dockWidget();
+    if (main()->dockWidgetArea(table) != Qt::RightDockWidgetArea || table->isFloating()) {
+        const QRect below = build()->geometry();
+        drag(table, QPoint(below.center().x(), below.bottom() - below.height() / 5));
+    }
+    ASSERT_EQ(main()->dockWidgetArea(table), Qt::RightDockWidgetArea);
+    for (QDockWidget* joining : {checker, navigator()}) {
+        const QRect aimed =
+            table->isVisible() && !table->visibleRegion().isEmpty() ? table->geometry() : checker->geometry();
+        drag(joining, QPoint(aimed.center().x(), aimed.top() + captionHeight(table) / 2));
+        ASSERT_TRUE(main()->tabifiedDockWidgets(joining).contains(table))
+            << joining->windowTitle().toStdString() << " did not join the group";
+    }
+    navigator()->hide();
+    Kestrova::Test::settleEvents(30);
+    ASSERT_TRUE(navigator()->isHidden());
+    const std::vector<CDockablePane*> order = CTabbedPane::tabsOf(replace);
+    ASSERT_EQ(order.size(), 3u);
+    EXPECT_EQ(CTabbedPane::tabsOf(frame->GetCheckerPanel()), order) << "the checker answers another order";
+    captionsAndPlaces("a group with a hidden tab");
+}
+
 // Four panes dropped into a bottom line one beside the other, each on the
 // right half of the last: the line shares the window's width, so that
 // every pane stays inside the window beside its neighbours, no lower than

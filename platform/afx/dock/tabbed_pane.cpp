@@ -279,7 +279,9 @@ std::vector<CDockablePane*> CTabbedPane::tabsOf(const CDockablePane* pane)
     if (group.isEmpty())
         return {const_cast<CDockablePane*>(pane)};
     group.prepend(pane->dockWidget());
-    // The tab bar that shows the group gives the order.
+    // The tab bar that shows the group gives the order. It leaves out a
+    // hidden tab, which follows in the window's order of its docks, so that
+    // every tab of the group answers the same order.
     for (QTabBar* bar : main->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly)) {
         std::vector<CDockablePane*> ordered;
         for (int i = 0; i < bar->count(); ++i) {
@@ -288,6 +290,14 @@ std::vector<CDockablePane*> CTabbedPane::tabsOf(const CDockablePane* pane)
                 break;
             ordered.push_back(paneOf(dock));
         }
+        if (int(ordered.size()) == group.size())
+            return ordered;
+        if (ordered.empty() || int(ordered.size()) != bar->count())
+            continue;
+        for (QDockWidget* dock : main->findChildren<QDockWidget*>())
+            if (group.contains(dock) && dock->isHidden() &&
+                std::find(ordered.begin(), ordered.end(), paneOf(dock)) == ordered.end())
+                ordered.push_back(paneOf(dock));
         if (int(ordered.size()) == group.size())
             return ordered;
     }
