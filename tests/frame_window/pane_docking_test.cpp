@@ -721,6 +721,24 @@ protected:
         Kestrova::Test::settleEvents(50);
         return chosen;
     }
+    // The colour-replace pane shown, in the right column (dropped on the
+    // build pane's lower part where it stands elsewhere); null without one.
+    QDockWidget* replaceInTheRightColumn()
+    {
+        ConvertPanel* replace = frame->GetConvertPanel1();
+        if (!replace)
+            return nullptr;
+        if (!replace->IsVisible()) {
+            frame->OnCmdMsg(UINT(replace->GetDlgCtrlID()), CN_COMMAND, nullptr, nullptr);
+            Kestrova::Test::settleEvents(30);
+        }
+        QDockWidget* table = replace->dockWidget();
+        if (main()->dockWidgetArea(table) != Qt::RightDockWidgetArea || table->isFloating()) {
+            const QRect below = build()->geometry();
+            drag(table, QPoint(below.center().x(), below.bottom() - below.height() / 5));
+        }
+        return table;
+    }
     // The cut pane, the checker and the palette, each dropped at the client
     // area's bottom edge: three lines at the bottom.
     void threeBottomLines()
@@ -1531,18 +1549,9 @@ TEST_P(DockedSizes, AWideSideColumnKeepsItsWidthOverARestart)
     // before) the checker dropped on its caption: a group, the
     // colour-replace pane behind.
     const auto replaceBehindChecker = [&](const std::function<void()>& before) -> QDockWidget* {
-        ConvertPanel* replace = frame->GetConvertPanel1();
-        if (!replace)
+        QDockWidget* table = replaceInTheRightColumn();
+        if (!table)
             return nullptr;
-        if (!replace->IsVisible()) {
-            frame->OnCmdMsg(UINT(replace->GetDlgCtrlID()), CN_COMMAND, nullptr, nullptr);
-            Kestrova::Test::settleEvents(30);
-        }
-        QDockWidget* table = replace->dockWidget();
-        if (main()->dockWidgetArea(table) != Qt::RightDockWidgetArea || table->isFloating()) {
-            const QRect below = build()->geometry();
-            drag(table, QPoint(below.center().x(), below.bottom() - below.height() / 5));
-        }
         if (before)
             before();
         const QRect aimed = table->geometry();
@@ -1670,17 +1679,9 @@ TEST_P(DockedSizes, APaneDraggedOutOfItsGroupTakesThePlaceShownBesideTheTabLeft)
 TEST_P(DockedSizes, EveryTabOfAGroupWithAHiddenTabAnswersOneOrder)
 {
     QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
+    QDockWidget* table = replaceInTheRightColumn();
+    ASSERT_NE(table, nullptr);
     ConvertPanel* replace = frame->GetConvertPanel1();
-    ASSERT_NE(replace, nullptr);
-    if (!replace->IsVisible()) {
-        frame->OnCmdMsg(UINT(replace->GetDlgCtrlID()), CN_COMMAND, nullptr, nullptr);
-        Kestrova::Test::settleEvents(30);
-    }
-    QDockWidget* table = replace->dockWidget();
-    if (main()->dockWidgetArea(table) != Qt::RightDockWidgetArea || table->isFloating()) {
-        const QRect below = build()->geometry();
-        drag(table, QPoint(below.center().x(), below.bottom() - below.height() / 5));
-    }
     ASSERT_EQ(main()->dockWidgetArea(table), Qt::RightDockWidgetArea);
     for (QDockWidget* joining : {checker, navigator()}) {
         const QRect aimed =
