@@ -47,11 +47,10 @@ public:
     // top taking the height the user chose between its caption and its
     // floor (a separator let go there) or the greatest of its first
     // heights where that is more, as far as it fits in what the open floors
-    // leave (before any
-    // open item's room above its floor), and the open items share the rest
-    // as below (so no
-    // item stands between its caption and its floor, showing an empty
-    // band, while another could have had its floor), but for what none of
+    // leave (before any open item's room above its floor), and the open
+    // items share the rest as below (so no item stands between its caption
+    // and its floor, showing an empty band, while another could have had
+    // its floor), but for what none of
     // them uses (none that more height serves, each at its full or chosen
     // height, a height chosen above the full one counting as the full
     // one, the lead at the height it chose where that is less), which

@@ -294,6 +294,8 @@ void applyWidths(QMainWindow* main);
 void forgetRestoredWidths(QMainWindow* main);
 // The places of the lines at main's top and bottom.
 std::vector<LinePlace> linePlacesOf(QMainWindow* main);
+// The line a place stands in: its side and its top.
+std::pair<int, int> lineOf(QMainWindow* main, const LinePlace& place);
 // The height each line of places is chosen at, by side and top: the least
 // its places chose, a group's tab strip with its choice (a pane whose
 // choice is lower holds the line there).

@@ -525,15 +525,19 @@ int cornerColumnsLack(QMainWindow* main, Qt::DockWidgetArea side, const QDockWid
     return lack;
 }
 
+std::pair<int, int> lineOf(QMainWindow* main, const LinePlace& place)
+{
+    return {int(main->dockWidgetArea(place.standing)), place.standing->y()};
+}
+
 std::map<std::pair<int, int>, int> lineChoices(QMainWindow* main, const std::vector<LinePlace>& places)
 {
     std::map<std::pair<int, int>, int> choices;
     for (const LinePlace& place : places) {
         if (place.chosen <= 0)
             continue;
-        const auto line = std::make_pair(int(main->dockWidgetArea(place.standing)), place.standing->y());
         const int choice = place.chosen + place.strip;
-        const auto [at, added] = choices.try_emplace(line, choice);
+        const auto [at, added] = choices.try_emplace(lineOf(main, place), choice);
         if (!added)
             at->second = std::min(at->second, choice);
     }
@@ -581,21 +585,18 @@ void applyLines(QMainWindow* main)
     // for less than a line's minimum, squeezes every line of its side down
     // to theirs, a new line too, the client area taking the rest.
     std::map<std::pair<int, int>, int> floors; // by side and top
-    const auto lineOf = [main](const LinePlace& place) {
-        return std::make_pair(int(main->dockWidgetArea(place.standing)), place.standing->y());
-    };
     for (const LinePlace& place : places) {
-        int& floor = floors[lineOf(place)];
+        int& floor = floors[lineOf(main, place)];
         floor = std::max(floor, QWidgetItem(place.standing).minimumSize().height() + place.strip);
     }
     // A line's places ask for one height, the line's choice: asked for
     // several, the dock area would give the line the last one asked.
     const std::map<std::pair<int, int>, int> choices = lineChoices(main, places);
     for (const LinePlace& place : places) {
-        const auto choice = choices.find(lineOf(place));
+        const auto choice = choices.find(lineOf(main, place));
         if (place.chosen <= 0 || choice == choices.end())
             continue;
-        const int height = std::max(choice->second, floors[lineOf(place)]);
+        const int height = std::max(choice->second, floors[lineOf(main, place)]);
         if (height - place.strip != place.standing->height()) {
             docks << place.standing;
             heights << height;
@@ -646,8 +647,7 @@ void releaseHeldLines(QMainWindow* main)
     const std::vector<LinePlace> places = linePlacesOf(main);
     const std::map<std::pair<int, int>, int> choices = lineChoices(main, places);
     for (const LinePlace& place : places) {
-        const auto choice =
-            choices.find(std::make_pair(int(main->dockWidgetArea(place.standing)), place.standing->y()));
+        const auto choice = choices.find(lineOf(main, place));
         held = held || (choice != choices.end() && choice->second > place.standing->height() + place.strip) ||
                overlapsAnother(main, place.standing);
     }
