@@ -951,11 +951,21 @@ protected:
         }
     }
     // A double click on the cut list's first row, which opens its drawing.
-    void openFirstRow()
+    void openFirstRow() { openRow(0); }
+    // The cut list shows row whole, so that a double click can reach it.
+    bool rowShown(int row) const
+    {
+        const QAbstractItemView* view = cutList().view();
+        return view && view->isVisible() && row < view->model()->rowCount() &&
+               view->viewport()->rect().contains(view->visualRect(view->model()->index(row, 0)));
+    }
+    // A double click on a row of the cut list, which opens its drawing (or
+    // brings the drawing's tab to the front where it is open).
+    void openRow(int index)
     {
         QAbstractItemView* view = cutList().view();
-        ASSERT_TRUE(view && view->model()->rowCount() > 0);
-        const QRect row = view->visualRect(view->model()->index(0, 0));
+        ASSERT_TRUE(view && view->model()->rowCount() > index);
+        const QRect row = view->visualRect(view->model()->index(index, 0));
         const QPoint at = view->viewport()->mapToGlobal(row.center());
         QWidget* top = view->window();
         QWindow* window = top->windowHandle();
@@ -970,6 +980,34 @@ protected:
             send(Qt::NoButton, QEvent::MouseButtonRelease);
         }
         Kestrova::Test::settleEvents(50);
+    }
+    // The tab strip of the client area's documents, where it shows.
+    QTabBar* clientTabs() const
+    {
+        for (QTabBar* bar : main()->centralWidget()->findChildren<QTabBar*>())
+            if (bar->isVisible())
+                return bar;
+        return nullptr;
+    }
+    // The client area's tab at index where the user can click it: shown,
+    // and not under a pane that slid over the client area (a click there
+    // would press that pane's buttons).
+    bool clientTabReachable(int index) const
+    {
+        const QTabBar* bar = clientTabs();
+        if (!bar || index >= bar->count())
+            return false;
+        const QPoint centre = bar->tabRect(index).center();
+        const QWidget* top = bar->window();
+        return bar->rect().contains(centre) && top->childAt(bar->mapTo(top, centre)) == bar;
+    }
+    // A click on the client area's tab at index, which brings its document
+    // to the front.
+    void clickClientTab(int index)
+    {
+        ASSERT_TRUE(clientTabReachable(index)) << "the client area's tab " << index << " shows";
+        clickTabAt(clientTabs(), index);
+        Kestrova::Test::settleEvents(30);
     }
 
     Kestrova::Test::CutFixture cut;
@@ -4758,6 +4796,24 @@ protected:
                     when += "a paint image opened";
                     openFirstRow();
                     imageOpen = !frame->GetNavigatorPanel()->IsPictureEmpty();
+                    // A second drawing where its row shows, then the first
+                    // image's tab brought to the front and back: the view
+                    // in front takes no room from the docks.
+                    if (imageOpen && rowShown(1)) {
+                        Kestrova::Test::settleEvents(30);
+                        holds(when);
+                        openRow(1);
+                        if (clientTabReachable(0) && clientTabReachable(1)) {
+                            Kestrova::Test::settleEvents(30);
+                            holds(when + ", a second image opened");
+                            clickClientTab(0);
+                            holds(when + ", the first image's tab brought to the front");
+                            if (clientTabReachable(1)) {
+                                clickClientTab(1);
+                                when += ", the second image's tab brought back to the front";
+                            }
+                        }
+                    }
                 } else {
                     continue;
                 }
@@ -4929,6 +4985,78 @@ TEST_P(DockSequence, APaneCollapsedAfterARestartWithNoPictureShowsItsToolbar)
     for (std::size_t i = 0; i < back.size(); ++i) {
         EXPECT_EQ(back[i].first, withPicture[i].first);
         EXPECT_NEAR(back[i].second, withPicture[i].second, 4) << "the picture back: " << back[i].first;
+    }
+}
+
+// The walk's five panes at the right (the navigator, the grey picker below
+// it, the build pane below that, the checker and the fifth palette), in the
+// window at the test's size and maximised under a window manager's title
+// bar: two drawings opened from the cut list, each image's tab brought to
+// the front in turn and back. The paint view takes its room from the
+// client area alone: the client area keeps its place and its least height,
+// the side columns keep the heights the first image left them (the
+// navigator's picture is the same at either tab) and every check of a
+// step holds; closing the images gives back the heights from before.
+TEST_P(DockSequence, AnImagesTabBroughtToTheFrontTakesNoRoomFromTheDocks)
+{
+    const auto lowerQuarterOf = [](QDockWidget* dock) {
+        const QRect place = dock->geometry();
+        return QPoint(place.center().x(), place.bottom() - place.height() / 4);
+    };
+    const auto clientLeast = [&] { return QWidgetItem(main()->centralWidget()).minimumSize().height(); };
+    for (const int titleBar : {0, 21}) {
+        const std::string at = "the window at " + std::to_string(GetParam().width()) + " x " +
+                               std::to_string(GetParam().height() - titleBar);
+        SCOPED_TRACE(at);
+        firstStart();
+        if (HasFatalFailure())
+            return;
+        if (titleBar > 0) {
+            frame->widget()->resize(GetParam() - QSize(0, titleBar));
+            Kestrova::Test::settleEvents(50);
+        }
+        drag(picker(), lowerQuarterOf(navigator()));
+        ASSERT_EQ(main()->dockWidgetArea(picker()), Qt::RightDockWidgetArea);
+        drag(build(), lowerQuarterOf(picker()));
+        ASSERT_GT(build()->y(), picker()->y()) << "the build pane below the picker";
+        Kestrova::Test::settleEvents(30);
+        const auto before = allHeights();
+        const QRect client = main()->centralWidget()->geometry();
+        const int least = clientLeast();
+        ASSERT_TRUE(rowShown(0) && rowShown(1)) << "the cut list shows two rows";
+        openRow(0);
+        ASSERT_FALSE(frame->GetNavigatorPanel()->IsPictureEmpty()) << "the double click opened the drawing";
+        holds(at + ", an image opened");
+        const auto withImage = allHeights();
+        openRow(1);
+        ASSERT_NE(clientTabs(), nullptr);
+        ASSERT_EQ(clientTabs()->count(), 2) << "the second drawing opened as a tab";
+        const struct {
+            const char* what;
+            std::function<void()> act;
+            int front;
+        } steps[] = {{"the second image opened in front", [] {}, 1},
+                     {"the first image's tab brought to the front", [&] { clickClientTab(0); }, 0},
+                     {"the second image's tab brought to the front", [&] { clickClientTab(1); }, 1},
+                     {"the first image brought to the front from its row", [&] { openRow(0); }, 0}};
+        for (const auto& step : steps) {
+            const std::string when = at + ", " + step.what;
+            step.act();
+            if (HasFatalFailure())
+                return;
+            ASSERT_NE(clientTabs(), nullptr) << when;
+            EXPECT_EQ(clientTabs()->currentIndex(), step.front) << when << ": the tab in front";
+            grab(name(titleBar > 0 ? "image-tab-front-maximised" : "image-tab-front"));
+            EXPECT_EQ(main()->centralWidget()->geometry(), client) << when << ": the client area moved";
+            EXPECT_EQ(clientLeast(), least) << when << ": the client area's least height";
+            EXPECT_EQ(allHeights(), withImage) << when << ": the side columns' heights";
+            holds(when);
+        }
+        theApp.CloseAllDocuments(false);
+        Kestrova::Test::settleEvents(30);
+        EXPECT_EQ(main()->centralWidget()->geometry(), client) << at << ", the images closed: the client area";
+        EXPECT_EQ(allHeights(), before) << at << ", the images closed: the side columns' heights";
+        holds(at + ", the images closed");
     }
 }
 
