@@ -807,17 +807,27 @@ TEST(ColumnLayout, ALetGoLeavesNoBandAPaneAcrossCouldShow)
                 return 0;
             return height - *(std::upper_bound(stated.begin(), stated.end(), height) - 1);
         };
+        const auto showsMoreWith = [&](const ColumnItem& item, int height, int band) {
+            const std::vector<int> stated = statedOf(item);
+            const auto next = std::upper_bound(stated.begin(), stated.end(), height);
+            return grows(item, height) || (next != stated.end() && *next <= height + band);
+        };
         for (const std::size_t i : {at, at + 1}) {
             const std::size_t other = i == at ? at + 1 : at;
+            // A band given up that the item across, left as it was, would
+            // have shown more with.
+            if (chosen[i] < heights[i] && chosen[other] == heights[other]) {
+                EXPECT_FALSE(showsMoreWith(items[other], heights[other], heights[i] - chosen[i]))
+                    << what << ": item " << i << " gave up " << heights[i] - chosen[i] << " that item " << other
+                    << " at " << heights[other] << " would show more with";
+            }
             const int band = bandOf(items[i], chosen[i]);
             if (chosen[i] < heights[i]) {
                 EXPECT_EQ(band, 0) << what << ": item " << i << " gave part of its band only";
             }
             if (band <= 0)
                 continue;
-            const std::vector<int> stated = statedOf(items[other]);
-            const auto next = std::upper_bound(stated.begin(), stated.end(), chosen[other]);
-            EXPECT_FALSE(grows(items[other], chosen[other]) || (next != stated.end() && *next <= chosen[other] + band))
+            EXPECT_FALSE(showsMoreWith(items[other], chosen[other], band))
                 << what << ": item " << i << " at " << chosen[i] << " holds a band of " << band << " that item "
                 << other << " at " << chosen[other] << " would show more with";
         }
