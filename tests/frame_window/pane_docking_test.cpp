@@ -79,7 +79,75 @@ struct ColumnItem {
     int shows = 0;
     // The heights below its floor at which it shows its first blocks whole.
     std::vector<int> firsts{};
+    // Its caption (0: not known), and the heights above its floor at which
+    // its rows show more than at any below.
+    int caption = 0;
+    std::vector<int> wholes{};
 };
+
+// The heights a side pane states, ascending: its caption, its first
+// heights, its floor, its whole heights and its full height.
+std::vector<int> statedHeights(const ColumnItem& item)
+{
+    std::vector<int> stated{item.caption, item.floor, item.full};
+    stated.insert(stated.end(), item.firsts.begin(), item.firsts.end());
+    if (!item.served)
+        stated.insert(stated.end(), item.wholes.begin(), item.wholes.end());
+    std::sort(stated.begin(), stated.end());
+    stated.erase(std::unique(stated.begin(), stated.end()), stated.end());
+    return stated;
+}
+
+// The band a side pane holds above the greatest of its stated heights at
+// or below its height, where it shows no more there (0: it shows more at
+// every pixel of its height, or stands above its full height).
+int bandOf(const ColumnItem& item)
+{
+    const std::vector<int> stated = statedHeights(item);
+    const int h = item.height;
+    if (item.caption <= 0 || h <= stated.front() || h >= stated.back())
+        return 0;
+    if (h >= item.floor && (item.served || item.wholes.empty()))
+        return 0;
+    return h - *(std::upper_bound(stated.begin(), stated.end(), h) - 1);
+}
+
+// Whether a side pane shows more given extra pixels more. A pane that more
+// height serves below its full height may answer otherwise at it (a
+// palette whose lines all show there), and the column keeps it at its full
+// height either way: at it, it counts as showing no more.
+bool showsMoreWith(const ColumnItem& item, int extra)
+{
+    if (extra <= 0 || item.caption <= 0)
+        return false;
+    const int h = item.height;
+    if (h >= item.floor && h < item.full - 1 && (item.served || item.wholes.empty()))
+        return true;
+    if (item.served && h >= item.full - 1)
+        return false;
+    const std::vector<int> stated = statedHeights(item);
+    const auto above = std::upper_bound(stated.begin(), stated.end(), h);
+    return above != stated.end() && *above <= h + extra;
+}
+
+// No pane of a column between two of its stated heights, showing a band
+// with nothing in it, beside a pane that would show more with that band (2
+// px either way for the dock area's rounding).
+void expectNoBandANeighbourCouldShow(const std::vector<ColumnItem>& column, const std::string& when)
+{
+    for (std::size_t i = 0; i < column.size(); ++i) {
+        const int band = bandOf(column[i]);
+        if (band <= 2)
+            continue;
+        for (const std::size_t j : {i - 1, i + 1})
+            if (j < column.size()) {
+                EXPECT_FALSE(showsMoreWith(column[j], band - 2))
+                    << when << ": " << column[i].name << " is " << column[i].height << " px, a band of " << band
+                    << " over the height it shows the same at, beside " << column[j].name << " at " << column[j].height
+                    << " px, which would show more with it";
+            }
+    }
+}
 
 // The greatest of pane's whole heights (offset added) up to height, where
 // height is below its full one; 0 where it shows more at every height.
@@ -208,6 +276,26 @@ protected:
         Kestrova::Test::settleEvents(20);
     }
     static int captionHeight(QDockWidget* dock) { return dock->widget()->geometry().top(); }
+    // The heights a docked pane states, ascending: its caption, its first
+    // heights, its floor, its whole heights and its full height.
+    static std::vector<int> statedHeightsOf(QDockWidget* dock)
+    {
+        const auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromWidget(dock));
+        if (!pane)
+            return {};
+        const int caption = captionHeight(dock);
+        const int floor = caption + std::max(0, pane->GetLeastHeight());
+        ColumnItem item;
+        item.caption = caption;
+        item.floor = floor;
+        item.full = std::max(floor, caption + pane->GetNeededHeight());
+        item.served = pane->TakesExtraHeight();
+        for (const int first : pane->GetFirstHeights())
+            item.firsts.push_back(caption + first);
+        for (const int whole : pane->GetWholeHeights())
+            item.wholes.push_back(caption + whole);
+        return statedHeights(item);
+    }
     // A point of the right (or left) half of dock's body, just under its
     // caption: a drop there docks beside it.
     static QPoint rightHalf(QDockWidget* dock)
@@ -940,6 +1028,33 @@ protected:
         for (QDockWidget* other : columnOf(dock))
             heights.emplace_back(other->objectName(), other->height());
         return heights;
+    }
+    // A column settled from the heights a separator was let go at: each
+    // pane where it was let go, or, where it stood between two of the
+    // heights it states, at the lower one, its band given to a pane that
+    // then stands higher; the column's height the same.
+    void settledFrom(const Heights& settled, const Heights& during, const std::string& when) const
+    {
+        ASSERT_EQ(settled.size(), during.size()) << when;
+        long long before = 0, after = 0;
+        for (std::size_t i = 0; i < during.size(); ++i) {
+            EXPECT_EQ(settled[i].first, during[i].first) << when;
+            before += during[i].second;
+            after += settled[i].second;
+            const int now = settled[i].second, then = during[i].second;
+            if (std::abs(now - then) <= 1 || now > then)
+                continue;
+            QDockWidget* dock = nullptr;
+            for (QDockWidget* each : shownDocks())
+                if (each->objectName() == during[i].first)
+                    dock = each;
+            ASSERT_NE(dock, nullptr) << when << ": " << during[i].first.toStdString();
+            const std::vector<int> stated = statedHeightsOf(dock);
+            EXPECT_TRUE(std::any_of(stated.begin(), stated.end(), [&](int h) { return std::abs(h - now) <= 1; }))
+                << when << ": " << during[i].first.toStdString() << " let go at " << then << " px came down to " << now
+                << ", no height it states";
+        }
+        EXPECT_NEAR(after, before, 2) << when << ": the column's height";
     }
     // The column came back as it was left, each pane within tolerance.
     static void sameHeights(const Heights& restored, const Heights& left, int tolerance, const std::string& when)
@@ -3687,9 +3802,10 @@ TEST_P(MaximisedSizes, ThePickerDroppedOnTheBuildPaneLeavesItNoRoomItsBlocksCann
 // dragged so that the cut pane is left between its floor and the height at
 // which it shows every row, and the build pane hidden, which leaves the
 // column room to share: the column lays itself out once and then stays,
-// the cut pane at the height the user left it at (a pane whose answers
-// moved with its height had the column give it room and take it back
-// without end).
+// the cut pane at the height the user left it at, or higher by the band
+// the build pane gave up where it was let go between two of its heights
+// (a pane whose answers moved with its height had the column give it room
+// and take it back without end).
 TEST_P(DockedSizes, TheCutPaneSizedBelowItsRowsSettlesWhereTheUserLeftIt)
 {
     const QRect cutPlace = cutDock()->geometry();
@@ -3704,8 +3820,18 @@ TEST_P(DockedSizes, TheCutPaneSizedBelowItsRowsSettlesWhereTheUserLeftIt)
     const QRect place = cutDock()->geometry();
     const QPoint from(place.center().x(), (build()->geometry().bottom() + place.top() + 1) / 2);
     const QPoint to(from.x(), from.y() + place.height() - aim);
-    pull(from, to);
-    ASSERT_NEAR(cutDock()->height(), aim, 2) << "the cut pane where the separator left it";
+    Heights during;
+    pull(from, to, 8, [&] { during = heightsOf(cutDock()); });
+    const auto cutAt = std::find_if(during.begin(), during.end(),
+                                    [&](const auto& entry) { return entry.first == cutDock()->objectName(); });
+    ASSERT_TRUE(cutAt != during.end());
+    ASSERT_NEAR(cutAt->second, aim, 2) << "the cut pane where the separator left it";
+    Kestrova::Test::settleEvents(20);
+    settledFrom(heightsOf(cutDock()), during, "let go");
+    // Where the build pane stood between two of its heights, its band went
+    // to the cut pane.
+    const int chosen = cutDock()->height();
+    ASSERT_GE(chosen, aim - 2) << "the cut pane where the separator left it, or higher";
     frame->OnCmdMsg(UINT(frame->d().buildPanel->GetDlgCtrlID()), CN_COMMAND, nullptr, nullptr);
     Kestrova::Test::settleEvents(20);
     ASSERT_FALSE(build()->isVisible());
@@ -3715,7 +3841,7 @@ TEST_P(DockedSizes, TheCutPaneSizedBelowItsRowsSettlesWhereTheUserLeftIt)
         Kestrova::Test::settleEvents(20);
         sameHeights(heightsOf(cutDock()), left, 0, "over further events, round " + std::to_string(round));
     }
-    EXPECT_NEAR(cutDock()->height(), aim, 2) << "the cut pane keeps the height the user left it at";
+    EXPECT_NEAR(cutDock()->height(), chosen, 2) << "the cut pane keeps the height the user left it at";
     cutPaneKeepsItsRows("sized below its rows", cutDock());
 }
 
@@ -3728,8 +3854,10 @@ TEST_P(DockedSizes, TheCutPaneSizedBelowItsRowsSettlesWhereTheUserLeftIt)
 // on the build pane (the separator under the navigator pulled up, the
 // palette below it collapsed), with the cut pane in the column too where
 // the window is high enough for the navigator to give some of its room.
-// The column stays where it was let go, over further events, another pane
-// shown and hidden (or hidden and shown) and a restart.
+// The column settles where it was let go (a pane left between two of the
+// heights it states at the lower one, its band across the separator), and
+// stays so over further events, another pane shown and hidden (or hidden
+// and shown) and a restart.
 TEST_P(DockedSizes, ASeparatorLetGoBesideACollapsedPaneStaysWhereTheUserLeftIt)
 {
     const auto checker = [&] { return frame->GetCheckerPanel()->dockWidget(); };
@@ -3804,9 +3932,10 @@ TEST_P(DockedSizes, ASeparatorLetGoBesideACollapsedPaneStaysWhereTheUserLeftIt)
         ASSERT_NE(during, before) << "the separator moved";
         Kestrova::Test::settleEvents(30);
         grab(name(c.grabbed));
-        sameHeights(heightsOf(above), during, 1, "let go");
+        settledFrom(heightsOf(above), during, "let go");
+        const Heights left = heightsOf(above);
         Kestrova::Test::settleEvents(30);
-        sameHeights(heightsOf(above), during, 1, "over further events");
+        sameHeights(heightsOf(above), left, 1, "over further events");
         CDockablePane* elsewhere = c.elsewhere();
         const bool shown = elsewhere->IsVisible();
         for (int toggle = 0; toggle < 2; ++toggle) {
@@ -3814,13 +3943,13 @@ TEST_P(DockedSizes, ASeparatorLetGoBesideACollapsedPaneStaysWhereTheUserLeftIt)
             Kestrova::Test::settleEvents(30);
         }
         ASSERT_EQ(elsewhere->IsVisible(), shown);
-        sameHeights(heightsOf(above), during, 1,
+        sameHeights(heightsOf(above), left, 1,
                     shown ? "another pane hidden and shown" : "another pane shown and hidden");
         restart();
         if (HasFatalFailure())
             return;
         grab(name((std::string(c.grabbed) + "-restarted").c_str()));
-        sameHeights(heightsOf(c.above()), during, 4, "after a restart");
+        sameHeights(heightsOf(c.above()), left, 4, "after a restart");
     }
 }
 
@@ -4555,6 +4684,9 @@ protected:
                 item.shows = wholeUpTo(*paneOf(dock), item.height, captionHeight(dock));
                 for (const int first : paneOf(dock)->GetFirstHeights())
                     item.firsts.push_back(captionHeight(dock) + first);
+                item.caption = captionHeight(dock);
+                for (const int whole : paneOf(dock)->GetWholeHeights())
+                    item.wholes.push_back(captionHeight(dock) + whole);
             }
             item.height += strip;
             item.floor += strip;
@@ -4776,8 +4908,16 @@ protected:
                 const auto [upper, lower] = pairs[std::size_t(pick(0, int(pairs.size()) - 1))];
                 when += "the separator under " + upper->windowTitle().toStdString() + " dragged";
                 const QPoint from(upper->x() + upper->width() / 2, (upper->geometry().bottom() + lower->y() + 1) / 2);
+                const int upperBefore = upper->height();
                 press(main(), main()->mapToGlobal(from), main()->mapToGlobal(from + QPoint(0, pick(-200, 200))), false);
                 Kestrova::Test::settleEvents(20);
+                // The two panes beside the separator, where it moved.
+                for (const std::vector<ColumnItem>& column : sideColumns())
+                    if (std::abs(upper->height() - upperBefore) > 1)
+                        for (std::size_t i = 0; i + 1 < column.size(); ++i)
+                            if (column[i].name == upper->windowTitle().toStdString() &&
+                                column[i + 1].name == lower->windowTitle().toStdString())
+                                expectNoBandANeighbourCouldShow({column[i], column[i + 1]}, when);
             } else if (kind < 78) {
                 std::vector<CDockablePane*> panes = frame->GetDockingManager().panes();
                 if (panes.empty())
@@ -4924,6 +5064,137 @@ TEST_P(DockSequence, FivePanesAtTheRightKeepTheirRowsOverDropsAnImageAndARestart
         }
         openFirstRow();
         step("a paint image opened after the restart", "five-right-restart-image");
+    }
+}
+
+// The separator under or above the build pane pulled so that it stands
+// between two of the heights it states: collapsed, 24 px past the first
+// blocks it shows (too little for the next ones); open, 22 px over a whole
+// row of its layer list (less than a row). Let go, it keeps the greatest
+// height it states at or below that, and the band goes to a pane that
+// shows more with it; a restart gives the same column. The columns: the
+// five panes at the right (the navigator, the picker, the build pane, the
+// checker and the fifth palette) with the build pane or the picker placed
+// last, and the build pane with the picker dropped on it, the cut pane and
+// the checker in a top line and the palette floating (collapsed at 960 x
+// 600).
+TEST_P(DockSequence, ASeparatorLetGoBetweenTheBuildPanesRowsKeepsAWholeHeight)
+{
+    const auto lowerQuarterOf = [](QDockWidget* dock) {
+        const QRect place = dock->geometry();
+        return QPoint(place.center().x(), place.bottom() - place.height() / 4);
+    };
+    const auto buildItem = [&] {
+        for (const std::vector<ColumnItem>& column : sideColumns())
+            for (const ColumnItem& item : column)
+                if (item.name == build()->windowTitle().toStdString())
+                    return item;
+        return ColumnItem{};
+    };
+    const auto checker = [&] { return frame->GetCheckerPanel()->dockWidget(); };
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    // The five panes with the build pane placed last, which opens it
+    // first, or with the picker placed last; the picker dropped on the
+    // build pane, the cut pane and the checker in a top line and the
+    // palette floating.
+    const std::function<void()> buildLast = [&] {
+        drag(picker(), lowerQuarterOf(navigator()));
+        ASSERT_EQ(main()->dockWidgetArea(picker()), Qt::RightDockWidgetArea);
+        drag(build(), lowerQuarterOf(picker()));
+        ASSERT_GT(build()->y(), picker()->y()) << "the build pane below the picker";
+    };
+    const std::function<void()> pickerLast = [&] {
+        drag(build(), lowerQuarterOf(navigator()));
+        ASSERT_EQ(main()->dockWidgetArea(build()), Qt::RightDockWidgetArea);
+        drag(picker(), lowerQuarterOf(navigator()));
+        ASSERT_EQ(main()->dockWidgetArea(picker()), Qt::RightDockWidgetArea);
+        ASSERT_GT(build()->y(), picker()->y()) << "the build pane below the picker";
+    };
+    const std::function<void()> collapsed = [&] {
+        drag(cutDock(), QPoint(client().center().x(), client().top() + 2));
+        ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::TopDockWidgetArea);
+        const QRect line = cutDock()->geometry();
+        drag(checker(), QPoint(line.right() - 10, line.center().y()));
+        ASSERT_EQ(main()->dockWidgetArea(checker()), Qt::TopDockWidgetArea);
+        drag(palette(), client().center());
+        ASSERT_TRUE(frame->d().palettePanels.back()->IsFloating());
+        drag(picker(), lowerQuarterOf(build()));
+        ASSERT_EQ(main()->dockWidgetArea(picker()), Qt::RightDockWidgetArea);
+    };
+    const struct {
+        const char* what;
+        const std::function<void()>& arrange;
+        bool under;
+        const char* grabbed;
+    } cases[] = {
+        {"the build pane placed last, the separator under it", buildLast, true, "sep-under-open-build"},
+        {"the build pane placed last, the separator above it", buildLast, false, "sep-above-open-build"},
+        {"the picker placed last, the separator under the build pane", pickerLast, true, "sep-under-build"},
+        {"the picker placed last, the separator above the build pane", pickerLast, false, "sep-above-build"},
+        {"a top line, the picker on the build pane, the separator under it", collapsed, true,
+         "sep-under-collapsed-build"},
+        {"a top line, the picker on the build pane, the separator above it", collapsed, false,
+         "sep-above-collapsed-build"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        firstStart();
+        if (HasFatalFailure())
+            return;
+        c.arrange();
+        if (HasFatalFailure())
+            return;
+        Kestrova::Test::settleEvents(30);
+        const std::vector<QDockWidget*> column = columnOf(build());
+        const auto at = std::find(column.begin(), column.end(), build());
+        ASSERT_TRUE(at != column.end()) << layout();
+        if (c.under ? at + 1 == column.end() : at == column.begin())
+            continue; // no pane across that separator (the build pane at the column's top)
+        // Collapsed, it is pulled 24 px past the first blocks it shows (or
+        // its caption), too little for the next; open, to 22 px over a
+        // whole row of its list.
+        const ColumnItem before = buildItem();
+        const std::vector<int> statedBefore = statedHeights(before);
+        int aim = before.height + 24;
+        if (const auto next = std::upper_bound(statedBefore.begin(), statedBefore.end(), before.height + 1);
+            next != statedBefore.end())
+            aim = std::min(aim, *next - 2);
+        if (before.height >= before.floor - 1) {
+            int row = 0;
+            for (const int whole : before.wholes)
+                if (whole + 22 < before.full && whole + 22 <= before.height + 150)
+                    row = whole;
+            if (row == 0)
+                continue; // the column opens no row of the list
+            aim = row + 22;
+        }
+        QDockWidget* neighbour = c.under ? *(at + 1) : *(at - 1);
+        const QRect place = build()->geometry();
+        const int y = c.under ? (place.bottom() + neighbour->y() + 1) / 2
+                              : (neighbour->geometry().bottom() + place.top() + 1) / 2;
+        const int by = c.under ? aim - build()->height() : build()->height() - aim;
+        int during = 0;
+        pull(QPoint(place.center().x(), y), QPoint(place.center().x(), y + by), 8, [&] { during = build()->height(); });
+        if (during == before.height)
+            continue; // the floors hold the separator
+        Kestrova::Test::settleEvents(30);
+        const std::string when = std::string(c.what) + ", let go at " + std::to_string(during) + " px";
+        grab(name(c.grabbed));
+        const ColumnItem left = buildItem();
+        const std::vector<int> stated = statedHeights(left);
+        const bool onStated =
+            std::any_of(stated.begin(), stated.end(), [&](int h) { return std::abs(h - left.height) <= 1; });
+        EXPECT_TRUE(onStated || bandOf(left) <= 1) << when << ": the build pane at " << left.height << " px, "
+                                                   << bandOf(left) << " px over the height it shows the same at";
+        EXPECT_LE(left.height, during + 1) << when << ": the build pane grew past where it was let go";
+        holds(when);
+        for (const std::vector<ColumnItem>& side : sideColumns())
+            expectNoBandANeighbourCouldShow(side, when);
+        const Heights settled = heightsOf(build());
+        restart();
+        if (HasFatalFailure())
+            return;
+        sameHeights(heightsOf(build()), settled, 4, when + ", after a restart");
     }
 }
 

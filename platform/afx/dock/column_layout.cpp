@@ -1,6 +1,7 @@
 #include "afx/dock/column_layout.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <numeric>
 
 namespace {
@@ -229,6 +230,60 @@ std::vector<int> shareFitting(int room, const std::vector<ColumnItem>& items)
     return result;
 }
 
+// The heights an item states: its caption, its first heights, its floor,
+// its whole heights and its full height, ascending.
+std::vector<int> statedHeights(const ColumnItem& item)
+{
+    const int floor = std::max(0, item.floor);
+    const int caption = std::clamp(item.caption, 0, floor);
+    const int full = std::max(floor, item.full);
+    std::vector<int> stated{caption, floor, full};
+    for (const int first : item.firsts)
+        if (first > caption && first < floor)
+            stated.push_back(first);
+    if (item.extra != ColumnItem::Extra::Serves)
+        for (const int whole : item.wholes)
+            if (whole > floor && whole < full)
+                stated.push_back(whole);
+    std::sort(stated.begin(), stated.end());
+    stated.erase(std::unique(stated.begin(), stated.end()), stated.end());
+    return stated;
+}
+
+// Whether every pixel above height shows more of item: a picture at or
+// above its floor, or a pane without whole rows between its floor and its
+// full height.
+bool growsAt(const ColumnItem& item, int height, const std::vector<int>& stated)
+{
+    if (height < std::max(0, item.floor))
+        return false;
+    if (item.extra == ColumnItem::Extra::Serves)
+        return true;
+    return height < stated.back() && item.wholes.empty();
+}
+
+// The part of height above the greatest stated height at or below it, where
+// the item shows no more than there (0: it shows more at every pixel).
+int bandOf(const ColumnItem& item, int height)
+{
+    const std::vector<int> stated = statedHeights(item);
+    if (height <= stated.front() || height >= stated.back() || growsAt(item, height, stated))
+        return 0;
+    return height - *(std::upper_bound(stated.begin(), stated.end(), height) - 1);
+}
+
+// Whether item, at height, shows more given band pixels more.
+bool usesBand(const ColumnItem& item, int height, int band)
+{
+    if (band <= 0)
+        return false;
+    const std::vector<int> stated = statedHeights(item);
+    if (growsAt(item, height, stated))
+        return true;
+    const auto above = std::upper_bound(stated.begin(), stated.end(), height);
+    return above != stated.end() && *above <= height + band;
+}
+
 } // namespace
 
 std::vector<int> ColumnLayout::Solve(int room, const std::vector<ColumnItem>& items)
@@ -346,6 +401,67 @@ std::vector<int> ColumnLayout::Solve(int room, const std::vector<ColumnItem>& it
         }
     const auto collapsed = std::find(open.begin(), open.end(), false);
     result[std::size_t(collapsed - open.begin())] += int(openRoom + left - given + freed);
+    return result;
+}
+
+std::vector<int> ColumnLayout::LetGo(const std::vector<int>& heights, const std::vector<int>& laid,
+                                     const std::vector<ColumnItem>& items)
+{
+    const std::size_t count = std::min({heights.size(), laid.size(), items.size()});
+    std::vector<int> result(heights.begin(), heights.begin() + std::ptrdiff_t(count));
+    if (count == 0)
+        return result;
+    // How far the separator under each item moved.
+    std::vector<long long> shift(count, 0);
+    long long now = 0, before = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        now += heights[i];
+        before += laid[i];
+        shift[i] = now - before;
+    }
+    std::vector<bool> moved(count, false);
+    for (std::size_t i = 0; i < count; ++i)
+        moved[i] = heights[i] != laid[i];
+    // The items across a separator that moved from i, the one that moved
+    // most first.
+    const auto across = [&](std::size_t i) {
+        std::vector<std::pair<long long, std::size_t>> sides;
+        if (i > 0 && shift[i - 1] != 0)
+            sides.emplace_back(std::abs(shift[i - 1]), i - 1);
+        if (i + 1 < count && shift[i] != 0)
+            sides.emplace_back(std::abs(shift[i]), i + 1);
+        std::stable_sort(sides.begin(), sides.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        return sides;
+    };
+    // Each band handed on leaves less of the column's height in bands (the
+    // item given it shows more, at a stated height above its own), so this
+    // ends; the bound is for heights no item states sanely.
+    for (std::size_t pass = 0; pass < 4 * count + 4; ++pass) {
+        bool handed = false;
+        for (std::size_t i = 0; i < count && !handed; ++i) {
+            if (!moved[i])
+                continue;
+            const int band = bandOf(items[i], result[i]);
+            if (band <= 0)
+                continue;
+            for (const auto& side : across(i)) {
+                const std::size_t j = side.second;
+                if (usesBand(items[j], result[j], band)) {
+                    result[i] -= band;
+                    result[j] += band;
+                    moved[j] = true;
+                    handed = true;
+                    break;
+                }
+            }
+        }
+        if (!handed)
+            break;
+    }
+    // A band no item across takes is no one's choice.
+    for (std::size_t i = 0; i < count; ++i)
+        if (moved[i])
+            result[i] -= bandOf(items[i], result[i]);
     return result;
 }
 

@@ -84,6 +84,16 @@ public:
     // sized every one). So no item is below its floor while another holds
     // more than it shows.
     static std::vector<int> Solve(int room, const std::vector<ColumnItem>& items);
+    // The heights a separator drag leaves the items at, from heights (as
+    // let go) and laid (as last laid out), to be taken as their chosen
+    // ones. An item left between two of the heights it states (its
+    // caption, its first heights, its floor, its whole heights, its full
+    // height) shows no more than at the lower one: it keeps that one, and
+    // the band above it goes to the item across a separator that moved
+    // (the one that moved most first) where that item shows more with it,
+    // else to no one, for Solve to give to an item that can use it.
+    static std::vector<int> LetGo(const std::vector<int>& heights, const std::vector<int>& laid,
+                                  const std::vector<ColumnItem>& items);
     // The height a pane dropped beside an item chooses: half of that item's
     // height, or its own floor where that is more. More than that it takes
     // only from room no other pane uses.

@@ -849,22 +849,28 @@ private:
     }
     void applySides() { DockPrivate::applySides(main_); }
     // A column whose heights differ from its last layout's had a separator
-    // dragged: each of its items keeps the height the user left it at.
+    // dragged: each of its items keeps the height the user left it at, or
+    // where it shows no more there than at a lower height it states, that
+    // one (the band above it going across the separator).
     void takeChoices()
     {
         forgetRestoredWidths(main_);
         for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
             for (const SideColumn& column : columnsAt(main_, area)) {
                 bool moved = false;
+                std::vector<int> heights, laidHeights;
                 for (const ColumnSlot& slot : column.entries) {
                     const QVariant laid = slot.front->property(laidName);
                     moved = moved || (laid.isValid() && laid.toInt() != slot.front->height());
+                    heights.push_back(slot.front->height() + slot.strip);
+                    laidHeights.push_back((laid.isValid() ? laid.toInt() : slot.front->height()) + slot.strip);
                 }
                 if (!moved)
                     continue;
-                for (const ColumnSlot& slot : column.entries)
-                    for (const auto& tab : slot.tabs)
-                        tab.first->setProperty(chosenName, slot.front->height());
+                const std::vector<int> chosen = ColumnLayout::LetGo(heights, laidHeights, itemsOf(column));
+                for (std::size_t i = 0; i < column.entries.size(); ++i)
+                    for (const auto& tab : column.entries[i].tabs)
+                        tab.first->setProperty(chosenName, std::max(1, chosen[i] - column.entries[i].strip));
             }
         // A line at the top or bottom keeps the height its separator was
         // dragged to, every tab of a group the one its standing tab shows.

@@ -666,6 +666,174 @@ TEST(ColumnLayout, CollapsedPanesShowTheirFirstBlocksBeforeOpenOnesGrow)
     }
 }
 
+// A separator let go: an item between two of the heights it states keeps
+// the lower, the band above it going across the separator that moved to an
+// item that shows more with it. The columns are the right side of a 1280 x
+// 800 window: the navigator, the picker, the build pane (caption 19, its
+// toolbar whole at 47, its floor 222 with the layer list's first row, a
+// row more at 252 and 308), the checker and the palette.
+TEST(ColumnLayout, ASeparatorLetGoLeavesEachPaneAtAHeightItStates)
+{
+    const ColumnItem navigator = captioned(emptyPicture(52, 126), 19);
+    const ColumnItem picker = captioned(picture(128, 148), 19);
+    const ColumnItem build = firsts(captioned(whole(rows(222, 469), {222, 252, 308}), 19), {47});
+    const ColumnItem checker = captioned(rows(52, 52), 19);
+    const ColumnItem palette = captioned(rows(50, 81), 19);
+    const struct {
+        const char* name;
+        std::vector<ColumnItem> items;
+        std::vector<int> laid;
+        std::vector<int> heights;
+        std::vector<int> chosen;
+    } cases[] = {
+        // The separator under the collapsed build pane pulled down 24 px
+        // into the checker: no toolbar fits in 24, the checker takes the
+        // band back to its floor.
+        {"a collapsed pane pulled 24 px below its caption",
+         {picker, build, checker},
+         {148, 19, 52},
+         {148, 43, 28},
+         {148, 19, 52}},
+        // The separator above it pulled up: the picker, a picture, takes it.
+        {"a collapsed pane's band goes up to a picture",
+         {picker, build, checker},
+         {170, 19, 52},
+         {146, 43, 52},
+         {170, 19, 52}},
+        // Pulled past its toolbar, into the checker: the checker, left 5 px
+        // below its caption, shows nothing with them, nor does the build
+        // pane with the 5 (no one's).
+        {"a collapsed pane pulled past its toolbar keeps the toolbar",
+         {picker, build, checker},
+         {148, 19, 52},
+         {148, 60, 11},
+         {148, 47, 19}},
+        // One row of the layer list over a blank band of 22: the empty
+        // picture below, under its full height, takes it.
+        {"an open pane between two whole rows", {build, navigator}, {290, 100}, {274, 116}, {252, 138}},
+        {"a band the pane across cannot use is no one's", {build, checker}, {290, 52}, {274, 68}, {252, 68}},
+        {"two bands neither across can use are no one's", {build, build}, {300, 300}, {274, 326}, {252, 308}},
+        // The checker, collapsed, reaches its floor with part of the band
+        // and takes all of it.
+        {"the pane across takes the whole band where it shows more with it",
+         {build, checker},
+         {300, 19},
+         {274, 45},
+         {252, 67}},
+        // Qt moved the separators either side of a pane: the band goes
+        // across the one that moved most.
+        {"the band goes across the separator that moved most",
+         {picker, build, navigator},
+         {140, 300, 60},
+         {130, 274, 96},
+         {130, 252, 118}},
+        // Where that one cannot use it, across the other.
+        {"the band goes across the other separator where the first cannot use it",
+         {picker, build, checker},
+         {140, 300, 52},
+         {130, 274, 88},
+         {152, 252, 88}},
+        // Heights that show more at every pixel stay where they were let go.
+        {"pictures and panes without whole rows stay",
+         {picker, navigator, palette},
+         {148, 100, 81},
+         {170, 90, 69},
+         {170, 90, 69}},
+        {"panes at stated heights stay", {picker, build, palette}, {148, 252, 81}, {148, 222, 111}, {148, 222, 111}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ColumnLayout::LetGo(c.heights, c.laid, c.items), c.chosen) << c.name;
+}
+
+// Random columns let go at random heights: no item is left between two of
+// its stated heights while an item across a moved separator shows more
+// with the band, the items only give bands away, and what they give is
+// what the others were given or no one's.
+TEST(ColumnLayout, ALetGoLeavesNoBandAPaneAcrossCouldShow)
+{
+    for (unsigned seed = 1; seed <= 400; ++seed) {
+        std::mt19937 random(seed);
+        const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+        std::vector<ColumnItem> items(std::size_t(pick(2, 6)));
+        std::vector<int> laid, heights;
+        for (ColumnItem& item : items) {
+            item.caption = pick(10, 30);
+            item.floor = item.caption + pick(0, 200);
+            item.full = item.floor + pick(0, 200);
+            item.extra = Extra(pick(0, 2));
+            for (int first = item.caption + pick(5, 60); first < item.floor && pick(0, 3) > 0; first += pick(5, 60))
+                item.firsts.push_back(first);
+            if (pick(0, 1))
+                for (int w = item.floor + pick(10, 60); w < item.full; w += pick(10, 60))
+                    item.wholes.push_back(w);
+            laid.push_back(pick(item.caption, item.full + 40));
+        }
+        heights = laid;
+        const std::size_t at = std::size_t(pick(0, int(items.size()) - 2));
+        const int by = pick(-std::min(heights[at], 150), std::min(heights[at + 1], 150));
+        heights[at] += by;
+        heights[at + 1] -= by;
+        const std::vector<int> chosen = ColumnLayout::LetGo(heights, laid, items);
+        const std::string what = "seed " + std::to_string(seed);
+        ASSERT_EQ(chosen.size(), items.size()) << what;
+        long long given = 0, now = 0;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            given += chosen[i];
+            now += heights[i];
+            if (i != at && i != at + 1) {
+                EXPECT_EQ(chosen[i], heights[i]) << what << ": item " << i << " beside no moved separator";
+            }
+        }
+        EXPECT_LE(given, now) << what;
+        if (by == 0)
+            continue;
+        // The heights an item states, and the band it holds above the
+        // greatest of them at or below its height where it shows no more
+        // there (0: it shows more at every pixel).
+        const auto statedOf = [](const ColumnItem& item) {
+            std::vector<int> stated{item.caption, item.floor, item.full};
+            stated.insert(stated.end(), item.firsts.begin(), item.firsts.end());
+            if (item.extra != Extra::Serves)
+                stated.insert(stated.end(), item.wholes.begin(), item.wholes.end());
+            std::sort(stated.begin(), stated.end());
+            return stated;
+        };
+        const auto grows = [](const ColumnItem& item, int height) {
+            return height >= item.floor && (item.extra == Extra::Serves || (height < item.full && item.wholes.empty()));
+        };
+        const auto bandOf = [&](const ColumnItem& item, int height) {
+            const std::vector<int> stated = statedOf(item);
+            if (grows(item, height) || height <= stated.front() || height >= stated.back())
+                return 0;
+            return height - *(std::upper_bound(stated.begin(), stated.end(), height) - 1);
+        };
+        const auto showsMoreWith = [&](const ColumnItem& item, int height, int band) {
+            const std::vector<int> stated = statedOf(item);
+            const auto next = std::upper_bound(stated.begin(), stated.end(), height);
+            return grows(item, height) || (next != stated.end() && *next <= height + band);
+        };
+        for (const std::size_t i : {at, at + 1}) {
+            const std::size_t other = i == at ? at + 1 : at;
+            // A band given up that the item across, left as it was, would
+            // have shown more with.
+            if (chosen[i] < heights[i] && chosen[other] == heights[other]) {
+                EXPECT_FALSE(showsMoreWith(items[other], heights[other], heights[i] - chosen[i]))
+                    << what << ": item " << i << " gave up " << heights[i] - chosen[i] << " that item " << other
+                    << " at " << heights[other] << " would show more with";
+            }
+            const int band = bandOf(items[i], chosen[i]);
+            if (chosen[i] < heights[i]) {
+                EXPECT_EQ(band, 0) << what << ": item " << i << " gave part of its band only";
+            }
+            if (band <= 0)
+                continue;
+            EXPECT_FALSE(showsMoreWith(items[other], chosen[other], band))
+                << what << ": item " << i << " at " << chosen[i] << " holds a band of " << band << " that item "
+                << other << " at " << chosen[other] << " would show more with";
+        }
+    }
+}
+
 // The left side, the client area and the right side giving up the width a
 // new line lacks: equal shares from those with slack, none past its own.
 TEST(ShrinkShares, EqualSharesEachNoMoreThanItsSlack)
