@@ -1051,25 +1051,11 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
             const int aimedTop = standsInPlaceOf(main, panes[std::size_t(place.site)]->dockWidget(), own)
                                      ? own->y()
                                      : panes[std::size_t(place.site)]->dockWidget()->y();
-            // The panes of the line the dragged pane leaves, at the widths
-            // they take once it has gone: the dock area shares its length
-            // among them.
+            // The panes of the line the dragged pane leaves, at this side or
+            // the other, widen to fill its length once it has gone.
             std::map<const QDockWidget*, int> widened;
-            if (!own->isFloating() && main->dockWidgetArea(own) == area && own->y() != aimedTop)
-                for (const auto& [dock, pane] : panesAtSide(main, area))
-                    if (dock != own && dock->y() == own->y() && main->rect().intersects(dock->geometry())) {
-                        const auto staying = lineAfter(main, dock, own);
-                        int length = 0;
-                        for (const auto& [other, rect] : staying)
-                            length += rect.width();
-                        const int share = staying.empty() ? 0 : length / int(staying.size());
-                        for (const auto& [other, rect] : staying)
-                            widened[other] = std::max(rect.width(), share);
-                        break;
-                    }
-            // Leaving a line of the other side, its panes widen in
-            // proportion to their widths to fill its length.
-            if (!own->isFloating() && main->dockWidgetArea(own) == across)
+            if (!own->isFloating() &&
+                (main->dockWidgetArea(own) == across || (main->dockWidgetArea(own) == area && own->y() != aimedTop)))
                 widened = widthsAfterLeaving(main, own);
             struct Line {
                 int height = 0, floor = 0, chosen = 0;
