@@ -1478,10 +1478,10 @@ int lineGivesOnLeaving(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea c
             staying.emplace_back(&place, place.standing->width());
     if (staying.empty())
         return 0;
-    for (const auto& [dock, rect] : lineAfter(main, staying.front().first->standing, own))
-        for (auto& [place, width] : staying)
-            if (place->standing == dock)
-                width = rect.width();
+    const std::map<const QDockWidget*, int> widths = widthsAfterLeaving(main, own);
+    for (auto& [place, width] : staying)
+        if (const auto wider = widths.find(place->standing); wider != widths.end())
+            width = wider->second;
     // The drop leaves the line's panes the height it stands at as chosen.
     const int now = own->height();
     int usable = usableLineHeight(staying);
