@@ -1487,9 +1487,12 @@ int lineGivesOnLeaving(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea c
     int usable = usableLineHeight(staying);
     // Several panes staying share the line's length as the dock area
     // likes: each keeps at least the floor it states at its width now.
-    if (staying.size() > 1)
+    if (staying.size() > 1) {
+        LineModel line;
         for (const auto& [place, width] : staying)
-            usable = std::max(usable, QWidgetItem(place->standing).minimumSize().height() + place->strip);
+            line.add(*place);
+        usable = std::max(usable, line.floor);
+    }
     if (usable <= 0 || now <= usable)
         return 0;
     lack = std::max(lack, cornerColumnsLack(main, leaves, own));
