@@ -29,6 +29,7 @@
 // set aside, the caller's default layout stays and the user is told.
 #pragma once
 
+#include "afx/dock/column_layout.h"
 #include "afx/dock/layout_record.h"
 #include "afx/frame/frame_wnd.h"
 #include "afx/wnd/rect.h"
@@ -36,6 +37,7 @@
 #include <QPointer>
 #include <QRect>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <map>
@@ -73,41 +75,24 @@ enum : unsigned { DM_SHOW = 0, DM_STANDARD = 1 };
 std::vector<int> ShareSideWidths(int room, const std::vector<int>& widths);
 
 // What a row of items gives up when it lacks overdraft pixels, as Qt's box
-// layouts shrink one: equal shares from the items with slack above their
-// least sizes, none giving more than its slack, the rest of a share going
-// to the others. Each item's share, in the items' order.
+// layouts shrink one (ColumnLayout::Shrink, in equal parts): equal shares
+// from the items with slack above their least sizes, rounded as they run,
+// none giving more than its slack, the rest of a share going to the others.
+// Each item's share, in the items' order.
 template <std::size_t N>
 std::array<int, N> ShrinkShares(int overdraft, const std::array<int, N>& slack)
 {
-    std::array<int, N> taken{};
-    std::array<bool, N> open{};
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < N; ++i)
-        count += open[i] = slack[i] > 0;
-    while (overdraft > 0 && count > 0) {
-        // The item with the least slack left gives it all where an equal
-        // share would take more; else every open item takes its share.
-        std::size_t least = N;
-        for (std::size_t i = 0; i < N; ++i)
-            if (open[i] && (least == N || slack[i] - taken[i] < slack[least] - taken[least]))
-                least = i;
-        const int share = overdraft / int(count);
-        if (slack[least] - taken[least] <= share) {
-            overdraft -= slack[least] - taken[least];
-            taken[least] = slack[least];
-            open[least] = false;
-            --count;
-            continue;
-        }
-        int rest = overdraft - share * int(count);
-        for (std::size_t i = 0; i < N; ++i)
-            if (open[i]) {
-                const int more = share + (rest > 0 ? 1 : 0);
-                rest -= rest > 0 ? 1 : 0;
-                taken[i] += more;
-            }
-        overdraft = 0;
+    std::vector<int> asks(N);
+    long long room = -(long long)overdraft;
+    for (std::size_t i = 0; i < N; ++i) {
+        asks[i] = std::max(0, slack[i]);
+        room += asks[i];
     }
+    const std::vector<int> kept = ColumnLayout::Shrink(asks, std::vector<int>(N, 0), std::vector<int>(N, 0),
+                                                       int(std::max<long long>(room, -(1LL << 30))));
+    std::array<int, N> taken{};
+    for (std::size_t i = 0; i < N; ++i)
+        taken[i] = asks[i] - kept[i];
     return taken;
 }
 

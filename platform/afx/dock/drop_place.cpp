@@ -361,6 +361,28 @@ std::vector<ColumnPlace> columnPlacesAfter(QMainWindow* main, QDockWidget* own, 
     return places;
 }
 
+// A line at the top or bottom as a drop finds it, each height with its
+// groups' tab strips: the height it stands at, its floor at the widths its
+// panes take once the drop is made, and the height chosen for it (0: none),
+// the least its places chose, as a pane whose choice is lower holds the
+// line there.
+struct LineModel {
+    int now = 0, floor = 0, chosen = 0;
+    // Takes in a place of the line; widths: the panes the drop widens, the
+    // others keep the floors they state as they stand.
+    void add(const LinePlace& place, const std::map<const QDockWidget*, int>& widths = {})
+    {
+        now = std::max(now, place.standing->height() + place.strip);
+        const CDockablePane* pane = paneOf(place.standing);
+        const auto width = widths.find(place.standing);
+        const int least = pane && width != widths.end() ? itemAtWidth(*pane, width->second).floor
+                                                        : QWidgetItem(place.standing).minimumSize().height();
+        floor = std::max(floor, least + place.strip);
+        if (place.chosen > 0)
+            chosen = chosen > 0 ? std::min(chosen, place.chosen + place.strip) : place.chosen + place.strip;
+    }
+};
+
 // The side columns that span the corners of the lines at the side given by
 // align (top or bottom), whose corners their sides hold, as they stand with
 // own left out.
@@ -427,10 +449,7 @@ int heightBesideHeldLinesAcross(QMainWindow* main, QDockWidget* own, unsigned al
     const Qt::DockWidgetArea across = area == Qt::TopDockWidgetArea ? Qt::BottomDockWidgetArea : Qt::TopDockWidgetArea;
     const int separator = separatorOf(main);
     const bool ownGoes = !own->isFloating() && main->dockWidgetArea(own) == across && holdsLineAlone(main, own);
-    struct Line {
-        int now = 0, floor = 0, chosen = 0;
-    };
-    std::map<int, Line> lines; // across, by top
+    std::map<int, LineModel> lines; // across, by top
     int freed = 0;
     for (const LinePlace& place : linePlacesOf(main)) {
         const Qt::DockWidgetArea at = main->dockWidgetArea(place.standing);
@@ -447,12 +466,7 @@ int heightBesideHeldLinesAcross(QMainWindow* main, QDockWidget* own, unsigned al
             freed = place.standing->height() + place.strip + separator;
             continue;
         }
-        Line& line = lines[place.standing->y()];
-        line.now = std::max(line.now, place.standing->height() + place.strip);
-        line.floor = std::max(line.floor, QWidgetItem(place.standing).minimumSize().height() + place.strip);
-        if (place.chosen > 0)
-            line.chosen =
-                line.chosen > 0 ? std::min(line.chosen, place.chosen + place.strip) : place.chosen + place.strip;
+        lines[place.standing->y()].add(place);
     }
     int lack = 0, slackAcross = 0;
     for (const auto& [top, line] : lines) {
@@ -1051,30 +1065,14 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
             const int aimedTop = standsInPlaceOf(main, panes[std::size_t(place.site)]->dockWidget(), own)
                                      ? own->y()
                                      : panes[std::size_t(place.site)]->dockWidget()->y();
-            // The panes of the line the dragged pane leaves, at the widths
-            // they take once it has gone: the dock area shares its length
-            // among them.
+            // The panes of the line the dragged pane leaves, at this side or
+            // the other, widen to fill its length once it has gone.
+            const Qt::DockWidgetArea leaves = own->isFloating() ? Qt::NoDockWidgetArea : main->dockWidgetArea(own);
+            const bool leavesLine = leaves == across || (leaves == area && own->y() != aimedTop);
             std::map<const QDockWidget*, int> widened;
-            if (!own->isFloating() && main->dockWidgetArea(own) == area && own->y() != aimedTop)
-                for (const auto& [dock, pane] : panesAtSide(main, area))
-                    if (dock != own && dock->y() == own->y() && main->rect().intersects(dock->geometry())) {
-                        const auto staying = lineAfter(main, dock, own);
-                        int length = 0;
-                        for (const auto& [other, rect] : staying)
-                            length += rect.width();
-                        const int share = staying.empty() ? 0 : length / int(staying.size());
-                        for (const auto& [other, rect] : staying)
-                            widened[other] = std::max(rect.width(), share);
-                        break;
-                    }
-            // Leaving a line of the other side, its panes widen in
-            // proportion to their widths to fill its length.
-            if (!own->isFloating() && main->dockWidgetArea(own) == across)
+            if (leavesLine)
                 widened = widthsAfterLeaving(main, own);
-            struct Line {
-                int height = 0, floor = 0, chosen = 0;
-            };
-            std::map<int, Line> lines, acrossLines; // by top
+            std::map<int, LineModel> lines, acrossLines; // by top
             bool acrossGives = false;
             for (const LinePlace& line : linePlacesOf(main)) {
                 const Qt::DockWidgetArea at = main->dockWidgetArea(line.standing);
@@ -1087,25 +1085,15 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                 }
                 if ((at != area && at != across) || line.standing == own || line.standing->y() == aimedTop)
                     continue;
-                Line& into = (at == across ? acrossLines : lines)[line.standing->y()];
-                into.height = std::max(into.height, line.standing->height() + line.strip);
-                const CDockablePane* pane = paneOf(line.standing);
-                const auto wider = widened.find(line.standing);
-                const int least = pane && wider != widened.end() ? itemAtWidth(*pane, wider->second).floor
-                                                                 : QWidgetItem(line.standing).minimumSize().height();
-                into.floor = std::max(into.floor, least + line.strip);
-                if (line.chosen > 0)
-                    into.chosen =
-                        into.chosen > 0 ? std::min(into.chosen, line.chosen + line.strip) : line.chosen + line.strip;
+                (at == across ? acrossLines : lines)[line.standing->y()].add(line, widened);
             }
             // The line the dragged pane leaves keeps the height it stands
             // at as chosen (DockAt).
-            if (!own->isFloating() && main->dockWidgetArea(own) == area && own->y() != aimedTop)
-                if (const auto left = lines.find(own->y()); left != lines.end())
+            if (leavesLine) {
+                std::map<int, LineModel>& side = leaves == across ? acrossLines : lines;
+                if (const auto left = side.find(own->y()); left != side.end())
                     left->second.chosen = own->height();
-            if (!own->isFloating() && main->dockWidgetArea(own) == across)
-                if (const auto left = acrossLines.find(own->y()); left != acrossLines.end())
-                    left->second.chosen = own->height();
+            }
             // The dock area shares what the two sides lack between them too:
             // where the other side's lines can give, they take part.
             if (!acrossGives)
@@ -1113,14 +1101,14 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
             if (lack > 0) {
                 std::vector<int> asks{asked}, floors{floor};
                 int room = place.indicator.height() + grown - lack;
-                for (const std::map<int, Line>* side : {&lines, &acrossLines})
+                for (const std::map<int, LineModel>* side : {&lines, &acrossLines})
                     for (const auto& [top, line] : *side) {
                         // A line the dock area already holds below its
                         // floor stands at what it has.
-                        const int lineFloor = std::min(line.floor, line.height);
-                        asks.push_back(std::max(line.chosen > 0 ? line.chosen : line.height, lineFloor));
+                        const int lineFloor = std::min(line.floor, line.now);
+                        asks.push_back(std::max(line.chosen > 0 ? line.chosen : line.now, lineFloor));
                         floors.push_back(lineFloor);
-                        room += line.height;
+                        room += line.now;
                     }
                 const std::vector<int> heights =
                     ColumnLayout::ShareLines(asks, floors, lines.size() + 1, !bottom, room);
@@ -1130,7 +1118,7 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                 std::size_t i = 1;
                 for (const auto& [top, line] : lines) {
                     if (bottom ? top > aimedTop : top < aimedTop)
-                        nearer += line.height - heights[i];
+                        nearer += line.now - heights[i];
                     ++i;
                 }
                 if (bottom) {
@@ -1490,18 +1478,21 @@ int lineGivesOnLeaving(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea c
             staying.emplace_back(&place, place.standing->width());
     if (staying.empty())
         return 0;
-    for (const auto& [dock, rect] : lineAfter(main, staying.front().first->standing, own))
-        for (auto& [place, width] : staying)
-            if (place->standing == dock)
-                width = rect.width();
+    const std::map<const QDockWidget*, int> widths = widthsAfterLeaving(main, own);
+    for (auto& [place, width] : staying)
+        if (const auto wider = widths.find(place->standing); wider != widths.end())
+            width = wider->second;
     // The drop leaves the line's panes the height it stands at as chosen.
     const int now = own->height();
     int usable = usableLineHeight(staying);
     // Several panes staying share the line's length as the dock area
     // likes: each keeps at least the floor it states at its width now.
-    if (staying.size() > 1)
+    if (staying.size() > 1) {
+        LineModel line;
         for (const auto& [place, width] : staying)
-            usable = std::max(usable, QWidgetItem(place->standing).minimumSize().height() + place->strip);
+            line.add(*place);
+        usable = std::max(usable, line.floor);
+    }
     if (usable <= 0 || now <= usable)
         return 0;
     lack = std::max(lack, cornerColumnsLack(main, leaves, own));

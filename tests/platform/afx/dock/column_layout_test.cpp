@@ -6,6 +6,9 @@
 #include "afx/dock/column_layout.h"
 #include "afx/dock/docking.h"
 
+#include <QHBoxLayout>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -842,13 +845,54 @@ TEST(ShrinkShares, EqualSharesEachNoMoreThanItsSlack)
         int overdraft;
         std::array<int, 3> slack, taken;
     } cases[] = {
-        {0, {5, 5, 5}, {0, 0, 0}},         {100, {0, 500, 0}, {0, 100, 0}},         {100, {50, 500, 50}, {34, 33, 33}},
+        {0, {5, 5, 5}, {0, 0, 0}},         {100, {0, 500, 0}, {0, 100, 0}},         {100, {50, 500, 50}, {33, 34, 33}},
         {244, {0, 83, 161}, {0, 83, 161}}, {244, {0, 83, 400}, {0, 83, 161}},       {300, {20, 1000, 0}, {20, 280, 0}},
         {50, {0, 0, 0}, {0, 0, 0}},        {900, {100, 200, 300}, {100, 200, 300}},
     };
     for (const auto& c : cases) {
         const std::array<int, 3> taken = ShrinkShares(c.overdraft, c.slack);
         EXPECT_EQ(taken, c.taken) << c.overdraft << " from " << c.slack[0] << ", " << c.slack[1] << ", " << c.slack[2];
+    }
+}
+
+// The shares are the ones a box layout of the frame gives up: three items
+// at their size hints, each that much above its minimum, laid out short
+// by overdraft pixels (its running rounding gives the middle item the odd
+// pixel of three equal shares, not the first).
+TEST(ShrinkShares, TheSharesAreTheOnesABoxLayoutGivesUp)
+{
+    const struct {
+        int overdraft;
+        std::array<int, 3> slack;
+    } cases[] = {
+        {100, {50, 500, 50}}, {5, {5, 5, 5}},    {50, {200, 300, 400}}, {7, {3, 40, 40}},
+        {244, {0, 83, 400}},  {2, {10, 10, 10}}, {1, {10, 10, 10}},     {61, {20, 1000, 21}},
+    };
+    // An item whose size hint is its minimum plus its slack.
+    struct Item : QWidget {
+        int hint = 0;
+        QSize sizeHint() const override { return {hint, 10}; }
+        QSize minimumSizeHint() const override { return {100, 10}; }
+    };
+    for (const auto& c : cases) {
+        QWidget box;
+        auto* layout = new QHBoxLayout(&box);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        std::array<Item*, 3> items{};
+        int hints = 0;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            items[i] = new Item;
+            items[i]->hint = items[i]->minimumSizeHint().width() + c.slack[i];
+            layout->addWidget(items[i]);
+            hints += items[i]->hint;
+        }
+        layout->setGeometry(QRect(0, 0, hints - c.overdraft, 10));
+        std::array<int, 3> gave{};
+        for (std::size_t i = 0; i < items.size(); ++i)
+            gave[i] = items[i]->hint - items[i]->width();
+        EXPECT_EQ(ShrinkShares(c.overdraft, c.slack), gave)
+            << c.overdraft << " from " << c.slack[0] << ", " << c.slack[1] << ", " << c.slack[2];
     }
 }
 
