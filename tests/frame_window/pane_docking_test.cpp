@@ -901,6 +901,15 @@ protected:
         resizeFrame();
         showTheUsersPanes(withoutCut);
     }
+    // A first start, then a case's steps; false where either failed.
+    bool startedThen(const std::function<void()>& steps)
+    {
+        firstStart();
+        if (HasFatalFailure())
+            return false;
+        steps();
+        return !HasFatalFailure();
+    }
     // The program closed and started again with no stored layout.
     void startAfresh()
     {
@@ -1762,11 +1771,7 @@ TEST_P(DockedSizes, AWideSideColumnKeepsItsWidthOverARestart)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        firstStart();
-        if (HasFatalFailure())
-            return;
-        c.steps();
-        if (HasFatalFailure())
+        if (!startedThen(c.steps))
             return;
         grab(name(c.grabbed));
         const Places left = sides();
@@ -5138,11 +5143,7 @@ TEST_P(DockSequence, ASeparatorLetGoBetweenTheBuildPanesRowsKeepsAWholeHeight)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        firstStart();
-        if (HasFatalFailure())
-            return;
-        c.arrange();
-        if (HasFatalFailure())
+        if (!startedThen(c.arrange))
             return;
         Kestrova::Test::settleEvents(30);
         const std::vector<QDockWidget*> column = columnOf(build());
