@@ -4242,14 +4242,10 @@ TEST_P(DockedSizes, ADropBesideAWrappingTopLinePaneSplitsTheLineSoItStandsLowest
                                  "), floor " + std::to_string(floorOf(checker())) + ", the line " +
                                  std::to_string(cutDock()->height()) + " px high";
         EXPECT_GE(checker()->width(), least - 1) << what;
-        // The cut pane holds the line no higher than the checker does, but
-        // where the checker is as narrow as it may be.
-        if (checker()->width() > least + 1) {
-            EXPECT_LE(floorOf(cutDock()), floorOf(checker()) + 1) << what;
-        }
-        // The checker takes no less than half of the cut pane's width where
-        // that raises nothing.
+        // The checker takes no more than half of the line.
         EXPECT_LE(checker()->width(), lineWidth / 2 + 1) << what;
+        const int lineFloor = std::max(floorOf(cutDock()), floorOf(checker()));
+        captionsAndPlaces(d.what);
         // Nothing stands in the line under the checker's rows where the
         // column below stands short of its floors.
         std::string short_;
@@ -4274,7 +4270,21 @@ TEST_P(DockedSizes, ADropBesideAWrappingTopLinePaneSplitsTheLineSoItStandsLowest
             EXPECT_TRUE(short_.empty()) << what << "; below their floors:" << short_ << " (the column's floors take "
                                         << floors << " of " << room << " px)";
         }
-        captionsAndPlaces(d.what);
+        // The separator between them pulled until the checker is as narrow
+        // as it may be: the line's floor comes no lower, so the drop's split
+        // was the lowest.
+        const QRect line = cutDock()->geometry().united(checker()->geometry());
+        const int y = checker()->y() + checker()->height() / 2;
+        const QPoint from = d.right ? QPoint(checker()->x() - separator / 2, y)
+                                    : QPoint(checker()->geometry().right() + 1 + separator / 2, y);
+        const QPoint to =
+            d.right ? QPoint(line.right() - least - separator / 2, y) : QPoint(line.left() + least + separator / 2, y);
+        pull(from, to);
+        Kestrova::Test::settleEvents(20);
+        EXPECT_LE(checker()->width(), least + separator) << d.what << ": the separator pulled";
+        EXPECT_GE(std::max(floorOf(cutDock()), floorOf(checker())), lineFloor - 1)
+            << what << "; the checker " << checker()->width() << " px wide once the separator is pulled, the cut pane "
+            << cutDock()->width() << " px wide, floor " << floorOf(cutDock());
     }
 }
 

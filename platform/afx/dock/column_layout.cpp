@@ -367,8 +367,19 @@ int ColumnLayout::KeptWidthBesideDrop(int total, int kept, int droppedLeast, int
     const auto line = [&](int width) { return std::max(keptFloor(width), beside(width)); };
     if (keptFloor(kept) <= beside(kept))
         return kept;
-    if (keptFloor(widest) > beside(widest))
-        return widest;
+    if (const int lowest = keptFloor(widest); lowest > beside(widest)) {
+        // It holds the line up at any width: the least width at which its
+        // floor is as low as it comes (none wider, where widening lowers
+        // nothing).
+        int low = kept, high = widest; // keptFloor(low) > lowest, not at high
+        if (keptFloor(low) <= lowest)
+            return kept;
+        while (high - low > 1) {
+            const int mid = low + (high - low) / 2;
+            (keptFloor(mid) > lowest ? low : high) = mid;
+        }
+        return high;
+    }
     // The least width at which the kept pane no longer holds the line up:
     // its floor falls and the dropped pane's rises as it widens, so the
     // line stands lowest there or a pixel narrower, where the dropped

@@ -96,7 +96,8 @@ public:
     // is no higher than the dropped pane's at the rest (droppedFloor) or
     // than others, the floor of the line's other panes; else the least
     // width above it at which the line stands lowest, the dropped pane no
-    // narrower than droppedLeast. Both floors fall as their widths grow.
+    // narrower than droppedLeast (kept, where widening lowers nothing).
+    // Both floors fall as their widths grow.
     static int KeptWidthBesideDrop(int total, int kept, int droppedLeast, int others,
                                    const std::function<int(int)>& keptFloor,
                                    const std::function<int(int)>& droppedFloor);

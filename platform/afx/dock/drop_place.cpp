@@ -760,11 +760,21 @@ lineWidthsAfterDrop(QMainWindow* main, QDockWidget* own, QDockWidget* aimed,
     out.emplace_back(own, std::max(1, place.width()));
     side(split, staying.size(), end - (place.right() + 1 + separator));
     // The pane aimed at and the dropped one share their two widths so that
-    // the line stands lowest; the others keep theirs.
+    // the line stands lowest; the others keep theirs. The drop gives the
+    // widths its place showed: the panes answer otherwise once the drop has
+    // moved them. A group keeps its tabs behind the front one at the width
+    // they last showed at, so widening it lowers nothing the dock area holds.
     const std::size_t mine = split, theirs = before ? split + 1 : split - 1;
     const CDockablePane* dropped = paneOf(own);
-    if (!dropped || theirs >= out.size() || out[theirs].first != aimed)
+    if (!placed || !dropped || theirs >= out.size() || out[theirs].first != aimed)
         return out;
+    if (const CDockablePane* pane = paneOf(aimed)) {
+        const std::vector<CDockablePane*> tabs = CTabbedPane::tabsOf(pane);
+        if (std::count_if(tabs.begin(), tabs.end(), [own](const CDockablePane* tab) {
+                return tab && tab->dockWidget() != own && !tab->dockWidget()->isHidden();
+            }) > 1)
+            return out;
+    }
     int others = 0;
     for (std::size_t i = 0; i < out.size(); ++i)
         if (i != mine && i != theirs)
