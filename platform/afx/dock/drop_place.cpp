@@ -696,17 +696,47 @@ std::vector<int> fitSideOfDrop(std::vector<int> widths, const std::vector<int>& 
     return widths;
 }
 
+// The floor of dock, a pane of a line own is dropped in, at width: its
+// group's tabs own aside, each shown one's floor, with the group's tab
+// strip where two tabs stay in it.
+int lineFloorAtWidth(QMainWindow* main, QDockWidget* dock, QDockWidget* own, int width)
+{
+    const CDockablePane* pane = paneOf(dock);
+    if (!pane)
+        return 0;
+    if (dock == own)
+        return itemAtWidth(*pane, width).floor;
+    int tabsLeft = 0, floor = 0;
+    for (const CDockablePane* tab : CTabbedPane::tabsOf(pane))
+        if (tab && tab->dockWidget() != own && !tab->dockWidget()->isHidden()) {
+            ++tabsLeft;
+            floor = std::max(floor, itemAtWidth(*tab, width).floor);
+        }
+    if (tabsLeft == 0)
+        return itemAtWidth(*pane, width).floor;
+    const QRect strip = tabStripOf(main, standsInPlaceOf(main, dock, own) ? own : dock);
+    return floor + (tabsLeft > 1 ? strip.height() : 0);
+}
+
 // The widths a drop beside the pane aimed of a line at the top or bottom
 // gives the panes of the line (staying: as lineAfter has them once own has
 // left it), the dropped one at the place shown: the panes left of it share
 // the room from the line's start, those right of it the room to its end,
 // the pane aimed at keeping what the place leaves it of its width and the
-// others their widths (fitSideOfDrop). Every pane is given its width, so
-// that the line's floor at these widths is the one the drop gives.
+// others their widths (fitSideOfDrop). Where the dropped pane's width
+// would raise the line to the floor of the pane aimed at (a bar or list
+// that wraps as it narrows), the pane aimed at keeps the width at which
+// the line stands lowest (ColumnLayout::KeptWidthBesideDrop) and the
+// dropped pane takes the rest; placed, where given, is the place the
+// dropped pane takes then. Every pane is given its width, so that the
+// line's floor at these widths is the one the drop gives.
 std::vector<std::pair<QDockWidget*, int>>
 lineWidthsAfterDrop(QMainWindow* main, QDockWidget* own, QDockWidget* aimed,
-                    const std::vector<std::pair<QDockWidget*, QRect>>& staying, const QRect& place, bool before)
+                    const std::vector<std::pair<QDockWidget*, QRect>>& staying, const QRect place, bool before,
+                    QRect* placed = nullptr)
 {
+    if (placed)
+        *placed = place;
     std::vector<std::pair<QDockWidget*, int>> out;
     const auto found =
         std::find_if(staying.begin(), staying.end(), [aimed](const auto& entry) { return entry.first == aimed; });
@@ -743,6 +773,42 @@ lineWidthsAfterDrop(QMainWindow* main, QDockWidget* own, QDockWidget* aimed,
     side(0, split, place.left() - separator - start);
     out.emplace_back(own, std::max(1, place.width()));
     side(split, staying.size(), end - (place.right() + 1 + separator));
+    // The pane aimed at and the dropped one share their two widths so that
+    // the line stands lowest; the others keep theirs. The drop gives the
+    // widths its place showed: the panes answer otherwise once the drop has
+    // moved them. A group keeps its tabs behind the front one at the width
+    // they last showed at, so widening it lowers nothing the dock area holds.
+    const std::size_t mine = split, theirs = before ? split + 1 : split - 1;
+    const CDockablePane* dropped = paneOf(own);
+    if (!placed || !dropped || theirs >= out.size() || out[theirs].first != aimed)
+        return out;
+    if (const CDockablePane* pane = paneOf(aimed)) {
+        const std::vector<CDockablePane*> tabs = CTabbedPane::tabsOf(pane);
+        if (std::count_if(tabs.begin(), tabs.end(), [own](const CDockablePane* tab) {
+                return tab && tab->dockWidget() != own && !tab->dockWidget()->isHidden();
+            }) > 1)
+            return out;
+    }
+    int others = 0;
+    for (std::size_t i = 0; i < out.size(); ++i)
+        if (i != mine && i != theirs)
+            others = std::max(others, lineFloorAtWidth(main, out[i].first, own, out[i].second));
+    const int total = out[mine].second + out[theirs].second;
+    const int kept = ColumnLayout::KeptWidthBesideDrop(
+        total, out[theirs].second, int(dropped->GetMinSize().cx), others,
+        [&](int width) { return lineFloorAtWidth(main, aimed, own, width); },
+        [&](int width) { return lineFloorAtWidth(main, own, own, width); });
+    const int wider = kept - out[theirs].second;
+    if (wider <= 0)
+        return out;
+    out[theirs].second = kept;
+    out[mine].second = total - kept;
+    if (placed) {
+        if (before)
+            placed->setRight(place.right() - wider);
+        else
+            placed->setLeft(place.left() + wider);
+    }
     return out;
 }
 
@@ -1005,8 +1071,10 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
         }
         // Every pane of the line at the width the drop gives it, where its
         // floor (its group's tab strip too) may need a higher line: the
-        // pane aimed at keeps the rest of its width, the others give what
-        // the dropped pane takes beyond it.
+        // pane aimed at keeps the rest of its width, or where that would
+        // raise the line to its floor, the width at which the line stands
+        // lowest (the place shows it), the others give what the dropped
+        // pane takes beyond it.
         const DropSite& site = sites[std::size_t(place.site)];
         std::vector<std::pair<QDockWidget*, int>> widths;
         if (line.narrowed)
@@ -1014,7 +1082,7 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                 widths.emplace_back(line.docks[i], line.widths[i]);
         else
             widths = lineWidthsAfterDrop(main, dockWidget(), panes[std::size_t(place.site)]->dockWidget(), after,
-                                         place.indicator, place.align & CBRS_ALIGN_LEFT);
+                                         place.indicator, place.align & CBRS_ALIGN_LEFT, &place.indicator);
         int floor = itemAtWidth(*this, place.indicator.width()).floor;
         // The height chosen for the line (a drop, a separator dragged, a
         // restored layout), its groups' strips with it: the least its
