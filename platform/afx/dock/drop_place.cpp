@@ -363,11 +363,11 @@ std::vector<ColumnPlace> columnPlacesAfter(QMainWindow* main, QDockWidget* own, 
 
 // A line at the top or bottom as a drop finds it, each height with its
 // groups' tab strips: the height it stands at, its floor at the widths its
-// panes take once the drop is made, and the height chosen for it (0: none),
-// the least its places chose, as a pane whose choice is lower holds the
-// line there.
+// panes take once the drop is made, its floor at the widths they have now,
+// and the height chosen for it (0: none), the least its places chose, as a
+// pane whose choice is lower holds the line there.
 struct LineModel {
-    int now = 0, floor = 0, chosen = 0;
+    int now = 0, floor = 0, floorNow = 0, chosen = 0;
     // Takes in a place of the line; widths: the panes the drop widens, the
     // others keep the floors they state as they stand.
     void add(const LinePlace& place, const std::map<const QDockWidget*, int>& widths = {})
@@ -375,9 +375,10 @@ struct LineModel {
         now = std::max(now, place.standing->height() + place.strip);
         const CDockablePane* pane = paneOf(place.standing);
         const auto width = widths.find(place.standing);
-        const int least = pane && width != widths.end() ? itemAtWidth(*pane, width->second).floor
-                                                        : QWidgetItem(place.standing).minimumSize().height();
+        const int standing = QWidgetItem(place.standing).minimumSize().height();
+        const int least = pane && width != widths.end() ? itemAtWidth(*pane, width->second).floor : standing;
         floor = std::max(floor, least + place.strip);
+        floorNow = std::max(floorNow, standing + place.strip);
         if (place.chosen > 0)
             chosen = chosen > 0 ? std::min(chosen, place.chosen + place.strip) : place.chosen + place.strip;
     }
@@ -1172,8 +1173,10 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                 for (const std::map<int, LineModel>* side : {&lines, &acrossLines})
                     for (const auto& [top, line] : *side) {
                         // A line the dock area already holds below its
-                        // floor stands at what it has.
-                        const int lineFloor = std::min(line.floor, line.now);
+                        // floor stands at what it has; any other takes at
+                        // least its floor at its new widths, where a pane
+                        // that widens may wrap into more height.
+                        const int lineFloor = line.now < line.floorNow ? std::min(line.floor, line.now) : line.floor;
                         asks.push_back(std::max(line.chosen > 0 ? line.chosen : line.now, lineFloor));
                         floors.push_back(lineFloor);
                         room += line.now;
