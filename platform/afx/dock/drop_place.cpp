@@ -882,6 +882,10 @@ DropPlace levelledLinePlace(QMainWindow* main, const CDockablePane& dragged, con
     if (!target)
         return place;
     const int strip = place.kind == DropPlace::Tab ? std::max(0, place.indicator.height() - aimedDock->height()) : 0;
+    // Beside a pane of a line, the line's panes take new widths, and their
+    // floors there are the line's, not the ones they state as they stand.
+    if (place.kind == DropPlace::Beside && place.lineFloor > 0)
+        target->floor = 0;
     target->floor = std::max({target->floor, item.floor + strip, place.lineFloor});
     target->caption = std::max(target->caption, item.caption + strip);
     std::vector<int> lineFloors, captions;
