@@ -373,12 +373,15 @@ protected:
                 shown.push_back(dock);
         return shown;
     }
-    // The docks of dock's column, top to bottom (a group's tabs once).
+    // The docks of dock's column, top to bottom (a group's tabs once); a
+    // pane of a top or bottom line as wide as the column and above it is
+    // none of it.
     std::vector<QDockWidget*> columnOf(QDockWidget* dock) const
     {
         std::vector<QDockWidget*> column;
         for (QDockWidget* other : shownDocks())
-            if (other->x() == dock->x() && other->width() == dock->width() && !other->visibleRegion().isEmpty())
+            if (other->x() == dock->x() && other->width() == dock->width() && !other->visibleRegion().isEmpty() &&
+                main()->dockWidgetArea(other) == main()->dockWidgetArea(dock))
                 column.push_back(other);
         std::sort(column.begin(), column.end(), [](QDockWidget* a, QDockWidget* b) { return a->y() < b->y(); });
         return column;
@@ -4356,6 +4359,104 @@ TEST_P(DockedSizes, ATopLineBesideFivePanesTakesNoMoreThanItsPanesShow)
         const Heights left = shownHeights();
         restart();
         sameHeights(shownHeights(), left, 4, std::string(back.what) + ", after a restart");
+    }
+}
+
+// The user's five panes at the right, the cut pane dropped as a new line
+// at the top, then the checker dropped beside it (its right half, or its
+// left half): the cut pane's tiles and bars wrap into more rows as it
+// narrows, so half of its width would raise the line to the cut pane's
+// floor there. The drop splits the line so that it stands lowest: the cut
+// pane keeps the width at which its floor is no higher than the checker's,
+// the checker the rest, no narrower than its least width; the drop takes
+// the place shown, the checker shows no empty band under its rows, and
+// the right column below the line keeps every pane's floor where the room
+// holds them.
+TEST_P(DockedSizes, ADropBesideAWrappingTopLinePaneSplitsTheLineSoItStandsLowest)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    const auto checker = [&] { return frame->GetCheckerPanel()->dockWidget(); };
+    const auto paneOf = [](QDockWidget* dock) { return DynamicDowncast<CDockablePane>(CWnd::FromWidget(dock)); };
+    const auto floorOf = [&](QDockWidget* dock) {
+        return captionHeight(dock) + std::max(0, paneOf(dock)->GetLeastHeight());
+    };
+    const struct {
+        const char* what;
+        const char* grabbed;
+        bool right;
+    } drops[] = {{"the checker beside the cut pane's right half", "sizes-top-line-split-right", true},
+                 {"the checker beside the cut pane's left half", "sizes-top-line-split-left", false}};
+    for (const auto& d : drops) {
+        SCOPED_TRACE(d.what);
+        firstStart();
+        if (HasFatalFailure())
+            return;
+        const QRect below = navigator()->geometry();
+        drag(picker(), QPoint(below.center().x(), below.bottom() - below.height() / 4));
+        ASSERT_EQ(columnOf(build()).size(), 5u) << "five panes at the right";
+        drag(cutDock(), QPoint(client().center().x(), client().top() + 4));
+        ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::TopDockWidgetArea);
+        const int lineWidth = cutDock()->width();
+        QRect shown;
+        drag(checker(), d.right ? rightHalf(cutDock()) : leftHalf(cutDock()), [&] { shown = dropPlace(); });
+        grab(name(d.grabbed));
+        ASSERT_FALSE(shown.isEmpty());
+        ASSERT_EQ(main()->dockWidgetArea(checker()), Qt::TopDockWidgetArea);
+        ASSERT_EQ(checker()->y(), cutDock()->y()) << "beside the cut pane";
+        EXPECT_EQ(checker()->x() > cutDock()->x(), d.right);
+        tookPlace(checker(), shown, d.what);
+        const CDockablePane* checking = paneOf(checker());
+        const int least = int(checking->GetMinSize().cx);
+        const std::string what = std::string(d.what) + ": the line " + std::to_string(lineWidth) +
+                                 " px wide, the cut pane " + std::to_string(cutDock()->width()) + " px wide, floor " +
+                                 std::to_string(floorOf(cutDock())) + ", the checker " +
+                                 std::to_string(checker()->width()) + " px wide (least " + std::to_string(least) +
+                                 "), floor " + std::to_string(floorOf(checker())) + ", the line " +
+                                 std::to_string(cutDock()->height()) + " px high";
+        EXPECT_GE(checker()->width(), least - 1) << what;
+        // The checker takes no more than half of the line.
+        EXPECT_LE(checker()->width(), lineWidth / 2 + 1) << what;
+        const int lineFloor = std::max(floorOf(cutDock()), floorOf(checker()));
+        captionsAndPlaces(d.what);
+        // Nothing stands in the line under the checker's rows where the
+        // column below stands short of its floors.
+        std::string short_;
+        int floors = 0, room = 0;
+        const std::vector<QDockWidget*> column = columnOf(build());
+        for (QDockWidget* dock : column) {
+            floors += floorOf(dock);
+            if (dock->widget()->height() < paneOf(dock)->GetLeastHeight() - 1)
+                short_ += " " + dock->windowTitle().toStdString() + " " + std::to_string(dock->widget()->height()) +
+                          "/" + std::to_string(paneOf(dock)->GetLeastHeight());
+        }
+        const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
+        floors += separator * int(column.size() - 1);
+        room = column.back()->geometry().bottom() + 1 - column.front()->y();
+        if (column.front()->y() > cutDock()->geometry().bottom())
+            room += std::max(0, cutDock()->height() - std::max(floorOf(cutDock()), floorOf(checker())));
+        if (!short_.empty()) {
+            EXPECT_LE(cutDock()->height(), std::max(floorOf(cutDock()), floorOf(checker())) + 1)
+                << what << "; below their floors:" << short_;
+        }
+        if (floors <= room) {
+            EXPECT_TRUE(short_.empty()) << what << "; below their floors:" << short_ << " (the column's floors take "
+                                        << floors << " of " << room << " px)";
+        }
+        // The separator between them pulled until the checker is as narrow
+        // as it may be: the line's floor comes no lower, so the drop's split
+        // was the lowest.
+        const QRect line = cutDock()->geometry().united(checker()->geometry());
+        const int y = checker()->y() + checker()->height() / 2;
+        const QPoint from = d.right ? QPoint(checker()->x() - separator / 2, y)
+                                    : QPoint(checker()->geometry().right() + 1 + separator / 2, y);
+        const QPoint to =
+            d.right ? QPoint(line.right() - least - separator / 2, y) : QPoint(line.left() + least + separator / 2, y);
+        pull(from, to);
+        Kestrova::Test::settleEvents(20);
+        EXPECT_LE(checker()->width(), least + separator) << d.what << ": the separator pulled";
+        EXPECT_GE(std::max(floorOf(cutDock()), floorOf(checker())), lineFloor - 1)
+            << what << "; the checker " << checker()->width() << " px wide once the separator is pulled, the cut pane "
+            << cutDock()->width() << " px wide, floor " << floorOf(cutDock());
     }
 }
 

@@ -470,6 +470,44 @@ int ColumnLayout::DropChoice(int besideHeight, const ColumnItem& dropped)
     return std::max({0, dropped.floor, besideHeight / 2});
 }
 
+int ColumnLayout::KeptWidthBesideDrop(int total, int kept, int droppedLeast, int others,
+                                      const std::function<int(int)>& keptFloor,
+                                      const std::function<int(int)>& droppedFloor)
+{
+    const int widest = total - droppedLeast;
+    if (kept >= widest)
+        return kept;
+    // The line's floor with the kept pane at a width, and whether the kept
+    // pane holds it no higher than the others there.
+    const auto beside = [&](int width) { return std::max(others, droppedFloor(total - width)); };
+    const auto line = [&](int width) { return std::max(keptFloor(width), beside(width)); };
+    if (keptFloor(kept) <= beside(kept))
+        return kept;
+    if (const int lowest = keptFloor(widest); lowest > beside(widest)) {
+        // It holds the line up at any width: the least width at which its
+        // floor is as low as it comes (none wider, where widening lowers
+        // nothing).
+        int low = kept, high = widest; // keptFloor(low) > lowest, not at high
+        if (keptFloor(low) <= lowest)
+            return kept;
+        while (high - low > 1) {
+            const int mid = low + (high - low) / 2;
+            (keptFloor(mid) > lowest ? low : high) = mid;
+        }
+        return high;
+    }
+    // The least width at which the kept pane no longer holds the line up:
+    // its floor falls and the dropped pane's rises as it widens, so the
+    // line stands lowest there or a pixel narrower, where the dropped
+    // pane's floor would jump past the kept one's.
+    int low = kept, high = widest; // keptFloor(low) > beside(low), not at high
+    while (high - low > 1) {
+        const int mid = low + (high - low) / 2;
+        (keptFloor(mid) > beside(mid) ? low : high) = mid;
+    }
+    return line(low) < line(high) ? low : high;
+}
+
 int ColumnLayout::LineHeight(int ask, int now, int usable, int lack)
 {
     if (usable <= 0 || ask <= usable || now - lack >= ask)

@@ -9,6 +9,7 @@
 // same inputs always give the same column. A plain value: no widget.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 struct ColumnItem {
@@ -98,6 +99,18 @@ public:
     // height, or its own floor where that is more. More than that it takes
     // only from room no other pane uses.
     static int DropChoice(int besideHeight, const ColumnItem& dropped);
+    // The width a pane of a line at the top or bottom keeps of total (its
+    // width and the dropped pane's, the separator between them aside) where
+    // a pane is dropped beside it, offered kept (half, or what its least
+    // width leaves it): that where its floor there (keptFloor at a width)
+    // is no higher than the dropped pane's at the rest (droppedFloor) or
+    // than others, the floor of the line's other panes; else the least
+    // width above it at which the line stands lowest, the dropped pane no
+    // narrower than droppedLeast (kept, where widening lowers nothing).
+    // Both floors fall as their widths grow.
+    static int KeptWidthBesideDrop(int total, int kept, int droppedLeast, int others,
+                                   const std::function<int(int)>& keptFloor,
+                                   const std::function<int(int)>& droppedFloor);
     // The height a line at the top or bottom takes of the height asked for
     // it (ask: the height chosen for it, at least its floor), standing at
     // now, beside side columns that lack lack pixels for their floors (0 or

@@ -363,11 +363,11 @@ std::vector<ColumnPlace> columnPlacesAfter(QMainWindow* main, QDockWidget* own, 
 
 // A line at the top or bottom as a drop finds it, each height with its
 // groups' tab strips: the height it stands at, its floor at the widths its
-// panes take once the drop is made, and the height chosen for it (0: none),
-// the least its places chose, as a pane whose choice is lower holds the
-// line there.
+// panes take once the drop is made, its floor at the widths they have now,
+// and the height chosen for it (0: none), the least its places chose, as a
+// pane whose choice is lower holds the line there.
 struct LineModel {
-    int now = 0, floor = 0, chosen = 0;
+    int now = 0, floor = 0, floorNow = 0, chosen = 0;
     // Takes in a place of the line; widths: the panes the drop widens, the
     // others keep the floors they state as they stand.
     void add(const LinePlace& place, const std::map<const QDockWidget*, int>& widths = {})
@@ -375,9 +375,10 @@ struct LineModel {
         now = std::max(now, place.standing->height() + place.strip);
         const CDockablePane* pane = paneOf(place.standing);
         const auto width = widths.find(place.standing);
-        const int least = pane && width != widths.end() ? itemAtWidth(*pane, width->second).floor
-                                                        : QWidgetItem(place.standing).minimumSize().height();
+        const int standing = QWidgetItem(place.standing).minimumSize().height();
+        const int least = pane && width != widths.end() ? itemAtWidth(*pane, width->second).floor : standing;
         floor = std::max(floor, least + place.strip);
+        floorNow = std::max(floorNow, standing + place.strip);
         if (place.chosen > 0)
             chosen = chosen > 0 ? std::min(chosen, place.chosen + place.strip) : place.chosen + place.strip;
     }
@@ -696,17 +697,47 @@ std::vector<int> fitSideOfDrop(std::vector<int> widths, const std::vector<int>& 
     return widths;
 }
 
+// The floor of dock, a pane of a line own is dropped in, at width: its
+// group's tabs own aside, each shown one's floor, with the group's tab
+// strip where two tabs stay in it.
+int lineFloorAtWidth(QMainWindow* main, QDockWidget* dock, QDockWidget* own, int width)
+{
+    const CDockablePane* pane = paneOf(dock);
+    if (!pane)
+        return 0;
+    if (dock == own)
+        return itemAtWidth(*pane, width).floor;
+    int tabsLeft = 0, floor = 0;
+    for (const CDockablePane* tab : CTabbedPane::tabsOf(pane))
+        if (tab && tab->dockWidget() != own && !tab->dockWidget()->isHidden()) {
+            ++tabsLeft;
+            floor = std::max(floor, itemAtWidth(*tab, width).floor);
+        }
+    if (tabsLeft == 0)
+        return itemAtWidth(*pane, width).floor;
+    const QRect strip = tabStripOf(main, standsInPlaceOf(main, dock, own) ? own : dock);
+    return floor + (tabsLeft > 1 ? strip.height() : 0);
+}
+
 // The widths a drop beside the pane aimed of a line at the top or bottom
 // gives the panes of the line (staying: as lineAfter has them once own has
 // left it), the dropped one at the place shown: the panes left of it share
 // the room from the line's start, those right of it the room to its end,
 // the pane aimed at keeping what the place leaves it of its width and the
-// others their widths (fitSideOfDrop). Every pane is given its width, so
-// that the line's floor at these widths is the one the drop gives.
+// others their widths (fitSideOfDrop). Where the dropped pane's width
+// would raise the line to the floor of the pane aimed at (a bar or list
+// that wraps as it narrows), the pane aimed at keeps the width at which
+// the line stands lowest (ColumnLayout::KeptWidthBesideDrop) and the
+// dropped pane takes the rest; placed, where given, is the place the
+// dropped pane takes then. Every pane is given its width, so that the
+// line's floor at these widths is the one the drop gives.
 std::vector<std::pair<QDockWidget*, int>>
 lineWidthsAfterDrop(QMainWindow* main, QDockWidget* own, QDockWidget* aimed,
-                    const std::vector<std::pair<QDockWidget*, QRect>>& staying, const QRect& place, bool before)
+                    const std::vector<std::pair<QDockWidget*, QRect>>& staying, const QRect place, bool before,
+                    QRect* placed = nullptr)
 {
+    if (placed)
+        *placed = place;
     std::vector<std::pair<QDockWidget*, int>> out;
     const auto found =
         std::find_if(staying.begin(), staying.end(), [aimed](const auto& entry) { return entry.first == aimed; });
@@ -743,6 +774,42 @@ lineWidthsAfterDrop(QMainWindow* main, QDockWidget* own, QDockWidget* aimed,
     side(0, split, place.left() - separator - start);
     out.emplace_back(own, std::max(1, place.width()));
     side(split, staying.size(), end - (place.right() + 1 + separator));
+    // The pane aimed at and the dropped one share their two widths so that
+    // the line stands lowest; the others keep theirs. The drop gives the
+    // widths its place showed: the panes answer otherwise once the drop has
+    // moved them. A group keeps its tabs behind the front one at the width
+    // they last showed at, so widening it lowers nothing the dock area holds.
+    const std::size_t mine = split, theirs = before ? split + 1 : split - 1;
+    const CDockablePane* dropped = paneOf(own);
+    if (!placed || !dropped || theirs >= out.size() || out[theirs].first != aimed)
+        return out;
+    if (const CDockablePane* pane = paneOf(aimed)) {
+        const std::vector<CDockablePane*> tabs = CTabbedPane::tabsOf(pane);
+        if (std::count_if(tabs.begin(), tabs.end(), [own](const CDockablePane* tab) {
+                return tab && tab->dockWidget() != own && !tab->dockWidget()->isHidden();
+            }) > 1)
+            return out;
+    }
+    int others = 0;
+    for (std::size_t i = 0; i < out.size(); ++i)
+        if (i != mine && i != theirs)
+            others = std::max(others, lineFloorAtWidth(main, out[i].first, own, out[i].second));
+    const int total = out[mine].second + out[theirs].second;
+    const int kept = ColumnLayout::KeptWidthBesideDrop(
+        total, out[theirs].second, int(dropped->GetMinSize().cx), others,
+        [&](int width) { return lineFloorAtWidth(main, aimed, own, width); },
+        [&](int width) { return lineFloorAtWidth(main, own, own, width); });
+    const int wider = kept - out[theirs].second;
+    if (wider <= 0)
+        return out;
+    out[theirs].second = kept;
+    out[mine].second = total - kept;
+    if (placed) {
+        if (before)
+            placed->setRight(place.right() - wider);
+        else
+            placed->setLeft(place.left() + wider);
+    }
     return out;
 }
 
@@ -815,6 +882,10 @@ DropPlace levelledLinePlace(QMainWindow* main, const CDockablePane& dragged, con
     if (!target)
         return place;
     const int strip = place.kind == DropPlace::Tab ? std::max(0, place.indicator.height() - aimedDock->height()) : 0;
+    // Beside a pane of a line, the line's panes take new widths, and their
+    // floors there are the line's, not the ones they state as they stand.
+    if (place.kind == DropPlace::Beside && place.lineFloor > 0)
+        target->floor = 0;
     target->floor = std::max({target->floor, item.floor + strip, place.lineFloor});
     target->caption = std::max(target->caption, item.caption + strip);
     std::vector<int> lineFloors, captions;
@@ -1005,8 +1076,10 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
         }
         // Every pane of the line at the width the drop gives it, where its
         // floor (its group's tab strip too) may need a higher line: the
-        // pane aimed at keeps the rest of its width, the others give what
-        // the dropped pane takes beyond it.
+        // pane aimed at keeps the rest of its width, or where that would
+        // raise the line to its floor, the width at which the line stands
+        // lowest (the place shows it), the others give what the dropped
+        // pane takes beyond it.
         const DropSite& site = sites[std::size_t(place.site)];
         std::vector<std::pair<QDockWidget*, int>> widths;
         if (line.narrowed)
@@ -1014,7 +1087,7 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                 widths.emplace_back(line.docks[i], line.widths[i]);
         else
             widths = lineWidthsAfterDrop(main, dockWidget(), panes[std::size_t(place.site)]->dockWidget(), after,
-                                         place.indicator, place.align & CBRS_ALIGN_LEFT);
+                                         place.indicator, place.align & CBRS_ALIGN_LEFT, &place.indicator);
         int floor = itemAtWidth(*this, place.indicator.width()).floor;
         // The height chosen for the line (a drop, a separator dragged, a
         // restored layout), its groups' strips with it: the least its
@@ -1104,8 +1177,10 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                 for (const std::map<int, LineModel>* side : {&lines, &acrossLines})
                     for (const auto& [top, line] : *side) {
                         // A line the dock area already holds below its
-                        // floor stands at what it has.
-                        const int lineFloor = std::min(line.floor, line.now);
+                        // floor stands at what it has; any other takes at
+                        // least its floor at its new widths, where a pane
+                        // that widens may wrap into more height.
+                        const int lineFloor = line.now < line.floorNow ? std::min(line.floor, line.now) : line.floor;
                         asks.push_back(std::max(line.chosen > 0 ? line.chosen : line.now, lineFloor));
                         floors.push_back(lineFloor);
                         room += line.now;

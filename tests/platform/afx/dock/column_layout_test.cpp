@@ -340,6 +340,84 @@ TEST(ColumnLayout, ADroppedPaneChoosesHalfOfThePaneBesideOrItsFloor)
             << c.beside << " beside, floor " << c.floor << ", full " << c.full;
 }
 
+// A pane beside a drop in a line keeps half where that raises nothing;
+// where its floor (a bar or list that wraps as it narrows) would hold the
+// line higher than the dropped pane or the line's others do, it keeps the
+// least width at which the line stands lowest, the dropped pane no
+// narrower than its least width. Floors as steps: each from its width up.
+TEST(ColumnLayout, APaneBesideADropInALineKeepsTheWidthAtWhichTheLineStandsLowest)
+{
+    using Steps = std::vector<std::pair<int, int>>; // from width, floor
+    const auto floorOf = [](const Steps& steps) {
+        return [steps](int width) {
+            int floor = steps.front().second;
+            for (const auto& [from, at] : steps)
+                if (width >= from)
+                    floor = at;
+            return floor;
+        };
+    };
+    const struct {
+        const char* what;
+        int total, offered, droppedLeast, others;
+        Steps kept, dropped;
+        int width;
+    } cases[] = {
+        {"a floor that does not wrap keeps half", 954, 477, 238, 0, {{0, 100}}, {{0, 100}}, 477},
+        {"a lower floor than the dropped pane's keeps half", 954, 477, 238, 0, {{0, 60}}, {{0, 120}}, 477},
+        {"the line's others stand higher: half", 954, 477, 238, 200, {{0, 180}, {600, 120}}, {{0, 52}}, 477},
+        {"wrapping tiles above the dropped pane's floor everywhere: the least width of their lowest floor",
+         954,
+         477,
+         238,
+         0,
+         {{0, 197}, {600, 166}, {700, 141}},
+         {{0, 52}},
+         700},
+        {"wrapping tiles lowest only at the widest: the dropped pane at its least",
+         954,
+         477,
+         238,
+         0,
+         {{0, 197}, {716, 141}},
+         {{0, 52}},
+         716},
+        {"a floor that widening does not lower keeps half", 954, 477, 238, 0, {{0, 231}}, {{0, 128}}, 477},
+        {"a floor that widening lowers only past the widest keeps half",
+         954,
+         477,
+         238,
+         0,
+         {{0, 231}, {800, 120}},
+         {{0, 128}},
+         477},
+        {"the least width at which the floor comes down to the dropped pane's",
+         1000,
+         500,
+         250,
+         0,
+         {{0, 200}, {640, 100}, {800, 80}},
+         {{0, 150}, {300, 100}},
+         640},
+        {"down to the line's others", 1000, 500, 250, 140, {{0, 200}, {560, 140}, {700, 60}}, {{0, 52}}, 560},
+        {"a pixel narrower where the dropped pane's floor would jump past it",
+         1000,
+         500,
+         250,
+         0,
+         {{0, 200}, {600, 90}},
+         {{0, 210}, {401, 100}},
+         599},
+        {"an offer past the widest the dropped pane leaves stays", 500, 300, 238, 0, {{0, 200}}, {{0, 52}}, 300},
+        {"an offer at the widest stays", 500, 262, 238, 0, {{0, 200}}, {{0, 52}}, 262},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ColumnLayout::KeptWidthBesideDrop(c.total, c.offered, c.droppedLeast, c.others, floorOf(c.kept),
+                                                    floorOf(c.dropped)),
+                  c.width)
+            << c.what;
+}
+
 // Lines in a window too low for their floors give what it lacks from the
 // highest down, to one height (as the dock area cuts them), never below
 // their captions; a window that holds them leaves them their floors.
