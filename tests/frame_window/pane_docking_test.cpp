@@ -904,6 +904,18 @@ protected:
         resizeFrame();
         showTheUsersPanes(withoutCut);
     }
+    // A first start with the colour picker dropped on the navigator's
+    // lower half: five panes in the right column.
+    void startWithFivePanesAtTheRight()
+    {
+        firstStart();
+        if (HasFatalFailure())
+            return;
+        const QRect aimed = navigator()->geometry();
+        drag(picker(), QPoint(aimed.center().x(), aimed.bottom() - aimed.height() / 4));
+        ASSERT_EQ(main()->dockWidgetArea(picker()), Qt::RightDockWidgetArea);
+        ASSERT_EQ(columnOf(build()).size(), 5u) << "five panes at the right";
+    }
     // A first start, then a case's steps; false where either failed.
     bool startedThen(const std::function<void()>& steps)
     {
@@ -4317,13 +4329,9 @@ TEST_P(DockedSizes, ATopLineBesideFivePanesTakesNoMoreThanItsPanesShow)
                  {"the checker back above the column's top pane", "sizes-top-line-checker-back-top", true}};
     for (const auto& back : backs) {
         SCOPED_TRACE(back.what);
-        firstStart();
+        startWithFivePanesAtTheRight();
         if (HasFatalFailure())
             return;
-        QRect aimed = navigator()->geometry();
-        drag(picker(), QPoint(aimed.center().x(), aimed.bottom() - aimed.height() / 4));
-        ASSERT_EQ(main()->dockWidgetArea(picker()), Qt::RightDockWidgetArea);
-        ASSERT_EQ(columnOf(build()).size(), 5u) << "five panes at the right";
         QRect shown;
         drag(cutDock(), QPoint(client().center().x(), client().top() + 4), [&] { shown = dropPlace(); });
         grab(name("sizes-top-line-cut"));
@@ -4331,7 +4339,7 @@ TEST_P(DockedSizes, ATopLineBesideFivePanesTakesNoMoreThanItsPanesShow)
         ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::TopDockWidgetArea);
         tookPlace(cutDock(), shown, "the cut pane as a top line");
         lineUsesItsHeight({cutDock()}, "the cut pane as a top line");
-        aimed = cutDock()->geometry();
+        QRect aimed = cutDock()->geometry();
         drag(checker(), QPoint(aimed.right() - aimed.width() / 4, aimed.center().y()), [&] { shown = dropPlace(); });
         grab(name("sizes-top-line-cut-checker"));
         ASSERT_FALSE(shown.isEmpty());
@@ -4388,12 +4396,9 @@ TEST_P(DockedSizes, ADropBesideAWrappingTopLinePaneSplitsTheLineSoItStandsLowest
                  {"the checker beside the cut pane's left half", "sizes-top-line-split-left", false}};
     for (const auto& d : drops) {
         SCOPED_TRACE(d.what);
-        firstStart();
+        startWithFivePanesAtTheRight();
         if (HasFatalFailure())
             return;
-        const QRect below = navigator()->geometry();
-        drag(picker(), QPoint(below.center().x(), below.bottom() - below.height() / 4));
-        ASSERT_EQ(columnOf(build()).size(), 5u) << "five panes at the right";
         drag(cutDock(), QPoint(client().center().x(), client().top() + 4));
         ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::TopDockWidgetArea);
         const int lineWidth = cutDock()->width();
