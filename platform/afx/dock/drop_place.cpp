@@ -697,6 +697,16 @@ std::vector<int> fitSideOfDrop(std::vector<int> widths, const std::vector<int>& 
     return widths;
 }
 
+// The tabs of pane's group that stay shown once own has left it.
+std::vector<const CDockablePane*> tabsStaying(const CDockablePane* pane, const QDockWidget* own)
+{
+    std::vector<const CDockablePane*> staying;
+    for (const CDockablePane* tab : CTabbedPane::tabsOf(pane))
+        if (tab && tab->dockWidget() != own && !tab->dockWidget()->isHidden())
+            staying.push_back(tab);
+    return staying;
+}
+
 // The floor of dock, a pane of a line own is dropped in, at width: its
 // group's tabs own aside, each shown one's floor, with the group's tab
 // strip where two tabs stay in it.
@@ -707,16 +717,14 @@ int lineFloorAtWidth(QMainWindow* main, QDockWidget* dock, QDockWidget* own, int
         return 0;
     if (dock == own)
         return itemAtWidth(*pane, width).floor;
-    int tabsLeft = 0, floor = 0;
-    for (const CDockablePane* tab : CTabbedPane::tabsOf(pane))
-        if (tab && tab->dockWidget() != own && !tab->dockWidget()->isHidden()) {
-            ++tabsLeft;
-            floor = std::max(floor, itemAtWidth(*tab, width).floor);
-        }
-    if (tabsLeft == 0)
+    const std::vector<const CDockablePane*> tabs = tabsStaying(pane, own);
+    if (tabs.empty())
         return itemAtWidth(*pane, width).floor;
+    int floor = 0;
+    for (const CDockablePane* tab : tabs)
+        floor = std::max(floor, itemAtWidth(*tab, width).floor);
     const QRect strip = tabStripOf(main, standsInPlaceOf(main, dock, own) ? own : dock);
-    return floor + (tabsLeft > 1 ? strip.height() : 0);
+    return floor + (tabs.size() > 1 ? strip.height() : 0);
 }
 
 // The widths a drop beside the pane aimed of a line at the top or bottom
@@ -783,13 +791,8 @@ lineWidthsAfterDrop(QMainWindow* main, QDockWidget* own, QDockWidget* aimed,
     const CDockablePane* dropped = paneOf(own);
     if (!placed || !dropped || theirs >= out.size() || out[theirs].first != aimed)
         return out;
-    if (const CDockablePane* pane = paneOf(aimed)) {
-        const std::vector<CDockablePane*> tabs = CTabbedPane::tabsOf(pane);
-        if (std::count_if(tabs.begin(), tabs.end(), [own](const CDockablePane* tab) {
-                return tab && tab->dockWidget() != own && !tab->dockWidget()->isHidden();
-            }) > 1)
-            return out;
-    }
+    if (const CDockablePane* pane = paneOf(aimed); pane && tabsStaying(pane, own).size() > 1)
+        return out;
     int others = 0;
     for (std::size_t i = 0; i < out.size(); ++i)
         if (i != mine && i != theirs)
@@ -804,12 +807,10 @@ lineWidthsAfterDrop(QMainWindow* main, QDockWidget* own, QDockWidget* aimed,
         return out;
     out[theirs].second = kept;
     out[mine].second = total - kept;
-    if (placed) {
-        if (before)
-            placed->setRight(place.right() - wider);
-        else
-            placed->setLeft(place.left() + wider);
-    }
+    if (before)
+        placed->setRight(place.right() - wider);
+    else
+        placed->setLeft(place.left() + wider);
     return out;
 }
 
