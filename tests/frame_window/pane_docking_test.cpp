@@ -5305,6 +5305,65 @@ TEST_P(DockSequence, ASeparatorLetGoBetweenTheBuildPanesRowsKeepsAWholeHeight)
     }
 }
 
+// The picker dropped on the build pane, the cut pane and the checker in a
+// top line, a paint image open: the separator under the build pane pulled
+// down 80 px, as far as the panes below give (the navigator and the
+// palette, down to their floors), short of the build pane's next whole
+// row. Let go, the build pane shows no more than before, and every pane
+// below gets back what it gave: none grows that the drag left alone (the
+// picture across the separator took it once, the separator going back up
+// while the panes under it stayed short).
+TEST_P(DockSequence, ASeparatorPulledShortOfTheNextRowLeavesThePanesBelowAsTheyWere)
+{
+    const auto lowerQuarterOf = [](QDockWidget* dock) {
+        const QRect place = dock->geometry();
+        return QPoint(place.center().x(), place.bottom() - place.height() / 4);
+    };
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    const auto checker = [&] { return frame->GetCheckerPanel()->dockWidget(); };
+    if (!startedThen([&] {
+            drag(picker(), lowerQuarterOf(build()));
+            ASSERT_EQ(main()->dockWidgetArea(picker()), Qt::RightDockWidgetArea);
+            drag(cutDock(), QPoint(client().center().x(), client().top() + 4));
+            ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::TopDockWidgetArea);
+            const QRect line = cutDock()->geometry();
+            drag(checker(), QPoint(line.right() - line.width() / 4, line.center().y()));
+            ASSERT_EQ(main()->dockWidgetArea(checker()), Qt::TopDockWidgetArea);
+            openFirstRow();
+            ASSERT_FALSE(frame->GetNavigatorPanel()->IsPictureEmpty()) << "the double click opened the drawing";
+        }))
+        return;
+    Kestrova::Test::settleEvents(30);
+    const Heights before = heightsOf(build());
+    const QRect place = build()->geometry();
+    const QPoint from(place.center().x(), place.bottom() + 2);
+    Heights during;
+    pull(from, from + QPoint(0, 80), 8, [&] { during = heightsOf(build()); });
+    Kestrova::Test::settleEvents(30);
+    grab(name("sep-pulled-short-of-a-row"));
+    const Heights settled = heightsOf(build());
+    ASSERT_EQ(settled.size(), before.size());
+    ASSERT_EQ(during.size(), before.size());
+    const auto titleOf = [&](const QString& name) {
+        for (QDockWidget* dock : columnOf(build()))
+            if (dock->objectName() == name)
+                return dock->windowTitle().toStdString();
+        return name.toStdString();
+    };
+    const std::string when =
+        "the separator under ビルド let go " + std::to_string(during[0].second - before[0].second) + " px lower";
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (before[i].first == build()->objectName())
+            continue;
+        EXPECT_LE(settled[i].second, std::max(before[i].second, during[i].second) + 1)
+            << when << ": " << titleOf(before[i].first) << " grew from " << before[i].second << " to "
+            << settled[i].second << " px, left at " << during[i].second << " by the drag";
+    }
+    if (std::abs(build()->height() - before[0].second) <= 1 && before[0].first == build()->objectName())
+        sameHeights(settled, before, 1, when + ", the build pane as it was");
+    holds(when);
+}
+
 // The navigator, the grey picker dropped below it, the build pane below
 // that, the checker and the fifth palette (floated and docked back last)
 // at the right; a paint image opened and closed, a restart. The floors no

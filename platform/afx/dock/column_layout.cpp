@@ -433,6 +433,9 @@ std::vector<int> ColumnLayout::LetGo(const std::vector<int>& heights, const std:
         std::stable_sort(sides.begin(), sides.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
         return sides;
     };
+    // An item hands the band it shows nothing with across a separator that
+    // moved, to an item that shows more with it: one the drag made taller
+    // only to an item it took height from.
     // Each band handed on leaves less of the column's height in bands (the
     // item given it shows more, at a stated height above its own), so this
     // ends; the bound is for heights no item states sanely.
@@ -446,7 +449,7 @@ std::vector<int> ColumnLayout::LetGo(const std::vector<int>& heights, const std:
                 continue;
             for (const auto& side : across(i)) {
                 const std::size_t j = side.second;
-                if (usesBand(items[j], result[j], band)) {
+                if ((result[i] <= laid[i] || result[j] < laid[j]) && usesBand(items[j], result[j], band)) {
                     result[i] -= band;
                     result[j] += band;
                     moved[j] = true;
@@ -458,7 +461,22 @@ std::vector<int> ColumnLayout::LetGo(const std::vector<int>& heights, const std:
         if (!handed)
             break;
     }
-    // A band no item across takes is no one's choice.
+    // The band of an item the drag made taller, where it shows nothing
+    // with it, goes back to the items the drag took it from, the nearest
+    // first, each up to its laid height: a pull that shows no more of the
+    // pane pulled leaves the others as they were.
+    for (std::size_t i = 0; i < count; ++i) {
+        int back = std::min(bandOf(items[i], result[i]), result[i] - laid[i]);
+        for (std::size_t distance = 1; back > 0 && distance < count; ++distance)
+            for (const std::size_t j : {i >= distance ? i - distance : count, i + distance})
+                if (j < count && result[j] < laid[j] && back > 0) {
+                    const int given = std::min(back, laid[j] - result[j]);
+                    result[j] += given;
+                    result[i] -= given;
+                    back -= given;
+                }
+    }
+    // A band no item takes is no one's choice.
     for (std::size_t i = 0; i < count; ++i)
         if (moved[i])
             result[i] -= bandOf(items[i], result[i]);

@@ -91,8 +91,12 @@ public:
     // caption, its first heights, its floor, its whole heights, its full
     // height) shows no more than at the lower one: it keeps that one, and
     // the band above it goes to the item across a separator that moved
-    // (the one that moved most first) where that item shows more with it,
-    // else to no one, for Solve to give to an item that can use it.
+    // (the one that moved most first) where that item shows more with it
+    // (where the drag made it taller, only to an item the drag made
+    // shorter), else, where the drag made it taller, back to the items it
+    // took the height from (the nearest first, each up to its laid
+    // height), else to no one, for Solve to give to an item that can use
+    // it.
     static std::vector<int> LetGo(const std::vector<int>& heights, const std::vector<int>& laid,
                                   const std::vector<ColumnItem>& items);
     // The height a pane dropped beside an item chooses: half of that item's

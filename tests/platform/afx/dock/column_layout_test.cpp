@@ -821,6 +821,15 @@ TEST(ColumnLayout, ASeparatorLetGoLeavesEachPaneAtAHeightItStates)
          {170, 90, 69},
          {170, 90, 69}},
         {"panes at stated heights stay", {picker, build, palette}, {148, 252, 81}, {148, 222, 111}, {148, 222, 111}},
+        // The build pane pulled down 52 px from a whole row, the panes below
+        // at their floors short of the next row's 56: it shows no more, and
+        // the panes it took the 52 from get them back (not the picture
+        // across the separator, which would have taken them from the two).
+        {"a band the pulled pane cannot show goes back to the panes it came from",
+         {build, picker, captioned(picture(100, 126), 19), palette},
+         {252, 128, 121, 81},
+         {304, 128, 100, 50},
+         {252, 128, 121, 81}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ColumnLayout::LetGo(c.heights, c.laid, c.items), c.chosen) << c.name;
