@@ -5342,24 +5342,22 @@ TEST_P(DockSequence, ASeparatorPulledShortOfTheNextRowLeavesThePanesBelowAsTheyW
     Kestrova::Test::settleEvents(30);
     grab(name("sep-pulled-short-of-a-row"));
     const Heights settled = heightsOf(build());
+    const std::vector<QDockWidget*> column = columnOf(build());
     ASSERT_EQ(settled.size(), before.size());
     ASSERT_EQ(during.size(), before.size());
-    const auto titleOf = [&](const QString& name) {
-        for (QDockWidget* dock : columnOf(build()))
-            if (dock->objectName() == name)
-                return dock->windowTitle().toStdString();
-        return name.toStdString();
-    };
+    ASSERT_EQ(column.size(), before.size());
+    const std::size_t at = std::size_t(std::find(column.begin(), column.end(), build()) - column.begin());
+    ASSERT_LT(at, column.size());
     const std::string when =
-        "the separator under ビルド let go " + std::to_string(during[0].second - before[0].second) + " px lower";
+        "the separator under ビルド let go " + std::to_string(during[at].second - before[at].second) + " px lower";
     for (std::size_t i = 0; i < before.size(); ++i) {
-        if (before[i].first == build()->objectName())
+        if (i == at)
             continue;
         EXPECT_LE(settled[i].second, std::max(before[i].second, during[i].second) + 1)
-            << when << ": " << titleOf(before[i].first) << " grew from " << before[i].second << " to "
+            << when << ": " << column[i]->windowTitle().toStdString() << " grew from " << before[i].second << " to "
             << settled[i].second << " px, left at " << during[i].second << " by the drag";
     }
-    if (std::abs(build()->height() - before[0].second) <= 1 && before[0].first == build()->objectName())
+    if (std::abs(settled[at].second - before[at].second) <= 1)
         sameHeights(settled, before, 1, when + ", the build pane as it was");
     holds(when);
 }

@@ -434,11 +434,11 @@ std::vector<int> ColumnLayout::LetGo(const std::vector<int>& heights, const std:
         return sides;
     };
     // An item hands the band it shows nothing with across a separator that
-    // moved, to an item that shows more with it: one the drag made taller
-    // only to an item it took height from.
-    // Each band handed on leaves less of the column's height in bands (the
-    // item given it shows more, at a stated height above its own), so this
-    // ends; the bound is for heights no item states sanely.
+    // moved, to an item that shows more with it (one the drag made taller
+    // only to an item it took height from). Each band handed on leaves less
+    // of the column's height in bands (the item given it shows more, at a
+    // stated height above its own), so this ends; the bound is for heights
+    // no item states sanely.
     for (std::size_t pass = 0; pass < 4 * count + 4; ++pass) {
         bool handed = false;
         for (std::size_t i = 0; i < count && !handed; ++i) {
