@@ -1513,6 +1513,43 @@ TEST_P(DockedSizes, APaneLeavingAnOuterColumnForANewOneTakesThePlaceShown)
     }
 }
 
+// The checker and the palette each dropped at the client area's left edge:
+// four side columns, which at 960 x 600 the window cannot hold at their
+// minimum widths. Each stands at its share, and the dock area gives the
+// pixel the shares leave to the right column. The picker dropped on the
+// navigator's lower half (the cut pane keeps its column) is shown at the
+// right column's place and width, to the pixel: a pane measured a pixel
+// narrower than it docks may wrap a row, and its place shown then lies a
+// row off the one it takes.
+TEST_P(DockedSizes, ADropInColumnsAtTheirSharesShowsTheWidthTheColumnKeeps)
+{
+    firstStart();
+    if (HasFatalFailure())
+        return;
+    const auto leftEdge = [&] {
+        const QRect client = main()->centralWidget()->geometry();
+        return QPoint(client.left() + std::clamp(client.width() / 6 - 1, 0, 4), client.center().y());
+    };
+    for (QDockWidget* dock : {frame->GetCheckerPanel()->dockWidget(), palette()}) {
+        drag(dock, leftEdge());
+        ASSERT_EQ(main()->dockWidgetArea(dock), Qt::LeftDockWidgetArea);
+    }
+    ASSERT_EQ(main()->dockWidgetArea(picker()), Qt::LeftDockWidgetArea);
+    ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::LeftDockWidgetArea);
+    ASSERT_EQ(main()->dockWidgetArea(navigator()), Qt::RightDockWidgetArea);
+    const QRect aimed = navigator()->geometry();
+    QRect shown;
+    drag(picker(), QPoint(aimed.center().x(), aimed.bottom() - aimed.height() / 4), [&] { shown = dropPlace(); });
+    grab(name("sizes-drop-in-shared-columns"));
+    ASSERT_FALSE(shown.isEmpty());
+    ASSERT_EQ(main()->dockWidgetArea(picker()), Qt::RightDockWidgetArea);
+    EXPECT_EQ(picker()->x(), aimed.x()) << "the column stays where it stood";
+    EXPECT_EQ(picker()->width(), aimed.width());
+    EXPECT_EQ(shown.left(), picker()->x());
+    EXPECT_EQ(shown.width(), picker()->width());
+    tookPlace(picker(), shown, "dropped in the right column");
+}
+
 // A line at the bottom pulled high, then the window made too short for it:
 // it stands below the height chosen for it, the client area has nothing to
 // give, and a line at the top stands at the floor of its tab group, the

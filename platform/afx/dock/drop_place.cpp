@@ -311,9 +311,14 @@ std::vector<ColumnPlace> columnPlacesAfter(QMainWindow* main, QDockWidget* own, 
     const int separator = separatorOf(main);
     std::vector<ColumnPlace> places;
     std::vector<int> least;
+    // The columns as they stand now, own in its place: their least widths
+    // and the widths the dock area gave them.
+    std::vector<int> leastNow;
+    std::map<std::pair<int, int>, int> standingWidths; // area, x: width
     int origin = central.left(), end = central.right();
     for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea}) {
         std::map<int, std::pair<int, int>> byLeft; // x: least width, width
+        std::map<int, int> leastByLeftNow;
         for (const auto& [dock, pane] : panesAtSide(main, area)) {
             // A group's tabs behind its front one stand outside the window.
             if (!main->rect().intersects(dock->geometry()))
@@ -322,6 +327,10 @@ std::vector<ColumnPlace> columnPlacesAfter(QMainWindow* main, QDockWidget* own, 
                 origin = std::min(origin, dock->x());
             else
                 end = std::max(end, dock->geometry().right());
+            int& atLeastNow = leastByLeftNow[dock->x()];
+            atLeastNow = std::max(atLeastNow, int(pane->GetMinSize().cx));
+            int& standing = standingWidths[{int(area), dock->x()}];
+            standing = std::max(standing, dock->width());
             if (dock == own)
                 continue;
             auto& [atLeast, width] = byLeft[dock->x()];
@@ -332,6 +341,8 @@ std::vector<ColumnPlace> columnPlacesAfter(QMainWindow* main, QDockWidget* own, 
             places.push_back({area, x, 0, std::max(widths.first, widths.second), widths.first});
             least.push_back(widths.first);
         }
+        for (const auto& [x, atLeast] : leastByLeftNow)
+            leastNow.push_back(atLeast);
         if (newLine & alignOf(area)) {
             const CDockablePane* pane = paneOf(own);
             const int atLeast = pane ? int(pane->GetMinSize().cx) : own->minimumSizeHint().width();
@@ -346,6 +357,20 @@ std::vector<ColumnPlace> columnPlacesAfter(QMainWindow* main, QDockWidget* own, 
             places[i].width = shares[i];
             places[i].squeezed = true;
         }
+    // Where the columns stay the same ones, each at the share it has now,
+    // the dock area has no cause to move them: they keep the places it
+    // gave them, the pixels the shares leave included (one column is a
+    // pixel wider than its share), so that the panes are measured at the
+    // widths they will have.
+    const bool squeezed = std::any_of(places.begin(), places.end(), [](const ColumnPlace& p) { return p.squeezed; });
+    if (squeezed && leastNow.size() == places.size() && ShareSideWidths(room, leastNow) == shares &&
+        std::all_of(places.begin(), places.end(), [](const ColumnPlace& p) { return p.x >= 0; })) {
+        for (ColumnPlace& place : places) {
+            place.left = place.x;
+            place.width = standingWidths[{int(place.area), place.x}];
+        }
+        return places;
+    }
     int left = origin;
     for (ColumnPlace& place : places)
         if (place.area == Qt::LeftDockWidgetArea) {
