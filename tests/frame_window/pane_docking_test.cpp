@@ -4800,6 +4800,32 @@ protected:
                         return bar;
         return nullptr;
     }
+    // A tab's least and needed heights at width. A tab behind its group
+    // stands out of the window at the width it last showed at (Qt leaves it
+    // so), while it comes forward at its column's: its content is given
+    // that width for the measure alone, the dock marked so that the pane
+    // asks for no layout on the way.
+    static std::pair<int, int> heightsAtWidth(QDockWidget* tab, int width)
+    {
+        const CDockablePane* pane = paneOf(tab);
+        QWidget* content = tab->widget();
+        const auto answers = [pane] { return std::pair{pane->GetLeastHeight(), pane->GetNeededHeight()}; };
+        if (!content || !content->isVisible() || tab->width() == width)
+            return answers();
+        const QRect was = content->geometry();
+        const QSize least = content->minimumSize();
+        const int contentWidth = std::max(1, width - (tab->width() - content->width()));
+        tab->setProperty("celvaneMeasured", true);
+        if (contentWidth < least.width())
+            content->setMinimumSize(contentWidth, least.height());
+        content->resize(contentWidth, was.height());
+        const std::pair<int, int> measured = answers();
+        content->setGeometry(was);
+        if (content->minimumSize() != least)
+            content->setMinimumSize(least);
+        tab->setProperty("celvaneMeasured", QVariant());
+        return measured;
+    }
     // The columns at the left and right, each top to bottom.
     std::vector<std::vector<ColumnItem>> sideColumns() const
     {
@@ -4824,8 +4850,9 @@ protected:
             for (QDockWidget* tab : tabs) {
                 const CDockablePane* pane = paneOf(tab);
                 const int caption = captionHeight(tab);
-                item.floor = std::max(item.floor, caption + std::max(0, pane->GetLeastHeight()));
-                item.full = std::max(item.full, caption + std::max(item.floor - caption, pane->GetNeededHeight()));
+                const auto [least, needed] = heightsAtWidth(tab, dock->width());
+                item.floor = std::max(item.floor, caption + std::max(0, least));
+                item.full = std::max(item.full, caption + std::max(item.floor - caption, needed));
                 item.served = item.served || (pane->TakesExtraHeight() && !pane->IsPictureEmpty());
             }
             if (tabs.size() == 1) {
