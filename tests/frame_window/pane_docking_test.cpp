@@ -32,6 +32,7 @@
 #include "support/x11_stacking.h"
 
 #include "afx/doc/doc_manager.h"
+#include "afx/dock/dock_private.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -4800,31 +4801,14 @@ protected:
                         return bar;
         return nullptr;
     }
-    // A tab's least and needed heights at width. A tab behind its group
-    // stands out of the window at the width it last showed at (Qt leaves it
-    // so), while it comes forward at its column's: its content is given
-    // that width for the measure alone, the dock marked so that the pane
-    // asks for no layout on the way.
+    // A tab's least and needed heights at width, as the column's layout
+    // reads them: a tab behind its group stands out of the window at the
+    // width it last showed at (Qt leaves it so), while it comes forward at
+    // its column's.
     static std::pair<int, int> heightsAtWidth(QDockWidget* tab, int width)
     {
-        const CDockablePane* pane = paneOf(tab);
-        QWidget* content = tab->widget();
-        const auto answers = [pane] { return std::pair{pane->GetLeastHeight(), pane->GetNeededHeight()}; };
-        if (!content || !content->isVisible() || tab->width() == width)
-            return answers();
-        const QRect was = content->geometry();
-        const QSize least = content->minimumSize();
-        const int contentWidth = std::max(1, width - (tab->width() - content->width()));
-        tab->setProperty("celvaneMeasured", true);
-        if (contentWidth < least.width())
-            content->setMinimumSize(contentWidth, least.height());
-        content->resize(contentWidth, was.height());
-        const std::pair<int, int> measured = answers();
-        content->setGeometry(was);
-        if (content->minimumSize() != least)
-            content->setMinimumSize(least);
-        tab->setProperty("celvaneMeasured", QVariant());
-        return measured;
+        const ::ColumnItem item = DockPrivate::itemAtWidth(*paneOf(tab), width);
+        return {item.floor - item.caption, item.full - item.caption};
     }
     // The columns at the left and right, each top to bottom.
     std::vector<std::vector<ColumnItem>> sideColumns() const
