@@ -1435,6 +1435,31 @@ TEST_P(DockedSizes, ADropBetweenLinesHeldBelowTheirHeightsTakesThePlaceShown)
     }
 }
 
+// A line at the top and one at the bottom each pulled high, then the window
+// made too short for both: each stands below the height chosen for it, the
+// dock area sharing what they lack, and the client area has nothing to
+// give. A pane moved along the bottom line changes no line's height: it
+// takes the place shown, at the height its line stands at, not one lowered
+// by what the top line would take back alone.
+TEST_P(DockedSizes, APaneMovedAlongALineHeldWithTheLineAcrossTakesThePlaceShown)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
+    drag(checker, QPoint(client().center().x(), client().top() + 4));
+    drag(cutDock(), QPoint(client().center().x(), client().bottom() - 4));
+    drag(navigator(), rightHalf(cutDock()));
+    ASSERT_EQ(main()->dockWidgetArea(checker), Qt::TopDockWidgetArea);
+    ASSERT_EQ(navigator()->y(), cutDock()->y());
+    pull(QPoint(client().center().x(), client().top() - 3), QPoint(client().center().x(), client().center().y()));
+    Kestrova::Test::settleEvents(20);
+    const int top = checker->height();
+    const QPoint from(client().center().x(), client().bottom() + 3);
+    const int bottom = pullThenLower(from, QPoint(from.x(), client().top() + 10), 3, {cutDock()})[0];
+    ASSERT_LT(checker->height(), top) << "the short window holds the top line below its height";
+    ASSERT_LT(cutDock()->height(), bottom) << "and the bottom one";
+    dropsBeside(navigator(), cutDock(), leftHalf(cutDock()), "sizes-held-across-along", "moved left of the cut pane");
+}
+
 // A line at the top pulled high over a line at the bottom that its panes'
 // floors hold (the build pane's bar wraps more beside the palette), then the
 // window made lower: the top line stands below its height. The palette

@@ -456,17 +456,18 @@ int lackBesideClient(QMainWindow* main, QDockWidget* own, unsigned align, int gr
 
 // The height a line at the side given by align (top or bottom), the only
 // line there, gets of the height ask a drop asks for it (now: its height
-// before the drop; floor: its floor after it), where the lines at the other
-// side stand below the heights chosen for them: they are asked for those
-// heights again (applyLines), a line the dragged pane held alone there
-// leaving its room, and where the window cannot hold what its top area,
-// client area and bottom area are asked for, the dock area takes what they
-// lack from the three in equal shares, each down to its minimum
-// (ShrinkShares): the line gives down to its floor, the client area down
-// to its least height or the side columns' captions, the lines across
-// down to their minimums.
+// before the drop; floor: its floor after it; chosen: the height chosen for
+// it, 0 for none), where the lines at the other side stand below the
+// heights chosen for them: they are asked for those heights again
+// (applyLines), as is the line itself where it too stands below its
+// choice, a line the dragged pane held alone there leaving its room, and
+// where the window cannot hold what its top area, client area and bottom
+// area are asked for, the dock area takes what they lack from the three in
+// equal shares, each down to its minimum (ShrinkShares): the line gives
+// down to its floor, the client area down to its least height or the side
+// columns' captions, the lines across down to their minimums.
 int heightBesideHeldLinesAcross(QMainWindow* main, QDockWidget* own, unsigned align, int lineTop, int ask, int now,
-                                int floor)
+                                int floor, int chosen)
 {
     const QWidget* central = main->centralWidget();
     if (!central)
@@ -500,7 +501,11 @@ int heightBesideHeldLinesAcross(QMainWindow* main, QDockWidget* own, unsigned al
         lack += std::max(0, asked - line.now);
         slackAcross += std::max(0, asked - line.floor);
     }
-    const int overdraft = ask - now + lack - freed;
+    // Held below its own choice, the line asks for that choice too, and
+    // gives its share from there: counted from the place's height alone,
+    // the lines across would seem to take what the line keeps.
+    const int asked = std::max(ask, chosen);
+    const int overdraft = asked - now + lack - freed;
     if (lack <= 0 || overdraft <= 0)
         return ask;
     int least = QWidgetItem(const_cast<QWidget*>(central)).minimumSize().height();
@@ -512,8 +517,8 @@ int heightBesideHeldLinesAcross(QMainWindow* main, QDockWidget* own, unsigned al
             least = std::max(least, captions);
         }
     const std::array<int, 3> taken =
-        ShrinkShares<3>(overdraft, {std::max(0, ask - floor), std::max(0, central->height() - least), slackAcross});
-    return ask - taken[0];
+        ShrinkShares<3>(overdraft, {std::max(0, asked - floor), std::max(0, central->height() - least), slackAcross});
+    return std::min(ask, asked - taken[0]);
 }
 
 // A new line's place as the window will hold it. At the left or right, the
@@ -1397,8 +1402,14 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
             standsInPlaceOf(main, panes[std::size_t(place.site)]->dockWidget(), own) ? own : aimedDock;
         const int lineNow = lineStanding->geometry().united(tabStripOf(main, lineStanding)).height();
         if (!shared) {
-            const int kept = heightBesideHeldLinesAcross(main, own, site.side, lineStanding->y(),
-                                                         place.indicator.height(), lineNow, place.lineFloor);
+            // Moved along its own line, the pane stays one of its places:
+            // the line asks for the least choice among them (lineChoices).
+            int lineChosen = chosen;
+            if (alongOwnLine && chosenOf(own) > 0)
+                lineChosen = lineChosen > 0 ? std::min(lineChosen, chosenOf(own)) : chosenOf(own);
+            const int kept =
+                heightBesideHeldLinesAcross(main, own, site.side, lineStanding->y(), place.indicator.height(), lineNow,
+                                            place.lineFloor, lineChosen);
             if (bottom)
                 place.indicator.setTop(place.indicator.bottom() + 1 - kept);
             else
