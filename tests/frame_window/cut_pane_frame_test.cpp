@@ -781,13 +781,6 @@ struct Pen {
     }
 };
 
-bool settleUntil(const std::function<bool()>& done)
-{
-    for (int i = 0; i < 200 && !done(); ++i)
-        Kestrova::Test::settleEvents(10);
-    return done();
-}
-
 } // namespace
 
 // A paint job by pen alone, as a tablet user works: a double tap on the

@@ -110,13 +110,17 @@ protected:
         pane.SetMinSize(CSize(width, 0));
         QWidget* client = pane.clientWidget();
         QWidget* top = client->window();
+        // The window system applies a size in its own time (offscreen at
+        // once, or after the pane's minimum follows): each step waits up to
+        // 10 ms, and no longer than until the client has the size, since
+        // the sweeps below float panes at every height.
         for (int i = 0; i < 4 && client->size() != QSize(width, height); ++i) {
             top->resize(top->width() + width - client->width(), top->height() + height - client->height());
-            Kestrova::Test::settleEvents(10);
+            Kestrova::Test::settleUntil([&] { return client->size() == QSize(width, height); }, 10);
         }
         ASSERT_EQ(client->size(), QSize(width, height));
         pane.AdjustLayout();
-        Kestrova::Test::settleEvents(10);
+        Kestrova::Test::settleEvents(0);
     }
     QString grab(PanelBase& pane, const QString& name) const
     {

@@ -5581,14 +5581,23 @@ TEST_P(DockSequence, RandomStepsKeepEveryPaneUsableAndWhereTheUserPutIt)
     // Seeds of their own per size and platform, so that the runs explore
     // different ways, each from a first start: some 2,700 steps on each
     // platform over the three sizes (CELVANE_DOCK_STEPS: the steps of each
-    // seed, fewer where a step takes longer).
+    // seed, fewer where a step takes longer). CELVANE_DOCK_SEED_INDEX runs
+    // one of a size's seeds alone, so that ctest runs them side by side.
     constexpr unsigned seedsPerSize = 3;
     const int stepsPerSeed = qEnvironmentVariableIsSet("CELVANE_DOCK_STEPS")
                                  ? std::max(1, qEnvironmentVariableIntValue("CELVANE_DOCK_STEPS"))
                                  : 300;
-    const unsigned first =
+    const unsigned base =
         (unsigned(GetParam().width()) * 7u + (QGuiApplication::platformName() == u"xcb" ? 1u : 0u)) * 10u;
-    for (unsigned seed = first; seed < first + seedsPerSize && !HasFailure(); ++seed) {
+    unsigned first = base;
+    unsigned end = base + seedsPerSize;
+    if (qEnvironmentVariableIsSet("CELVANE_DOCK_SEED_INDEX")) {
+        const unsigned index = unsigned(qEnvironmentVariableIntValue("CELVANE_DOCK_SEED_INDEX"));
+        ASSERT_LT(index, seedsPerSize) << "CELVANE_DOCK_SEED_INDEX names one of a size's seeds";
+        first = base + index;
+        end = first + 1;
+    }
+    for (unsigned seed = first; seed < end && !HasFailure(); ++seed) {
         // Each seed from the state a test starts from, so that a failing
         // seed printed below runs the same steps again alone.
         if (seed != first) {

@@ -6,6 +6,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -28,6 +29,23 @@ inline void settleEvents(int ms)
         QCoreApplication::sendPostedEvents();
         idle = dispatcher->processEvents(QEventLoop::AllEvents) ? 0 : idle + 1;
     }
+}
+
+// settleEvents without a wait of its own, then on until ready answers true,
+// a millisecond at a time, for at most limitMs: for a step whose end a test
+// can see (a size applied), where a fixed wait would only add time. False
+// when the limit passed first.
+template <class Ready>
+bool settleUntil(Ready&& ready, int limitMs = 5000)
+{
+    QDeadlineTimer deadline(limitMs);
+    settleEvents(0);
+    while (!ready()) {
+        if (deadline.hasExpired())
+            return false;
+        settleEvents(1);
+    }
+    return true;
 }
 
 } // namespace Kestrova::Test
