@@ -1,7 +1,8 @@
 // The build job under its dialog, on fixture cuts of real PNG images: every
 // cel to one worker and built once, the section of a cel's folder (by its
 // line image when it has no paint image), and the failures it logs: no
-// section, no selected settings, a broken image; invalid entries skipped.
+// section, no selected settings, a broken image, a line image that does
+// not load (reached through the target dialog); invalid entries skipped.
 #include "../../other/job_test_support.h"
 
 #include "common/cut/cell_data.h"
