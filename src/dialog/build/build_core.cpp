@@ -3,12 +3,19 @@
 #include "dialog/build/build_core.h"
 
 #include "common/cut/cut_path.h"
+#include "common/error/error_ids.h"
+#include "common/error/error_msg_dlg.h"
 #include "common/error/ladder.h"
 #include "common/strings/text.h"
 #include "frame_window/mainframe.h"
+#include "lib/image/image_error.h"
 #include "lib/simd/image/class/build/build_cel_image.h"
+#include "resource_ids.h"
+
+#include <QFile>
 
 #include <algorithm>
+#include <new>
 #include <stdexcept>
 
 namespace Kestrova {
@@ -20,6 +27,23 @@ constexpr const char* sourceName = "src\\dialog\\build\\BuildCore";
 QString sizeText(const ViewBitmap& image)
 {
     return QStringLiteral("%1 x %2").arg(image.image.source().width()).arg(image.image.source().height());
+}
+
+// Why an image did not load, in the user's words: by what stands at its
+// path, since the loader's own texts are the programmer's.
+QString unloadedReason(const fos::wpath_class& path, bool outOfMemory)
+{
+    const fos::file_status status = fos::status(path);
+    if (!fos::exists(status))
+        return to_wstring(ErrorText::resultFileNotFound);
+    if (!fos::is_regular(status))
+        return to_wstring(IDS_NOT_A_REGULAR_FILE);
+    if (outOfMemory)
+        return to_wstring(ErrorText::resultOutOfMemory);
+    QFile file(path.toQString());
+    if (!file.open(QIODevice::ReadOnly))
+        return to_wstring(IDS_IMAGE_FILE_UNREADABLE);
+    return to_wstring(IDS_IMAGE_NOT_AN_IMAGE_FILE);
 }
 
 } // namespace
@@ -108,9 +132,24 @@ void BuildCore::setPreview(ViewBitmap& image, bool swap)
 bool BuildCore::loadImage(ViewBitmap& image, const fos::wpath_class& path)
 {
     currentFile_ = path;
-    const bool loaded = RunInErrorLadder(errorText_, {sourceName, __LINE__, celName_, path.toQString()},
-                                         [&] { image.Load(path, &loadOptions_, &GUID_WICPixelFormat32bppBGRA); });
+    bool outOfMemory = false;
+    const bool loaded = RunInErrorLadder(errorText_, {sourceName, __LINE__, celName_, path.toQString()}, [&] {
+        try {
+            image.Load(path, &loadOptions_, &GUID_WICPixelFormat32bppBGRA);
+        } catch (const std::bad_alloc&) {
+            outOfMemory = true;
+            throw;
+        }
+    });
     currentFile_.clear();
+    if (!loaded) {
+        lastUnloaded_ = {path, unloadedReason(path, outOfMemory)};
+        // The loader lists a file that is not there, or no regular file, in
+        // the error window itself; the other failures are listed so too.
+        const fos::file_status status = fos::status(path);
+        if (fos::exists(status) && fos::is_regular(status))
+            theErrDlg.Append(ImageError::imageFailureId, path.toQString() + u'\n' + lastUnloaded_.reason);
+    }
     return loaded;
 }
 
@@ -119,12 +158,20 @@ void BuildCore::loadLineAndPaint(ViewBitmap& line, ViewBitmap& paint)
     step([&] {
         if (!running())
             return;
-        if (settings_.isUseLine() && !linePath_.empty())
-            loadImage(line, linePath_);
-        if (!paintPath_.empty())
-            loadImage(paint, paintPath_);
+        // The line image of a cel folder that has its folder in the line
+        // tree, and a paint image that is there, must load: a cel built
+        // without one would replace the cel of the last build with one that
+        // lacks its lines or its paint. A folder of painted cels only, and a
+        // cel not painted yet (built on white), go on without.
+        if (settings_.isUseLine() && !linePath_.empty() && !loadImage(line, linePath_) &&
+            fos::is_directory(linePath_.parent_path()))
+            unloaded_.push_back(lastUnloaded_);
+        if (!paintPath_.empty() && !loadImage(paint, paintPath_) && fos::exists(paintPath_))
+            unloaded_.push_back(lastUnloaded_);
         if (!line.HasBitmap() && !paint.HasBitmap())
             throw "Load error Line and Paint!";
+        if (!unloaded_.empty())
+            throw line.HasBitmap() ? "Load error Paint!" : "Load error Line!";
         // Images of different sizes would reach the engine only to fail
         // there without naming the files.
         if (line.HasBitmap() && paint.HasBitmap() &&

@@ -35,6 +35,7 @@
 #include <memory>
 #include <mutex>
 #include <source_location>
+#include <vector>
 
 namespace Kestrova {
 
@@ -65,6 +66,13 @@ public:
     // The cel image file or its folder could not be written (a full disk,
     // a refused folder): the attempt failed while saving.
     bool writeFailed() const { return writeFailed_; }
+    // An image of the cel that was to be used and did not load, with why
+    // in the user's words. An attempt that met one failed and wrote nothing.
+    struct Unloaded {
+        fos::wpath_class path;
+        QString reason;
+    };
+    const std::vector<Unloaded>& unloaded() const { return unloaded_; }
 
     // ---- the job's shared state and the images (build_core.cpp)
     void setStatus(unsigned id);
@@ -169,6 +177,9 @@ private:
     // The output folder could not be made: the error text says so.
     bool folderFailed_ = false;
     bool writeFailed_ = false;
+    std::vector<Unloaded> unloaded_;
+    // The file and reason of the last load that failed.
+    Unloaded lastUnloaded_;
     const std::uint32_t white_ = 0xFFFFFFFFu;
     const std::uint32_t black_ = 0xFF000000u;
     const std::uint32_t grey_ = 0xFF888888u;

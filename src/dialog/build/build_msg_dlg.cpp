@@ -58,6 +58,15 @@ void BuildMsgDlg::ProcessItems(const std::int32_t& worker, JobWorkerSlot& slot, 
             const bool built = build.runBuild();
             if (!built && isRunning()) {
                 slot.errorList.push_back(message);
+                // An image that did not load: the cel is not built, and the
+                // job's end says so in words, with each file and why.
+                if (!build.unloaded().empty()) {
+                    QString notBuilt = to_wstring1(IDS_BUILD_CEL_NOT_BUILT, cels.cellPath(i).toQString());
+                    for (const BuildCore::Unloaded& u : build.unloaded())
+                        notBuilt += QStringLiteral("\n   ") + u.path.toQString() + QStringLiteral(" : ") + u.reason;
+                    slot.errorList.push_back(notBuilt);
+                    slot.shownErrors.push_back(notBuilt);
+                }
                 // A cel image that could not be written (a full disk) is
                 // said in the dialog too, as the export says it.
                 if (build.writeFailed()) {
@@ -66,9 +75,10 @@ void BuildMsgDlg::ProcessItems(const std::int32_t& worker, JobWorkerSlot& slot, 
                     slot.shownErrors.push_back(written);
                 }
             } else if (built && !message.isEmpty() && isRunning()) {
-                // Built past an error (a line image that would not load, so
-                // the cel has no lines): logged and said in the dialog, so
-                // that the job does not end as a success.
+                // Built past an error (a paint image not there, so the cel
+                // is built on white; a noise pass that failed): logged and
+                // said in the dialog, so that the job does not end as a
+                // success.
                 slot.errorList.push_back(message);
                 slot.shownErrors.push_back(message);
             }

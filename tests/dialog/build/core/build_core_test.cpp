@@ -6,6 +6,7 @@
 #include "common/strings/text.h"
 #include "frame_window/mainframe.h"
 #include "lib/simd/image/base/raster_operation/noise/noise.h"
+#include "resource_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -398,6 +399,52 @@ TEST(BuildCoreRun, FailedWriteKeepsTheOldCelImage)
     EXPECT_FALSE(built);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), old);
+}
+
+// An image that is to be used and does not load fails the attempt, and
+// the cel image of the last build stays as it was: a line image of a cut
+// with lines that is gone or no picture, a paint image that is no picture.
+TEST(BuildCoreRun, AnImageThatDoesNotLoadFailsAndKeepsTheLastCel)
+{
+    enum class Broken { LineGone, LineNoPicture, PaintNoPicture };
+    const struct {
+        Broken broken;
+        const char* name;
+    } cases[] = {{Broken::LineGone, "line gone"},
+                 {Broken::LineNoPicture, "line no picture"},
+                 {Broken::PaintNoPicture, "paint no picture"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CelFixture f;
+        f.writePaint(W, H, twoColours);
+        f.writeLine(W, H, oneLine);
+        Worker w;
+        ASSERT_TRUE(f.run(w, f.section())) << w.error.toStdString();
+        QFile cel(f.cellPath().toQString());
+        ASSERT_TRUE(cel.open(QIODevice::ReadOnly));
+        const QByteArray old = cel.readAll();
+        cel.close();
+        const fos::wpath_class broken = c.broken == Broken::PaintNoPicture ? f.paintPath() : f.linePath();
+        QFile file(broken.toQString());
+        if (c.broken == Broken::LineGone) {
+            ASSERT_TRUE(file.remove());
+        } else {
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("no picture");
+            file.close();
+        }
+        Worker again;
+        const auto core = f.core(again, f.section());
+        EXPECT_FALSE(core->runBuild());
+        EXPECT_TRUE(again.error.contains(broken.toQString())) << again.error.toStdString();
+        EXPECT_FALSE(core->trail().isEmpty());
+        ASSERT_EQ(core->unloaded().size(), 1u);
+        EXPECT_EQ(core->unloaded()[0].path, broken);
+        EXPECT_EQ(core->unloaded()[0].reason,
+                  c.broken == Broken::LineGone ? to_wstring(24598) : to_wstring(IDS_IMAGE_NOT_AN_IMAGE_FILE));
+        ASSERT_TRUE(cel.open(QIODevice::ReadOnly));
+        EXPECT_EQ(cel.readAll(), old);
+    }
 }
 
 // ---------------------------------------------------------- loads

@@ -1,23 +1,36 @@
 // The build job under its dialog, on fixture cuts of real PNG images: every
 // cel to one worker and built once, the section of a cel's folder (by its
 // line image when it has no paint image), and the failures it logs: no
-// section, no selected settings, a broken image; invalid entries skipped.
+// section, no selected settings, a broken image, a line image that does
+// not load (reached through the target dialog); invalid entries skipped.
 #include "../../other/job_test_support.h"
 
 #include "common/cut/cell_data.h"
 #include "common/error/error_ids.h"
+#include "common/error/error_msg_dlg.h"
 #include "common/file/file.h"
 #include "common/strings/text.h"
+#include "dialog/build/build_dlg.h"
 #include "dialog/build/build_msg_dlg.h"
 #include "dialog/build/build_options.h"
+#include "resource_ids.h"
 #include "support/cut_swap.h"
+#include "support/modal_run.h"
 
+#include "afx/dlg/controls.h"
+
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <optional>
 #include <set>
 
 using namespace Kestrova;
@@ -45,6 +58,32 @@ protected:
     QString logText() const { return readLog(cut() / "BuildError.txt"); }
 
     QTemporaryDir dir_;
+};
+
+// While it lives, this thread and the threads it starts (the job's) lack
+// the capabilities by which root reads a file of mode 000.
+class WithoutReadOverride {
+public:
+    WithoutReadOverride()
+    {
+        if (syscall(SYS_capget, &header_, saved_) != 0)
+            return;
+        __user_cap_data_struct less[2] = {saved_[0], saved_[1]};
+        less[0].effective &= ~(1u << CAP_DAC_OVERRIDE | 1u << CAP_DAC_READ_SEARCH);
+        dropped_ = syscall(SYS_capset, &header_, less) == 0;
+    }
+    ~WithoutReadOverride()
+    {
+        if (dropped_)
+            syscall(SYS_capset, &header_, saved_);
+    }
+    WithoutReadOverride(const WithoutReadOverride&) = delete;
+    WithoutReadOverride& operator=(const WithoutReadOverride&) = delete;
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+    bool dropped_ = false;
 };
 
 } // namespace
@@ -204,40 +243,109 @@ TEST_F(BuildMsgDlgTest, ACelImageThatCannotBeWrittenIsSaidInTheDialog)
     }
 }
 
-// A cel whose line image is gone is built from its paint image alone, and
-// the loader's entry goes to the error window: the job does not end as a
-// success. The failure is logged and said in the dialog left open, the
-// other cel is built clean.
-TEST_F(BuildMsgDlgTest, ACelBuiltPastAFileThatWouldNotLoadIsNoSuccess)
+// A cel whose line image is gone, is no picture or cannot be read, reached
+// the user's way: the target dialog shown and 開始, then the job dialog. The
+// attempt fails: the cel image of the last build stays byte for byte, the
+// log has the attempt's error, the error window names the file, and the
+// job's end says in words which cel was not built and why; the other cel
+// is built.
+TEST_F(BuildMsgDlgTest, ACelWhoseLineImageDoesNotLoadIsNotBuiltOverItsLastCel)
 {
-    allowWorkers(1, 2);
-    for (const char* name : {"a001.png", "a002.png"}) {
-        paint(QStringLiteral("A"), QString::fromLatin1(name));
-        image(QStringLiteral("_Line"), QStringLiteral("A"), QString::fromLatin1(name), true);
-    }
-    BuildOptions options(cut());
-    options.Load();
-    CellData cels(cut());
-    ASSERT_TRUE(cels.addAll());
-    ASSERT_EQ(cels.size(), 2);
-    const QString missing = cels.linePath(0).toQString();
-    ASSERT_TRUE(QFile::remove(missing));
-    boxes.clear();
-    BuildMsgDlg job(cels, options, false, nullHwnd);
-    const auto step = [&](unsigned long long) {
-        if (job.isDone() && job.GetDlgItemText(IDCANCEL) == LoadStringToWstr(7681))
-            job.EndModalLoop(IDOK);
+    enum class Broken { Missing, NoPicture, Unreadable };
+    const struct {
+        Broken broken;
+        const char* name;
+        QString words;
+    } cases[] = {
+        {Broken::Missing, "missing", LoadStringToWstr(ErrorText::resultFileNotFound)},
+        {Broken::NoPicture, "no picture", LoadStringToWstr(IDS_IMAGE_NOT_AN_IMAGE_FILE)},
+        {Broken::Unreadable, "mode 000", LoadStringToWstr(IDS_IMAGE_FILE_UNREADABLE)},
     };
-    EXPECT_EQ(runOnClock(job, step), IDOK);
-    EXPECT_TRUE(fos::is_regular(cels.cellPath(0))) << "built from its paint image";
-    EXPECT_TRUE(fos::is_regular(cels.cellPath(1)));
-    EXPECT_TRUE(job.errorLogWritten()) << "the job logged an error";
-    const QString log = logText();
-    EXPECT_TRUE(log.contains(QStringLiteral("a001"))) << log.toStdString();
-    EXPECT_FALSE(log.contains(QStringLiteral("a002"))) << log.toStdString();
-    const auto said = std::count_if(boxes.begin(), boxes.end(),
-                                    [&](const QString& box) { return box.contains(QStringLiteral("a001")); });
-    EXPECT_EQ(said, 1) << "said in the dialog";
+    allowWorkers(1, 2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"a001.png", "a002.png"}) {
+            paint(QStringLiteral("A"), QString::fromLatin1(name));
+            image(QStringLiteral("_Line"), QStringLiteral("A"), QString::fromLatin1(name), true);
+        }
+        BuildOptions options(cut());
+        options.Load();
+        CellData cels(cut());
+        ASSERT_TRUE(cels.addAll());
+        ASSERT_EQ(cels.size(), 2);
+        const auto bytes = [](const fos::wpath_class& path) {
+            QFile f(path.toQString());
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        {
+            BuildMsgDlg good(cels, options, true, nullHwnd);
+            ASSERT_EQ(runOnClock(good), IDOK);
+            ASSERT_FALSE(good.errorLogWritten());
+        }
+        const QByteArray lastCel = bytes(cels.cellPath(1));
+        ASSERT_FALSE(lastCel.isEmpty());
+        const QString line = cels.linePath(1).toQString();
+        QFile lineFile(line);
+        std::optional<WithoutReadOverride> asUser;
+        switch (c.broken) {
+        case Broken::Missing: ASSERT_TRUE(lineFile.remove()); break;
+        case Broken::NoPicture:
+            ASSERT_TRUE(lineFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            lineFile.write("not a picture");
+            lineFile.close();
+            break;
+        case Broken::Unreadable:
+            ASSERT_TRUE(lineFile.setPermissions({}));
+            // Run as root, the file is unreadable to the job as to a user.
+            asUser.emplace();
+            if (lineFile.open(QIODevice::ReadOnly))
+                GTEST_SKIP() << "a file of mode 000 stays readable here";
+            break;
+        }
+        // A newer paint, so that a cel built anyway would differ.
+        paint(QStringLiteral("A"), QStringLiteral("a002.png"));
+        theErrDlg.entries().clear();
+        boxes.clear();
+
+        BuildDlg target(false, &cels, &options, nullptr);
+        const auto started = Kestrova::Test::runModal(target, {[&] {
+                                                          CButton* start = target.item<CButton>(IDOK);
+                                                          EXPECT_EQ(start->button()->text(), QStringLiteral("開始"));
+                                                          start->button()->click();
+                                                      }});
+        ASSERT_EQ(started, IDOK);
+        BuildMsgDlg job(cels, options, false, nullHwnd);
+        const auto step = [&](unsigned long long) {
+            if (job.isDone() && job.GetDlgItemText(IDCANCEL) == LoadStringToWstr(7681))
+                job.EndModalLoop(IDOK);
+        };
+        EXPECT_EQ(runOnClock(job, step), IDOK);
+
+        EXPECT_EQ(bytes(cels.cellPath(1)), lastCel) << "the cel of the last build stays";
+        EXPECT_TRUE(fos::is_regular(cels.cellPath(0)));
+        EXPECT_EQ(job.progress(), 2);
+        EXPECT_TRUE(job.errorLogWritten());
+        const QString log = logText();
+        EXPECT_TRUE(log.contains(QStringLiteral("a002"))) << log.toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("a001"))) << log.toStdString();
+        // The end names the cel not built and the file, in words.
+        const QString end = boxes.empty() ? QString() : boxes.back();
+        EXPECT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(end.contains(cels.cellPath(1).toQString())) << end.toStdString();
+        EXPECT_TRUE(end.contains(line + QStringLiteral(" : ") + c.words)) << end.toStdString();
+        for (const char* english : {"!exists", "cannot open", "not an image"})
+            EXPECT_FALSE(end.contains(QLatin1String(english))) << end.toStdString();
+        EXPECT_TRUE(log.contains(line + QStringLiteral(" : ") + c.words)) << log.toStdString();
+        // The error window lists the file, whatever kept it from loading.
+        std::uint64_t generation = 0;
+        const auto entries = theErrDlg.entries().from(0, generation);
+        EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [&](const ErrorEntries::Entry& e) {
+            return e.text.startsWith(line + u'\n');
+        })) << theErrDlg.entries().text().toStdString();
+        asUser.reset();
+        lineFile.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        QDir(cut().toQString()).removeRecursively();
+    }
 }
 
 // The open cut's folder swapped for a link to another cut of the same
