@@ -790,8 +790,14 @@ std::string writeTrashInfo(const Trash& trash, const std::string& name, const st
         if (taken(candidate))
             continue;
         bool linked = linkRecord(trash, fd, tempName, infoName) == 0;
-        if (!linked && errno == EEXIST && clearStaleRecord(trash, candidate, infoName))
-            linked = linkRecord(trash, fd, tempName, infoName) == 0;
+        // A record that is not a kill's (its trash under way, or its file
+        // in place) keeps its name: on to the next.
+        if (!linked && errno == EEXIST) {
+            if (clearStaleRecord(trash, candidate, infoName))
+                linked = linkRecord(trash, fd, tempName, infoName) == 0;
+            else
+                errno = EEXIST;
+        }
         if (!linked) {
             if (errno == EEXIST)
                 continue;
