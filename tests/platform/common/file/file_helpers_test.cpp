@@ -479,6 +479,28 @@ TEST(FileTrash, ARecordOfATrashUnderWayStays)
     EXPECT_NE(readAll(f / "data/Trash/info/x.2.png.trashinfo").find("other/x.png\n"), std::string::npos);
 }
 
+// The record of a name that is no UTF-8 holds the name's own bytes,
+// percent-encoded, so that it leads back to the file's place.
+TEST(FileTrash, ARecordKeepsTheBytesOfANameThatIsNoUtf8)
+{
+    Folder f;
+    const DataHome data(f / "data");
+    ASSERT_TRUE(std::filesystem::create_directories((f / "cut").path()));
+    const std::string name = "a\xFF\xFE b.png";
+    const wpath_class file = (f / "cut") / wpath_class(name);
+    writeFile(file, "x");
+    wpath_class inTrash;
+    ASSERT_TRUE(File::goTrash(file, File::Bound::held(f / "cut"), inTrash));
+    EXPECT_EQ(readAll(inTrash), "x");
+    const std::string record = readAll(wpath_class(inTrash.path().parent_path().parent_path() / "info" /
+                                                   (inTrash.path().filename().native() + ".trashinfo")));
+    const std::size_t at = record.find("\nPath=");
+    ASSERT_NE(at, std::string::npos) << record;
+    const std::string encoded = record.substr(at + 6, record.find('\n', at + 1) - at - 6);
+    EXPECT_NE(encoded.find("/cut/a%FF%FE%20b.png"), std::string::npos) << encoded;
+    EXPECT_EQ(QByteArray::fromPercentEncoding(QByteArray::fromStdString(encoded)).toStdString(), file.native());
+}
+
 // A trash whose move fails (the file went between the check and the move)
 // answers false and leaves nothing in the trash, no record either.
 TEST(FileTrash, AMoveThatFailsLeavesNoRecord)
