@@ -759,7 +759,7 @@ bool CompoundFile::lockForWrite(int timeoutMs)
     }
     locked_ = true;
     lockDepth_ = 1;
-    if ((!unchangedOnDisk() && !load() && !setAsideAndCreate()) || !beginCopy()) {
+    if (!unchangedOnDisk() && !load() && !setAsideAndCreate()) {
         tryWriteLock(fd_, F_UNLCK);
         locked_ = false;
         return false;
@@ -780,11 +780,10 @@ bool CompoundFile::unlock()
     if (ok && wrote && copy_) {
         ok = replaceByCopy();
     } else if (copy_) {
-        // Nothing to put in place, or a copy half written: the file stays.
+        // A copy half written: the file stays, and so does what it holds.
         const std::string why = error_;
         dropCopy();
-        if (wrote)
-            load();
+        load();
         error_ = why;
     }
     tryWriteLock(fd_, F_UNLCK);
@@ -1211,6 +1210,8 @@ bool CompoundFile::writeStream(const std::u16string& name, const std::uint8_t* d
         return fail("invalid stream name");
     if (size > 0xFFFFFFFFu)
         return fail("stream too large for version 3");
+    if (!copy_ && !beginCopy())
+        return false;
     State& s = *state_;
     Writer writer(s, fd_);
     std::uint32_t start = endOfChain;
@@ -1248,6 +1249,8 @@ bool CompoundFile::destroyStream(const std::u16string& name)
     State& s = *state_;
     const auto found = s.streams.find(nameKey(name));
     if (found == s.streams.end())
+        return false;
+    if (!copy_ && !beginCopy())
         return false;
     Writer writer(s, fd_);
     const std::uint32_t index = found->second;

@@ -13,11 +13,12 @@
 //   nothing. Taking the lock reloads the file when another writer changed
 //   it: every commit gives the root entry a new modified time, so the
 //   header and root entry (with the file's size and time) tell.
-// - A session writes a copy of the file, never the file itself: the
-//   outermost lockForWrite() copies it to a temporary beside it (unnamed
-//   where the file system allows it, OS::AtomicReplace), which the writer
-//   locks too, and the outermost unlock() commits into the copy and renames
-//   it over the file; a kill or a crash meanwhile leaves the old file whole.
+// - A session writes a copy of the file, never the file itself: its first
+//   change copies it to a temporary beside it (unnamed where the file
+//   system allows it, OS::AtomicReplace), which the writer locks too, and
+//   the outermost unlock() commits into the copy and renames it over the
+//   file; a kill or a crash meanwhile leaves the old file whole. A session
+//   that changes nothing copies nothing.
 //   Within the copy, new data goes to sectors that were free when the
 //   session began (or are appended); the FAT is written next, the directory
 //   after it, the header last; the sectors of replaced or destroyed streams
