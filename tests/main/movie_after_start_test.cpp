@@ -105,18 +105,26 @@ CELVANE_CHILD_JOB(MovieAfterAStart)
 
 TEST(MovieAfterAStart, TheFirstMovieLoadsTheCheckedLibraryOrSaysWhyItCannot)
 {
+    // A library as built that its group or others may write is refused:
+    // its size and digest do not say who may change it before the load.
     struct Case {
         const char* library; // "built", "changed" or "missing"
+        QFileDevice::Permissions more;
         const char* outcome;
     };
-    const Case cases[] = {{"built", "made"}, {"changed", "refused"}, {"missing", "refused"}};
+    const Case cases[] = {{"built", {}, "made"},
+                          {"changed", {}, "refused"},
+                          {"missing", {}, "refused"},
+                          {"built", QFileDevice::WriteGroup, "refused"},
+                          {"built", QFileDevice::WriteOther, "refused"}};
     for (const Case& c : cases) {
         QTemporaryDir config, program, sheetFolder;
         ASSERT_TRUE(config.isValid() && program.isValid() && sheetFolder.isValid());
         const QString library = QDir(program.path()).filePath(movieLibrary);
         if (std::string(c.library) != "missing") {
             ASSERT_TRUE(QFile::copy(QStringLiteral(CELVANE_BIN_DIR "/") + movieLibrary, library));
-            QFile::setPermissions(library, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            ASSERT_TRUE(QFile::setPermissions(library, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                           QFileDevice::ExeOwner | c.more));
         }
         if (std::string(c.library) == "changed") {
             QFile file(library);
@@ -136,6 +144,6 @@ TEST(MovieAfterAStart, TheFirstMovieLoadsTheCheckedLibraryOrSaysWhyItCannot)
         EXPECT_EQ(ChildJob::run("MovieAfterAStart", {config.path().toStdString(), program.path().toStdString(),
                                                      sheetFile.toQString().toStdString(), c.outcome}),
                   0)
-            << c.library;
+            << c.library << " " << int(c.more);
     }
 }

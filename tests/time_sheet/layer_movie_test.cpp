@@ -216,6 +216,45 @@ TEST(LayerMovies, ChooserCancelOrRunCancelAndFailureLeaveTheOldFiles)
     s.sheet.SetMovieHooks(nullptr, nullptr);
 }
 
+// The output folder swapped for a link to a folder outside after the old
+// movie went to the trash: the new one is refused at its commit, and the
+// old one is brought back into the folder held or stays in the trash,
+// never through the link; nothing lands outside.
+TEST(LayerMovies, AnOldMovieComesBackIntoTheHeldFolderAlone)
+{
+    LayerSheet s;
+    File::makeFolder(s.folder, File::Bound::usersOwnFile());
+    const fos::wpath_class outside = s.cut.root() / fos::wpath_class("outside");
+    File::makeFolder(outside, File::Bound::usersOwnFile());
+    writeBytes(s.folder / fos::wpath_class("00_A.avi"), "old movie");
+    const fos::wpath_class inTrash = s.cut.root() / fos::wpath_class("data/Trash/files/00_A.avi");
+    const fos::wpath_class moved = s.cut.root() / fos::wpath_class("out.before");
+    bool swapped = false;
+    // At the next change once the old movie is in the trash: the commit.
+    OS::testHooks::beforeChange = [&](const std::string&) {
+        if (swapped || !fos::exists(fos::status(inTrash)))
+            return;
+        swapped = ::rename(s.folder.c_str(), moved.c_str()) == 0 && ::symlink(outside.c_str(), s.folder.c_str()) == 0;
+    };
+    ChooserAnswer chooser(QDialog::Accepted);
+    ColourRenderer renderer;
+    renderer.colours = {red, blue};
+    s.sheet.SetMovieHooks(&renderer, nullptr);
+    {
+        BoxWatch boxes({IDYES});
+        s.sheet.SaveLayerMovies(s.folder, false);
+    }
+    OS::testHooks::beforeChange = nullptr;
+    s.sheet.SetMovieHooks(nullptr, nullptr);
+    ASSERT_TRUE(swapped);
+    const QString errors = theErrDlg.TakeAllMessages();
+    EXPECT_TRUE(errors.contains(QStringLiteral("00_A.avi"))) << errors.toStdString();
+    EXPECT_TRUE(QDir(outside.toQString()).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty())
+        << "nothing landed outside";
+    const fos::wpath_class back = moved / fos::wpath_class("00_A.avi");
+    EXPECT_EQ(fos::exists(fos::status(inTrash)) ? fileBytes(inTrash) : fileBytes(back), QByteArray("old movie"));
+}
+
 TEST(LayerMovies, AnUnmakeableFolderIsReportedAndLeftOutOfTheList)
 {
     LayerSheet s;

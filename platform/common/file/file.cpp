@@ -10,7 +10,6 @@
 
 #include <QDateTime>
 #include <QStandardPaths>
-#include <QUrl>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -770,8 +769,10 @@ bool clearStaleRecord(const Trash& trash, const std::string& candidate, const st
 std::string writeTrashInfo(const Trash& trash, const std::string& name, const std::string& original, int& record)
 {
     record = -1;
+    // The name's own bytes, percent-encoded: also a name that is no UTF-8
+    // leads back to its file.
     const QByteArray text =
-        "[Trash Info]\nPath=" + QUrl::toPercentEncoding(QString::fromStdString(original), "/") +
+        "[Trash Info]\nPath=" + QByteArray::fromStdString(original).toPercentEncoding("/") +
         "\nDeletionDate=" + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")).toUtf8() +
         "\n";
     std::string tempName;
@@ -790,8 +791,14 @@ std::string writeTrashInfo(const Trash& trash, const std::string& name, const st
         if (taken(candidate))
             continue;
         bool linked = linkRecord(trash, fd, tempName, infoName) == 0;
-        if (!linked && errno == EEXIST && clearStaleRecord(trash, candidate, infoName))
-            linked = linkRecord(trash, fd, tempName, infoName) == 0;
+        // A record that is not a kill's (its trash under way, or its file
+        // in place) keeps its name: on to the next.
+        if (!linked && errno == EEXIST) {
+            if (clearStaleRecord(trash, candidate, infoName))
+                linked = linkRecord(trash, fd, tempName, infoName) == 0;
+            else
+                errno = EEXIST;
+        }
         if (!linked) {
             if (errno == EEXIST)
                 continue;
@@ -896,7 +903,7 @@ bool goTrash(const wpath_class& path, const Bound& within, wpath_class& inTrash,
             return dropInfo();
         }
     }
-    inTrash = trash.folder / wpath_class("files") / wpath_class(QString::fromStdString(name));
+    inTrash = trash.folder / wpath_class("files") / wpath_class(std::filesystem::path(name));
     return true;
 }
 
@@ -907,7 +914,7 @@ bool restoreFromTrash(const wpath_class& inTrash, const wpath_class& path, const
         return false;
     // The trash's record of the file: info/<name>.trashinfo beside files/.
     const wpath_class info = inTrash.parent_path().parent_path() / wpath_class("info") /
-                             wpath_class(inTrash.filename().toQString() + QStringLiteral(".trashinfo"));
+                             wpath_class(std::filesystem::path(inTrash.filename().native() + ".trashinfo"));
     ::unlink(info.c_str());
     return true;
 }

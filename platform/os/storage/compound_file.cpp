@@ -16,6 +16,8 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace Kestrova::OS {
 
@@ -111,7 +113,41 @@ bool sameTime(const struct timespec& a, const struct timespec& b)
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
+// The first size bytes of from into to, at the same offsets.
+bool copyBytes(int from, int to, std::uint64_t size)
+{
+    off_t in = 0, out = 0;
+    while (std::uint64_t(in) < size) {
+        const ssize_t n = ::copy_file_range(from, &in, to, &out, std::size_t(size - std::uint64_t(in)), 0);
+        if (n > 0)
+            continue;
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
+            return false;
+        // A file system that copies no range: through a buffer.
+        std::vector<std::uint8_t> buffer(1 << 20);
+        while (std::uint64_t(in) < size) {
+            const std::size_t chunk = std::size_t(std::min<std::uint64_t>(buffer.size(), size - std::uint64_t(in)));
+            if (!readFully(from, std::uint64_t(in), buffer.data(), chunk) ||
+                !writeFully(to, std::uint64_t(in), buffer.data(), chunk))
+                return false;
+            in += off_t(chunk);
+        }
+        return true;
+    }
+    return true;
+}
+
 } // namespace
+
+namespace testHooks {
+std::function<void()> afterDirectorySector;
+} // namespace testHooks
 
 struct CompoundFile::Entry {
     std::u16string name;
@@ -326,6 +362,7 @@ CompoundFile::~CompoundFile()
         lockDepth_ = 1;
         unlock();
     }
+    dropCopy();
     if (fd_ >= 0)
         ::close(fd_);
 }
@@ -521,17 +558,23 @@ bool CompoundFile::refreshIfChanged()
 {
     if (locked_)
         return true;
-    // A writer that set the file aside and made it anew: follow the path.
-    struct stat mine {
-    }, named{};
-    if (!writable_ && ::fstat(fd_, &mine) == 0 && ::stat(path_.c_str(), &named) == 0 &&
-        (mine.st_ino != named.st_ino || mine.st_dev != named.st_dev)) {
-        try {
-            const int fd = ReadFile(path_).release();
+    // A writer that replaced the file, or set it aside and made it anew:
+    // follow the path.
+    if (!isNamedFile()) {
+        if (writable_) {
+            const int fd = openAgain(0);
+            if (fd < 0)
+                return fail(std::strerror(errno));
             ::close(fd_);
             fd_ = fd;
-        } catch (const FileError& e) {
-            return fail(e.what());
+        } else {
+            try {
+                const int fd = ReadFile(path_).release();
+                ::close(fd_);
+                fd_ = fd;
+            } catch (const FileError& e) {
+                return fail(e.what());
+            }
         }
     }
     return unchangedOnDisk() || load();
@@ -621,6 +664,67 @@ int CompoundFile::openAgain(int flags) const
     }
 }
 
+bool CompoundFile::isNamedFile() const
+{
+    struct stat mine {
+    }, named{};
+    if (::stat(path_.c_str(), &named) != 0)
+        return errno == ENOENT; // a copy puts it back
+    return ::fstat(fd_, &mine) == 0 && mine.st_ino == named.st_ino && mine.st_dev == named.st_dev;
+}
+
+bool CompoundFile::beginCopy()
+{
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0)
+        return fail(std::strerror(errno));
+    try {
+        copy_ = std::make_unique<AtomicReplace>(path_, AtomicReplace::Links::ReplaceLink,
+                                                within_ ? *within_ : Bound::usersOwnFile());
+    } catch (const FileError& e) {
+        copy_.reset();
+        return fail(e.what());
+    }
+    // A descriptor of its own, so that the lock outlives the one the
+    // replace closes when it renames.
+    const int fd = ::fcntl(copy_->descriptor(), F_DUPFD_CLOEXEC, 0);
+    if (fd < 0 || !copyBytes(fd_, fd, std::uint64_t(st.st_size)) || tryWriteLock(fd, F_WRLCK) != 0) {
+        const int error = errno;
+        if (fd >= 0)
+            ::close(fd);
+        copy_.reset();
+        return fail(std::string("cannot copy the file: ") + std::strerror(error));
+    }
+    named_ = fd_;
+    fd_ = fd;
+    return true;
+}
+
+bool CompoundFile::replaceByCopy()
+{
+    try {
+        copy_->commit();
+    } catch (const FileError& e) {
+        const std::string why = e.what();
+        dropCopy();
+        load();
+        return fail(why);
+    }
+    copy_.reset();
+    tryWriteLock(named_, F_UNLCK);
+    ::close(std::exchange(named_, -1));
+    return true;
+}
+
+void CompoundFile::dropCopy()
+{
+    if (!copy_)
+        return;
+    ::close(fd_);
+    fd_ = std::exchange(named_, -1);
+    copy_.reset();
+}
+
 bool CompoundFile::lockForWrite(int timeoutMs)
 {
     if (!writable_)
@@ -644,9 +748,12 @@ bool CompoundFile::lockForWrite(int timeoutMs)
             }
         }
         const int error = tryWriteLock(fd_, F_WRLCK);
-        if (error == 0)
+        if (error == 0 && isNamedFile())
             break;
-        if ((error != EAGAIN && error != EACCES) || std::chrono::steady_clock::now() >= until)
+        // Replaced by the writer that held the lock: the name leads on.
+        if (error == 0)
+            tryWriteLock(fd_, F_UNLCK);
+        if ((error != 0 && error != EAGAIN && error != EACCES) || std::chrono::steady_clock::now() >= until)
             return fail("the writer lock is held elsewhere");
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -668,7 +775,17 @@ bool CompoundFile::unlock()
         return true;
     if (--lockDepth_ > 0)
         return true;
-    const bool ok = commit();
+    const bool wrote = state_->changed;
+    bool ok = commit();
+    if (ok && wrote && copy_) {
+        ok = replaceByCopy();
+    } else if (copy_) {
+        // A copy half written: the file stays, and so does what it holds.
+        const std::string why = error_;
+        dropCopy();
+        load();
+        error_ = why;
+    }
     tryWriteLock(fd_, F_UNLCK);
     locked_ = false;
     return ok;
@@ -1093,6 +1210,8 @@ bool CompoundFile::writeStream(const std::u16string& name, const std::uint8_t* d
         return fail("invalid stream name");
     if (size > 0xFFFFFFFFu)
         return fail("stream too large for version 3");
+    if (!copy_ && !beginCopy())
+        return false;
     State& s = *state_;
     Writer writer(s, fd_);
     std::uint32_t start = endOfChain;
@@ -1130,6 +1249,8 @@ bool CompoundFile::destroyStream(const std::u16string& name)
     State& s = *state_;
     const auto found = s.streams.find(nameKey(name));
     if (found == s.streams.end())
+        return false;
+    if (!copy_ && !beginCopy())
         return false;
     Writer writer(s, fd_);
     const std::uint32_t index = found->second;
@@ -1195,6 +1316,8 @@ bool CompoundFile::commit()
         for (std::uint32_t i = 0; i < perDir; ++i)
             std::memcpy(block.data() + i * entrySize, s.entries[d * perDir + i].raw, entrySize);
         ok = ok && writeFully(fd_, s.offsetOf(s.dirSectors[d]), block.data(), block.size());
+        if (testHooks::afterDirectorySector)
+            testHooks::afterDirectorySector();
     }
     // The header last.
     std::uint8_t h[512] = {};

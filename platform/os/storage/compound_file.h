@@ -13,10 +13,18 @@
 //   nothing. Taking the lock reloads the file when another writer changed
 //   it: every commit gives the root entry a new modified time, so the
 //   header and root entry (with the file's size and time) tell.
-// - New data goes to sectors that were free when the session began (or are
-//   appended); the FAT is written next, the directory after it, the header
-//   last; the sectors of replaced or destroyed streams become free only
-//   after that, and are reused from the next session on.
+// - A session writes a copy of the file, never the file itself: its first
+//   change copies it to a temporary beside it (unnamed where the file
+//   system allows it, OS::AtomicReplace), which the writer locks too, and
+//   the outermost unlock() commits into the copy and renames it over the
+//   file; a kill or a crash meanwhile leaves the old file whole. A session
+//   that changes nothing copies nothing.
+//   Within the copy, new data goes to sectors that were free when the
+//   session began (or are appended); the FAT is written next, the directory
+//   after it, the header last; the sectors of replaced or destroyed streams
+//   become free only after that, and are reused from the next session on.
+// - A writer that waited for the lock on a file that another writer
+//   replaced meanwhile takes it again on the file the name now leads to.
 // - A reader takes a snapshot of the FAT, mini FAT and directory when it
 //   opens (and again when the file changed or was made anew), checks every sector number,
 //   chain (no loops, no special values inside), size and name, and after
@@ -41,6 +49,7 @@
 #include "os/file/file_access.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -83,7 +92,8 @@ public:
     // another holder kept it. Reloads the file. Nested calls count: only the
     // outermost takes and releases the lock.
     bool lockForWrite(int timeoutMs);
-    // Commits and releases the lock (the outermost call).
+    // Commits, puts the copy in the file's place and releases the lock (the
+    // outermost call).
     bool unlock();
 
     // The root's streams, in tree order.
@@ -101,7 +111,8 @@ public:
     // Removes a stream (locked writers only); false when absent.
     bool destroyStream(const std::u16string& name);
     // Writes what changed (FAT, mini FAT, directory, header, then the
-    // release of freed sectors); the lock stays.
+    // release of freed sectors) into the session's copy; the lock stays,
+    // and others see the changes from the outermost unlock() on.
     bool commit();
 
     const std::string& lastError() const { return error_; }
@@ -122,6 +133,13 @@ private:
     // The file at path_ opened again for writing (flags add to O_RDWR),
     // under within_ when set; -1 with errno set when refused.
     int openAgain(int flags) const;
+    // Whether fd_ is the file path_ names.
+    bool isNamedFile() const;
+    // The session's copy: made and locked (fd_ then writes it, named_
+    // holds the file), put in the file's place, or dropped.
+    bool beginCopy();
+    bool replaceByCopy();
+    void dropCopy();
 
     std::string path_;
     std::optional<Bound> within_;
@@ -131,6 +149,14 @@ private:
     int lockDepth_ = 0;
     std::string error_;
     std::unique_ptr<State> state_;
+    std::unique_ptr<AtomicReplace> copy_;
+    int named_ = -1; // the file itself, locked, while fd_ writes the copy
 };
+
+// Hooks through which tests interrupt a writer.
+namespace testHooks {
+// Called by commit() after each directory sector it writes.
+extern std::function<void()> afterDirectorySector;
+} // namespace testHooks
 
 } // namespace Kestrova::OS

@@ -177,42 +177,51 @@ TEST(ImportPageIniLoad, ListsSelectsAndTrashesBehindAQuestion)
     panel.DestroyWindow();
 }
 
-// A delete of which some files are refused: the files that went leave the
-// list, and a box names each file that stays with the reason the system
-// gave (an immutable file: not permitted), for the whole set and for one.
+// A delete of which one file is refused, the list's first or its last: the
+// others go all the same and leave the list, and a box names the file that
+// stays, alone, with the reason the system gave (an immutable file: not
+// permitted), for the whole set and for one.
 TEST(ImportPageIniLoad, ADeleteThatLeavesFilesNamesThemAndListsWhatIsThere)
 {
-    Panels f;
-    f.file("Import_std.ini");
-    const QString kept = f.file("Import_w200.ini");
-    f.file("Import_h200.ini");
-    const ImmutableFile immutable(kept.toStdString());
-    if (!immutable.set())
-        GTEST_SKIP() << "the immutable attribute cannot be set here";
-    ImportPageIniLoad panel(*f.job);
-    ASSERT_TRUE(panel.Create(&f.parent));
-    ASSERT_EQ(panel.list->GetCount(), 3);
-    const QString reason = kept + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(EPERM));
-    {
-        BuildTest::Answer yes(IDYES);
-        panel.OnDeleteAll();
-        ASSERT_EQ(yes.texts.size(), 2);
-        EXPECT_TRUE(yes.texts[1].startsWith(LoadStringToWstr(6004))) << yes.texts[1].toStdString();
-        EXPECT_TRUE(yes.texts[1].contains(reason)) << yes.texts[1].toStdString();
-        EXPECT_FALSE(yes.texts[1].contains(QStringLiteral("Import_std.ini"))) << "only the files that stay";
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first ? "the first file refused" : "the last file refused");
+        Panels f;
+        const QStringList files = {f.file("Import_std.ini"), f.file("Import_w200.ini"), f.file("Import_h200.ini")};
+        ImportPageIniLoad panel(*f.job);
+        ASSERT_TRUE(panel.Create(&f.parent));
+        ASSERT_EQ(panel.list->GetCount(), 3);
+        const QString kept = panel.list->list()->item(first ? 0 : 2)->text();
+        const ImmutableFile immutable(kept.toStdString());
+        if (!immutable.set())
+            GTEST_SKIP() << "the immutable attribute cannot be set here";
+        const QString reason = kept + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(EPERM));
+        {
+            BuildTest::Answer yes(IDYES);
+            panel.OnDeleteAll();
+            ASSERT_EQ(yes.texts.size(), 2);
+            EXPECT_TRUE(yes.texts[1].startsWith(LoadStringToWstr(6004))) << yes.texts[1].toStdString();
+            EXPECT_TRUE(yes.texts[1].contains(reason)) << yes.texts[1].toStdString();
+            for (const QString& file : files) {
+                if (file != kept) {
+                    EXPECT_FALSE(yes.texts[1].contains(QFileInfo(file).fileName())) << "only the file that stays";
+                }
+            }
+        }
+        ASSERT_EQ(panel.list->GetCount(), 1);
+        EXPECT_EQ(panel.list->list()->item(0)->text(), kept);
+        for (const QString& file : files)
+            EXPECT_EQ(QFileInfo::exists(file), file == kept) << file.toStdString();
+        {
+            BuildTest::Answer yes(IDYES);
+            panel.list->SetCurSel(0);
+            panel.OnDeleteSelected();
+            ASSERT_EQ(yes.texts.size(), 2);
+            EXPECT_TRUE(yes.texts[1].contains(reason)) << yes.texts[1].toStdString();
+        }
+        EXPECT_EQ(panel.list->GetCount(), 1);
+        EXPECT_TRUE(QFileInfo::exists(kept));
+        panel.DestroyWindow();
     }
-    ASSERT_EQ(panel.list->GetCount(), 1);
-    EXPECT_EQ(panel.list->list()->item(0)->text(), kept);
-    {
-        BuildTest::Answer yes(IDYES);
-        panel.list->SetCurSel(0);
-        panel.OnDeleteSelected();
-        ASSERT_EQ(yes.texts.size(), 2);
-        EXPECT_TRUE(yes.texts[1].contains(reason)) << yes.texts[1].toStdString();
-    }
-    EXPECT_EQ(panel.list->GetCount(), 1);
-    EXPECT_TRUE(QFileInfo::exists(kept));
-    panel.DestroyWindow();
 }
 
 TEST(ImportPageIniSaveAs, ThePartBecomesANameInTheSameFolder)

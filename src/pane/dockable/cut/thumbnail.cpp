@@ -221,6 +221,20 @@ void Thumbnail::appendError(const QString& text)
     errorText_ += text;
 }
 
+void Thumbnail::endJobHold(ThumbnailStore& store, bool again)
+{
+    if (!jobHold_)
+        return;
+    jobHold_ = false;
+    if (!store->unlock())
+        errorText_ += QString::fromStdString(store->lastError()) + u'\n';
+    if (again) {
+        storedInHold_ = 0;
+        holdSpan_ *= 2;
+        jobHold_ = store->lockForWrite(pruneLockTimeoutMs);
+    }
+}
+
 void Thumbnail::markFailed(const fos::wpath_class& path)
 {
     const std::int64_t time = fos::last_write_time(path);
@@ -252,6 +266,17 @@ void Thumbnail::WorkerMain()
             appendError(openText);
             return;
         }
+        // Every writer session copies the store and puts the copy in its
+        // place, so the job holds one session over many files: the copy
+        // replaces the store after 16 files, 32 more, 64 more, ... and at
+        // the end, which costs a few copies of the store per job, not one
+        // per file. Held elsewhere, each file has a session of its own.
+        {
+            std::lock_guard lock(mutex_);
+            jobHold_ = store->lockForWrite(pruneLockTimeoutMs);
+            storedInHold_ = 0;
+            holdSpan_ = firstHoldSpan;
+        }
         QString jobText;
         RunInErrorLadder(jobText, {source, 931, {}, {}}, [&] {
             // Round-robin over the buckets, across folders.
@@ -275,6 +300,7 @@ void Thumbnail::WorkerMain()
         if (!jobText.isEmpty())
             appendError(jobText);
         std::lock_guard lock(mutex_);
+        endJobHold(store, false);
         CloseThumbnailStore(store);
     });
     if (!local.isEmpty())
@@ -350,6 +376,8 @@ void Thumbnail::ProcessBucket(ThumbnailStore& store, FolderFiles& bucket, std::s
                         break;
                 }
                 UnlockStore(store);
+                if (jobHold_ && ++storedInHold_ >= holdSpan_)
+                    endJobHold(store, true);
             });
             if (fileText.isEmpty())
                 continue;

@@ -109,6 +109,9 @@ private:
     void ProcessBucket(ThumbnailStore& store, FolderFiles& bucket, std::set<QString>& reported);
     void appendError(const QString& text);
     void markFailed(const fos::wpath_class& path);
+    // Under mutex_: ends the job's session on the store (its copy replaces
+    // the store), and with again begins the next, twice as long.
+    void endJobHold(ThumbnailStore& store, bool again);
 
     const CutPath* cutPath_;
     bool destroyed_ = false;
@@ -128,6 +131,11 @@ private:
     FolderFiles jobFiles_;
     FolderKinds folderKinds_;
     QString errorText_;
+    // The worker's session on the store over several files, under mutex_.
+    static constexpr int firstHoldSpan = 16;
+    bool jobHold_ = false;
+    int storedInHold_ = 0;
+    int holdSpan_ = firstHoldSpan;
     ThumbnailStore lookupStore_;
     fos::wpath_class lookupStoreFile_;
     std::map<fos::wpath_class, std::int64_t> failed_;

@@ -14,11 +14,14 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <set>
+#include <string>
+#include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -450,6 +453,52 @@ TEST(FileTrash, ARecordAppearsWholeAndOneLeftByAKillIsClearedByTheNextTrash)
     EXPECT_NE(record.find("Path=" + QUrl::toPercentEncoding((f / "cut/x.png").toQString(), "/").toStdString() + "\n"),
               std::string::npos)
         << record;
+}
+
+// A record whose trash is still under way (its lock held, its file not yet
+// moved) is not one a kill left: another file of that name takes the next
+// name and the record stays as it was.
+TEST(FileTrash, ARecordOfATrashUnderWayStays)
+{
+    Folder f;
+    const DataHome data(f / "data");
+    for (const char* folder : {"data/Trash/info", "data/Trash/files", "cut", "other"})
+        ASSERT_TRUE(std::filesystem::create_directories((f / folder).path()));
+    writeFile(f / "cut/x.png", "x");
+    writeFile(f / "other/x.png", "other");
+    const std::string underWay = "[Trash Info]\nPath=/elsewhere/x.png\nDeletionDate=2026-12-31T23:59:59\n";
+    writeFile(f / "data/Trash/info/x.png.trashinfo", underWay);
+    const int held = ::open((f / "data/Trash/info/x.png.trashinfo").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    EXPECT_TRUE(File::goTrash(f / "other/x.png", File::Bound::held(f / "other")));
+    ::close(held);
+    EXPECT_EQ(readAll(f / "data/Trash/info/x.png.trashinfo"), underWay);
+    EXPECT_EQ(namesIn(f / "data/Trash/files"), (std::set<std::string>{"x.2.png"}));
+    EXPECT_EQ(readAll(f / "data/Trash/files/x.2.png"), "other");
+    EXPECT_NE(readAll(f / "data/Trash/info/x.2.png.trashinfo").find("other/x.png\n"), std::string::npos);
+}
+
+// The record of a name that is no UTF-8 holds the name's own bytes,
+// percent-encoded, so that it leads back to the file's place.
+TEST(FileTrash, ARecordKeepsTheBytesOfANameThatIsNoUtf8)
+{
+    Folder f;
+    const DataHome data(f / "data");
+    ASSERT_TRUE(std::filesystem::create_directories((f / "cut").path()));
+    const std::string name = "a\xFF\xFE b.png";
+    const wpath_class file = (f / "cut") / wpath_class(name);
+    writeFile(file, "x");
+    wpath_class inTrash;
+    ASSERT_TRUE(File::goTrash(file, File::Bound::held(f / "cut"), inTrash));
+    EXPECT_EQ(readAll(inTrash), "x");
+    const std::string record = readAll(wpath_class(inTrash.path().parent_path().parent_path() / "info" /
+                                                   (inTrash.path().filename().native() + ".trashinfo")));
+    const std::size_t at = record.find("\nPath=");
+    ASSERT_NE(at, std::string::npos) << record;
+    const std::string encoded = record.substr(at + 6, record.find('\n', at + 1) - at - 6);
+    EXPECT_NE(encoded.find("/cut/a%FF%FE%20b.png"), std::string::npos) << encoded;
+    EXPECT_EQ(QByteArray::fromPercentEncoding(QByteArray::fromStdString(encoded)).toStdString(), file.native());
 }
 
 // A trash whose move fails (the file went between the check and the move)

@@ -6,12 +6,14 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <map>
 #include <random>
@@ -145,7 +147,49 @@ CELVANE_CHILD_JOB(CfbReader)
     return reads > 0 ? 0 : 3;
 }
 
+// Replaces every stream of args[0] and adds as many, and is killed part
+// way through writing the directory of that commit.
+CELVANE_CHILD_JOB(CfbKilledMidCommit)
+{
+    auto file = CompoundFile::openWrite(args.at(0), false, 1000);
+    if (!file || !file->lockForWrite(1000))
+        return 2;
+    for (int i = 0; i < 80; ++i)
+        if (!file->writeStream(name(i), selfChecking(300 + std::size_t(i) * 97, unsigned(1000 + i))))
+            return 3;
+    Kestrova::OS::testHooks::afterDirectorySector = [] { ::raise(SIGKILL); };
+    file->unlock();
+    return 4;
+}
+
 } // namespace
+
+// A writer killed while it commits leaves the file as it was before: no
+// stream torn, nothing set aside by the next writer.
+TEST(CompoundFile, AWriterKilledMidCommitLeavesTheOldFile)
+{
+    QTemporaryDir dir;
+    const std::string path = temp(dir, "store.dat");
+    std::map<std::u16string, Bytes> before;
+    {
+        auto file = CompoundFile::openWrite(path, true, 1000);
+        ASSERT_TRUE(file && file->lockForWrite(1000));
+        for (int i = 0; i < 40; ++i) {
+            before[name(i)] = selfChecking(200 + std::size_t(i) * 131, unsigned(i));
+            ASSERT_TRUE(file->writeStream(name(i), before[name(i)]));
+        }
+        ASSERT_TRUE(file->unlock());
+    }
+    ASSERT_EQ(readAll(path), before);
+    EXPECT_EQ(ChildJob::run("CfbKilledMidCommit", {path}), 128 + SIGKILL);
+    const auto after = readAll(path);
+    EXPECT_TRUE(after == before) << after.size() << " streams read back whole of " << before.size();
+    auto file = CompoundFile::openWrite(path, false, 1000);
+    ASSERT_TRUE(file && file->lockForWrite(1000));
+    EXPECT_EQ(file->streamNames().size(), before.size());
+    EXPECT_TRUE(file->unlock());
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path + ".bad"))) << "nothing was set aside";
+}
 
 TEST(CompoundFile, NamesAndOrder)
 {
