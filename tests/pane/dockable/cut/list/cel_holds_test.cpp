@@ -2,7 +2,7 @@
 // dialog shown, a drawing chosen so that its preview shows it, 開始, each
 // box answered. What the program itself holds (the preview, a document
 // closed by the checks) never counts as another program's: the drawing is
-// deleted or renamed; a file another process holds still stops it.
+// deleted, renamed or moved; a file another process holds still stops it.
 #include "pane/dockable/cut/cutdata.h"
 #include "pane/dockable/cut/cutpanel.h"
 #include "pane/dockable/cut/cuttabwnd.h"
@@ -10,6 +10,7 @@
 #include "common/strings/string_table.h"
 #include "d2d/d2dbmpwnd.h"
 #include "dialog/build/modal_steps.h"
+#include "dialog/cut/cut_move_files_dlg.h"
 #include "dialog/cut/cut_remove_files_dlg.h"
 #include "dialog/cut/cut_rename_cells_dlg.h"
 #include "frame_window/frame_fixture.h"
@@ -25,6 +26,7 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTest>
@@ -312,6 +314,64 @@ TEST_F(CelHolds, RenameAfterThePreviewRenamesWhatOnlyThisProgramHeld)
                 Kestrova::Test::writeImage(cut.line(QString::fromLatin1(name)), 0, 64, 48, 0xFF000000u);
                 Kestrova::Test::writeImage(cut.paint(QString::fromLatin1(name)), 1, 64, 48, 0xFFFFFFFFu);
             }
+        }
+        theApp.NotifyCutFilesChanged();
+    }
+}
+
+// セル間の移動: A ticked, a click on its first drawing shows it in the
+// preview; both drawings placed at the end in turn and 開始 with Yes to each
+// question move them, unless another process holds one (6005, nothing
+// moved).
+TEST_F(CelHolds, MoveAfterThePreviewMovesWhatOnlyThisProgramHeld)
+{
+    const auto clickRow = [](CListBox& list, int row) {
+        QListWidget* view = list.list();
+        ASSERT_LT(row, view->count());
+        clickAt(view, view->visualItemRect(view->item(row)).center());
+        Kestrova::Test::settleEvents(1);
+    };
+    const auto add = [](CDialog& d) {
+        d.SendMessage(WM_COMMAND, WPARAM((BN_CLICKED << 16) | 2384), 0);
+        Kestrova::Test::settleEvents(1);
+    };
+    for (const Holder holder : {Holder::PreviewOnly, Holder::OpenDocument, Holder::OtherProcess}) {
+        SCOPED_TRACE(nameOf(holder));
+        texts.clear();
+        hold(holder);
+        bool seen = false;
+        BuildTest::whenShown<CutMoveFilesDlg>([&](CutMoveFilesDlg& d) {
+            seen = true;
+            StartOrCancel end(d);
+            ASSERT_TRUE(Kestrova::Test::waitUntilManaged(d.widget()));
+            ASSERT_EQ(d.celNameList->GetItemCount(), 1);
+            clickBox(*d.celNameList, 0);
+            ASSERT_EQ(d.sourceFileList->list()->count(), 2);
+            clickRow(*d.sourceFileList, 0);
+            expectPreviewReadAndReleased(*d.preview);
+            for (const int row : {1, 0}) {
+                clickRow(*d.sourceFileList, row);
+                d.newNumberList->list()->setCurrentRow(d.newNumberList->list()->count() - 1);
+                add(d);
+            }
+            ASSERT_EQ(d.sourceFileList->list()->count(), 0);
+            end.start();
+        });
+        EXPECT_TRUE(command(ID_CUT_MOVE_BETWEEN_CELS));
+        EXPECT_TRUE(seen);
+        const bool moved = holder != Holder::OtherProcess;
+        EXPECT_EQ(saw(5907), holder == Holder::OpenDocument);
+        EXPECT_EQ(saw(6005), !moved) << (texts.empty() ? std::string() : texts.back().toStdString());
+        EXPECT_EQ(saw(5914), moved);
+        release();
+        const QDir tree(cutDir().toQString() + QStringLiteral("/_Paint"));
+        QDir(tree).removeRecursively();
+        QDir(cutDir().toQString() + QStringLiteral("/_Line")).removeRecursively();
+        for (const char* folder : {"/_Line/A", "/_Paint/A"})
+            QDir().mkpath(cutDir().toQString() + QLatin1String(folder));
+        for (const char* name : {"a0001.png", "a0002.png"}) {
+            Kestrova::Test::writeImage(cut.line(QString::fromLatin1(name)), 0, 64, 48, 0xFF000000u);
+            Kestrova::Test::writeImage(cut.paint(QString::fromLatin1(name)), 1, 64, 48, 0xFFFFFFFFu);
         }
         theApp.NotifyCutFilesChanged();
     }
