@@ -1,7 +1,9 @@
 // D2DBmpWnd: the reusable preview window, on D2DWnd. It owns a view
 // engine over a private list of image slots: every file it has shown keeps
 // its slot until Clear, so showing it again costs no reload. Owners hear of
-// clicks, zoom changes and selections through a D2DBmpWndMessage.
+// clicks, zoom changes and selections through a D2DBmpWndMessage. Its
+// slots hold no file: a shown drawing stays free to be renamed, moved or
+// deleted, by this program or another, while the preview shows it.
 //
 // The colour-conversion preview shows a converted copy of a paint image,
 // held in memory under a temporary path beside the source (its stem +
@@ -131,7 +133,8 @@ public:
     D2DView* boundView = nullptr;
     std::unique_ptr<ScaleSlider> scaleSlider;
     std::unique_ptr<NavigatorBar> navigatorBar;
-    D2DViewData viewData{false};
+    // A preview reads its pictures and lets the files go.
+    D2DViewData viewData{false, false};
     D2DBmpWndMessage* listener = nullptr;
     bool ready = false;
     std::uint32_t extractMode = 0;

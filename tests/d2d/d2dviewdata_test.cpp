@@ -1,6 +1,7 @@
 // The path registry and the view data: one set per file shared by every
 // slot, names compared exactly, reloads, the refusals and their lines, the
-// in-memory keys, the slot counts of additions and working copies.
+// in-memory keys, the slot counts of additions and working copies, and the
+// slots that keep a file locked.
 #include "d2d/d2dresource/d2dviewdata.h"
 #include "d2d/d2dresource/d2dviewdatacontext.h"
 
@@ -137,6 +138,37 @@ TEST(ImageRegistry, InMemorySetsGetDistinctKeysAndNeverTouchAFile)
     CutFixture cut;
     ASSERT_TRUE(one.current().SaveAs(cut.other("mem.png")));
     EXPECT_TRUE(fos::exists(cut.other("mem.png")));
+}
+
+// A writable drawing keeps its lock while a holding slot shows it: a
+// preview's slot alone holds none, a document's slot beside it takes the
+// lock, and once that slot goes the file is free again while the preview
+// still shows it.
+TEST(ImageRegistry, OnlyAHoldingSlotKeepsTheFileLocked)
+{
+    CutFixture cut;
+    ErrorWatch errors;
+    const fos::wpath_class path = cut.paint("a.png");
+    writeImage(path, 1, 6, 4, red);
+    D2DViewData preview(false, false);
+    ASSERT_TRUE(preview.AddImage(path));
+    D2DViewBitmap& set = preview.currentSet();
+    EXPECT_FALSE(set.readOnly);
+    EXPECT_FALSE(set.lockFile.isOpen()) << "a preview reads the picture and lets the file go";
+    {
+        D2DViewData document(false);
+        ASSERT_TRUE(document.LoadImage(path));
+        EXPECT_EQ(&document.currentSet(), &set);
+        EXPECT_TRUE(set.lockFile.isOpen());
+        EXPECT_TRUE(set.editable);
+    }
+    EXPECT_FALSE(set.lockFile.isOpen()) << "the document gone, the file is free";
+    EXPECT_TRUE(preview.currentSet().HasImage());
+    D2DViewData document(false);
+    ASSERT_TRUE(document.LoadImage(path));
+    preview.Reset();
+    EXPECT_TRUE(document.currentSet().lockFile.isOpen()) << "the preview's going leaves the document's lock";
+    EXPECT_TRUE(errors.takeIds().empty());
 }
 
 TEST(ViewData, SlotCountsOfAdditionsAndRefusals)

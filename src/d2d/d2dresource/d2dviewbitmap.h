@@ -114,9 +114,17 @@ public:
     bool SaveAs(const fos::wpath_class& target);
     bool Undo();
     bool Redo();
+    // Sets readOnly; a writable set takes the lock unless only previews
+    // show it (keepsLock).
     bool LockFile();
     void ReleaseFileLock();
     static void ReleaseFileLockOfPath(const fos::wpath_class& filePath);
+    // A slot came or went, holding (a document's, a pane's) or a
+    // preview's: the first holding slot beside previews takes the lock of
+    // a loaded set, and the set that previews alone show lets it go.
+    void AddSlot(bool holding);
+    void DropSlot(bool holding);
+    bool keepsLock() const { return holders > 0 || previews == 0; }
     // Tells the documents that show the set its modified state (through
     // the views that show it).
     void UpdateModifiedFlags();
@@ -150,6 +158,10 @@ public:
     fos::wpath_class celPath;
     QString title;
     std::int32_t shareCount = 0;
+    // The slots that show the set: those that keep its file locked, and
+    // the previews' that only read its picture.
+    std::int32_t holders = 0;
+    std::int32_t previews = 0;
     bool readOnly = true;
     bool hasTransparency = false;
     bool whiteIsTransparent = false;

@@ -57,6 +57,8 @@ bool D2DViewBitmap::LockFile()
     readOnly = isCel || isOther || inMemory_ || !cutPath.isValid() || cutPath.isReadOnly(folderName, fileName) ||
                !cutPath.isCurExtension(path);
     if (!readOnly) {
+        if (!keepsLock())
+            return false;
         CFileException error;
         if (lockFile.Open(path.toQString(), CFile::modeRead | CFile::shareDenyWrite, &error))
             return true;
@@ -70,6 +72,25 @@ void D2DViewBitmap::ReleaseFileLock()
 {
     if (lockFile.isOpen())
         lockFile.Abort();
+}
+
+void D2DViewBitmap::AddSlot(bool holding)
+{
+    const bool kept = keepsLock();
+    ++(holding ? holders : previews);
+    if (!kept && keepsLock() && HasImage()) {
+        LockFile();
+        editable = !readOnly;
+    }
+}
+
+void D2DViewBitmap::DropSlot(bool holding)
+{
+    std::int32_t& count = holding ? holders : previews;
+    if (count > 0)
+        --count;
+    if (!keepsLock())
+        ReleaseFileLock();
 }
 
 void D2DViewBitmap::ReleaseFileLockOfPath(const fos::wpath_class& filePath)

@@ -21,9 +21,9 @@ bool existingFile(const fos::wpath_class& filePath) { return !filePath.empty() &
 
 } // namespace
 
-D2DViewData::D2DViewData(const bool& compose) : isCompose_(compose)
+D2DViewData::D2DViewData(const bool& compose, bool holdsFiles) : isCompose_(compose), holdsFiles_(holdsFiles)
 {
-    contexts.push_back(std::make_unique<D2DViewDataContext>());
+    contexts.push_back(std::make_unique<D2DViewDataContext>(holdsFiles_));
 }
 
 D2DViewData::~D2DViewData() = default;
@@ -46,7 +46,7 @@ void D2DViewData::Reset()
 {
     currentIndex = 0;
     contexts.clear();
-    contexts.push_back(std::make_unique<D2DViewDataContext>());
+    contexts.push_back(std::make_unique<D2DViewDataContext>(holdsFiles_));
 }
 
 void D2DViewData::dropAddedSlot(std::uint32_t previousIndex)
@@ -55,7 +55,7 @@ void D2DViewData::dropAddedSlot(std::uint32_t previousIndex)
         contexts.pop_back();
     currentIndex = previousIndex;
     if (contexts.empty()) {
-        contexts.push_back(std::make_unique<D2DViewDataContext>());
+        contexts.push_back(std::make_unique<D2DViewDataContext>(holdsFiles_));
         currentIndex = 0;
     }
 }
@@ -70,7 +70,7 @@ bool D2DViewData::AddImage(const fos::wpath_class& filePath)
     bool slotAdded = false;
     RunInErrorLadder(errorText, {sourceName, __LINE__, QString(), filePath.toQString()}, [&] {
         if (currentSet().HasImage()) {
-            contexts.push_back(std::make_unique<D2DViewDataContext>());
+            contexts.push_back(std::make_unique<D2DViewDataContext>(holdsFiles_));
             currentIndex = std::uint32_t(contexts.size() - 1);
             slotAdded = true;
         }
@@ -140,11 +140,12 @@ bool D2DViewData::LoadImageCopy(const fos::wpath_class& filePath, const fos::wpa
     bool slotAdded = false;
     RunInErrorLadder(errorText, {sourceName, __LINE__, QString(), filePath.toQString()}, [&] {
         if (addSlot && currentSet().HasImage()) {
-            contexts.push_back(std::make_unique<D2DViewDataContext>());
+            contexts.push_back(std::make_unique<D2DViewDataContext>(holdsFiles_));
             currentIndex = std::uint32_t(contexts.size() - 1);
             slotAdded = true;
         }
-        D2DViewDataContext source;
+        // The source is only read for its copy.
+        D2DViewDataContext source(false);
         if (source.OpenImage(filePath, false))
             loaded = currentContext().OpenImageFrom(source.current(), copy) && currentSet().HasImage();
     });

@@ -2,7 +2,8 @@
 // window (D2DViewDataContext each). A document uses one slot; the preview
 // windows and panes hold several; composing data (the time sheet) draws
 // every slot as a layer, slot 0 at the bottom. The data owns its slots,
-// never an image set: the slots share the sets by path.
+// never an image set: the slots share the sets by path. A preview's data
+// (holdsFiles false) makes slots that keep no lock on their files.
 #pragma once
 
 #include "common/fos/wpath.h"
@@ -20,7 +21,7 @@ namespace Kestrova {
 
 class D2DViewData {
 public:
-    explicit D2DViewData(const bool& compose);
+    explicit D2DViewData(const bool& compose, bool holdsFiles = true);
     virtual ~D2DViewData();
     D2DViewData(const D2DViewData&) = delete;
     D2DViewData& operator=(const D2DViewData&) = delete;
@@ -55,6 +56,7 @@ public:
     const D2DViewBitmap& currentSet() const { return currentContext().current(); }
 
     const bool isCompose_;
+    const bool holdsFiles_;
     std::int32_t composeKind = 3;
     SIMD::Size composeSize;
     std::uint32_t currentIndex = 0;

@@ -43,7 +43,10 @@ bool refusedPath(const fos::wpath_class& filePath)
 
 } // namespace
 
-D2DViewDataContext::D2DViewDataContext() : emptySet(fos::wpath_class()), currentSet(&emptySet) {}
+D2DViewDataContext::D2DViewDataContext(bool holdsFile)
+    : emptySet(fos::wpath_class()), currentSet(&emptySet), holdsFile(holdsFile)
+{
+}
 
 D2DViewDataContext::~D2DViewDataContext() { ReleaseImageSet(); }
 
@@ -57,12 +60,14 @@ bool D2DViewDataContext::AttachImageSet(const fos::wpath_class& filePath)
     if (const auto found = viewBitmapRegistry.find(filePath); found != viewBitmapRegistry.end()) {
         currentSet = found->second;
         ++currentSet->shareCount;
+        currentSet->AddSlot(holdsFile);
         return true;
     }
     QString errorText;
     const bool ok = RunInErrorLadder(errorText, siteAt(__LINE__), [&] {
         currentSet = new D2DViewBitmap(filePath);
         viewBitmapRegistry.emplace(filePath, currentSet);
+        currentSet->AddSlot(holdsFile);
     });
     if (!ok) {
         if (currentSet != &emptySet) {
@@ -81,6 +86,7 @@ void D2DViewDataContext::ReleaseImageSet()
 {
     if (currentSet == &emptySet)
         return;
+    currentSet->DropSlot(holdsFile);
     for (auto it = viewBitmapRegistry.begin(); it != viewBitmapRegistry.end(); ++it) {
         if (it->second != currentSet)
             continue;

@@ -6,6 +6,9 @@
 //
 // Registry keys are the paths the sets were made for, compared exactly (a
 // case-sensitive file system holds "A.png" and "a.png" as two files).
+// A holding slot keeps the file of its writable set locked against other
+// programs; a preview's slot (holdsFile false) only reads the picture, so
+// a set that previews alone show keeps no descriptor of its file.
 // User-interface thread only.
 #pragma once
 
@@ -20,7 +23,7 @@ namespace Kestrova {
 
 class D2DViewDataContext {
 public:
-    D2DViewDataContext();
+    explicit D2DViewDataContext(bool holdsFile = true);
     virtual ~D2DViewDataContext();
     D2DViewDataContext(const D2DViewDataContext&) = delete;
     D2DViewDataContext& operator=(const D2DViewDataContext&) = delete;
@@ -50,6 +53,7 @@ public:
 
     D2DViewBitmap emptySet;
     D2DViewBitmap* currentSet;
+    const bool holdsFile;
 };
 
 extern std::map<fos::wpath_class, D2DViewBitmap*> viewBitmapRegistry;

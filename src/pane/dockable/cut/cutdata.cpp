@@ -134,9 +134,12 @@ private:
 // Whether another program holds the file open (its sharing lock). A file
 // that cannot be opened for another reason (no permission, immutable, gone)
 // is not in use: its change is tried, and a refusal names the reason the
-// system gave.
+// system gave. This program's own lock (an image set a pane still shows;
+// the documents were closed by the checks before) lets the file go first,
+// since the probe cannot tell it from another program's.
 bool isInUse(const fos::wpath_class& file)
 {
+    theApp.ReleaseImageFileHandle(file);
     CFile probe;
     CFileException error;
     if (!probe.Open(file.toQString(), CFile::modeWrite | CFile::shareExclusive | CFile::typeBinary, &error))

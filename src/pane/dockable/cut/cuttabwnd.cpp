@@ -138,6 +138,9 @@ void CutTabWndPrivate::OpenCut(const fos::wpath_class& folder)
         CloseCut();
         return;
     }
+    // The open's listing is the refresh that a pause for a job waited for
+    // (a new cut after its import job opens here).
+    skipPeriodicRefresh = false;
     MainFrame* frame = frameWithWindow();
     QWidget* frameWidget = frame ? frame->widget() : nullptr;
     const bool frameFrozen = frameWidget && frameWidget->isVisible();

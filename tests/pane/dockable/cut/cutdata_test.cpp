@@ -4,6 +4,7 @@
 // rollbacks and refusals (boxes answered through the message box hook).
 #include "pane/dockable/cut/cutdata.h"
 
+#include "d2d/d2dresource/d2dviewdatacontext.h"
 #include "dialog/build/build_options.h"
 #include "main/batch_job.h"
 #include "main/celvane_app.h"
@@ -11,6 +12,7 @@
 #include "pane/dockable/cut/thumbnail_store.h"
 
 #include "afx/app/winapp.h"
+#include "afx/file/file.h"
 #include "common/error/error_ids.h"
 #include "common/file/file.h"
 #include "common/strings/string_table.h"
@@ -552,6 +554,44 @@ TEST(CutData, OnlyAFileHeldByAnotherProgramIsSaidToBeInUse)
             << box->toStdString();
     }
     EXPECT_TRUE(fos::exists(file));
+}
+
+// A drawing that one of this program's panes shows (a holding slot, its
+// lock taken) is no other program's: the delete and the move let the lock
+// go and change the file, with no word of another program.
+TEST(CutData, WhatThisProgramHoldsIsNotInUse)
+{
+    HooksReset reset;
+    CutFolder cut;
+    const fos::wpath_class first = cut.add(QStringLiteral("_Paint/A/a0001.png"));
+    const fos::wpath_class second = cut.add(QStringLiteral("_Paint/A/a0002.png"));
+    for (const auto& file : {first, second})
+        Kestrova::Test::writeImage(file, 1, 8, 8, 0xFFFFFFFFu);
+    Model model;
+    ASSERT_TRUE(model.data.OpenCut(cut.path(QString())));
+    CutData::shiftHeld = [] { return true; };
+    D2DViewDataContext shown;
+    const auto locked = [](const fos::wpath_class& file) {
+        CFile probe;
+        return !probe.Open(file.toQString(), CFile::modeWrite | CFile::shareExclusive);
+    };
+    {
+        Boxes boxes;
+        ASSERT_TRUE(shown.OpenImage(first, false));
+        ASSERT_TRUE(locked(first)) << "the pane's slot holds its drawing";
+        EXPECT_TRUE(model.data.MoveFiles({{first, cut.path(QStringLiteral("_Paint/A/a0003.png"))}}));
+        EXPECT_FALSE(boxes.saw(6005));
+        EXPECT_FALSE(fos::exists(first));
+        EXPECT_TRUE(cut.exists(QStringLiteral("_Paint/A/a0003.png")));
+    }
+    {
+        Boxes boxes;
+        ASSERT_TRUE(shown.OpenImage(second, false));
+        ASSERT_TRUE(locked(second));
+        EXPECT_TRUE(model.data.DeleteFiles({second}));
+        EXPECT_FALSE(boxes.saw(5910));
+        EXPECT_FALSE(fos::exists(second));
+    }
 }
 
 TEST(CutData, DeletingTrashesOrWithShiftDeletesForGood)

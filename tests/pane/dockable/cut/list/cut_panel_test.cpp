@@ -294,6 +294,27 @@ TEST_F(CutPanelTest, TimersRefreshOnceAndPauseForJobs)
     EXPECT_EQ(clock.interval(tabs(), CutTabWnd::refreshTimer), 0u);
 }
 
+// カット > 新規作成 with a cut open: the build settings are saved before the
+// import job, which pauses the minute's refresh, and the job's end opens the
+// new cut. A drawing saved into it from outside is listed at the next
+// minute.
+TEST_F(CutPanelTest, ANewCutOpenedAfterItsImportJobIsRefreshedEveryMinute)
+{
+    Cut& open = makeCut();
+    Cut& made = makeCut(true, QStringLiteral("new"));
+    pane->OpenCut(open.dir());
+    theApp.SaveCutBuildOptions();
+    ASSERT_TRUE(d().skipPeriodicRefresh);
+    theApp.batchCutDir = made.dir();
+    theApp.OnBatchJobDone(0, 0);
+    ASSERT_EQ(theApp.GetCurrentCutDir(), made.dir());
+    const std::int32_t listed = d().cut.ImageCount();
+    made.image(QStringLiteral("_Line/A/a0002.png"), Qt::yellow);
+    made.image(QStringLiteral("_Paint/A/a0003.png"), Qt::yellow);
+    clock.advance(60000);
+    EXPECT_EQ(d().cut.ImageCount(), listed + 1) << "the drawing saved from outside";
+}
+
 TEST_F(CutPanelTest, DropsAndHelpIds)
 {
     Cut& cut = makeCut();
