@@ -321,8 +321,15 @@ bool CutData::OpenCut(const fos::wpath_class& path)
         std::vector<fos::wpath_class> upgraded;
         if (!CutPath::isCutRoot(folder) && !theApp.UpgradeOldCut(folder, upgraded))
             return;
-        if (!cutPath->openDir(folder)) {
-            ShowMessageBox(LoadStringToWstr(idsNotCutFolder).arg(folder.toQString()), MB_OK, 0);
+        int error = 0;
+        if (!cutPath->openDir(folder, &error)) {
+            // A name exchanged on the way to its hold: said, nothing opened.
+            if (error == ESTALE)
+                ShowMessageBox(LoadStringToWstr(ErrorText::boundFolderReplaced) + QStringLiteral("\n\n") +
+                                   folder.toQString(),
+                               styleError, boxIconForType);
+            else
+                ShowMessageBox(LoadStringToWstr(idsNotCutFolder).arg(folder.toQString()), MB_OK, 0);
             return;
         }
         if (buildData != nullptr)
