@@ -65,6 +65,9 @@ public:
     // The cel image file or its folder could not be written (a full disk,
     // a refused folder): the attempt failed while saving.
     bool writeFailed() const { return writeFailed_; }
+    // The cel was not written because the cut's folder was moved or
+    // replaced while the job ran.
+    bool folderReplaced() const { return writeFailed_ && !cutBound_.nameLeadsHere(); }
 
     // ---- the job's shared state and the images (build_core.cpp)
     void setStatus(unsigned id);

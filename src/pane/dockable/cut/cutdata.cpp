@@ -315,7 +315,8 @@ bool CutData::OpenCut(const fos::wpath_class& path)
                 result = true;
                 return;
             }
-            Close();
+            // Opened again because its folder was replaced: the user knows.
+            closeCut(cutPath->dir() != folder);
         }
         // A cut of the current layout has nothing to upgrade.
         std::vector<fos::wpath_class> upgraded;
@@ -382,10 +383,19 @@ bool CutData::OpenCut(const fos::wpath_class& path)
     return result;
 }
 
-void CutData::Close()
+void CutData::Close() { closeCut(true); }
+
+void CutData::closeCut(bool tellReplaced)
 {
-    saveBuildOptions();
-    SaveProject();
+    // A cut whose folder was moved or replaced keeps its settings and
+    // project file unwritten (each would be refused): said once.
+    if (cutPath->isReplaced()) {
+        if (tellReplaced)
+            tellIfReplaced();
+    } else {
+        saveBuildOptions();
+        SaveProject();
+    }
     Clear();
     closePalette();
     cutPath->clear();
@@ -730,6 +740,10 @@ bool CutData::LoadProject()
 bool CutData::SaveProject()
 {
     bool result = false;
+    if (cutPath->isReplaced()) {
+        tellIfReplaced();
+        return false;
+    }
     RunInErrorLadderBox({source, 444, {}, {}}, [&] {
         const fos::wpath_class path = cutPath->projectFile(false);
         if (path.empty())
@@ -862,8 +876,10 @@ bool CutData::CopyFiles(const FileMap& files)
         progress.step();
         for (const auto& folder : folders) {
             if (!File::makeFolder(folder, cut)) {
+                const int error = errno;
                 removeEmptyFolders(folders, cut);
-                box(idsCopyFolderFailed, styleError);
+                if (error != ESTALE || !cutPath->isReplaced())
+                    box(idsCopyFolderFailed, styleError);
                 return;
             }
         }
@@ -917,8 +933,11 @@ bool CutData::MoveFiles(const FileMap& files)
         for (const auto& folder : destinations) {
             progress.step();
             if (!File::makeFolder(folder, cut)) {
+                const int error = errno;
                 removeEmptyFolders(destinations, cut);
-                box(idsMoveFolderFailed, styleError);
+                // A replaced cut folder is said once, as the end says it.
+                if (error != ESTALE || !cutPath->isReplaced())
+                    box(idsMoveFolderFailed, styleError);
                 return;
             }
         }
