@@ -106,6 +106,14 @@ void removeEmptyFolders(const CutData::PathSet& folders, const File::Bound& cut)
             File::removeFolder(folder, cut);
 }
 
+// The folders a failed operation made, taken back from the held cut even
+// once its name leads elsewhere; the deepest first.
+void takeBackFolders(const CutData::PathSet& made, const File::Bound& cut)
+{
+    for (auto it = made.rbegin(); it != made.rend(); ++it)
+        File::takeBackFolder(*it, cut);
+}
+
 // One step of the progress window when it exists.
 class ProgressScope {
 public:
@@ -930,21 +938,27 @@ bool CutData::MoveFiles(const FileMap& files)
             destinations.insert(to.parent_path());
         ProgressScope progress(QStringLiteral("Moving files."),
                                int(sources.size() + destinations.size() + 2 * files.size() + 2));
+        PathSet made;
         for (const auto& folder : destinations) {
             progress.step();
+            const bool existed = isDirectory(folder);
             if (!File::makeFolder(folder, cut)) {
                 const int error = errno;
                 removeEmptyFolders(destinations, cut);
+                takeBackFolders(made, cut);
                 // A replaced cut folder is said once, as the end says it.
                 if (error != ESTALE || !cutPath->isReplaced())
                     box(idsMoveFolderFailed, styleError);
                 return;
             }
+            if (!existed)
+                made.insert(folder);
         }
         // A failure names in theErrDlg and in the box every file that could
         // not go back.
         const auto failWith = [&](unsigned id, PathSet leftBehind) {
             removeEmptyFolders(destinations, cut);
+            takeBackFolders(made, cut);
             theApp.NotifyCutFilesChanged();
             if (leftBehind.empty()) {
                 box(id, styleError);

@@ -33,6 +33,7 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <mutex>
 #include <utility>
 
 using namespace Kestrova;
@@ -749,4 +750,34 @@ TEST(CutData, ARefusalUnderAReplacedFolderIsSaidOnceInTheUsersWords)
         if (model.cutPath.isValid())
             model.data.Close();
     }
+}
+
+// A move into a new cel whose cut folder is replaced after the new cel's
+// folder was made takes that folder back, in the folder held, though the
+// cut's name leads elsewhere now.
+TEST(CutData, AMoveRefusedAfterItMadeItsFolderTakesTheFolderBack)
+{
+    HooksReset reset;
+    Kestrova::Test::CutSwap swap;
+    swap.addToBoth(QStringLiteral("_Paint/A/a0001.png"), "a0001");
+    Boxes boxes;
+    Model model;
+    ASSERT_TRUE(model.data.OpenCut(fos::wpath_class(swap.cut())));
+    swap.hashOther();
+    // The swap at the check before the drawing's first move, once the new
+    // cel's folder was made (the thumbnails' checks pass by).
+    std::mutex swapping;
+    OS::testHooks::beforeChange = [&](const std::string& path) {
+        const std::lock_guard lock(swapping);
+        if (!swap.swapped() && path.ends_with("_Paint/A/a0001.png"))
+            swap.swapNow();
+    };
+    EXPECT_FALSE(model.data.MoveFiles({{fos::wpath_class(swap.cut() + QStringLiteral("/_Paint/A/a0001.png")),
+                                        fos::wpath_class(swap.cut() + QStringLiteral("/_Paint/B/b0001.png"))}}));
+    OS::testHooks::beforeChange = nullptr;
+    ASSERT_TRUE(swap.swapped());
+    EXPECT_TRUE(swap.otherUnchanged()) << swap.otherListing();
+    EXPECT_TRUE(QFileInfo::exists(swap.moved() + QStringLiteral("/_Paint/A/a0001.png")));
+    EXPECT_FALSE(QFileInfo::exists(swap.moved() + QStringLiteral("/_Paint/B"))) << "the folder made is taken back";
+    EXPECT_TRUE(boxes.saw(ErrorText::boundFolderReplaced));
 }
