@@ -134,6 +134,9 @@ void CCelvaneApp::MarkFileInCutPanel(TolmiDocument* document)
     RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
         if (document->GetImageState() > 2)
             return;
+        // The pane opens the cut the document was opened from: its hold,
+        // not the name opened once more.
+        const CutPath::TakenHold taken(document->GetCutPath().bound());
         if (CutPanel* pane = cutPanel())
             pane->SelectFile(document->GetFilePath());
     });

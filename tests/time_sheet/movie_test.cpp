@@ -513,3 +513,57 @@ TEST(WholeSheetMovie, ASheetOpenedAloneHoldsItsOwnPlace)
                 << errors.toStdString();
         }
 }
+
+// A sheet saved into another folder (Save As) lives there from then on:
+// saved again, it is written where it now lies, and its movie goes beside
+// it, both from the sheet in its cut and from a folder of its own.
+TEST(WholeSheetMovie, ASheetSavedElsewhereMakesItsMovieAndSavesWhereItNowIs)
+{
+    struct Case {
+        const char* name;
+        const char* from; // the sheet's folder, below the fixture's root
+        const char* to;
+    } cases[] = {{"from its cut to a folder of its own", "C001/ts", "mine"},
+                 {"from a folder of its own to another", "mine", "theirs"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(theApp.GetCurrentCutDir().empty()) << "no cut is open";
+        WholeSheet w;
+        w.sheet.movie().frameSize = SIMD::Size(192, 108);
+        w.sheet.UpdateSheetSize();
+        writeBytes(w.cut.cut() / fos::wpath_class("Cut.ini"), "");
+        const fos::wpath_class from = w.cut.root() / fos::wpath_class(c.from);
+        const fos::wpath_class to = w.cut.root() / fos::wpath_class(c.to);
+        for (const fos::wpath_class& folder : {from, to})
+            ASSERT_TRUE(File::makeFolder(folder, File::Bound::usersOwnFile()));
+        const fos::wpath_class sheetFile = from / fos::wpath_class("s.tolmi_ts");
+        ASSERT_TRUE(w.sheet.SaveFile(sheetFile, File::Bound::usersOwnFile()));
+        TimeSheetDocument document;
+        ASSERT_TRUE(document.OnOpenDocument(sheetFile.toQString()));
+        const fos::wpath_class saved = to / fos::wpath_class("s.tolmi_ts");
+        ASSERT_TRUE(document.DoSave(saved.toQString(), true)) << theErrDlg.TakeAllMessages().toStdString();
+        // Saved again where it now is.
+        ASSERT_TRUE(::truncate(saved.c_str(), 0) == 0);
+        EXPECT_TRUE(document.DoFileSave()) << theErrDlg.TakeAllMessages().toStdString();
+        EXPECT_GT(fileBytes(saved).size(), 0);
+        unsigned refusal = 0;
+        const fos::wpath_class movie = WholeSheetMoviePath(saved, w.sheet, refusal);
+        ASSERT_EQ(refusal, 0u);
+        std::vector<QStringList> started;
+        const auto previous = Property::SetDetachedLauncher([&](const QString&, const QStringList& arguments) {
+            started.push_back(arguments);
+            return true;
+        });
+        const OS::OpenUrlHook previousHook = OS::setOpenUrlHook([&](const QUrl& url) {
+            started.push_back({url.toLocalFile()});
+            return true;
+        });
+        document.EncodeAndPlay(2);
+        Property::SetDetachedLauncher(previous);
+        OS::setOpenUrlHook(previousHook);
+        const QString errors = theErrDlg.TakeAllMessages();
+        EXPECT_TRUE(fos::exists(fos::status(movie))) << "the movie beside the sheet: " << errors.toStdString();
+        EXPECT_FALSE(fos::exists(fos::status(from / movie.filename()))) << "nothing in the old place";
+        EXPECT_EQ(started.size(), 1u);
+    }
+}

@@ -17,11 +17,6 @@ QString AfxFullPath(const QString& path)
     // of a UTF-8 character into another character, and the file is lost.
     using Kestrova::OS::Text::decodeFileName;
     const QByteArray native = Kestrova::OS::Text::encodeFileName(path);
-    if (char* resolved = ::realpath(native.constData(), nullptr)) {
-        const QString canonical = decodeFileName(resolved);
-        std::free(resolved);
-        return canonical;
-    }
     std::error_code ec;
     std::filesystem::path full = std::filesystem::absolute(std::filesystem::path(native.toStdString()), ec);
     if (ec)
@@ -33,11 +28,27 @@ QString AfxFullPath(const QString& path)
     return decodeFileName(QByteArrayView(clean.data(), qsizetype(clean.size())));
 }
 
+namespace {
+
+// The name with its links resolved where it exists, else made whole.
+QString canonicalPath(const QString& path)
+{
+    const QByteArray native = Kestrova::OS::Text::encodeFileName(AfxFullPath(path));
+    if (char* resolved = ::realpath(native.constData(), nullptr)) {
+        const QString canonical = Kestrova::OS::Text::decodeFileName(resolved);
+        std::free(resolved);
+        return canonical;
+    }
+    return AfxFullPath(path);
+}
+
+} // namespace
+
 bool AfxComparePath(const QString& a, const QString& b)
 {
     if (a.isEmpty() || b.isEmpty())
         return a.isEmpty() && b.isEmpty();
-    return AfxFullPath(a) == AfxFullPath(b);
+    return canonicalPath(a) == canonicalPath(b);
 }
 
 namespace DocRules {

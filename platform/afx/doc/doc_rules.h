@@ -9,11 +9,13 @@
 
 #include <span>
 
-// Full, cleaned absolute path; symbolic links resolved when the file exists.
+// Full, cleaned absolute path of the name as given: "." and ".." are taken
+// out lexically and no link is resolved, so that the name the user gave is
+// the one the program shows, holds and checks again before each change.
 QString AfxFullPath(const QString& path);
-// True when the two paths name one file: their canonical forms are equal,
-// letter case included (two names that differ only in case are two files
-// on Linux).
+// True when the two paths name one file: their canonical forms (links
+// resolved) are equal, letter case included (two names that differ only in
+// case are two files on Linux).
 bool AfxComparePath(const QString& a, const QString& b);
 
 namespace DocRules {

@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 #include <system_error>
+#include <utility>
 
 namespace Kestrova {
 
@@ -162,7 +163,9 @@ File::Bound CutPath::boundOf(const wpath_class& folder)
             return found->second;
     }
     try {
-        return File::Bound::held(own);
+        // Held once, from the name, and only while the name leads there.
+        File::Bound bound = File::Bound::held(own);
+        return bound.nameLeadsHere() ? bound : File::Bound::none();
     } catch (const OS::FileError&) {
         return File::Bound::none();
     }
@@ -189,17 +192,46 @@ bool CutPath::setDir(const wpath_class& folder)
     return true;
 }
 
-bool CutPath::openDir(const wpath_class& folder)
+namespace {
+
+// The hold a document's open offers to the cut's open, on this thread.
+thread_local const File::Bound* takenHold = nullptr;
+
+} // namespace
+
+std::function<void(const wpath_class& folder)> CutPath::beforeOpenDirHook;
+
+CutPath::TakenHold::TakenHold(const File::Bound& bound) : previous_(std::exchange(takenHold, &bound)) {}
+
+CutPath::TakenHold::~TakenHold() { takenHold = previous_; }
+
+bool CutPath::openDir(const wpath_class& folder, int* error)
 {
     clear();
     const wpath_class own = cutName(folder);
     if (own.empty())
         return false;
-    try {
-        bound_ = File::Bound::held(own);
-    } catch (const OS::FileError&) {
+    if (beforeOpenDirHook)
+        beforeOpenDirHook(own);
+    File::Bound bound = File::Bound::none();
+    if (takenHold != nullptr && takenHold->isHeld() &&
+        ownName(wpath_class(std::filesystem::path(takenHold->folder()))) == own) {
+        bound = *takenHold;
+    } else {
+        try {
+            bound = File::Bound::held(own);
+        } catch (const OS::FileError&) {
+            return false;
+        }
+    }
+    // Held once, from the name: the name must lead there still, or the
+    // folder was exchanged on the way and nothing of it is the user's cut.
+    if (!bound.nameLeadsHere()) {
+        if (error != nullptr)
+            *error = ESTALE;
         return false;
     }
+    bound_ = bound;
     dir_ = own;
     std::lock_guard lock(openCutsMutex);
     openCuts().insert_or_assign(own, bound_);

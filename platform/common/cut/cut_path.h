@@ -25,6 +25,7 @@
 #include "common/file/file.h"
 #include "common/fos/wpath.h"
 
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -94,11 +95,29 @@ public:
     void clear();
 
     // Binds to folder as the open cut: held now (through a link, where the
-    // link leads now), and until this CutPath is cleared or bound elsewhere
-    // every CutPath and every boundOf() on that folder's name shares this
-    // hold, so that every job on the open cut descends from the folder held
-    // when it was opened.
-    bool openDir(const fos::wpath_class& folder);
+    // link leads now), or the hold a TakenHold in scope offers for that
+    // name, and until this CutPath is cleared or bound elsewhere every
+    // CutPath and every boundOf() on that folder's name shares this hold,
+    // so that every job on the open cut descends from the folder held when
+    // it was opened. A name that no longer leads to the hold right after it
+    // is refused: false, with ESTALE in error when given.
+    bool openDir(const fos::wpath_class& folder, int* error = nullptr);
+    // While alive, an openDir() of the folder this bound holds (by its
+    // name) takes this hold instead of opening the name once more: the cut
+    // of a document opened is the folder the document was opened from.
+    // Called by tests with the cut's name in openDir() before the cut is
+    // held, so that a test can exchange the folder there.
+    static std::function<void(const fos::wpath_class& folder)> beforeOpenDirHook;
+    class TakenHold {
+    public:
+        explicit TakenHold(const File::Bound& bound);
+        ~TakenHold();
+        TakenHold(const TakenHold&) = delete;
+        TakenHold& operator=(const TakenHold&) = delete;
+
+    private:
+        const File::Bound* previous_;
+    };
     // The held cut folder every change in this cut is bound to; refuses
     // every change (File::Bound::none) when unbound.
     const File::Bound& bound() const { return bound_; }

@@ -2,11 +2,14 @@
 
 #include "afx/app/report.h"
 #include "afx/obj/exception.h"
+#include "common/error/error_ids.h"
 #include "common/error/error_msg_dlg.h"
 #include "common/error/message_box.h"
 #include "common/error/result.h"
 #include "common/strings/string_table.h"
+#include "os/file/file_access.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <new>
 
@@ -44,6 +47,12 @@ ErrorReport::Parts caughtParts(const ErrorSite& site, bool deleteClassLibrary = 
     } catch (const std::bad_alloc&) {
         parts.id = g_IDS_EXCEPTION_BAD_ALLOC;
         parts.message = GetErrorMessage(E_OUTOFMEMORY);
+    } catch (const OS::FileError& e) {
+        // A change refused because its folder was moved or replaced is
+        // said in the user's words, as every box says it.
+        parts.message = e.error() == ESTALE ? QString::fromUtf8(e.path()) + QStringLiteral(": ") +
+                                                  LoadStringToWstr(ErrorText::boundFolderReplaced)
+                                            : QString::fromUtf8(e.what());
     } catch (const std::exception& e) {
         parts.message = QString::fromUtf8(e.what());
     } catch (const char* thrown) {

@@ -484,6 +484,19 @@ bool removeFolder(const wpath_class& folder, const Bound& within)
     return entry.confirmed() && ::unlinkat(entry.folder(), entry.name(), AT_REMOVEDIR) == 0;
 }
 
+bool takeBackFolder(const wpath_class& folder, const Bound& within)
+{
+    const Entry entry(folder, within);
+    struct stat st {};
+    if (!entry.status(st))
+        return false;
+    if (!S_ISDIR(st.st_mode)) {
+        errno = ENOTDIR;
+        return false;
+    }
+    return ::unlinkat(entry.folder(), entry.name(), AT_REMOVEDIR) == 0;
+}
+
 namespace {
 
 // The bound a source is taken from: the destination's when it lies there

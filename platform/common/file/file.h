@@ -85,6 +85,11 @@ bool makeFolder(const fos::wpath_class& folder, const Bound& within);
 // Removes an empty folder; a folder with content stays (false, ENOTEMPTY),
 // a link in its place too (ENOTDIR).
 bool removeFolder(const fos::wpath_class& folder, const Bound& within);
+// Takes back an empty folder the caller's own operation made below within:
+// removed from the held folder, where it was made, even once within's name
+// leads elsewhere (the operation is refused from then on); never through a
+// link. A folder with content stays (false, ENOTEMPTY).
+bool takeBackFolder(const fos::wpath_class& folder, const Bound& within);
 
 // Copies a regular file to a path that does not exist (else EEXIST): the
 // copy is written to a temporary file in the destination's held folder and

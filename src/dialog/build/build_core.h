@@ -73,6 +73,9 @@ public:
         QString reason;
     };
     const std::vector<Unloaded>& unloaded() const { return unloaded_; }
+    // The cel was not written because the cut's folder was moved or
+    // replaced while the job ran.
+    bool folderReplaced() const { return writeFailed_ && !cutBound_.nameLeadsHere(); }
 
     // ---- the job's shared state and the images (build_core.cpp)
     void setStatus(unsigned id);

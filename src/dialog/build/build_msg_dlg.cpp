@@ -1,6 +1,7 @@
 #include "dialog/build/build_msg_dlg.h"
 
 #include "common/cut/cut_path.h"
+#include "common/error/error_ids.h"
 #include "common/strings/string_table.h"
 #include "common/strings/text.h"
 #include "dialog/build/build_core.h"
@@ -70,7 +71,11 @@ void BuildMsgDlg::ProcessItems(const std::int32_t& worker, JobWorkerSlot& slot, 
                 // A cel image that could not be written (a full disk) is
                 // said in the dialog too, as the export says it.
                 if (build.writeFailed()) {
-                    const QString written = to_wstring1(IDS_JOB_WRITE_FAILED, cels.cellPath(i).toQString());
+                    // A replaced cut folder is no full or protected disk.
+                    const QString written = build.folderReplaced()
+                                                ? cels.cellPath(i).toQString() + QStringLiteral(": ") +
+                                                      LoadStringToWstr(ErrorText::boundFolderReplaced)
+                                                : to_wstring1(IDS_JOB_WRITE_FAILED, cels.cellPath(i).toQString());
                     slot.errorList.push_back(written);
                     slot.shownErrors.push_back(written);
                 }

@@ -1,7 +1,9 @@
 #include "dialog/export/export_thread.h"
 
+#include "common/error/error_ids.h"
 #include "common/error/ladder.h"
 #include "common/property/main.h"
+#include "common/strings/string_table.h"
 #include "common/strings/text.h"
 
 #include <system_error>
@@ -217,7 +219,13 @@ void Thread::AddConvertError()
     const QString file = convert.path.toQString();
     switch (convert.phase) {
     case 3: AddError(to_wstring1(4852, file)); break;
-    case 4: AddError(to_wstring1(4855, file)); break;
+    case 4:
+        // A write refused because the output folder was moved or replaced
+        // is no full or protected disk.
+        AddError(convert.within.isHeld() && !convert.within.nameLeadsHere()
+                     ? file + QStringLiteral(": ") + LoadStringToWstr(ErrorText::boundFolderReplaced)
+                     : to_wstring1(4855, file));
+        break;
     case 1:
     case 6:
     case 7: AddError(to_wstring2(4856, file, QString::number(convert.phase))); break;

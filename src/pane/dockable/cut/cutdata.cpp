@@ -106,6 +106,14 @@ void removeEmptyFolders(const CutData::PathSet& folders, const File::Bound& cut)
             File::removeFolder(folder, cut);
 }
 
+// The folders a failed operation made, taken back from the held cut even
+// once its name leads elsewhere; the deepest first.
+void takeBackFolders(const CutData::PathSet& made, const File::Bound& cut)
+{
+    for (auto it = made.rbegin(); it != made.rend(); ++it)
+        File::takeBackFolder(*it, cut);
+}
+
 // One step of the progress window when it exists.
 class ProgressScope {
 public:
@@ -318,14 +326,22 @@ bool CutData::OpenCut(const fos::wpath_class& path)
                 result = true;
                 return;
             }
-            Close();
+            // Opened again because its folder was replaced: the user knows.
+            closeCut(cutPath->dir() != folder);
         }
         // A cut of the current layout has nothing to upgrade.
         std::vector<fos::wpath_class> upgraded;
         if (!CutPath::isCutRoot(folder) && !theApp.UpgradeOldCut(folder, upgraded))
             return;
-        if (!cutPath->openDir(folder)) {
-            ShowMessageBox(LoadStringToWstr(idsNotCutFolder).arg(folder.toQString()), MB_OK, 0);
+        int error = 0;
+        if (!cutPath->openDir(folder, &error)) {
+            // A name exchanged on the way to its hold: said, nothing opened.
+            if (error == ESTALE)
+                ShowMessageBox(LoadStringToWstr(ErrorText::boundFolderReplaced) + QStringLiteral("\n\n") +
+                                   folder.toQString(),
+                               styleError, boxIconForType);
+            else
+                ShowMessageBox(LoadStringToWstr(idsNotCutFolder).arg(folder.toQString()), MB_OK, 0);
             return;
         }
         if (buildData != nullptr)
@@ -378,10 +394,19 @@ bool CutData::OpenCut(const fos::wpath_class& path)
     return result;
 }
 
-void CutData::Close()
+void CutData::Close() { closeCut(true); }
+
+void CutData::closeCut(bool tellReplaced)
 {
-    saveBuildOptions();
-    SaveProject();
+    // A cut whose folder was moved or replaced keeps its settings and
+    // project file unwritten (each would be refused): said once.
+    if (cutPath->isReplaced()) {
+        if (tellReplaced)
+            tellIfReplaced();
+    } else {
+        saveBuildOptions();
+        SaveProject();
+    }
     Clear();
     closePalette();
     cutPath->clear();
@@ -726,6 +751,10 @@ bool CutData::LoadProject()
 bool CutData::SaveProject()
 {
     bool result = false;
+    if (cutPath->isReplaced()) {
+        tellIfReplaced();
+        return false;
+    }
     RunInErrorLadderBox({source, 444, {}, {}}, [&] {
         const fos::wpath_class path = cutPath->projectFile(false);
         if (path.empty())
@@ -858,8 +887,10 @@ bool CutData::CopyFiles(const FileMap& files)
         progress.step();
         for (const auto& folder : folders) {
             if (!File::makeFolder(folder, cut)) {
+                const int error = errno;
                 removeEmptyFolders(folders, cut);
-                box(idsCopyFolderFailed, styleError);
+                if (error != ESTALE || !cutPath->isReplaced())
+                    box(idsCopyFolderFailed, styleError);
                 return;
             }
         }
@@ -910,18 +941,27 @@ bool CutData::MoveFiles(const FileMap& files)
             destinations.insert(to.parent_path());
         ProgressScope progress(QStringLiteral("Moving files."),
                                int(sources.size() + destinations.size() + 2 * files.size() + 2));
+        PathSet made;
         for (const auto& folder : destinations) {
             progress.step();
+            const bool existed = isDirectory(folder);
             if (!File::makeFolder(folder, cut)) {
+                const int error = errno;
                 removeEmptyFolders(destinations, cut);
-                box(idsMoveFolderFailed, styleError);
+                takeBackFolders(made, cut);
+                // A replaced cut folder is said once, as the end says it.
+                if (error != ESTALE || !cutPath->isReplaced())
+                    box(idsMoveFolderFailed, styleError);
                 return;
             }
+            if (!existed)
+                made.insert(folder);
         }
         // A failure names in theErrDlg and in the box every file that could
         // not go back.
         const auto failWith = [&](unsigned id, PathSet leftBehind) {
             removeEmptyFolders(destinations, cut);
+            takeBackFolders(made, cut);
             theApp.NotifyCutFilesChanged();
             if (leftBehind.empty()) {
                 box(id, styleError);

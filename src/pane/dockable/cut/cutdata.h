@@ -190,6 +190,8 @@ private:
     // Says so when the cut's name no longer leads to the folder opened (it
     // was moved or replaced while open), whose changes were refused.
     void tellIfReplaced() const;
+    // Close(), telling a replaced folder when tellReplaced.
+    void closeCut(bool tellReplaced);
     // Names in a box the folders of linksLeftOut not named yet since the
     // cut was opened.
     void nameLinksLeftOut();

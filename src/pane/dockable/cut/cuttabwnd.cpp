@@ -125,7 +125,8 @@ void CutTabWndPrivate::OpenCut(const fos::wpath_class& folder)
     if (!guard.first)
         return;
     if (cutOpen()) {
-        if (cut.cutPath->dir() == folder)
+        // The open cut again does nothing while its name leads to it.
+        if (cut.cutPath->dir() == folder && !cut.cutPath->isReplaced())
             return;
         SavePageStates();
     }

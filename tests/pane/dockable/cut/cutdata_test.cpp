@@ -14,6 +14,7 @@
 #include "afx/app/winapp.h"
 #include "afx/file/file.h"
 #include "common/error/error_ids.h"
+#include "common/error/error_msg_dlg.h"
 #include "common/file/file.h"
 #include "common/strings/string_table.h"
 #include "support/answered_boxes.h"
@@ -30,9 +31,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <mutex>
 #include <utility>
 
 using namespace Kestrova;
@@ -740,4 +743,81 @@ TEST(CutData, OpeningAReplacedCutAgainHoldsWhereItsNameLeadsNow)
     ASSERT_TRUE(model.data.OpenCut(fos::wpath_class(swap.cut())));
     EXPECT_FALSE(model.cutPath.isReplaced());
     EXPECT_FALSE(model.cutPath.bound().holdsSame(first));
+}
+
+// A refusal because the open cut's folder was replaced is said once, in the
+// user's words (24638), never as another failure or in the file module's
+// English; the close writes nothing and says it once too.
+TEST(CutData, ARefusalUnderAReplacedFolderIsSaidOnceInTheUsersWords)
+{
+    struct Row {
+        const char* name;
+        std::function<void(CutData&, const Kestrova::Test::CutSwap&)> run;
+    };
+    const Row rows[] = {
+        {"a rename into a new cel",
+         [](CutData& data, const Kestrova::Test::CutSwap& s) {
+             data.MoveFiles({{fos::wpath_class(s.cut() + QStringLiteral("/_Paint/A/a0001.png")),
+                              fos::wpath_class(s.cut() + QStringLiteral("/_Paint/B/b0001.png"))}});
+         }},
+        {"the project file", [](CutData& data, const Kestrova::Test::CutSwap&) { data.SaveProject(); }},
+        {"the close", [](CutData& data, const Kestrova::Test::CutSwap&) { data.Close(); }},
+    };
+    const QString words = LoadStringToWstr(ErrorText::boundFolderReplaced);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        HooksReset reset;
+        Kestrova::Test::CutSwap swap;
+        swap.addToBoth(QStringLiteral("_Paint/A/a0001.png"), "a0001");
+        Boxes boxes;
+        Model model;
+        ASSERT_TRUE(model.data.OpenCut(fos::wpath_class(swap.cut())));
+        theErrDlg.TakeAllMessages();
+        swap.hashOther();
+        swap.swapNow();
+        row.run(model.data, swap);
+        const QString logged = theErrDlg.TakeAllMessages();
+        EXPECT_TRUE(swap.otherUnchanged()) << swap.otherListing();
+        EXPECT_EQ(
+            std::count_if(boxes.texts.begin(), boxes.texts.end(), [&](const QString& t) { return t.contains(words); }),
+            1)
+            << "said once";
+        EXPECT_FALSE(boxes.saw(6006)) << "no folder failed to be made";
+        for (const QString& text : boxes.texts)
+            EXPECT_FALSE(text.contains(QStringLiteral("moved or replaced"))) << text.toStdString();
+        EXPECT_FALSE(logged.contains(QStringLiteral("moved or replaced"))) << logged.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(swap.moved() + QStringLiteral("/_Paint/B"))) << "no folder made and left";
+        if (model.cutPath.isValid())
+            model.data.Close();
+    }
+}
+
+// A move into a new cel whose cut folder is replaced after the new cel's
+// folder was made takes that folder back, in the folder held, though the
+// cut's name leads elsewhere now.
+TEST(CutData, AMoveRefusedAfterItMadeItsFolderTakesTheFolderBack)
+{
+    HooksReset reset;
+    Kestrova::Test::CutSwap swap;
+    swap.addToBoth(QStringLiteral("_Paint/A/a0001.png"), "a0001");
+    Boxes boxes;
+    Model model;
+    ASSERT_TRUE(model.data.OpenCut(fos::wpath_class(swap.cut())));
+    swap.hashOther();
+    // The swap at the check before the drawing's first move, once the new
+    // cel's folder was made (the thumbnails' checks pass by).
+    std::mutex swapping;
+    OS::testHooks::beforeChange = [&](const std::string& path) {
+        const std::lock_guard lock(swapping);
+        if (!swap.swapped() && path.ends_with("_Paint/A/a0001.png"))
+            swap.swapNow();
+    };
+    EXPECT_FALSE(model.data.MoveFiles({{fos::wpath_class(swap.cut() + QStringLiteral("/_Paint/A/a0001.png")),
+                                        fos::wpath_class(swap.cut() + QStringLiteral("/_Paint/B/b0001.png"))}}));
+    OS::testHooks::beforeChange = nullptr;
+    ASSERT_TRUE(swap.swapped());
+    EXPECT_TRUE(swap.otherUnchanged()) << swap.otherListing();
+    EXPECT_TRUE(QFileInfo::exists(swap.moved() + QStringLiteral("/_Paint/A/a0001.png")));
+    EXPECT_FALSE(QFileInfo::exists(swap.moved() + QStringLiteral("/_Paint/B"))) << "the folder made is taken back";
+    EXPECT_TRUE(boxes.saw(ErrorText::boundFolderReplaced));
 }

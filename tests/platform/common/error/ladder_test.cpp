@@ -1,13 +1,16 @@
 #include "afx/app/report.h"
 #include "afx/obj/exception.h"
 #include "common/error/error.h"
+#include "common/error/error_ids.h"
 #include "common/error/error_msg_dlg.h"
 #include "common/file/atomic_file.h"
 #include "common/strings/string_table.h"
+#include "os/file/file_access.h"
 #include "user_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <new>
 #include <stdexcept>
@@ -225,6 +228,16 @@ TEST(ErrorLadder, ImageAndWriteErrorsAreReportedWithTheirFileAndReason)
     QString write;
     RunInErrorLadder(write, site(4), [] { throw File::WriteError("/cut/b.ini: disk full"); });
     EXPECT_EQ(write.split(u'\n')[1], QStringLiteral("/cut/b.ini: disk full"));
+    // A change refused because its folder was replaced: the user's words.
+    QString refused;
+    RunInErrorLadder(refused, site(5), [] {
+        throw OS::FileError("/cut/Build.ini", "the folder /cut was moved or replaced while it was open", ESTALE);
+    });
+    EXPECT_EQ(refused.split(u'\n')[1],
+              QStringLiteral("/cut/Build.ini: ") + LoadStringToWstr(ErrorText::boundFolderReplaced));
+    QString other;
+    RunInErrorLadder(other, site(6), [] { throw OS::FileError("/cut/c.ini", "is a symbolic link", ELOOP); });
+    EXPECT_EQ(other.split(u'\n')[1], QStringLiteral("/cut/c.ini: is a symbolic link"));
 }
 
 TEST(ErrorLadder, ANestedTraceReachesItsReportOnceAndASwallowedOneNever)

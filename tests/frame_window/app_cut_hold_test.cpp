@@ -1,0 +1,153 @@
+// The cut of a drawing opened through the application is the folder its
+// name led to once: the cut pane takes the document's hold, not the name
+// opened again, and every later check asks the name the user gave. A cut
+// folder exchanged for a link to an outside copy between the document's
+// open and the pane's hold, or a cut opened through a link that is then
+// replaced by another folder, changes nothing outside and is said.
+#include "frame_window/frame_fixture.h"
+
+#include "document_view/tolmidocument.h"
+#include "main/open_view_kinds.h"
+#include "pane/dockable/cut/cutdata.h"
+#include "pane/dockable/cut/cutpanel.h"
+#include "pane/dockable/cut/cuttabwnd.h"
+#include "pane/dockable/cut/cuttabwnd_private.h"
+#include "support/cut_swap.h"
+#include "support/event_pump.h"
+#include "support/image_set_fixture.h"
+
+#include "common/cut/cut_path.h"
+#include "common/error/error_ids.h"
+#include "common/strings/string_table.h"
+
+#include "afx/doc/doc_manager.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+
+using namespace Kestrova;
+using namespace Kestrova::FrameTest;
+using namespace Kestrova::Test;
+
+namespace {
+
+class CutHold : public FrameFixture {
+protected:
+    void SetUp() override
+    {
+        FrameFixture::SetUp();
+        ASSERT_TRUE(start());
+        settleEvents(20);
+        ASSERT_NE(ViewKinds::lineView(), nullptr) << "the image views register their kinds";
+        theApp.AddImageTemplates();
+        pane = frame->GetCutPanel();
+        ASSERT_NE(pane, nullptr);
+        boxAnswer = [this](const QString& text, unsigned type) {
+            asked.push_back(text);
+            return (type & 0xF) == MB_OK ? int(IDOK) : int(IDYES);
+        };
+        // Deletes go for good: no trash of the user's is touched.
+        CutData::shiftHeld = [] { return true; };
+        for (const QString& base : {swap.cut(), swap.other()})
+            for (const char* name : {"a0001.png", "a0002.png"}) {
+                QDir().mkpath(base + QStringLiteral("/_Line/A"));
+                writeImage(fos::wpath_class(base + QStringLiteral("/_Line/A/") + QString::fromLatin1(name)), 0, 16, 16,
+                           0xFFFFFFFFu);
+            }
+    }
+    void TearDown() override
+    {
+        CutPath::beforeOpenDirHook = nullptr;
+        CutData::shiftHeld = [] { return false; };
+        if (pane && pane->GetSafeHwnd() != nullHwnd)
+            pane->CloseCut();
+        theApp.ClearModifiedFlags();
+        theApp.CloseAllDocuments(false);
+        delete theApp.m_pDocManager;
+        theApp.m_pDocManager = nullptr;
+        FrameFixture::TearDown();
+    }
+    CutData& cutData() const { return pane->tabWnd().d().cut; }
+    bool cutOpen() const { return cutData().cutPath && cutData().cutPath->isValid(); }
+    bool told() const
+    {
+        const QString text = LoadStringToWstr(ErrorText::boundFolderReplaced);
+        return std::any_of(asked.begin(), asked.end(), [&](const QString& t) { return t.contains(text); });
+    }
+    // Changes the user makes on the cut's drawings: a delete in the pane
+    // (when it opened the cut) and the document's save.
+    void changeAll(TolmiDocument* document)
+    {
+        if (cutOpen())
+            cutData().DeleteFiles({cutData().cutPath->dir() / fos::wpath_class("_Line/A/a0002.png")});
+        if (document != nullptr) {
+            document->SetModifiedFlag(true);
+            document->DoFileSave();
+        }
+        settleEvents(10);
+    }
+
+    CutSwap swap;
+    CutPanel* pane = nullptr;
+    std::vector<QString> asked;
+};
+
+} // namespace
+
+TEST_F(CutHold, ACutExchangedBetweenTheDocumentsOpenAndThePanesHoldIsRefused)
+{
+    swap.hashOther();
+    CutPath::beforeOpenDirHook = [this](const fos::wpath_class&) {
+        if (!swap.swapped())
+            swap.swapNow();
+    };
+    TolmiDocument* document =
+        theApp.OpenImageDocument(fos::wpath_class(swap.cut() + QStringLiteral("/_Line/A/a0001.png")));
+    CutPath::beforeOpenDirHook = nullptr;
+    ASSERT_TRUE(swap.swapped());
+    changeAll(document);
+    EXPECT_TRUE(swap.otherUnchanged()) << swap.otherListing();
+    EXPECT_TRUE(told()) << "the user is told that the cut folder was replaced";
+}
+
+TEST_F(CutHold, ACutOpenedThroughALinkThenReplacedByAnotherFolderIsRefused)
+{
+    // "linked" leads to the other cut; the user's own folder takes its name
+    // once the drawing is open.
+    const QString linked = swap.root() + QStringLiteral("/linked");
+    ASSERT_TRUE(QFile::link(swap.other(), linked));
+    TolmiDocument* document = theApp.OpenImageDocument(fos::wpath_class(linked + QStringLiteral("/_Line/A/a0001.png")));
+    ASSERT_NE(document, nullptr);
+    EXPECT_TRUE(document->GetPathName().startsWith(linked)) << "the name given is the one shown";
+    ASSERT_TRUE(cutOpen());
+    EXPECT_EQ(cutData().cutPath->dir().toQString(), linked);
+    // What the open wrote there (its settings, its thumbnails) was the
+    // user's cut then; from here on nothing there may change.
+    cutData().thumbnail.StopWorker();
+    swap.hashOther();
+    ASSERT_TRUE(QFile::remove(linked));
+    ASSERT_TRUE(QDir().rename(swap.cut(), linked));
+    changeAll(document);
+    EXPECT_TRUE(swap.otherUnchanged()) << swap.otherListing();
+    EXPECT_TRUE(told()) << "the user is told that the cut folder was replaced";
+}
+
+// Once the open cut's folder was replaced, opening that cut again holds
+// where its name leads now, so that the user's changes are made again.
+TEST_F(CutHold, OpeningTheReplacedCutAgainOpensItAfresh)
+{
+    const fos::wpath_class folder(swap.cut());
+    pane->OpenCut(folder);
+    settleEvents(20);
+    ASSERT_TRUE(cutOpen());
+    const File::Bound first = cutData().cutPath->bound();
+    swap.swapNow();
+    ASSERT_TRUE(cutData().cutPath->isReplaced());
+    pane->OpenCut(folder);
+    settleEvents(20);
+    ASSERT_TRUE(cutOpen());
+    EXPECT_FALSE(cutData().cutPath->isReplaced());
+    EXPECT_FALSE(cutData().cutPath->bound().holdsSame(first));
+}
