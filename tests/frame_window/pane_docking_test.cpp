@@ -5365,6 +5365,58 @@ TEST_P(DockSequence, DropsOnFivePanesAtTheRightMeetTheFloorsBeforeTheDropsShare)
     }
 }
 
+// A group of two in the right column (the fifth palette dropped on the
+// checker's caption) beside the navigator's picture, the window made so
+// high that the column stands a few pixels short of its floors, the
+// group's tab strip counted in its floor: the column lays out as one that
+// cannot hold every floor, and no pane is below its floor while another
+// stands above its own.
+TEST_P(DockSequence, AColumnAFewPixelsShortOfItsFloorsCountsAGroupsStrip)
+{
+    firstStart();
+    if (HasFatalFailure())
+        return;
+    QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
+    const QRect aimed = checker->geometry();
+    drag(palette(), QPoint(aimed.center().x(), aimed.top() + captionHeight(checker) / 2));
+    Kestrova::Test::settleEvents(30);
+    ASSERT_TRUE(main()->tabifiedDockWidgets(checker).contains(palette())) << "the palette joined the checker";
+    openFirstRow();
+    Kestrova::Test::settleEvents(30);
+    ASSERT_FALSE(frame->GetNavigatorPanel()->IsPictureEmpty());
+    const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
+    // The right column's height and floors, separators included.
+    const auto standing = [&] {
+        for (const std::vector<ColumnItem>& column : sideColumns())
+            for (const ColumnItem& item : column)
+                if (item.name == checker->windowTitle().toStdString() ||
+                    item.name == palette()->windowTitle().toStdString()) {
+                    int height = separator * int(column.size() - 1), floors = height;
+                    for (const ColumnItem& each : column) {
+                        height += each.height;
+                        floors += each.floor;
+                    }
+                    return std::pair{height, floors};
+                }
+        return std::pair{0, 0};
+    };
+    for (const int shortBy : {3, 8}) {
+        const std::string when = "the column " + std::to_string(shortBy) + " px short of its floors";
+        for (int round = 0; round < 4; ++round) {
+            const auto [height, floors] = standing();
+            ASSERT_GT(floors, 0) << when << ": the group stands in a side column";
+            if (height == floors - shortBy)
+                break;
+            frame->widget()->resize(GetParam().width(), frame->widget()->height() - (height - floors + shortBy));
+            Kestrova::Test::settleEvents(50);
+        }
+        const auto [height, floors] = standing();
+        ASSERT_NEAR(height, floors - shortBy, 1) << when;
+        grab(name("group-short-of-floors"));
+        holds(when);
+    }
+}
+
 // The separator under or above the build pane pulled so that it stands
 // between two of the heights it states: collapsed, 24 px past the first
 // blocks it shows (too little for the next ones); open, 22 px over a whole
