@@ -133,7 +133,9 @@ bool showsMoreWith(const ColumnItem& item, int extra)
 
 // No pane of a column between two of its stated heights, showing a band
 // with nothing in it, beside a pane that would show more with that band (2
-// px either way for the dock area's rounding).
+// px either way for the dock area's rounding), but for a pane below its
+// floor beside one at its own: that one takes nothing above its floor
+// while another is below its own.
 void expectNoBandANeighbourCouldShow(const std::vector<ColumnItem>& column, const std::string& when)
 {
     for (std::size_t i = 0; i < column.size(); ++i) {
@@ -141,7 +143,8 @@ void expectNoBandANeighbourCouldShow(const std::vector<ColumnItem>& column, cons
         if (band <= 2)
             continue;
         for (const std::size_t j : {i - 1, i + 1})
-            if (j < column.size()) {
+            if (j < column.size() &&
+                !(column[i].height < column[i].floor - 1 && column[j].height >= column[j].floor - 1)) {
                 EXPECT_FALSE(showsMoreWith(column[j], band - 2))
                     << when << ": " << column[i].name << " is " << column[i].height << " px, a band of " << band
                     << " over the height it shows the same at, beside " << column[j].name << " at " << column[j].height
@@ -180,6 +183,25 @@ void expectNoPaneBelowItsFloorBesideUnusedRoom(const std::vector<ColumnItem>& co
                                 << below->floor << ", while " << over->name << " holds " << over->height
                                 << " px and shows all it can at "
                                 << (over->shows > 0 ? std::min(over->shows, over->full) : over->full);
+}
+
+// No pane of a column below its floor while another stands above its own:
+// a height chosen for one (a drop's share, a separator let go) comes only
+// from room left once the floors are met (a pixel either way for the dock
+// area's rounding).
+void expectNoPaneBelowItsFloorWhileAnotherIsAboveItsOwn(const std::vector<ColumnItem>& column, const std::string& when)
+{
+    const ColumnItem* below = nullptr;
+    const ColumnItem* above = nullptr;
+    for (const ColumnItem& item : column) {
+        if (item.height < item.floor - 1)
+            below = &item;
+        if (item.height > item.floor + 1)
+            above = &item;
+    }
+    EXPECT_FALSE(below && above) << when << ": " << below->name << " is " << below->height << " px, below its floor of "
+                                 << below->floor << ", while " << above->name << " is " << above->height
+                                 << " px, over its floor of " << above->floor;
 }
 
 // No open pane of a column holds room above its floor that would show a
@@ -3904,10 +3926,24 @@ TEST_P(DockedSizes, TheCutPaneSizedBelowItsRowsSettlesWhereTheUserLeftIt)
     const QPoint from(place.center().x(), (build()->geometry().bottom() + place.top() + 1) / 2);
     const QPoint to(from.x(), from.y() + place.height() - aim);
     Heights during;
+    // Where the column cannot hold every floor (the picker under the cut
+    // pane collapsed), the build pane and the cut pane stand at their
+    // floors: no pane above its floor while another is below its own, so
+    // the separator has no room to move.
+    int floors = 0, room = 0;
+    for (QDockWidget* dock : columnOf(cutDock())) {
+        floors += captionHeight(dock) + DynamicDowncast<CDockablePane>(CWnd::FromWidget(dock))->GetLeastHeight();
+        room += dock->height();
+    }
+    const bool shortOfFloors = floors > room + 1;
     pull(from, to, 8, [&] { during = heightsOf(cutDock()); });
     const auto cutAt = std::find_if(during.begin(), during.end(),
                                     [&](const auto& entry) { return entry.first == cutDock()->objectName(); });
     ASSERT_TRUE(cutAt != during.end());
+    if (shortOfFloors) {
+        EXPECT_NEAR(cutAt->second, floor, 2) << "the cut pane at its floor in a column short of its floors";
+        return;
+    }
     ASSERT_NEAR(cutAt->second, aim, 2) << "the cut pane where the separator left it";
     Kestrova::Test::settleEvents(20);
     settledFrom(heightsOf(cutDock()), during, "let go");
@@ -3958,7 +3994,8 @@ TEST_P(DockedSizes, ASeparatorLetGoBesideACollapsedPaneStaysWhereTheUserLeftIt)
         std::function<CDockablePane*()> elsewhere;
         const char* grabbed;
         // The least window height at which the floors leave the separator
-        // room to move.
+        // room to move (where they do not all fit, every open pane stands
+        // at its floor).
         int least = 0;
     } cases[] = {
         {"the separator under the build pane pulled down, the cut pane and the checker in a top line",
@@ -3972,29 +4009,33 @@ TEST_P(DockedSizes, ASeparatorLetGoBesideACollapsedPaneStaysWhereTheUserLeftIt)
              ASSERT_TRUE(frame->d().palettePanels.back()->IsFloating());
              dropOnLowerHalf(picker(), build());
          },
+         // Below 800 px the build pane's floor is met before the picker's
+         // (the column's order): the separator under it has no room to move.
          [&] { return build(); }, 80, [&]() -> CDockablePane* { return frame->d().palettePanels.back().get(); },
-         "sep-under-build"},
+         "sep-under-build", 800},
         {"the separator under the navigator pulled up, the palette below it",
          [&] {
              dropOnLowerHalf(checker(), build());
              dropOnLowerHalf(picker(), build());
          },
+         // Below 800 px the navigator stands at its floor beside the
+         // collapsed palette.
          [&] { return navigator(); }, -70, [&]() -> CDockablePane* { return frame->GetCutPanel(); },
-         "sep-under-navigator"},
+         "sep-under-navigator", 800},
         {"the separator under the navigator pulled up, the cut pane in the column too",
          [&] {
              dropOnLowerHalf(checker(), build());
              dropOnLowerHalf(cutDock(), build());
              dropOnLowerHalf(picker(), build());
          },
+         // Below 900 px the six floors do not fit and the navigator stands
+         // at its floor beside the collapsed palette.
          [&] { return navigator(); }, -70, [&]() -> CDockablePane* { return frame->d().palettePanels.front().get(); },
-         "sep-under-navigator-six", 800},
+         "sep-under-navigator-six", 900},
     };
     for (std::size_t n = 0; n < std::size(cases); ++n) {
         const auto& c = cases[n];
         SCOPED_TRACE(c.what);
-        if (GetParam().height() < c.least)
-            continue;
         if (n > 0) {
             firstStart();
             if (HasFatalFailure())
@@ -4012,6 +4053,13 @@ TEST_P(DockedSizes, ASeparatorLetGoBesideACollapsedPaneStaysWhereTheUserLeftIt)
         const Heights before = heightsOf(above);
         Heights during;
         pull(from, from + QPoint(0, c.by), 8, [&] { during = heightsOf(above); });
+        if (GetParam().height() < c.least) {
+            // No pane beside the separator stands above its floor while
+            // another is below its own: it stays where it was.
+            Kestrova::Test::settleEvents(30);
+            sameHeights(heightsOf(above), before, 1, "the separator pulled in a column short of its floors");
+            continue;
+        }
         ASSERT_NE(during, before) << "the separator moved";
         Kestrova::Test::settleEvents(30);
         grab(name(c.grabbed));
@@ -4633,7 +4681,14 @@ TEST_P(DockedSizes, DropsOnAFullColumnGiveTheDroppedPaneItsShareAndNoMore)
             const std::string what = when + ": content/floor" + heights;
             EXPECT_FALSE(belowFloor && overFull) << what << ": a pane below its floor beside one above its rows";
             CDockablePane* mine = paneOf(dragged);
-            EXPECT_GE(dragged->widget()->height(), mine->GetLeastHeight() - 1) << what << ": the dropped pane's floor";
+            // The dropped pane takes its floor where the floors of the
+            // column's order leave it room; else it stands collapsed, as
+            // its place showed, beside no pane above its floor.
+            if (dragged->widget()->height() < mine->GetLeastHeight() - 1)
+                for (QDockWidget* dock : columnOf(dragged)) {
+                    EXPECT_LE(dock->widget()->height(), paneOf(dock)->GetLeastHeight() + 1)
+                        << what << ": the dropped pane below its floor beside " << dock->windowTitle().toStdString();
+                }
             if (belowFloor) {
                 const int share = std::max(captionHeight(dragged) + mine->GetLeastHeight(), besideBefore / 2);
                 EXPECT_LE(dragged->height(), share + 2)
@@ -4893,6 +4948,7 @@ protected:
         captionsAndPlaces(when.c_str());
         for (const std::vector<ColumnItem>& column : sideColumns()) {
             expectNoPaneBelowItsFloorBesideUnusedRoom(column, when);
+            expectNoPaneBelowItsFloorWhileAnotherIsAboveItsOwn(column, when);
             expectCollapsedPanesShowTheirFirstBlocks(column, when);
         }
         // A strip with no tabs shown in the window would take the clicks
@@ -5248,6 +5304,116 @@ TEST_P(DockSequence, FivePanesAtTheRightKeepTheirRowsOverDropsAnImageAndARestart
         }
         openFirstRow();
         step("a paint image opened after the restart", "five-right-restart-image");
+    }
+}
+
+// Drops on and from the five panes at the right (the build pane, the
+// picker dropped on its lower half, the navigator, the checker and the
+// fifth palette), each from a first start: where the floors do not all
+// fit (at 960 x 600) they are met in the column's order before any height
+// a drop chose, so no pane is below its floor while another stands above
+// its own, with no image open or a paint image open after the drop, and
+// the dropped pane takes the place its drop showed, a caption alone where
+// that is what the drop gives it.
+TEST_P(DockSequence, DropsOnFivePanesAtTheRightMeetTheFloorsBeforeTheDropsShare)
+{
+    // Under the caption (a drop on it makes a group).
+    const auto upperHalf = [](QDockWidget* dock) {
+        const QRect aimed = dock->geometry();
+        return QPoint(aimed.center().x(), aimed.top() + captionHeight(dock) + 6);
+    };
+    const auto lowerHalf = [](QDockWidget* dock) {
+        const QRect aimed = dock->geometry();
+        return QPoint(aimed.center().x(), aimed.bottom() - aimed.height() / 4);
+    };
+    const struct {
+        const char* what;
+        std::function<QDockWidget*()> dragged;
+        std::function<QPoint()> at;
+    } cases[] = {
+        {"the picker dropped on the build pane's lower half", [&] { return picker(); },
+         [&] { return lowerHalf(build()); }},
+        {"the build pane dropped on the navigator's upper half", [&] { return build(); },
+         [&] { return upperHalf(navigator()); }},
+        {"the build pane dropped on the cut pane's lower half", [&] { return build(); },
+         [&] { return lowerHalf(cutDock()); }},
+        {"the fifth palette dropped on the cut pane's lower half", [&] { return palette(); },
+         [&] { return lowerHalf(cutDock()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        firstStart();
+        if (HasFatalFailure())
+            return;
+        if (c.dragged() != picker()) {
+            dropThePickerOnTheBuildPane();
+            Kestrova::Test::settleEvents(30);
+            ASSERT_EQ(main()->dockWidgetArea(picker()), Qt::RightDockWidgetArea);
+        }
+        QDockWidget* dragged = c.dragged();
+        QRect shown;
+        drag(dragged, c.at(), [&] { shown = dropPlace(); });
+        Kestrova::Test::settleEvents(30);
+        grab(name("five-right-floors"));
+        ASSERT_FALSE(shown.isEmpty()) << c.what << ": no drop place";
+        ASSERT_FALSE(dragged->isFloating()) << c.what;
+        tookPlace(dragged, shown, c.what);
+        holds(c.what);
+        openFirstRow();
+        Kestrova::Test::settleEvents(30);
+        holds(std::string(c.what) + ", a paint image opened");
+    }
+}
+
+// A group of two in the right column (the fifth palette dropped on the
+// checker's caption) beside the navigator's picture, the window made so
+// high that the column stands a few pixels short of its floors, the
+// group's tab strip counted in its floor: the column lays out as one that
+// cannot hold every floor, and no pane is below its floor while another
+// stands above its own.
+TEST_P(DockSequence, AColumnAFewPixelsShortOfItsFloorsCountsAGroupsStrip)
+{
+    firstStart();
+    if (HasFatalFailure())
+        return;
+    QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
+    const QRect aimed = checker->geometry();
+    drag(palette(), QPoint(aimed.center().x(), aimed.top() + captionHeight(checker) / 2));
+    Kestrova::Test::settleEvents(30);
+    ASSERT_TRUE(main()->tabifiedDockWidgets(checker).contains(palette())) << "the palette joined the checker";
+    openFirstRow();
+    Kestrova::Test::settleEvents(30);
+    ASSERT_FALSE(frame->GetNavigatorPanel()->IsPictureEmpty());
+    const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
+    // The right column's height and floors, separators included.
+    const auto standing = [&] {
+        for (const std::vector<ColumnItem>& column : sideColumns())
+            for (const ColumnItem& item : column)
+                if (item.name == checker->windowTitle().toStdString() ||
+                    item.name == palette()->windowTitle().toStdString()) {
+                    int height = separator * int(column.size() - 1), floors = height;
+                    for (const ColumnItem& each : column) {
+                        height += each.height;
+                        floors += each.floor;
+                    }
+                    return std::pair{height, floors};
+                }
+        return std::pair{0, 0};
+    };
+    for (const int shortBy : {3, 8}) {
+        const std::string when = "the column " + std::to_string(shortBy) + " px short of its floors";
+        for (int round = 0; round < 4; ++round) {
+            const auto [height, floors] = standing();
+            ASSERT_GT(floors, 0) << when << ": the group stands in a side column";
+            if (height == floors - shortBy)
+                break;
+            frame->widget()->resize(GetParam().width(), frame->widget()->height() - (height - floors + shortBy));
+            Kestrova::Test::settleEvents(50);
+        }
+        const auto [height, floors] = standing();
+        ASSERT_NEAR(height, floors - shortBy, 1) << when;
+        grab(name("group-short-of-floors"));
+        holds(when);
     }
 }
 

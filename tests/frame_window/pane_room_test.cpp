@@ -673,8 +673,9 @@ TEST_P(PanesAtSizes, NeverCoverEachOther)
 }
 
 // The build pane hidden and shown again from the view menu in its column:
-// where its floor fits beside the other panes' captions it opens whole,
-// however full the column, and a restart gives every pane its height.
+// where its floor fits beside the floors above it and the other panes'
+// captions it opens whole, however full the column, and a restart gives
+// every pane its height.
 TEST_P(PanesAtSizes, APaneShownInAFullColumnOpensWholeAndARestartKeepsIt)
 {
     const SideSize size = GetParam();
@@ -696,13 +697,27 @@ TEST_P(PanesAtSizes, APaneShownInAFullColumnOpensWholeAndARestartKeepsIt)
     grab(name);
     QMainWindow* window = frame->mainWindow();
     const int separator = window->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, window);
-    int others = 0;
+    // The floors open in the column's order: the build pane opens whole
+    // where the floors above it that fit leave its floor room beside the
+    // others' captions.
     const std::vector<PanelBase*> column = rightPanes();
+    std::vector<PanelBase*> beside;
     for (PanelBase* pane : column)
-        if (pane != build && pane->dockWidget()->x() == build->dockWidget()->x())
-            others += pane->GetCaptionHeight() + separator;
-    if (others + build->GetCaptionHeight() + build->GetLeastHeight() <= window->centralWidget()->height()) {
-        EXPECT_GE(build->clientWidget()->height(), build->GetLeastHeight()) << "the build pane shown";
+        if (pane->dockWidget()->x() == build->dockWidget()->x())
+            beside.push_back(pane);
+    std::sort(beside.begin(), beside.end(),
+              [](PanelBase* a, PanelBase* b) { return a->dockWidget()->y() < b->dockWidget()->y(); });
+    int left = window->centralWidget()->height() - separator * int(beside.size() - 1);
+    for (PanelBase* pane : beside)
+        left -= pane->GetCaptionHeight();
+    for (PanelBase* pane : beside) {
+        const int floor = std::max(0, pane->GetLeastHeight());
+        if (floor > left)
+            continue;
+        left -= floor;
+        if (pane == build) {
+            EXPECT_GE(build->clientWidget()->height(), build->GetLeastHeight()) << "the build pane shown";
+        }
     }
     checkPanes("the build pane shown");
     std::vector<std::pair<UINT, int>> before;

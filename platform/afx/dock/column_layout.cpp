@@ -308,31 +308,28 @@ std::vector<int> ColumnLayout::Solve(int room, const std::vector<ColumnItem>& it
             result[i] = int(parts[i]);
         return result;
     }
-    // The lead first, then from the top, each item whose floor still fits
-    // opens; the others keep their captions. A pane between its caption
-    // and its floor would show an empty band where it hides the blocks it
-    // cannot show whole.
-    std::vector<std::size_t> order(count);
-    for (std::size_t i = 0; i < count; ++i)
-        order[i] = i;
-    std::stable_partition(order.begin(), order.end(), [&](std::size_t i) { return items[i].lead; });
+    // From the top, in the column's order, each item whose floor still fits
+    // beside the others' captions opens; the others keep their captions. A
+    // pane between its caption and its floor would show an empty band where
+    // it hides the blocks it cannot show whole; and no height chosen for an
+    // item (a drop's share, a separator let go, the pane placed last) takes
+    // room before the floors that fit are met.
     long long left = room - captionSum;
     std::vector<bool> open(count, false);
-    for (const std::size_t i : order)
+    for (std::size_t i = 0; i < count; ++i)
         if (floors[i] - captions[i] <= left) {
             open[i] = true;
             left -= floors[i] - captions[i];
         }
-    // A collapsed pane keeps what the open floors leave before an open pane
-    // takes room above its floor, from the top down: the height the user
-    // left it at between its caption and its floor (a separator let go
-    // there while its floor did not fit), or the greatest of its first
-    // heights that fits where that is more, so that a pane that can show
-    // its toolbar is not left a bare caption. A height chosen at or above
-    // the floor was chosen while the pane was open and holds nothing once
-    // it is collapsed.
+    // A collapsed pane keeps what the open floors leave, from the top down:
+    // the height the user left it at between its caption and its floor (a
+    // separator let go there while its floor did not fit), or the greatest
+    // of its first heights that fits where that is more, so that a pane
+    // that can show its toolbar is not left a bare caption. A height chosen
+    // at or above the floor was chosen while the pane was open and holds
+    // nothing once it is collapsed.
     for (std::size_t i = 0; i < count; ++i) {
-        result[i] = int(captions[i]);
+        result[i] = int(open[i] ? floors[i] : captions[i]);
         if (open[i])
             continue;
         long long part = 0;
@@ -346,61 +343,11 @@ std::vector<int> ColumnLayout::Solve(int room, const std::vector<ColumnItem>& it
         result[i] += int(part);
         left -= part;
     }
-    std::vector<ColumnItem> opened;
-    long long openRoom = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (open[i]) {
-            // A height chosen above what a pane shows takes nothing here:
-            // it would leave an empty band beside a collapsed pane.
-            ColumnItem item = items[i];
-            if (item.extra != ColumnItem::Extra::Serves)
-                item.chosen = std::min(item.chosen, std::max(item.floor, item.full));
-            // The pane just dropped takes the height its drop chose and no
-            // more: what it would show above it goes to a collapsed pane.
-            if (item.lead && item.chosen > 0) {
-                item.chosen = std::max(item.floor, std::min(item.chosen, std::max(item.floor, item.full)));
-                item.full = item.chosen;
-                item.extra = ColumnItem::Extra::None;
-            }
-            opened.push_back(item);
-            openRoom += floors[i];
-        }
-    }
-    if (opened.empty()) {
-        // Not one floor fits: the first to open takes what the captions
-        // leave.
-        result[order.front()] += int(left);
-        return result;
-    }
-    // What the open items cannot use (none that more height serves, every
-    // one at its full or chosen height) goes to the first collapsed item,
-    // which shows what of it fits whole, rather than stand empty under a
-    // pane that shows everything it has.
-    long long given = openRoom + left;
-    if (std::none_of(opened.begin(), opened.end(),
-                     [](const ColumnItem& c) { return c.extra == ColumnItem::Extra::Serves; })) {
-        long long usable = 0;
-        for (const ColumnItem& c : opened)
-            usable += std::max({0, c.floor, c.full, c.chosen});
-        given = std::min(given, usable);
-    }
-    const std::vector<int> shared = shareFitting(int(given), opened);
-    // An open pane of whole rows keeps no band above its rows beside a
-    // collapsed pane, not even up to a height the user chose (the column
-    // cannot hold every floor, and the choice yields as a height chosen
-    // above the full one does): with no picture open to take it, the
-    // collapsed pane does.
-    long long freed = 0;
-    for (std::size_t i = 0, next = 0; i < count; ++i)
-        if (open[i]) {
-            long long height = shared[next];
-            ColumnItem rows = opened[next++];
-            rows.chosen = 0;
-            freed += keepWhole(height, rows);
-            result[i] = int(height);
-        }
+    // The open items stand at their floors, so that none is above its floor
+    // while another is below its own; the rest goes to the first collapsed
+    // item (the first of all where none opens), too little for its floor.
     const auto collapsed = std::find(open.begin(), open.end(), false);
-    result[std::size_t(collapsed - open.begin())] += int(openRoom + left - given + freed);
+    result[std::size_t(collapsed - open.begin())] += int(left);
     return result;
 }
 

@@ -34,29 +34,23 @@ struct ColumnItem {
     // first blocks whole (ascending), for while it is collapsed; empty: it
     // shows nothing below its floor.
     std::vector<int> firsts{};
-    // The pane the user placed last (dropped there or showed): while the
-    // column cannot hold every floor, it opens before the others.
-    bool lead = false;
 };
 
 class ColumnLayout {
 public:
     // The items' heights in room pixels (separators excluded), adding up to
-    // room. While the floors do not fit, the items open, the lead first,
-    // then from the top down: each that still fits takes its floor whole,
-    // the others keep their captions alone, each collapsed item from the
-    // top taking the height the user chose between its caption and its
-    // floor (a separator let go there) or the greatest of its first
-    // heights where that is more, as far as it fits in what the open floors
-    // leave (before any open item's room above its floor), and the open
-    // items share the rest as below (so no item stands between its caption
-    // and its floor, showing an empty band, while another could have had
-    // its floor), but for what none of
-    // them uses (none that more height serves, each at its full or chosen
-    // height, a height chosen above the full one counting as the full
-    // one, the lead at the height it chose where that is less), which
-    // goes to the first collapsed item; where not even one
-    // opens, the first to open takes the rest, and where the captions do not fit,
+    // room. While the floors do not fit, the items open in the column's
+    // order, from the top down: each that still fits takes its floor whole
+    // and no more, the others keep their captions alone, each collapsed
+    // item from the top taking the height the user chose between its
+    // caption and its floor (a separator let go there) or the greatest of
+    // its first heights where that is more, as far as it fits in what the
+    // open floors leave, and the first collapsed item the rest (so no item
+    // stands between its caption and its floor while another could have had
+    // its floor, and none is below its floor while another is above its
+    // own: a height chosen for an item, a drop's share or a separator's
+    // place, is served only from room left once the floors are met); where
+    // not even one opens, the first takes the rest, and where the captions do not fit,
     // they share the room in proportion. Otherwise every item keeps its floor; then
     // the items the user left unsized take their full heights, then every
     // item takes what it can use up to its aim (its chosen height, else its

@@ -1633,10 +1633,6 @@ std::optional<BesideDrop> besideDrop(QMainWindow* main, const CDockablePane& dro
     for (ColumnSlot& slot : after.entries)
         slot.item = slotItem(slot, [&](const CDockablePane& tab) { return itemAtWidth(tab, width); });
     drop.items = itemsOf(after);
-    // The dropped pane is the one placed last.
-    for (ColumnItem& item : drop.items)
-        item.lead = false;
-    mine.lead = true;
     if (drop.items[site].chosen > 0) {
         drop.items[site].chosen = std::max(drop.items[site].floor, beside - drop.mine - separator);
         drop.theirs = std::max(1, drop.items[site].chosen - at->strip);
@@ -1705,11 +1701,6 @@ std::optional<QRect> tabDropPlace(QMainWindow* main, const CDockablePane& droppe
     joined.front = own;
     for (ColumnSlot& slot : after.entries)
         slot.item = slotItem(slot, [&](const CDockablePane& tab) { return itemAtWidth(tab, width); });
-    // The dropped pane is the one placed last; its group keeps the
-    // height chosen for it.
-    for (ColumnSlot& slot : after.entries)
-        slot.item.lead = false;
-    joined.item.lead = true;
     const std::vector<int> heights = ColumnLayout::Solve(after.room, itemsOf(after));
     int top = after.top;
     for (std::size_t i = 0; i < site; ++i)

@@ -172,7 +172,6 @@ ColumnItem slotItem(const ColumnSlot& slot, const std::function<ColumnItem(const
         first += slot.strip;
     if (item.chosen > 0)
         item.chosen += slot.strip;
-    item.lead = slot.item.lead;
     return item;
 }
 
@@ -234,17 +233,6 @@ std::vector<SideColumn> columnsAt(QMainWindow* main, Qt::DockWidgetArea area, co
         }
         std::sort(column.entries.begin(), column.entries.end(),
                   [](const ColumnSlot& a, const ColumnSlot& b) { return a.place.top() < b.place.top(); });
-        // The item the user placed last leads its column.
-        ColumnSlot* lead = nullptr;
-        int placed = 0;
-        for (ColumnSlot& slot : column.entries)
-            for (const auto& tab : slot.tabs)
-                if (placedOf(tab.first) > placed) {
-                    placed = placedOf(tab.first);
-                    lead = &slot;
-                }
-        if (lead)
-            lead->item.lead = true;
         // The side runs from the top dock area to the bottom one, as the
         // central widget does.
         column.top = central ? central->y() : (column.entries.empty() ? 0 : column.entries.front().front->y());
@@ -414,8 +402,9 @@ void forgetRestoredWidths(QMainWindow* main)
 
 // Each column of the side laid out by ColumnLayout: every item gets its
 // height (the dock area leaves their sum as it is), and each pane's minimum
-// keeps its floor, or what its column gives it while the column cannot
-// hold every floor, so that Qt never lays a dock over its neighbour.
+// keeps its floor, or, collapsed while the column cannot hold every floor,
+// the first blocks it shows whole, so that Qt never lays a dock over its
+// neighbour.
 void applySide(QMainWindow* main, Qt::DockWidgetArea area, int height)
 {
     // The docks at the sizes the dock area was last given (a drop's, a
@@ -433,7 +422,16 @@ void applySide(QMainWindow* main, Qt::DockWidgetArea area, int height)
             const int body = std::max(1, solved[i] - slot.strip);
             for (const auto& [dock, pane] : slot.tabs) {
                 const int content = std::max(0, body - pane->GetCaptionHeight());
-                const int floor = content < std::max(0, pane->GetLeastHeight()) ? content : -1;
+                // Collapsed, it holds the first blocks it shows whole; the
+                // rest of what the column gives it, left once the floors are
+                // met, gives way first where the window grows lower.
+                int floor = -1;
+                if (content < std::max(0, pane->GetLeastHeight())) {
+                    floor = 0;
+                    for (const int first : pane->GetFirstHeights())
+                        if (first <= content)
+                            floor = std::max(floor, first);
+                }
                 if (!dock->property(contentFloorName).isValid() || dock->property(contentFloorName).toInt() != floor) {
                     dock->setProperty(contentFloorName, floor);
                     pane->UpdateMinimum();

@@ -79,10 +79,12 @@ TEST(ColumnLayout, SharesTheColumnByFloorsFullHeightsChoicesAndWhatMoreHeightSer
         {"floors that do not fit share the room by the floors", 150, {rows(100, 300), rows(50, 100)}, {100, 50}},
         // Without captions, a pane that does not open takes nothing: 60
         // opens, the second 60 does not fit in the 40 left, the 30 does.
+        // The open panes stand at their floors; the one that does not fit
+        // takes the rest.
         {"floors that do not fit open the panes that do",
          100,
          {rows(60, 300), rows(60, 100), rows(30, 30)},
-         {70, 0, 30}},
+         {60, 10, 30}},
         // The user made the list 300 high: it keeps that, the picture the rest.
         {"a chosen height stands", 600, {rows(40, 200, 300), picture(60, 120)}, {300, 300}},
         {"a chosen height below the full one stands", 600, {rows(40, 200, 80), picture(60, 120)}, {80, 520}},
@@ -137,12 +139,6 @@ ColumnItem captioned(ColumnItem item, int caption)
     return item;
 }
 
-ColumnItem lead(ColumnItem item)
-{
-    item.lead = true;
-    return item;
-}
-
 // A pane that shows its first blocks whole at these heights below its floor.
 ColumnItem firsts(ColumnItem item, std::vector<int> heights)
 {
@@ -152,7 +148,9 @@ ColumnItem firsts(ColumnItem item, std::vector<int> heights)
 
 // While the floors do not fit, every pane shows its floor whole or its
 // caption alone: no pane is left between them, an empty band under its
-// caption, while another could have had its floor.
+// caption, while another could have had its floor, and the floors are met
+// in the column's order, each at its floor and no more, before any height
+// chosen for a pane: what they leave goes to the first collapsed pane.
 TEST(ColumnLayout, FloorsThatDoNotFitOpenPanesWholeFromTheTop)
 {
     const struct {
@@ -166,31 +164,30 @@ TEST(ColumnLayout, FloorsThatDoNotFitOpenPanesWholeFromTheTop)
         // 124 + 220 + 110 + 60 + 80 of 530; captions 20, the cut pane's
         // group its strip too. Of the 410 the captions leave, the cut pane,
         // the build pane and the picker open (374), the checker's 40 and the
-        // palette's 60 do not fit in the 36 left: the two pictures share
-        // them, as 36 of the build pane's ask of 110 would show no more of
-        // its rows.
+        // palette's 60 do not fit in the 36 left: the checker takes them, and
+        // no picture holds more than its floor beside it.
         {"five panes at the right of a small window",
          530,
          {captioned(picture(124, 300), 40), captioned(rows(220, 330), 20), captioned(picture(110, 200), 20),
           captioned(emptyPicture(60, 100), 20), captioned(rows(80, 180), 20)},
-         {124 + 18, 220, 110 + 18, 20, 20}},
+         {124, 220, 110, 56, 20}},
         // The same column proportionally shared gave the build pane 176 of
         // its 220, its lists hidden over an empty band: here it opens or
         // not at all, and a pane further down that fits takes the room.
-        // What the open panes do not use (they show all at 120 and 90)
-        // goes to the collapsed one, which shows what of it fits whole.
+        // What the open panes leave goes to the collapsed one, though they
+        // would show more with it.
         {"a pane too tall for what is left stays collapsed, one below opens",
          300,
          {captioned(rows(100, 120), 20), captioned(rows(220, 330), 20), captioned(rows(80, 90), 20)},
-         {120, 90, 90}},
-        {"what the open panes cannot use goes to a picture",
+         {100, 120, 80}},
+        {"a picture open beside a collapsed pane stands at its floor",
          300,
          {captioned(rows(100, 120), 20), captioned(rows(220, 330), 20), captioned(picture(80, 90), 20)},
-         {120, 20, 160}},
-        {"a chosen height stands among the open panes",
+         {100, 120, 80}},
+        {"a chosen height waits for the collapsed pane",
          300,
          {captioned(rows(100, 200, 110), 20), captioned(rows(220, 330), 20), captioned(picture(80, 90), 20)},
-         {110, 20, 170}},
+         {100, 120, 80}},
         {"not one floor fits: the first pane takes what the captions leave",
          100,
          {captioned(rows(150, 200), 20), captioned(rows(120, 200), 20)},
@@ -199,122 +196,122 @@ TEST(ColumnLayout, FloorsThatDoNotFitOpenPanesWholeFromTheTop)
          30,
          {captioned(rows(150, 200), 20), captioned(rows(120, 200), 40)},
          {10, 20}},
-        // The build pane just dropped or shown opens before the panes above
-        // and below it; what the open ones cannot use goes to the first
-        // collapsed one.
-        {"the pane placed last opens first",
-         300,
-         {captioned(rows(100, 120), 20), lead(captioned(rows(220, 230), 20)), captioned(rows(80, 90), 20)},
-         {50, 230, 20}},
-        {"not one floor fits: the pane placed last takes what the captions leave",
-         100,
-         {captioned(rows(150, 200), 20), lead(captioned(rows(120, 200), 20))},
-         {20, 80}},
+        // The right side of a 960 x 600 window: the build pane (its floor
+        // 255 with its layer list and effect combo), the picker just
+        // dropped on its lower half choosing 188, the navigator with its
+        // picture, the checker and the fifth palette. The build pane's floor
+        // is met first; the picker's choice takes nothing while the
+        // navigator stays collapsed. Served first, it left the build pane
+        // collapsed under the picker's 188.
+        {"a drop's share waits for the floors the column's order meets",
+         478,
+         {firsts(captioned(rows(255, 469), 19), {47}), captioned(picture(128, 148, 188), 19),
+          captioned(picture(100, 131), 19), captioned(emptyPicture(52, 52), 19), captioned(rows(50, 81), 19)},
+         {255, 128, 24, 52, 19}},
         // The first opens (80 of the 140 the captions leave), the second
         // (30), the third's 80 does not fit in the 30 left. The second was
-        // sized above its full height: what it does not show goes to the
-        // picture, not to an empty band beside a collapsed pane.
+        // sized above its full height: that takes nothing beside a
+        // collapsed pane.
         {"a height chosen above what a pane shows gives way to a collapsed one",
          200,
          {captioned(picture(100, 200, 100), 20), captioned({50, 50, Extra::Holds, 60}, 20),
           captioned(rows(100, 120), 20)},
-         {130, 50, 20}},
+         {100, 50, 50}},
         // The right side of a 960 x 600 window: the cut pane, the build
         // pane, the checker, the picker just dropped below the checker at
-        // the height its drop chose, and a palette. The build pane's floor
-        // does not fit: the picker takes no more than it chose (a picture,
-        // it would take what the open panes leave), the cut pane and the
-        // palette show their rows.
-        {"the pane just dropped takes no more than it chose while one stays collapsed",
+        // the height its drop chose, and a palette. The cut pane's and the
+        // build pane's floors are met first, above it: the picker's does not
+        // fit, and it stands collapsed as its drop place shows.
+        {"the pane just dropped takes no floor the panes above it need",
          494,
          {captioned({197, 313, Extra::Holds, 197}, 19), captioned(picture(222, 469), 19),
-          captioned(emptyPicture(52, 52), 19), lead(captioned(picture(128, 148, 128), 19)),
-          captioned(rows(50, 81), 19)},
-         {214, 19, 52, 128, 81}},
+          captioned(emptyPicture(52, 52), 19), captioned(picture(128, 148, 128), 19), captioned(rows(50, 81), 19)},
+         {197, 222, 37, 19, 19}},
         // The right side of a 960 x 600 window with the picker just dropped
         // on the build pane: the palette's floor does not fit. The build
-        // pane, raised to 233, shows no more rows there than at 222; the
-        // navigator's empty picture holds the rest rather than a blank
-        // band under the build pane's list.
-        {"a pane of whole rows beside a collapsed one keeps its whole height",
+        // pane and the navigator's empty picture stand at their floors, the
+        // palette takes the rest.
+        {"a pane of whole rows beside a collapsed one stands at its floor",
          494,
          {captioned(whole(rows(222, 469), {222, 252, 308, 334, 338, 364, 390, 469}), 19),
-          lead(captioned(picture(128, 148, 128), 19)), captioned(emptyPicture(52, 126), 19),
+          captioned(picture(128, 148, 128), 19), captioned(emptyPicture(52, 126), 19),
           captioned(emptyPicture(52, 52), 19), captioned(rows(50, 81), 19)},
-         {222, 128, 73, 52, 19}},
-        // With no picture the collapsed pane takes that part.
-        {"the part a pane of whole rows shows nothing with goes to the collapsed one",
+         {222, 128, 52, 52, 40}},
+        {"the part above a pane of whole rows' floor goes to the collapsed one",
          270,
          {captioned(whole(rows(200, 400), {200, 230, 290}), 20), captioned(rows(100, 120), 20)},
-         {230, 40}},
+         {200, 70}},
         // A palette shown into a column of the build pane, which the user
         // sized to its floor, and the checker: the floors miss by a pixel,
-        // the checker stays collapsed, and the build pane takes what the
-        // palette leaves only up to its whole height.
-        {"a pane of whole rows raised above its chosen height keeps its whole height",
+        // the palette stays collapsed a pixel short, and the build pane
+        // keeps its floor.
+        {"a pane shown last waits for the floors above it",
          303,
          {captioned(whole(rows(202, 449, 202), {202, 232, 288, 314}), 19), captioned({52, 52, Extra::Holds, 157}, 19),
-          lead(captioned(rows(50, 50), 19))},
-         {232, 21, 50}},
+          captioned(rows(50, 50), 19)},
+         {202, 52, 49}},
         // The right side of a 1440 x 900 window, the build pane sized to
         // 206 by its separator, a pane just shown above it: the last
-        // palette stays collapsed, and the build pane yields the part of
-        // its choice above its rows to it.
-        {"a pane of whole rows beside a collapsed one yields the band of its chosen height",
+        // picture stays collapsed, and takes what the floors leave, the
+        // build pane's choice above its floor too.
+        {"a height chosen above the floor beside a collapsed pane yields to it",
          787,
-         {captioned(rows(50, 50, 50), 19), lead(captioned(rows(194, 284, 194), 19)),
+         {captioned(rows(50, 50, 50), 19), captioned(rows(194, 284, 194), 19),
           captioned(whole(rows(202, 449, 206), {202, 232, 288, 314}), 19), captioned(rows(196, 286, 19), 19),
           captioned(picture(98, 131, 260), 19), captioned(picture(98, 131, 284), 19)},
-         {50, 194, 202, 196, 122, 23}},
+         {50, 194, 202, 196, 98, 47}},
         // The captions leave 240: the empty picture's floor and the
         // picture's open (120 left), the build pane's 180 does not fit; its
-        // first blocks whole at 120 do, before the empty picture is raised
-        // toward its full height. A bare caption there left the empty
-        // picture 60 it shows nothing with beside the collapsed pane.
-        {"a collapsed pane shows its first blocks before an open one takes more than its floor",
+        // first blocks whole at 120 do, and it takes the 20 left too.
+        {"a collapsed pane shows its first blocks and takes what the floors leave",
          300,
          {captioned(emptyPicture(60, 120), 20), captioned(picture(100, 100), 20),
           firsts(captioned(rows(200, 300), 20), {50, 80, 120})},
-         {80, 100, 120}},
-        {"first blocks that do not fit in what the open floors leave leave the caption alone",
+         {60, 100, 140}},
+        {"first blocks that do not fit in what the open floors leave leave a band",
          230,
          {captioned(emptyPicture(60, 120), 20), captioned(picture(100, 100), 20),
           firsts(captioned(rows(200, 300), 20), {90, 120})},
-         {110, 100, 20}},
+         {60, 100, 70}},
         // 60 left past the first floor: the upper collapsed pane's first
         // blocks take 40 of it, the lower one's do not fit in the 20 left,
-        // which the open pane cannot use and the upper one takes.
+        // which the upper one takes.
         {"collapsed panes show their first blocks from the top",
          200,
          {captioned(rows(100, 100), 20), firsts(captioned(rows(150, 200), 20), {60}),
           firsts(captioned(rows(150, 200), 20), {60})},
          {100, 80, 20}},
-        // The right side of a 960 x 600 window with the picker dropped on
-        // the build pane: the build pane's floor does not fit, and the user
-        // pulled the separator under it down, taking the room the
-        // navigator's empty picture held above its floor. Each item keeps
-        // the height it was let go at.
+        // The picker and the navigator's empty picture above the build
+        // pane, whose floor does not fit: the user pulled the separator
+        // above it up. It keeps the height it was let go at.
         {"a collapsed pane keeps the height its separator was let go at",
          303,
-         {captioned(whole(rows(222, 469, 123), {222, 252, 308}), 19), lead(captioned(picture(128, 148, 128), 19)),
-          captioned({52, 126, Extra::Holds, 52}, 19)},
-         {123, 128, 52}},
+         {captioned(picture(128, 148, 128), 19), captioned({52, 126, Extra::Holds, 52}, 19),
+          captioned(whole(rows(222, 469, 123), {222, 252, 308}), 19)},
+         {128, 52, 123}},
         // The palette at the foot of the column, collapsed, pulled up to
         // 40 of its floor's 50 while the navigator above it went to its
         // floor.
         {"a collapsed pane pulled up keeps what the open floors leave it",
          494,
-         {captioned(rows(222, 469, 222), 19), lead(captioned(picture(128, 148, 128), 19)),
+         {captioned(rows(222, 469, 222), 19), captioned(picture(128, 148, 128), 19),
           captioned({52, 52, Extra::Holds, 52}, 19), captioned({52, 126, Extra::Holds, 52}, 19),
           captioned(rows(50, 81, 40), 19)},
          {222, 128, 52, 52, 40}},
         // The open panes keep their floors before a choice of a collapsed
-        // one: the lead's 100 opens, and the second, sized to 140 earlier,
+        // one: the first's 100 opens, and the second, sized to 140 earlier,
         // keeps what is left above its caption, not its choice.
         {"a collapsed pane's chosen height yields to the open panes' floors",
          200,
-         {lead(captioned(rows(100, 120), 20)), captioned(rows(150, 200, 140), 20)},
+         {captioned(rows(100, 120), 20), captioned(rows(150, 200, 140), 20)},
          {100, 100}},
+        // A separator let go low on a pane whose floor fits in the column's
+        // order holds nothing: its floor is met before the picture below it,
+        // which takes what is left, collapsed.
+        {"a height chosen below a floor the column's order meets holds nothing",
+         299,
+         {captioned(rows(200, 300, 60), 20), captioned(picture(100, 200), 20)},
+         {200, 99}},
         {"a caption above its floor counts as the floor",
          100,
          {captioned(rows(10, 10), 30), captioned(rows(150, 200), 20)},
@@ -551,15 +548,6 @@ TEST(ColumnLayout, NoItemIsBelowItsFloorWhileAnotherHoldsMoreThanItShows)
             item.chosen = pick(0, 1) ? pick(1, 500) : 0;
             item.caption = pick(0, 40);
         }
-        if (pick(0, 1))
-            items[std::size_t(pick(0, int(items.size()) - 1))].lead = true;
-        std::vector<std::size_t> order;
-        for (std::size_t i = 0; i < items.size(); ++i)
-            if (items[i].lead)
-                order.push_back(i);
-        for (std::size_t i = 0; i < items.size(); ++i)
-            if (!items[i].lead)
-                order.push_back(i);
         const int room = pick(0, 1200);
         const std::vector<int> heights = ColumnLayout::Solve(room, items);
         const std::string what = "seed " + std::to_string(seed);
@@ -578,11 +566,11 @@ TEST(ColumnLayout, NoItemIsBelowItsFloorWhileAnotherHoldsMoreThanItShows)
         if (belowFloor && captions < room) {
             // Every item shows its floor whole or its caption alone (or,
             // collapsed, at most the height the user left it at between
-            // the two), but for one that takes what nothing else can: the
-            // first to open where no floor fits, else the first collapsed
-            // one. The lead opens wherever its floor fits beside the
-            // captions, and the room the collapsed items leave cannot open
-            // any of them.
+            // the two), but for the first collapsed one, which takes what
+            // the floors leave. The floors open in the column's order, each
+            // where it fits beside the captions below, so the room the
+            // collapsed items leave cannot open any of them; and no item
+            // stands above its floor while another is below its own.
             std::vector<bool> open(items.size());
             std::vector<int> kept(items.size());
             int spare = room, between = 0;
@@ -594,54 +582,25 @@ TEST(ColumnLayout, NoItemIsBelowItsFloorWhileAnotherHoldsMoreThanItShows)
                 spare -= open[i] ? items[i].floor : caption;
             }
             EXPECT_LE(between, 1) << what << ": items between their captions and floors";
-            const bool anyOpen = std::find(open.begin(), open.end(), true) != open.end();
-            const std::size_t taker =
-                anyOpen ? std::size_t(std::find(open.begin(), open.end(), false) - open.begin()) : order.front();
-            for (std::size_t i = 0; i < items.size(); ++i)
-                if (!open[i]) {
-                    const int caption = std::min(items[i].caption, items[i].floor);
+            const std::size_t taker = std::size_t(std::find(open.begin(), open.end(), false) - open.begin());
+            int unmet = room - captions;
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                const int caption = std::min(items[i].caption, items[i].floor);
+                const bool fits = items[i].floor - caption <= unmet;
+                EXPECT_EQ(open[i], fits) << what << ": item " << i
+                                         << " opens where its floor fits in the column's order";
+                if (fits)
+                    unmet -= items[i].floor - caption;
+                if (open[i]) {
+                    EXPECT_EQ(heights[i], items[i].floor) << what << ": item " << i << " above its floor";
+                } else {
                     EXPECT_GT(items[i].floor - caption, spare) << what << ": item " << i << " could open";
                     EXPECT_GE(heights[i], caption) << what << ": item " << i;
                     if (heights[i] > kept[i]) {
                         EXPECT_EQ(i, taker) << what;
                     }
                 }
-            // The room above the open items' floors goes to the heights
-            // the user left collapsed items at first.
-            bool raised = false;
-            for (std::size_t i = 0; i < items.size(); ++i)
-                raised = raised || (open[i] && heights[i] > items[i].floor);
-            for (std::size_t i = 0; raised && anyOpen && i < items.size(); ++i)
-                if (!open[i]) {
-                    EXPECT_GE(heights[i], kept[i]) << what << ": item " << i << " below the height it was left at";
-                }
-            // The lead opens whenever its floor fits beside the captions.
-            for (std::size_t i = 0; i < items.size(); ++i)
-                if (items[i].lead && items[i].floor - std::min(items[i].caption, items[i].floor) <= room - captions) {
-                    EXPECT_TRUE(open[i]) << what << ": the lead " << i << " stays collapsed";
-                }
-            // What a collapsed item holds beyond its caption is what no
-            // open item can use: none that more height serves, each at its
-            // full height (a height chosen above it shows nothing more),
-            // the lead at its choice where it chose less.
-            if (between > 0 && anyOpen)
-                for (std::size_t i = 0; i < items.size(); ++i)
-                    if (open[i]) {
-                        const int full = std::max(items[i].floor, items[i].full);
-                        if (items[i].lead && items[i].chosen > 0) {
-                            EXPECT_EQ(heights[i], std::max(items[i].floor, std::min(items[i].chosen, full)))
-                                << what << ": the lead " << i;
-                            continue;
-                        }
-                        EXPECT_NE(items[i].extra, Extra::Serves) << what;
-                        EXPECT_EQ(heights[i], full) << what << ": item " << i;
-                    }
-            // The lead holds no more than it chose while an item stays
-            // collapsed.
-            for (std::size_t i = 0; i < items.size(); ++i)
-                if (open[i] && items[i].lead && items[i].chosen > 0) {
-                    EXPECT_LE(heights[i], std::max(items[i].floor, items[i].chosen)) << what << ": the lead " << i;
-                }
+            }
         }
         // With room to spare, an item left below its aim (its full or chosen
         // height) means no other holds more than its own aim but the ones
@@ -686,8 +645,6 @@ TEST(ColumnLayout, CollapsedPanesShowTheirFirstBlocksBeforeOpenOnesGrow)
                 item.firsts.push_back(first);
             floors += item.floor;
         }
-        if (pick(0, 1))
-            items[std::size_t(pick(0, int(items.size()) - 1))].lead = true;
         const int room = pick(0, floors - 1);
         const std::vector<int> heights = ColumnLayout::Solve(room, items);
         const std::string what = "seed " + std::to_string(seed);
