@@ -145,6 +145,8 @@ void BM_ReopenLargeCut(benchmark::State& state)
     while (tabs.d().cut.thumbnail.hasWorker() && made.elapsed() < 600000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     double ours = 0, layer = 0;
+    int builds = 0;
+    CutDataWndTestHooks::rowsBuilt = [&builds] { ++builds; };
     for (auto _ : state) {
         state.PauseTiming();
         pane->CloseCut();
@@ -157,11 +159,20 @@ void BM_ReopenLargeCut(benchmark::State& state)
         list.list().widget()->repaint();
         ours += microseconds(Clock::now() - start);
 
+        state.PauseTiming();
+        CutDataWndTestHooks::rowsBuilt = nullptr;
+        state.ResumeTiming();
         start = Clock::now();
         list.RebuildList({}, LVIS_SELECTED | LVIS_FOCUSED);
         layer += microseconds(Clock::now() - start);
+        state.PauseTiming();
+        CutDataWndTestHooks::rowsBuilt = [&builds] { ++builds; };
+        state.ResumeTiming();
     }
+    CutDataWndTestHooks::rowsBuilt = nullptr;
     report(state, ours, layer, "reopen_us", "rebuild_us");
+    // The reopen's own rebuilds of the rows.
+    state.counters["row_builds"] = double(builds) / double(state.iterations());
     pane->CloseCut();
     QCoreApplication::processEvents();
 }
