@@ -1,7 +1,9 @@
 // The cut pane on the real main frame beside the layer's work: the tab
 // strip's compact-mode update and tab placement on a resize beside the tab
 // control's own layout alone; opening a 2,000-image cut to its first
-// painted list beside rebuilding the list alone. The machine is shared, so
+// painted list beside rebuilding the list alone; a cut of 2,000 and 6,000
+// images closed and opened again with nothing changed on disk beside the
+// same list rebuild. The machine is shared, so
 // each benchmark alternates its two variants in one run and reports both
 // times and their ratio as counters.
 #include "frame_window/mainframe.h"
@@ -19,6 +21,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -126,5 +129,53 @@ void BM_OpenLargeCut(benchmark::State& state)
     report(state, ours, layer, "open_us", "rebuild_us");
 }
 BENCHMARK(BM_OpenLargeCut)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// A cut of state.range(0) images, its thumbnails made by a first open, closed
+// and opened again with nothing changed on disk until its list has painted
+// once, beside CutDataWnd::RebuildList of the open cut alone.
+void BM_ReopenLargeCut(benchmark::State& state)
+{
+    MainFrame& frame = theFrame();
+    CutPanel* pane = frame.GetCutPanel();
+    BenchCut cut(int(state.range(0)));
+    CutTabWnd& tabs = pane->tabWnd();
+    pane->OpenCut(cut.root());
+    QElapsedTimer made;
+    made.start();
+    while (tabs.d().cut.thumbnail.hasWorker() && made.elapsed() < 600000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    double ours = 0, layer = 0;
+    int builds = 0;
+    CutDataWndTestHooks::rowsBuilt = [&builds] { ++builds; };
+    for (auto _ : state) {
+        state.PauseTiming();
+        pane->CloseCut();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+
+        auto start = Clock::now();
+        pane->OpenCut(cut.root());
+        CutDataWnd& list = tabs.d().view.listWindow();
+        list.list().widget()->repaint();
+        ours += microseconds(Clock::now() - start);
+
+        state.PauseTiming();
+        CutDataWndTestHooks::rowsBuilt = nullptr;
+        state.ResumeTiming();
+        start = Clock::now();
+        list.RebuildList({}, LVIS_SELECTED | LVIS_FOCUSED);
+        layer += microseconds(Clock::now() - start);
+        state.PauseTiming();
+        CutDataWndTestHooks::rowsBuilt = [&builds] { ++builds; };
+        state.ResumeTiming();
+    }
+    CutDataWndTestHooks::rowsBuilt = nullptr;
+    report(state, ours, layer, "reopen_us", "rebuild_us");
+    // The reopen's own rebuilds of the rows.
+    state.counters["row_builds"] = double(builds) / double(state.iterations());
+    pane->CloseCut();
+    QCoreApplication::processEvents();
+}
+BENCHMARK(BM_ReopenLargeCut)->Arg(2000)->Arg(6000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -5,7 +5,10 @@
 #include "common/strings/string_table.h"
 #include "main/celvane_app.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QDir>
+#include <QThread>
 
 #include "resource_ids.h"
 #include <algorithm>
@@ -18,6 +21,12 @@ namespace {
 struct BundleState {
     std::map<int, QString> roots; // size -> registered root
     bool failureReported = false;
+    // The strips decoded since the event loop last waited, by resource
+    // path: a start or an icon-size change loads many strips more than
+    // once (the menus and the tool bars at one size, the panes' bars), and
+    // each is decoded once. They go when the loop waits, so that strips
+    // no bar holds any more are not kept for the run.
+    std::map<QString, QImage> decoded;
 };
 
 BundleState& bundles()
@@ -65,7 +74,22 @@ QImage IconDLL::LoadBitmap(unsigned id) const
 {
     if (module.isEmpty())
         return QImage();
-    return QImage(QStringLiteral(":%1/%2.png").arg(module).arg(id));
+    const QString path = QStringLiteral(":%1/%2.png").arg(module).arg(id);
+    // Kept only on the thread of the event loop that lets them go.
+    QAbstractEventDispatcher* loop =
+        QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()
+            ? QAbstractEventDispatcher::instance()
+            : nullptr;
+    if (!loop)
+        return QImage(path);
+    std::map<QString, QImage>& decoded = bundles().decoded;
+    if (const auto found = decoded.find(path); found != decoded.end())
+        return found->second;
+    if (decoded.empty())
+        QObject::connect(
+            loop, &QAbstractEventDispatcher::aboutToBlock, loop, [] { bundles().decoded.clear(); },
+            Qt::SingleShotConnection);
+    return decoded.emplace(path, QImage(path)).first->second;
 }
 
 QString IconDLL::bundleName(int size) { return QStringLiteral("icons/icon%1.rcc").arg(size); }

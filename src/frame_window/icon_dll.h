@@ -32,15 +32,17 @@ public:
 
     bool IsLoaded() const { return !module.isEmpty(); }
     // Bitmap id of the bundle; a null image when there is no module or no
-    // such bitmap.
+    // such bitmap. On the event loop's thread a bitmap is decoded once
+    // until the loop next waits, then shared.
     QImage LoadBitmap(unsigned id) const;
 
     // "icons/icon<size>.rcc", relative to the program folder.
     static QString bundleName(int size);
     // The margin of the button size for a first icon size.
     static int buttonMargin(int firstIconSize);
-    // Forgets which bundles were registered and whether the failure text
-    // was given (tests; registered resources stay with Qt).
+    // Forgets which bundles were registered, their decoded bitmaps and
+    // whether the failure text was given (tests; registered resources stay
+    // with Qt).
     static void resetForTests();
 };
 

@@ -4,6 +4,7 @@
 #include "common/error/error_msg_dlg.h"
 #include "frame_window/support/icon_bundles.h"
 #include "main/celvane_app.h"
+#include "support/event_pump.h"
 
 #include <QDialog>
 
@@ -106,4 +107,24 @@ TEST_F(IconBundles, UnlistedOrChangedBundlesAreRefusedAndReportedOnce)
     EXPECT_FALSE(wrongDigest.IsLoaded());
     EXPECT_TRUE(IconDLL(0).IsLoaded());
     EXPECT_EQ(entriesOf(5869), 1u) << "one report a run";
+}
+
+TEST_F(IconBundles, AStripIsDecodedOnceUntilTheEventLoopWaits)
+{
+    AfxSetCheckedFiles(QStringLiteral(CELVANE_BIN_DIR), {listed(16), listed(24)});
+    const unsigned id = AfxResources().toolbars.begin()->first;
+    const QImage first = IconDLL(0).LoadBitmap(id);
+    ASSERT_FALSE(first.isNull());
+    // Another IconDLL of the size (the menus' and the tool bars' at a start)
+    // shares the decoded strip; another size has its own.
+    EXPECT_EQ(IconDLL(0).LoadBitmap(id).cacheKey(), first.cacheKey()) << "decoded again";
+    const QImage larger = IconDLL(2).LoadBitmap(id);
+    EXPECT_EQ(larger.height(), 24);
+    EXPECT_NE(larger.cacheKey(), first.cacheKey());
+    // Once the loop has waited the strips are let go: a later load decodes
+    // the same pixels anew.
+    Kestrova::Test::pumpEvents(5);
+    const QImage later = IconDLL(0).LoadBitmap(id);
+    EXPECT_NE(later.cacheKey(), first.cacheKey()) << "kept past the wait";
+    EXPECT_EQ(later, first);
 }

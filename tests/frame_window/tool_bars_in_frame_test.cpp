@@ -12,6 +12,7 @@
 #include "frame_window/bar_groups.h"
 #include "pane/toolbar/optionbar.h"
 #include "pane/toolbar/toolbox.h"
+#include "support/event_pump.h"
 #include "support/image_set_fixture.h"
 #include "support/image_view_templates.h"
 #include "support/screen_area.h"
@@ -23,6 +24,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMainWindow>
 #include <QScreen>
 #include <QStatusBar>
@@ -914,6 +916,84 @@ TEST_F(ToolBarsInFrame, TheFloatingToolBoxGoesAlongToTheFramesScreen)
     ASSERT_TRUE(box().IsVisible());
     EXPECT_EQ(box().toolBar()->screen(), second);
     EXPECT_EQ(box().toolBar()->pos(), shownAt) << "where it was left";
+}
+
+} // namespace Kestrova::FrameTest
+
+namespace Kestrova::FrameTest {
+namespace {
+
+// Each docked bar, dock, the menu bar, the status bar and the client of
+// the main window: its name, whether it shows and its geometry.
+struct Placed {
+    QString name;
+    bool shown = false;
+    QRect geometry;
+    bool operator==(const Placed&) const = default;
+};
+
+std::vector<Placed> placesIn(QMainWindow& window)
+{
+    std::vector<Placed> out;
+    const auto add = [&](const QWidget* w) {
+        if (w && !w->isWindow())
+            out.push_back({QString::fromLatin1(w->metaObject()->className()) + u'/' + w->objectName(), w->isVisible(),
+                           w->geometry()});
+    };
+    add(window.menuWidget());
+    add(window.centralWidget());
+    add(window.statusBar());
+    for (const QToolBar* bar : window.findChildren<QToolBar*>())
+        add(bar);
+    for (const QDockWidget* dock : window.findChildren<QDockWidget*>())
+        add(dock);
+    return out;
+}
+
+std::string describe(const std::vector<Placed>& places)
+{
+    std::string out;
+    for (const Placed& p : places)
+        out += p.name.toStdString() + (p.shown ? " " : " hidden ") + std::to_string(p.geometry.x()) + "," +
+               std::to_string(p.geometry.y()) + " " + std::to_string(p.geometry.width()) + "x" +
+               std::to_string(p.geometry.height()) + "\n";
+    return out;
+}
+
+class FrameStartLayout : public FrameFixture {};
+
+} // namespace
+
+// The start fits every docked bar while the frame is hidden and lays the
+// window out when it shows: at the first idle the docks and bars stand
+// where a layout of the shown window puts them, at a first start and at a
+// start from the layout the first one stored.
+TEST_F(FrameStartLayout, TheDocksAndBarsAtTheFirstIdleStandWhereTheLayoutPutsThem)
+{
+    for (const bool restored : {false, true}) {
+        SCOPED_TRACE(restored ? "restored" : "first start");
+        if (restored) {
+            // Stored at another size than a first start's.
+            frame->widget()->setGeometry(0, 0, 960, 600);
+            Kestrova::Test::settleEvents(5);
+            frame->OnClose();
+            Kestrova::Test::settleEvents(5);
+            frame = new MainFrame;
+            theApp.m_pMainWnd = frame;
+        }
+        ASSERT_TRUE(start());
+        Kestrova::Test::settleEvents(20);
+        QMainWindow& window = *frame->mainWindow();
+        const std::vector<Placed> atIdle = placesIn(window);
+        ASSERT_TRUE(window.layout()->isEnabled()) << "the window lays itself out no more";
+        ASSERT_GT(std::count_if(atIdle.begin(), atIdle.end(), [](const Placed& p) { return p.shown; }), 4);
+        window.layout()->invalidate();
+        window.layout()->activate();
+        Kestrova::Test::settleEvents(20);
+        EXPECT_EQ(atIdle, placesIn(window)) << "at the first idle:\n"
+                                            << describe(atIdle) << "laid out again:\n"
+                                            << describe(placesIn(window));
+    }
 }
 
 } // namespace Kestrova::FrameTest

@@ -45,6 +45,34 @@ bool enumNames(const CutPath& cut, int kind, CutPath::NameSet& names, const fos:
     }
 }
 
+// FNV-1a 64 of the listed folders, their kinds and names and the sizes:
+// what a prune keeps.
+std::uint64_t listingDigest(const FolderFiles& files, const FolderKinds& kinds, const ThumbnailSizes& sizes)
+{
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    const auto add = [&h](const void* data, std::size_t bytes) {
+        for (std::size_t i = 0; i < bytes; ++i) {
+            h ^= static_cast<const unsigned char*>(data)[i];
+            h *= 0x100000001b3ull;
+        }
+    };
+    const auto addText = [&](const std::string& text) { add(text.data(), text.size() + 1); };
+    for (const SIMD::Size& size : sizes) {
+        const std::int32_t wh[2] = {size.width(), size.height()};
+        add(wh, sizeof wh);
+    }
+    for (const auto& [folder, names] : files) {
+        addText(folder.native());
+        const auto kind = kinds.find(folder);
+        const std::int32_t k = kind == kinds.end() ? -1 : kind->second;
+        add(&k, sizeof k);
+        for (const auto& name : names)
+            addText(name.native());
+        addText(std::string());
+    }
+    return h;
+}
+
 } // namespace
 
 Thumbnail::Thumbnail(const CutPath* cutPath) : cutPath_(cutPath)
@@ -158,7 +186,16 @@ void Thumbnail::UpdateCache(int kind, const fos::wpath_class& subFolder)
                     }
                 }
             }
-            PruneThumbnailStore(store, all, kinds, sizes_, dropped);
+            // A store is pruned again only when its cut's listing changed
+            // since: the worker writes none but listed files.
+            const std::uint64_t listing = listingDigest(all, kinds, sizes_);
+            if (const auto pruned = prunedListings_.find(cacheFile_);
+                pruned == prunedListings_.end() || pruned->second != listing) {
+                if (ThumbnailTestHooks::pruning)
+                    ThumbnailTestHooks::pruning(cacheFile_);
+                if (PruneThumbnailStore(store, all, kinds, sizes_, dropped))
+                    prunedListings_[cacheFile_] = listing;
+            }
             // The format compares names ignoring case: of two files whose
             // streams would share a name, the later gets none.
             std::set<std::u16string> taken; // name keys

@@ -3,7 +3,8 @@
 // completion message on the user-interface thread).
 //
 // UpdateCache lists the image files of the cut's line, paint and cel
-// folders, prunes from the cache file what belongs to none of them, and
+// folders, prunes from the cache file what belongs to none of them (once a
+// listing: a cache file already pruned to the same files is left), and
 // hands the stale ones to a worker thread: one OpenMP region over at most
 // 24 buckets of file names (dealt round-robin, the shown folder first in
 // every bucket), each file loaded once and rendered in five sizes, its
@@ -44,6 +45,9 @@ namespace ThumbnailTestHooks {
 // Called on a worker thread after a file's five thumbnails are rendered and
 // before they are stored. Not for program use.
 inline std::function<void(const fos::wpath_class& file)> afterRender;
+// Called on the user-interface thread before a cache file is pruned. Not
+// for program use.
+inline std::function<void(const fos::wpath_class& cacheFile)> pruning;
 } // namespace ThumbnailTestHooks
 
 struct ThumbnailSlot {
@@ -139,6 +143,8 @@ private:
     ThumbnailStore lookupStore_;
     fos::wpath_class lookupStoreFile_;
     std::map<fos::wpath_class, std::int64_t> failed_;
+    // Per cache file, the digest of the listing it was last pruned to.
+    std::map<fos::wpath_class, std::uint64_t> prunedListings_;
 };
 
 } // namespace Kestrova

@@ -204,7 +204,7 @@ bool PruneThumbnailStore(ThumbnailStore& store, const FolderFiles& files, const 
                          const ThumbnailSizes& sizes, QString& text)
 {
     if (!store || !store->lockForWrite(pruneLockTimeoutMs))
-        return true;
+        return false;
     std::set<std::u16string> keep; // name keys
     for (const auto& [folder, names] : files) {
         const auto kind = kinds.find(folder);

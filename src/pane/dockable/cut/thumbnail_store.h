@@ -80,7 +80,7 @@ bool WriteThumbnailTime(ThumbnailStore& store, const QString& stream, std::int64
 bool StoreThumbnail(ThumbnailStore& store, const ThumbnailPng& png, const fos::wpath_class& file,
                     const QString& imageStream, const QString& timeStream, bool writeTime, QString& text);
 // Destroys every stream that is none of the six of a listed file at sizes;
-// nothing when the lock stays busy. Always true.
+// nothing when the lock stays busy, and then false.
 bool PruneThumbnailStore(ThumbnailStore& store, const FolderFiles& files, const FolderKinds& kinds,
                          const ThumbnailSizes& sizes, QString& text);
 // The file's time stream is missing, short or differs from its time.

@@ -194,7 +194,7 @@ TEST(ThumbnailStore, AnotherProgramsLockTimesAStoreOutAndSkipsPruning)
         ASSERT_TRUE(lock.held());
         EXPECT_FALSE(StoreThumbnail(store, small, file, QStringLiteral("new"), QStringLiteral("newtime"), true, text));
         EXPECT_FALSE(text.isEmpty());
-        EXPECT_TRUE(PruneThumbnailStore(store, {}, {}, {}, text));
+        EXPECT_FALSE(PruneThumbnailStore(store, {}, {}, {}, text)) << "skipped";
     }
     CloseThumbnailStore(store);
     EXPECT_EQ(streamsOf(cache).size(), 2u);
@@ -268,6 +268,55 @@ TEST(Thumbnail, TheWorkerFillsTheCacheAndTheLookupReadsIt)
     thumbnail.UpdateCache(0, u"A");
     waitForWorker(thumbnail);
     EXPECT_EQ(streamsOf(thumbnail.cacheFile()).size(), 12u);
+}
+
+// A reopen of a cut whose files are the ones the cache file was last pruned
+// to leaves the cache file unpruned; a file added or taken away prunes it
+// again, and a prune the busy lock skipped is tried at the next update.
+TEST(Thumbnail, TheCacheIsPrunedOnlyWhenTheCutsFilesChanged)
+{
+    ThumbnailCut cut;
+    Thumbnail thumbnail(&cut.cut);
+    ASSERT_EQ(thumbnail.Create(nullptr), 1);
+    int prunes = 0;
+    ThumbnailTestHooks::pruning = [&](const fos::wpath_class&) { ++prunes; };
+    const auto update = [&] {
+        thumbnail.UpdateCache(0, u"A");
+        waitForWorker(thumbnail);
+        return std::exchange(prunes, 0);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int prunes;
+        std::size_t streams;
+    };
+    const fos::wpath_class added = cut.fixture.line("a0002.png");
+    const Step steps[] = {
+        {"the first open", [] {}, 1, 18},
+        {"unchanged", [] {}, 0, 18},
+        {"unchanged again", [] {}, 0, 18},
+        {"a file added", [&] { Kestrova::Test::writeImage(added, 0, 32, 18, 0xFF000000); }, 1, 24},
+        {"a file taken away", [&] { QFile::remove(cut.fixture.cel("a0001.tif").toQString()); }, 1, 18},
+        {"unchanged after", [] {}, 0, 18},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(update(), step.prunes) << step.what;
+        EXPECT_EQ(streamsOf(thumbnail.cacheFile()).size(), step.streams) << step.what;
+    }
+    // Another program holds the lock: the prune is skipped, and the next
+    // update prunes what it left.
+    QFile::remove(added.toQString());
+    {
+        HeldLock lock(thumbnail.cacheFile().native());
+        ASSERT_TRUE(lock.held());
+        EXPECT_EQ(update(), 1);
+    }
+    EXPECT_EQ(streamsOf(thumbnail.cacheFile()).size(), 18u) << "skipped under the lock";
+    EXPECT_EQ(update(), 1);
+    EXPECT_EQ(streamsOf(thumbnail.cacheFile()).size(), 12u);
+    ThumbnailTestHooks::pruning = nullptr;
 }
 
 TEST(Thumbnail, LookupSlotsAreReusedLeastRecentlyUsedFirst)
