@@ -471,9 +471,12 @@ bool makeFolder(const wpath_class& folder, const Bound& within)
     return false;
 }
 
-bool removeFolder(const wpath_class& folder, const Bound& within)
+namespace {
+
+// The empty folder entry names, removed from the folder that holds it;
+// byName first asks that within's name still leads to the held folder.
+bool removeFolderEntry(const Entry& entry, bool byName)
 {
-    const Entry entry(folder, within);
     struct stat st {};
     if (!entry.status(st))
         return false;
@@ -481,20 +484,19 @@ bool removeFolder(const wpath_class& folder, const Bound& within)
         errno = ENOTDIR;
         return false;
     }
-    return entry.confirmed() && ::unlinkat(entry.folder(), entry.name(), AT_REMOVEDIR) == 0;
+    return (!byName || entry.confirmed()) && ::unlinkat(entry.folder(), entry.name(), AT_REMOVEDIR) == 0;
+}
+
+} // namespace
+
+bool removeFolder(const wpath_class& folder, const Bound& within)
+{
+    return removeFolderEntry(Entry(folder, within), true);
 }
 
 bool takeBackFolder(const wpath_class& folder, const Bound& within)
 {
-    const Entry entry(folder, within);
-    struct stat st {};
-    if (!entry.status(st))
-        return false;
-    if (!S_ISDIR(st.st_mode)) {
-        errno = ENOTDIR;
-        return false;
-    }
-    return ::unlinkat(entry.folder(), entry.name(), AT_REMOVEDIR) == 0;
+    return removeFolderEntry(Entry(folder, within), false);
 }
 
 namespace {
