@@ -350,15 +350,13 @@ static void layOutInRows(QToolBar* bar, bool rows)
 }
 
 // Keeps the layout of a docked bar's window from running until it is let
-// go, and then runs it once; a hidden window's waits for its show, which
-// lays out every bar fitted meanwhile at once (the start fits each of its
-// bars while the frame is hidden).
+// go, and then runs it once.
 class WindowLayoutHold {
 public:
     explicit WindowLayoutHold(QWidget* bar)
     {
-        window_ = bar->window();
-        layout_ = window_ != bar ? window_->layout() : nullptr;
+        QWidget* window = bar->window();
+        layout_ = window != bar ? window->layout() : nullptr;
         if (layout_ && layout_->isEnabled())
             layout_->setEnabled(false);
         else
@@ -369,16 +367,12 @@ public:
         if (!layout_)
             return;
         layout_->setEnabled(true);
-        if (window_ && window_->isVisible())
-            layout_->activate();
-        else
-            layout_->invalidate();
+        layout_->activate();
     }
     WindowLayoutHold(const WindowLayoutHold&) = delete;
     WindowLayoutHold& operator=(const WindowLayoutHold&) = delete;
 
 private:
-    QPointer<QWidget> window_;
     QPointer<QLayout> layout_;
 };
 
