@@ -205,12 +205,15 @@ static std::vector<QRect> framePaneControls(const CFrameWnd* frame)
     QMainWindow* main = frame ? frame->mainWindow() : nullptr;
     if (!main || !main->isVisible())
         return out;
-    // A docked pane in front (a tab behind stands out of sight).
+    // A docked pane in front (a tab behind stands out of sight), as far as
+    // the window shows it (a column short of its floors runs past it).
+    const QRect shown(main->mapToGlobal(QPoint(0, 0)), main->size());
     for (const QDockWidget* dock : main->findChildren<QDockWidget*>())
         if (const QWidget* content = dock->widget(); content && dock->isVisible() && !dock->isFloating() &&
                                                      dock->window() == main->window() && content->isVisible() &&
-                                                     !dock->visibleRegion().isEmpty() && !content->size().isEmpty())
-            out.emplace_back(content->mapToGlobal(QPoint(0, 0)), content->size());
+                                                     !dock->visibleRegion().isEmpty())
+            if (const QRect part = QRect(content->mapToGlobal(QPoint(0, 0)), content->size()) & shown; !part.isEmpty())
+                out.push_back(part);
     return out;
 }
 
