@@ -1,5 +1,6 @@
 #include "time_sheet/time_sheet_dlg.h"
 
+#include "afx/bar/toolbar.h"
 #include "afx/cmd/control_commands.h"
 #include "afx/dlg/controls.h"
 #include "afx/wnd/input_keys.h"
@@ -51,6 +52,8 @@ bool TimeSheetDlg::Create()
         w->setMinimumSize(0, 0);
         w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         w->setAutoFillBackground(true);
+        // Its play button and fields stay clear of the floating tool box.
+        CMFCToolBar::KeepFloatingBarsOff(w);
         w->show();
     });
     return created;

@@ -190,11 +190,19 @@ TEST_F(Creation, AFirstStartsToolBoxFollowsTheFrameToWhereItWasPlaced)
     const QPoint expected = MainFrame::FirstToolBoxPlace(QRect(frameRect.topLeft() + cascadeOffset, bar->size()),
                                                          frameRect, documents, bar->screen()->availableGeometry());
 
+    // There it lies over the navigator's controls: it goes below them,
+    // where the screen has room.
+    int below = expected.y();
+    for (const QDockWidget* dock : frame->mainWindow()->findChildren<QDockWidget*>())
+        if (const QRect controls(dock->widget()->mapToGlobal(QPoint(0, 0)), dock->widget()->size());
+            dock->isVisible() && !dock->isFloating() && controls.intersects(QRect(expected, bar->size())))
+            below = std::max(below, controls.bottom() + 1);
+
     frame->ShowToolBoxForFirstStart();
     for (int i = 0; i < 5 && !bar->isVisible(); ++i)
         QApplication::processEvents();
     EXPECT_TRUE(bar->isVisible());
-    EXPECT_EQ(bar->pos(), expected);
+    EXPECT_EQ(bar->pos(), QPoint(expected.x(), below));
 }
 
 TEST_F(Creation, FloatingBarsStartHiddenInTheCascadeFromTheAreaCorner)

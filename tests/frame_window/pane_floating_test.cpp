@@ -569,6 +569,22 @@ INSTANTIATE_TEST_SUITE_P(Ways, PaneFloatingAtTheWorkAreasFoot,
 // palette's content in it where that had it, and the frame keeps its own.
 class PaneFloatingKeyboard : public PaneFloating, public ::testing::WithParamInterface<bool> {};
 
+// Tells of each widget that takes the keyboard while it lives.
+class FocusWatch : public QObject {
+public:
+    explicit FocusWatch(std::function<void(QWidget*)> took) : took_(std::move(took)) { qApp->installEventFilter(this); }
+    ~FocusWatch() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType())
+            took_(static_cast<QWidget*>(watched));
+        return false;
+    }
+
+private:
+    std::function<void(QWidget*)> took_;
+};
+
 TEST_P(PaneFloatingKeyboard, FloatingLeavesTheFrameActiveAndAClickIntoThePaneGivesItTheKeyboard)
 {
     const auto named = [](const QWidget* widget) {
@@ -593,6 +609,13 @@ TEST_P(PaneFloatingKeyboard, FloatingLeavesTheFrameActiveAndAClickIntoThePaneGiv
     QWidget* had = QApplication::focusWidget();
     ASSERT_EQ(had, onPalette ? content : main()->centralWidget()) << named(had);
 
+    // Every field that takes the keyboard on the way, until the float has
+    // settled: a field outside the pane may act on its focus at once.
+    std::vector<std::string> tookIt;
+    FocusWatch watch([&](QWidget* field) {
+        if (field != had && field != frame->widget() && !palette->dockWidget()->isAncestorOf(field))
+            tookIt.push_back(named(field));
+    });
     const QRect client = main()->centralWidget()->geometry();
     dragCaption(palette, main()->mapToGlobal(QPoint(client.center().x(), client.bottom() - client.height() / 6 - 6)));
     ASSERT_TRUE(palette->IsFloating()) << "let go over the client area";
@@ -613,6 +636,7 @@ TEST_P(PaneFloatingKeyboard, FloatingLeavesTheFrameActiveAndAClickIntoThePaneGiv
     EXPECT_FALSE(window->isActiveWindow());
     QWidget* const frameHas = onPalette ? frame->widget() : had;
     EXPECT_EQ(QApplication::focusWidget(), frameHas) << "the keyboard went to " << named(QApplication::focusWidget());
+    EXPECT_TRUE(tookIt.empty()) << "the keyboard went on the way to " << tookIt.front();
     EXPECT_EQ(frame->widget()->focusWidget(), frameHas)
         << "the frame's own is " << named(frame->widget()->focusWidget());
 
@@ -660,6 +684,18 @@ TEST_F(PaneFloating, TheFrontTabsCloseButtonHidesItsPaneAlone)
     ASSERT_NE(bar, nullptr);
     ASSERT_EQ(closeButtons(bar), std::vector<int>{bar->currentIndex()}) << "one button, on the front tab";
     ASSERT_TRUE(inFront(picker()->dockWidget()));
+    // A click on each tab behind brings it forward, and the button with it.
+    for (CDockablePane* pane : {navigator(), picker()}) {
+        const auto [strip, behind] = tabOf(main(), pane->dockWidget());
+        ASSERT_NE(strip, nullptr);
+        ASSERT_NE(behind, strip->currentIndex());
+        const QPoint tab = strip->mapToGlobal(strip->tabRect(behind).center());
+        drag(strip, tab, tab);
+        Kestrova::Test::settleEvents(20);
+        const std::string what = pane->GetWindowText().toStdString() + "'s tab clicked";
+        ASSERT_TRUE(inFront(pane->dockWidget())) << what;
+        EXPECT_EQ(closeButtons(strip), std::vector<int>{behind}) << what << ": the button is not on it alone";
+    }
     grab(QStringLiteral("dock-tab-close-960x600"));
     auto* button = qobject_cast<QToolButton*>(bar->tabButton(bar->currentIndex(), QTabBar::RightSide));
     ASSERT_NE(button, nullptr);

@@ -206,13 +206,20 @@ public:
     // covers (and beside what that place covers in turn) that keeps it
     // inside the area as far as it fits and covers none of them (it stays
     // when none does).
+    // keepOffWhereRoom (the docked panes' controls) it keeps off as well
+    // where a place clear of them too is found.
     static QPoint FloatingPlace(const QRect& bar, const QRect& workArea, const QRect& captionButtons,
-                                const std::vector<QRect>& keepOff = {});
+                                const std::vector<QRect>& keepOff = {},
+                                const std::vector<QRect>& keepOffWhereRoom = {});
     // The caption buttons of a window from its frame and client rectangles
     // on the screen: the right end of its title bar, four title bar heights
     // wide (the window managers' minimise, maximise and close, with their
     // margins); none without a title bar (no window manager).
     static QRect CaptionButtons(const QRect& frameGeometry, const QRect& geometry);
+    // A part of its frame's window (a view's bar of controls) that a
+    // floating bar keeps off as it keeps off the frame's bars; the bars
+    // move off it as it shows, moves or changes size, and back as it goes.
+    static void KeepFloatingBarsOff(QWidget* part);
     // A shown floating bar moved to its FloatingPlace on its screen, off
     // its frame's caption buttons, bars and panes' captions; the bar does
     // so itself when it grows, shows or floats, when its screen's work area

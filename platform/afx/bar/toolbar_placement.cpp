@@ -4,6 +4,7 @@
 #include "afx/bar/pane_frame.h"
 #include "afx/dlg/screen_fit.h"
 
+#include <QCoreApplication>
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QLayout>
@@ -13,11 +14,14 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
 #include <algorithm>
 #include <optional>
+#include <set>
+#include <utility>
 
 static void layOutInRows(QToolBar* bar, bool rows);
 
@@ -76,8 +80,13 @@ static QRect frameCaptionButtons(const CFrameWnd* frame)
                                          : QRect();
 }
 
+// The place nearest to inside, clear of every rectangle of off, as
+// FloatingPlace looks for it; none where no such place is found.
+static std::optional<QPoint> clearPlace(const QRect& bar, const QRect& workArea, const QPoint& inside,
+                                        const std::vector<QRect>& off);
+
 QPoint CMFCToolBar::FloatingPlace(const QRect& bar, const QRect& workArea, const QRect& captionButtons,
-                                  const std::vector<QRect>& keepOff)
+                                  const std::vector<QRect>& keepOff, const std::vector<QRect>& keepOffWhereRoom)
 {
     std::vector<QRect> off;
     if (!captionButtons.isEmpty())
@@ -86,6 +95,19 @@ QPoint CMFCToolBar::FloatingPlace(const QRect& bar, const QRect& workArea, const
         if (!rect.isEmpty())
             off.push_back(rect);
     const QPoint inside = ScreenFit::placeInside(bar, workArea);
+    std::vector<QRect> all = off;
+    for (const QRect& rect : keepOffWhereRoom)
+        if (!rect.isEmpty())
+            all.push_back(rect);
+    if (all.size() > off.size())
+        if (const std::optional<QPoint> at = clearPlace(bar, workArea, inside, all))
+            return *at;
+    return clearPlace(bar, workArea, inside, off).value_or(inside);
+}
+
+static std::optional<QPoint> clearPlace(const QRect& bar, const QRect& workArea, const QPoint& inside,
+                                        const std::vector<QRect>& off)
+{
     const auto clear = [&](const QPoint& at) {
         const QRect placed(at, bar.size());
         return std::none_of(off.begin(), off.end(), [&](const QRect& rect) { return placed.intersects(rect); });
@@ -98,6 +120,8 @@ QPoint CMFCToolBar::FloatingPlace(const QRect& bar, const QRect& workArea, const
     std::optional<QPoint> nearest;
     const auto distance = [&](const QPoint& at) { return (at - inside).manhattanLength(); };
     std::vector<QPoint> from{inside};
+    // Each place is looked beside once.
+    std::set<std::pair<int, int>> seen{{inside.x(), inside.y()}};
     for (std::size_t step = 0; step <= off.size() && !nearest && !from.empty(); ++step) {
         std::vector<QPoint> next;
         for (const QPoint& at : from)
@@ -119,14 +143,14 @@ QPoint CMFCToolBar::FloatingPlace(const QRect& bar, const QRect& workArea, const
                     if (clear(side)) {
                         if (!nearest || distance(side) < distance(*nearest))
                             nearest = side;
-                    } else if (std::find(next.begin(), next.end(), side) == next.end()) {
+                    } else if (seen.insert({side.x(), side.y()}).second) {
                         next.push_back(side);
                     }
                 }
             }
         from = std::move(next);
     }
-    return nearest.value_or(inside);
+    return nearest;
 }
 
 QRect CMFCToolBar::CaptionButtons(const QRect& frameGeometry, const QRect& geometry)
@@ -142,9 +166,13 @@ QRect CMFCToolBar::CaptionButtons(const QRect& frameGeometry, const QRect& geome
     return QRect(frameGeometry.right() + 1 - width, frameGeometry.top(), width, top);
 }
 
+// A part of the frame's window marked as one floating bars keep off.
+static constexpr const char* keepOffName = "celvaneFloatingBarsKeepOff";
+
 // The parts of the frame's window a floating bar never covers, on the
-// screen: its menu bar, its docked tool bars and the captions of its
-// panes, docked or floating. None while it is hidden.
+// screen: its menu bar, its docked tool bars, the captions of its panes,
+// docked or floating, and the parts marked so (a view's bar of controls).
+// None while it is hidden.
 static std::vector<QRect> frameBarsAndCaptions(const CFrameWnd* frame, const QToolBar* self)
 {
     std::vector<QRect> out;
@@ -162,6 +190,30 @@ static std::vector<QRect> frameBarsAndCaptions(const CFrameWnd* frame, const QTo
     for (const QDockWidget* dock : main->findChildren<QDockWidget*>())
         if (dock->isVisible())
             add(dock->titleBarWidget());
+    for (const QWidget* part : main->findChildren<QWidget*>())
+        if (part->property(keepOffName).toBool() && !part->visibleRegion().isEmpty())
+            add(part);
+    return out;
+}
+
+// The controls of the frame's docked panes under their captions, on the
+// screen, which a floating bar keeps off where it finds room clear of
+// them too: in a small window the documents may leave it none.
+static std::vector<QRect> framePaneControls(const CFrameWnd* frame)
+{
+    std::vector<QRect> out;
+    QMainWindow* main = frame ? frame->mainWindow() : nullptr;
+    if (!main || !main->isVisible())
+        return out;
+    // A docked pane in front (a tab behind stands out of sight), as far as
+    // the window shows it (a column short of its floors runs past it).
+    const QRect shown(main->mapToGlobal(QPoint(0, 0)), main->size());
+    for (const QDockWidget* dock : main->findChildren<QDockWidget*>())
+        if (const QWidget* content = dock->widget(); content && dock->isVisible() && !dock->isFloating() &&
+                                                     dock->window() == main->window() && content->isVisible() &&
+                                                     !dock->visibleRegion().isEmpty())
+            if (const QRect part = QRect(content->mapToGlobal(QPoint(0, 0)), content->size()) & shown; !part.isEmpty())
+                out.push_back(part);
     return out;
 }
 
@@ -197,7 +249,7 @@ QPoint CMFCToolBar::KeepFloatingInside(std::optional<QPoint> wanted)
         return bar ? bar->pos() : QPoint();
     const QPoint from = wanted.value_or(bar->pos());
     const QPoint at = FloatingPlace(QRect(from, bar->size()), workAreaOf(bar, &from), frameCaptionButtons(frame_),
-                                    frameBarsAndCaptions(frame_, bar));
+                                    frameBarsAndCaptions(frame_, bar), framePaneControls(frame_));
     if (at != bar->pos())
         bar->move(at);
     return at;
@@ -208,8 +260,10 @@ QPoint CMFCToolBar::KeepFloatingInside(std::optional<QPoint> wanted)
 // along when its frame's window goes to another screen.
 class FloatingPlaceWatch : public QObject {
 public:
+    static inline const QString watchName = QStringLiteral("FloatingPlaceWatch");
     FloatingPlaceWatch(QToolBar* bar, HWND handle) : QObject(bar), handle_(handle)
     {
+        setObjectName(watchName);
         bar->installEventFilter(this);
         for (QScreen* screen : QGuiApplication::screens())
             watchScreen(screen);
@@ -262,6 +316,17 @@ public:
         return false;
     }
 
+    // Kept from the place its user gave it (below).
+    void keep()
+    {
+        auto* bar = DynamicDowncast<CMFCToolBar>(CWnd::FromHandle(handle_));
+        auto* widget = static_cast<QToolBar*>(parent());
+        if (!bar || !widget->isWindow() || !widget->isVisible())
+            return;
+        const QScopedValueRollback<bool> keeping(keeping_, true);
+        placed_ = bar->KeepFloatingInside(wanted_);
+    }
+
 private:
     void watchScreen(QScreen* screen)
     {
@@ -272,15 +337,6 @@ private:
     // place it takes meanwhile (the saved layout's, a float's) is told as it
     // shows and is its wanted place. A shown window may be told of a move
     // while the move runs, before placed_ holds it: that move is the look's.
-    void keep()
-    {
-        auto* bar = DynamicDowncast<CMFCToolBar>(CWnd::FromHandle(handle_));
-        auto* widget = static_cast<QToolBar*>(parent());
-        if (!bar || !widget->isWindow() || !widget->isVisible())
-            return;
-        const QScopedValueRollback<bool> keeping(keeping_, true);
-        placed_ = bar->KeepFloatingInside(wanted_);
-    }
     // A floating bar on the screen its frame leaves comes along to the
     // frame's new screen, at the same place from that screen's work area
     // (then kept inside it); hidden, it shows there later.
@@ -313,6 +369,48 @@ private:
     QPointer<QWidget> frameWindow_;
     QPointer<QScreen> frameScreen_;
 };
+
+// The parts marked to be kept off: as one shows, hides, moves or changes
+// size, the floating bars of its window look at their places again (once
+// for every change before the loop's next turn).
+class KeepOffWatch : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::Move && type != QEvent::Resize)
+            return false;
+        QPointer<QWidget> window = static_cast<QWidget*>(watched)->window();
+        if (!pending_.contains(window)) {
+            pending_.push_back(window);
+            QTimer::singleShot(0, this, [this] {
+                for (const QPointer<QWidget>& top : std::exchange(pending_, {}))
+                    if (top)
+                        for (QToolBar* bar : top->findChildren<QToolBar*>())
+                            if (auto* watch =
+                                    bar->findChild<QObject*>(FloatingPlaceWatch::watchName, Qt::FindDirectChildrenOnly))
+                                static_cast<FloatingPlaceWatch*>(watch)->keep();
+            });
+        }
+        return false;
+    }
+
+private:
+    QList<QPointer<QWidget>> pending_;
+};
+
+void CMFCToolBar::KeepFloatingBarsOff(QWidget* part)
+{
+    if (!part || part->property(keepOffName).toBool())
+        return;
+    static KeepOffWatch* const watch = [] {
+        auto* made = new KeepOffWatch;
+        made->setParent(qApp);
+        return made;
+    }();
+    part->setProperty(keepOffName, true);
+    part->installEventFilter(watch);
+}
 
 void CMFCToolBar::watchFloatingPlace()
 {
@@ -498,7 +596,7 @@ bool CMFCToolBar::FloatPane(const CRect& rect, bool show)
     // Never past the work area's edges, where its last buttons could not be
     // reached, nor over the frame's bars and the panes' captions.
     bar->move(FloatingPlace(QRect(place, bar->size()), workAreaOf(bar, &place), frameCaptionButtons(frame_),
-                            frameBarsAndCaptions(frame_, bar)));
+                            frameBarsAndCaptions(frame_, bar), framePaneControls(frame_)));
     if (show || wasVisible)
         bar->show();
     else

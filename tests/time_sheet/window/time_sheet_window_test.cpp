@@ -8,6 +8,12 @@
 #include "time_sheet/time_sheet_view.h"
 #include "time_sheet/window/sheet_window_fixture.h"
 
+#include "pane/dockable/navigator/NavigatorPanel.h"
+#include "pane/toolbar/toolbox.h"
+#include "support/mouse_drag.h"
+#include "support/screen_area.h"
+#include "support/window_manager.h"
+
 #include "common/property/frame_settings.h"
 #include "dialog/build/modal_steps.h"
 #include "support/answered_boxes.h"
@@ -26,12 +32,15 @@
 #include "resource_ids.h"
 
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include <algorithm>
 #include <cerrno>
@@ -607,3 +616,109 @@ TEST_F(TimeSheetWindows, EachLayoutSplitsTheFrameAndAChangedOptionReachesOnlyThe
     }
     setting.set(0);
 }
+
+namespace {
+
+// At 960 x 600 the floating tool box stands clear of the controls the
+// user reaches: left where the sheet bar's play button comes, it moves off
+// the bar as the sheet opens in front, also after a restart; and off a
+// docked pane's controls, the navigator dragged out to a column beside the
+// left one under it. On xcb run the X server at 960 x 600.
+TEST_F(TimeSheetWindows, TheFloatingToolBoxKeepsOffTheSheetBarAndThePanesControls)
+{
+    std::optional<ScreenArea> screen;
+    if (!onXcb())
+        screen.emplace(QRect(0, 0, 960, 600), QRect(0, 0, 960, 600));
+    const auto fit = [&] {
+        frame->widget()->setGeometry(0, 0, 960, 600);
+        ASSERT_TRUE(waitUntilFramed(frame->widget()));
+        QTest::qWait(50);
+    };
+    fit();
+    const auto open = [&]() -> TimeSheetView* {
+        auto* document = dynamic_cast<TimeSheetDocument*>(theApp.OpenDocumentFile(sheetPath.toQString()));
+        QTest::qWait(50);
+        TimeSheetView* view = viewOf(document);
+        return view && view->bar() && view->bar()->widget()->isVisible() ? view : nullptr;
+    };
+    const TimeSheetView* view = open();
+    ASSERT_NE(view, nullptr);
+    QWidget* play = view->bar()->GetDlgItem(TimeSheetDlg::playId)->widget();
+    ASSERT_TRUE(play && play->isVisible());
+    const QRect button(play->mapToGlobal(QPoint(0, 0)), play->size());
+    theApp.CloseAllDocuments(false);
+    QTest::qWait(30);
+
+    QToolBar* box = frame->GetToolBox()->toolBar();
+    ASSERT_TRUE(frame->GetToolBox()->IsFloating());
+    box->show();
+    ASSERT_TRUE(waitUntilManaged(box));
+    QTest::qWait(30);
+    // What the box lies over: the sheet bar, a docked pane's content.
+    const auto covered = [&]() -> std::string {
+        const QRect placed(box->pos(), box->size());
+        const auto onScreen = [](const QWidget* widget) {
+            return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+        };
+        std::string over;
+        if (placed.intersects(onScreen(view->bar()->widget())))
+            over += " the sheet bar";
+        for (const QDockWidget* dock : frame->mainWindow()->findChildren<QDockWidget*>())
+            if (dock->isVisible() && !dock->isFloating() && !dock->visibleRegion().isEmpty() &&
+                placed.intersects(onScreen(dock->widget())))
+                over += " " + dock->windowTitle().toStdString();
+        return over.empty()
+                   ? over
+                   : "the box " + std::to_string(placed.width()) + " x " + std::to_string(placed.height()) + " at " +
+                         std::to_string(placed.x()) + "," + std::to_string(placed.y()) + " lies over" + over;
+    };
+    const QPoint over = button.topLeft() - QPoint(8, 8);
+    box->move(over);
+    QTest::qWait(30);
+    ASSERT_EQ(box->pos(), over);
+    view = open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(covered(), "") << "the sheet opened under it";
+
+    // Left there again, over a restart.
+    theApp.CloseAllDocuments(false);
+    QTest::qWait(30);
+    box->move(over);
+    QTest::qWait(30);
+    ASSERT_EQ(box->pos(), over);
+    frame->OnClose();
+    QTest::qWait(30);
+    frame = new MainFrame;
+    theApp.m_pMainWnd = frame;
+    ASSERT_TRUE(start());
+    fit();
+    box = frame->GetToolBox()->toolBar();
+    ASSERT_TRUE(box->isVisible());
+    ASSERT_TRUE(waitUntilManaged(box));
+    view = open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(covered(), "") << "the sheet opened under it after a restart";
+
+    // The navigator dragged out to a column beside the left one, which
+    // comes under the box.
+    QMainWindow* main = frame->mainWindow();
+    QDockWidget* navigator = frame->GetNavigatorPanel()->dockWidget();
+    QDockWidget* left = nullptr;
+    for (QDockWidget* dock : main->findChildren<QDockWidget*>())
+        if (dock->isVisible() && main->dockWidgetArea(dock) == Qt::LeftDockWidgetArea && !dock->isFloating())
+            left = dock;
+    ASSERT_NE(left, nullptr) << "no left column";
+    const QRect client = main->centralWidget()->geometry();
+    const QRect column(main->mapToGlobal(QPoint(client.left(), client.top())), QSize(left->width(), client.height()));
+    ASSERT_TRUE(column.intersects(QRect(box->pos(), box->size())))
+        << "the box at " << box->x() << "," << box->y() << " is not where the column comes";
+    const QPoint from = navigator->mapToGlobal(QPoint(40, navigator->widget()->geometry().top() / 2));
+    dragOnScreen(main->window()->windowHandle(), from,
+                 main->mapToGlobal(QPoint(client.left() + 6, client.center().y())));
+    QTest::qWait(50);
+    ASSERT_EQ(main->dockWidgetArea(navigator), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(covered(), "") << "the navigator docked under it";
+    grab(QStringLiteral("time_sheet_tool_box_960x600"));
+}
+
+} // namespace

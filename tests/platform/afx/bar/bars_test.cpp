@@ -345,6 +345,25 @@ TEST(FloatingBarPlace, InsideTheWorkAreaAndOffTheCaptionButtons)
         const QPoint at = CMFCToolBar::FloatingPlace(c.bar, c.area, c.buttons, keepOff);
         EXPECT_EQ(at, c.expected) << c.name << ": " << at.x() << "," << at.y();
     }
+    // A view's bar of controls kept off, docked panes' controls at both
+    // sides kept off where the documents between them leave room: a bar too
+    // tall for the room under the view's bar lies over a pane's controls
+    // rather than over the view's bar.
+    const QRect left(0, 96, 238, 484), right(722, 96, 238, 484), sheetBar(240, 76, 480, 98);
+    const std::vector<QRect> withSheet{menu, tools, sheetBar};
+    const Case rooms[] = {
+        {"over the view's bar: below it, between the panes", {404, 100, 116, 315}, screen, QRect(), {404, 174}},
+        {"over a pane: beside it", {200, 300, 116, 200}, screen, QRect(), {238, 300}},
+        {"too tall for the room under the view's bar: beside it over a pane",
+         {404, 168, 145, 427},
+         screen,
+         QRect(),
+         {95, 168}},
+    };
+    for (const Case& c : rooms) {
+        const QPoint at = CMFCToolBar::FloatingPlace(c.bar, c.area, c.buttons, withSheet, {left, right});
+        EXPECT_EQ(at, c.expected) << c.name << ": " << at.x() << "," << at.y();
+    }
     // The title bar is the frame's top edge less its border all round.
     EXPECT_EQ(CMFCToolBar::CaptionButtons({10, 20, 660, 500}, {14, 50, 652, 466}), QRect(566, 20, 104, 30));
     EXPECT_EQ(CMFCToolBar::CaptionButtons({0, 0, 80, 400}, {2, 26, 76, 372}), QRect(0, 0, 80, 26));
