@@ -112,6 +112,18 @@ protected:
         const std::vector<QRect> parts = barsAndCaptions();
         return std::none_of(parts.begin(), parts.end(), [&](const QRect& part) { return placed.intersects(part); });
     }
+    // Clear of the docked panes' controls in front too, which a floating
+    // bar keeps off where it finds room.
+    bool clearOfPanes(const QRect& placed) const
+    {
+        QMainWindow* main = frame->mainWindow();
+        for (const QDockWidget* dock : main->findChildren<QDockWidget*>())
+            if (const QWidget* content = dock->widget();
+                content && dock->isVisible() && !dock->isFloating() && !dock->visibleRegion().isEmpty() &&
+                placed.intersects(QRect(content->mapToGlobal(QPoint(0, 0)), content->size())))
+                return false;
+        return true;
+    }
     // The shown tool box lays its buttons out in rows of three at most, one
     // of them full.
     void expectPalette(const char* name)
@@ -896,9 +908,10 @@ TEST_F(ToolBarsInFrame, TheFloatingToolBoxGoesAlongToTheFramesScreen)
         ASSERT_EQ(frame->widget()->screen(), second);
         bar = box().toolBar();
         // The same place from the new screen's corner, unless the frame's
-        // bars or a pane's caption lie there: then a clear place beside.
+        // bars, a pane's caption or its controls lie there: then a clear
+        // place beside.
         const QPoint along = second->availableGeometry().topLeft() + offset;
-        if (clearOfBars(QRect(along, bar->size())))
+        if (clearOfBars(QRect(along, bar->size())) && clearOfPanes(QRect(along, bar->size())))
             EXPECT_EQ(bar->pos(), along);
         else
             EXPECT_TRUE(clearOfBars(QRect(bar->pos(), bar->size()))) << bar->pos().x() << "," << bar->pos().y();
