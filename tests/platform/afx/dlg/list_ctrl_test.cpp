@@ -11,10 +11,13 @@
 #include <QDir>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -23,12 +26,15 @@ struct Parent : CWnd {
     std::vector<UINT> codes;
     QString lastEdit;
     bool acceptEdit = true;
+    std::function<void()> onEndEdit;
     bool OnNotify(WPARAM, LPARAM lParam, LRESULT* result) override
     {
         const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
         codes.push_back(hdr->code);
         if (hdr->code == LVN_ENDLABELEDIT) {
             lastEdit = reinterpret_cast<const NMLVDISPINFO*>(lParam)->item.text;
+            if (onEndEdit)
+                onEndEdit();
             *result = acceptEdit ? 1 : 0;
         } else {
             *result = 0;
@@ -180,5 +186,116 @@ TEST(ListCtrl, ReturnAndEnterOnAViewNotifyTheParent)
         }
     }
     list.reset();
+    parent.DestroyWindow();
+}
+
+namespace {
+
+// A report list of check boxes with rows A, B, C, none ticked.
+std::unique_ptr<CListCtrl> checkList(Parent& parent)
+{
+    auto list = CListCtrl::make(&parent, 3003, LV_VIEW_DETAILS);
+    list->widget()->setGeometry(0, 0, 300, 200);
+    list->SetExtendedStyle(LVS_EX_CHECKBOXES);
+    list->InsertColumn(0, QStringLiteral("セル"), 0, 120);
+    for (const char* text : {"A", "B", "C"})
+        list->InsertItem(list->GetItemCount(), QString::fromLatin1(text));
+    return list;
+}
+
+ListItems itemsOf(std::initializer_list<const char*> texts)
+{
+    ListItems items;
+    for (const char* text : texts)
+        items.insert(items.count(), QString::fromLatin1(text));
+    return items;
+}
+
+} // namespace
+
+namespace {
+
+// Qt's warnings while alive.
+struct QtWarnings {
+    QtWarnings() : previous(qInstallMessageHandler(&keep)) { current = this; }
+    ~QtWarnings()
+    {
+        qInstallMessageHandler(previous);
+        current = nullptr;
+    }
+    static void keep(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (current && type == QtWarningMsg)
+            current->texts.push_back(text);
+        if (current && current->previous)
+            current->previous(type, context, text);
+    }
+    static inline QtWarnings* current = nullptr;
+    QtMessageHandler previous;
+    std::vector<QString> texts;
+};
+
+bool openEditor(const CListCtrl& list)
+{
+    for (const QLineEdit* edit : list.view()->findChildren<QLineEdit*>())
+        if (edit->isVisible())
+            return true;
+    return false;
+}
+
+} // namespace
+
+// The parent hears of a label edit after the view has closed its editor,
+// ended by Return, by a click elsewhere or by EndLabelEdit: its answer may
+// refill the list or run a loop of its own (a box) with no editor left
+// open on a row that the refill drops.
+TEST(ListCtrl, ALabelEditIsToldOnceItsEditorIsClosed)
+{
+    AfxTest::ThreadScope scope;
+    Parent parent;
+    ASSERT_TRUE(parent.CreateEx(new QWidget));
+    parent.widget()->resize(300, 200);
+    auto* elsewhere = new QLineEdit(parent.widget());
+    elsewhere->setGeometry(0, 210, 100, 20);
+    enum class End { Return, FocusElsewhere, EndLabelEdit };
+    for (const End end : {End::Return, End::FocusElsewhere, End::EndLabelEdit}) {
+        SCOPED_TRACE(int(end));
+        QtWarnings warnings;
+        auto list = checkList(parent);
+        parent.widget()->show();
+        parent.widget()->activateWindow();
+        std::vector<bool> editorOpen;
+        parent.onEndEdit = [&] {
+            editorOpen.push_back(openEditor(*list));
+            list->ReplaceItems(itemsOf({"B", "C", "D"}));
+        };
+        parent.lastEdit.clear();
+        ASSERT_TRUE(list->EditLabel(0));
+        auto* edit = list->view()->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        edit->setText(QStringLiteral("D"));
+        if (end == End::Return) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(edit, &press);
+        } else if (end == End::FocusElsewhere) {
+            elsewhere->setFocus(Qt::MouseFocusReason);
+            if (openEditor(*list)) {
+                // No focus events for a window that is not active.
+                QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+                QCoreApplication::sendEvent(edit, &out);
+            }
+        } else {
+            list->EndLabelEdit();
+        }
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(parent.lastEdit, QStringLiteral("D"));
+        EXPECT_EQ(editorOpen, std::vector<bool>{false}) << "told once, the editor closed";
+        EXPECT_EQ(list->GetItemText(0, 0), QStringLiteral("B")) << "the refill stands";
+        for (const QString& text : warnings.texts)
+            ADD_FAILURE() << text.toStdString();
+        parent.onEndEdit = nullptr;
+        list.reset();
+    }
     parent.DestroyWindow();
 }
