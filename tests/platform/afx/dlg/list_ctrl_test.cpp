@@ -211,7 +211,55 @@ ListItems itemsOf(std::initializer_list<const char*> texts)
     return items;
 }
 
+std::vector<bool> checks(const CListCtrl& list)
+{
+    std::vector<bool> out;
+    for (int i = 0; i < list.GetItemCount(); ++i)
+        out.push_back(list.GetCheck(i));
+    return out;
+}
+
 } // namespace
+
+// A tick of a row's box by the user is applied on the loop's next turn; a
+// refill of the list before then leaves it unapplied, so that it never
+// lands on whatever row now stands at its index.
+TEST(ListCtrl, ATickThatMeetsARefillIsNotAppliedToTheRowNowAtItsIndex)
+{
+    AfxTest::ThreadScope scope;
+    Parent parent;
+    ASSERT_TRUE(parent.CreateEx(new QWidget));
+    parent.widget()->resize(300, 200);
+    struct Case {
+        const char* name;
+        std::function<void(CListCtrl&)> refill;
+    };
+    const Case cases[] = {
+        {"all rows replaced",
+         [](CListCtrl& l) {
+             l.ReplaceItems(itemsOf({"C", "A", "B"}));
+         }},
+        {"a row deleted", [](CListCtrl& l) { l.DeleteItem(0); }},
+        {"a row inserted", [](CListCtrl& l) { l.InsertItem(0, QStringLiteral("Z")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto list = checkList(parent);
+        parent.widget()->show();
+        auto* tree = qobject_cast<QTreeWidget*>(list->view());
+        ASSERT_NE(tree, nullptr);
+        tree->topLevelItem(0)->setCheckState(0, Qt::Checked); // as a click on A's box does
+        c.refill(*list);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(checks(*list), std::vector<bool>(std::size_t(list->GetItemCount()), false));
+        // Without a refill the tick is taken.
+        tree->topLevelItem(1)->setCheckState(0, Qt::Checked);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(list->GetCheck(1));
+        list.reset();
+    }
+    parent.DestroyWindow();
+}
 
 namespace {
 
