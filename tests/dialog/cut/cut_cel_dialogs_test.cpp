@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -27,6 +28,7 @@
 #include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -786,4 +788,35 @@ TEST(CelDialogTicks, ARenameByClicksAndKeysLeavesNoEditorBehind)
     QCoreApplication::processEvents();
     for (const QString& text : warnings.texts)
         EXPECT_FALSE(text.contains(QStringLiteral("closeEditor"))) << text.toStdString();
+}
+
+// The copy and rename dialogs shown: every column of the cel names, the
+// extension's too, is in view, and the rows A and A.R1 tell apart.
+TEST(CelDialogLists, TheCelNameColumnsFitTheShownList)
+{
+    for (const bool copy : {false, true}) {
+        SCOPED_TRACE(copy ? "copy" : "rename");
+        CutFolder f;
+        celA(f);
+        png(f, "_Paint/A.R1/A0001.png", qRgb(200, 120, 60));
+        CutPath cut(f.path());
+        Boxes boxes;
+        AfxTimerClock clock;
+        std::unique_ptr<CutCellsDlg> d;
+        if (copy)
+            d = std::make_unique<CutCopyCellsDlg>(&cut, nullptr);
+        else
+            d = std::make_unique<CutRenameCellsDlg>(&cut, nullptr);
+        runModal(*d, onShown(*d, {[&] {
+            auto* tree = qobject_cast<QTreeView*>(d->celNameList->view());
+            ASSERT_NE(tree, nullptr);
+            QHeaderView* header = tree->header();
+            const int port = tree->viewport()->width();
+            for (int c = 0; c < 3; ++c) {
+                EXPECT_GT(header->sectionSize(c), 0) << c;
+                EXPECT_LE(header->sectionPosition(c) + header->sectionSize(c), port) << c;
+            }
+            d->EndModalLoop(IDCANCEL);
+        }}));
+    }
 }
