@@ -292,31 +292,37 @@ bool CListCtrl::Create(CWnd* parent, UINT id, UINT view)
         QObject::connect(v, &QAbstractItemView::doubleClicked, v, [self] { self->notifyPlain(NM_DBLCLK); });
         v->installEventFilter(new ListKeyNotifier(*self, v));
     }
-    QObject::connect(tree, &QTreeWidget::itemChanged, tree, [self, tree](QTreeWidgetItem* item, int column) {
-        if (self->syncing_ || column != 0)
-            return;
-        const int index = item->data(0, Qt::UserRole).toInt();
-        const QVariant box = item->data(0, Qt::CheckStateRole);
-        if (box.isValid() && (box.toInt() == Qt::Checked) != self->GetCheck(index)) {
-            // The user ticked the row's box (a click on it, Space): the
-            // item's check state image changes and the parent is told as
-            // of any state change. Told on the next turn, since the parent
-            // may refill the list, whose rows Qt still uses in this call.
-            const bool checked = box.toInt() == Qt::Checked;
-            QMetaObject::invokeMethod(
-                tree,
-                [self, index, checked, fills = self->fills_, stack = QPointer<QWidget>(self->widget())] {
-                    // Nothing for a list that closed meanwhile.
-                    if (!stack || CWnd::FromWidget(stack) != self)
-                        return;
-                    if (self->fills_ == fills && self->GetCheck(index) != checked)
-                        AfxCallGuardedVoid(QStringLiteral("list check"), [&] { self->SetCheck(index, checked); });
-                },
-                Qt::QueuedConnection);
-        }
+    QObject::connect(tree, &QTreeWidget::itemChanged, tree, [self](QTreeWidgetItem* item, int column) {
+        if (!self->syncing_ && column == 0)
+            self->takeTick(item->data(0, Qt::UserRole).toInt(), item->data(0, Qt::CheckStateRole));
+    });
+    QObject::connect(tiles, &QListWidget::itemChanged, tiles, [self](QListWidgetItem* item) {
+        if (!self->syncing_)
+            self->takeTick(item->data(Qt::UserRole).toInt(), item->data(Qt::CheckStateRole));
     });
     SetView(view);
     return true;
+}
+
+void CListCtrl::takeTick(int index, const QVariant& box)
+{
+    if (!box.isValid() || (box.toInt() == Qt::Checked) == GetCheck(index))
+        return;
+    // The user ticked the item's box (a click on it, Space): the item's
+    // check state image changes and the parent is told as of any state
+    // change. Told on the next turn, since the parent may refill the list,
+    // whose items Qt still uses in this call.
+    const bool checked = box.toInt() == Qt::Checked;
+    QMetaObject::invokeMethod(
+        widget(),
+        [self = this, index, checked, fills = fills_, stack = QPointer<QWidget>(widget())] {
+            // Nothing for a list that closed meanwhile.
+            if (!stack || CWnd::FromWidget(stack) != self)
+                return;
+            if (self->fills_ == fills && self->GetCheck(index) != checked)
+                AfxCallGuardedVoid(QStringLiteral("list check"), [&] { self->SetCheck(index, checked); });
+        },
+        Qt::QueuedConnection);
 }
 
 void CListCtrl::SetExtendedStyle(UINT style)
@@ -606,6 +612,9 @@ void CListCtrl::fillTile(QListWidgetItem& tile, int index) const
         text += u'\n' + items_.text(index, 1);
     tile.setText(text);
     tile.setData(Qt::UserRole, index);
+    const UINT check = (items_.at(index).state & LVIS_STATEIMAGEMASK) >> 12;
+    if (check || (extendedStyle_ & LVS_EX_CHECKBOXES))
+        tile.setCheckState(check == 2 ? Qt::Checked : Qt::Unchecked);
 }
 
 void CListCtrl::refresh(int index)

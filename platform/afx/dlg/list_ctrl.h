@@ -1,6 +1,6 @@
 // CListCtrl: the class library's list view on a QTreeWidget in report view
 // (columns and sub-item texts) and a QListWidget in icon mode for the tile,
-// icon and list views, over the same items. The items live in a plain
+// icon and list views, over the same items, with check boxes in either. The items live in a plain
 // ListItems model of ours: texts per column, item data, state bits
 // (LVIS_FOCUSED, LVIS_SELECTED, the state image in 0xF000 whose value 2,
 // 0x2000, is the check), the caret apart from the selection, sorting with
@@ -17,6 +17,7 @@
 #include "afx/wnd/wnd.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <cstdint>
 #include <functional>
@@ -181,6 +182,8 @@ private:
     void onViewSelection();
     void notify(UINT code, int index, UINT oldState, UINT newState);
     void notifyPlain(UINT code);
+    // A check state the user set on an item's box in a view.
+    void takeTick(int index, const QVariant& box);
 
     ListItems items_;
     std::vector<QString> headings_;

@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -790,33 +791,47 @@ TEST(CelDialogTicks, ARenameByClicksAndKeysLeavesNoEditorBehind)
         EXPECT_FALSE(text.contains(QStringLiteral("closeEditor"))) << text.toStdString();
 }
 
-// The copy and rename dialogs shown: every column of the cel names, the
-// extension's too, is in view, and the rows A and A.R1 tell apart.
-TEST(CelDialogLists, TheCelNameColumnsFitTheShownList)
+// The dialogs shown: every column of the cel names, the extension's too,
+// is in view, so that the rows A and A.R1 tell apart; the drawings are a
+// multi-column list, with check boxes in the copy and delete dialogs.
+TEST(CelDialogLists, TheNamesFitTheirColumnsAndTheDrawingsFillColumns)
 {
-    for (const bool copy : {false, true}) {
-        SCOPED_TRACE(copy ? "copy" : "rename");
+    enum class Kind { Rename, Copy, Delete };
+    for (const Kind kind : {Kind::Rename, Kind::Copy, Kind::Delete}) {
+        SCOPED_TRACE(int(kind));
         CutFolder f;
         celA(f);
         png(f, "_Paint/A.R1/A0001.png", qRgb(200, 120, 60));
         CutPath cut(f.path());
         Boxes boxes;
         AfxTimerClock clock;
-        std::unique_ptr<CutCellsDlg> d;
-        if (copy)
+        std::unique_ptr<CutCelListDlg> d;
+        if (kind == Kind::Copy)
             d = std::make_unique<CutCopyCellsDlg>(&cut, nullptr);
-        else
+        else if (kind == Kind::Rename)
             d = std::make_unique<CutRenameCellsDlg>(&cut, nullptr);
+        else
+            d = std::make_unique<CutRemoveFilesDlg>(&cut, nullptr);
         runModal(*d, onShown(*d, {[&] {
-            auto* tree = qobject_cast<QTreeView*>(d->celNameList->view());
-            ASSERT_NE(tree, nullptr);
-            QHeaderView* header = tree->header();
-            const int port = tree->viewport()->width();
-            for (int c = 0; c < 3; ++c) {
-                EXPECT_GT(header->sectionSize(c), 0) << c;
-                EXPECT_LE(header->sectionPosition(c) + header->sectionSize(c), port) << c;
-            }
-            d->EndModalLoop(IDCANCEL);
-        }}));
+                                      auto* tree = qobject_cast<QTreeView*>(d->celNameList->view());
+                                      ASSERT_NE(tree, nullptr);
+                                      QHeaderView* header = tree->header();
+                                      const int port = tree->viewport()->width();
+                                      for (int c = 0; c < (kind == Kind::Delete ? 1 : 3); ++c) {
+                                          EXPECT_GT(header->sectionSize(c), 0) << c;
+                                          EXPECT_LE(header->sectionPosition(c) + header->sectionSize(c), port) << c;
+                                      }
+                                      d->celNameList->SetCheck(d->celNameList->GetItemCount() - 1, true);
+                                  },
+                                  [&] {
+                                      auto* drawings = qobject_cast<QListView*>(d->celNumberList->view());
+                                      ASSERT_NE(drawings, nullptr) << "a list, not a report";
+                                      EXPECT_EQ(drawings->flow(), QListView::TopToBottom);
+                                      EXPECT_TRUE(drawings->isWrapping());
+                                      ASSERT_GT(d->celNumberList->GetItemCount(), 0);
+                                      const QVariant box = drawings->model()->index(0, 0).data(Qt::CheckStateRole);
+                                      EXPECT_EQ(box.isValid(), kind != Kind::Rename) << "check boxes";
+                                      d->EndModalLoop(IDCANCEL);
+                                  }}));
     }
 }

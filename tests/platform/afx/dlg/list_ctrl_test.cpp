@@ -12,6 +12,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QTreeWidget>
 
@@ -221,8 +222,8 @@ std::vector<bool> checks(const CListCtrl& list)
 
 } // namespace
 
-// A tick of a row's box by the user is applied on the loop's next turn; a
-// refill of the list before then leaves it unapplied, so that it never
+// A tick of a row's box by the user (in the report or the list view) is
+// applied on the loop's next turn; a refill of the list before then leaves it unapplied, so that it never
 // lands on whatever row now stands at its index.
 TEST(ListCtrl, ATickThatMeetsARefillIsNotAppliedToTheRowNowAtItsIndex)
 {
@@ -242,22 +243,31 @@ TEST(ListCtrl, ATickThatMeetsARefillIsNotAppliedToTheRowNowAtItsIndex)
         {"a row deleted", [](CListCtrl& l) { l.DeleteItem(0); }},
         {"a row inserted", [](CListCtrl& l) { l.InsertItem(0, QStringLiteral("Z")); }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto list = checkList(parent);
-        parent.widget()->show();
-        auto* tree = qobject_cast<QTreeWidget*>(list->view());
-        ASSERT_NE(tree, nullptr);
-        tree->topLevelItem(0)->setCheckState(0, Qt::Checked); // as a click on A's box does
-        c.refill(*list);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(checks(*list), std::vector<bool>(std::size_t(list->GetItemCount()), false));
-        // Without a refill the tick is taken.
-        tree->topLevelItem(1)->setCheckState(0, Qt::Checked);
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(list->GetCheck(1));
-        list.reset();
-    }
+    // As a click on a row's box does, in the report or the list view.
+    const auto tickRow = [](CListCtrl& list, int row) {
+        if (auto* tree = qobject_cast<QTreeWidget*>(list.view()))
+            tree->topLevelItem(row)->setCheckState(0, Qt::Checked);
+        else if (auto* items = qobject_cast<QListWidget*>(list.view()))
+            items->item(row)->setCheckState(Qt::Checked);
+        else
+            ADD_FAILURE() << "no view";
+    };
+    for (const UINT view : {UINT(LV_VIEW_DETAILS), UINT(LV_VIEW_LIST)})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << ", view " << view);
+            auto list = checkList(parent);
+            list->SetView(view);
+            parent.widget()->show();
+            tickRow(*list, 0);
+            c.refill(*list);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(checks(*list), std::vector<bool>(std::size_t(list->GetItemCount()), false));
+            // Without a refill the tick is taken.
+            tickRow(*list, 1);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(list->GetCheck(1));
+            list.reset();
+        }
     parent.DestroyWindow();
 }
 
