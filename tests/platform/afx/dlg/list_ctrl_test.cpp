@@ -5,6 +5,7 @@
 #include "afx/dlg/list_ctrl.h"
 
 #include "../support/afx_fixture.h"
+#include "support/window_manager.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
@@ -322,6 +323,7 @@ TEST(ListCtrl, ALabelEditIsToldOnceItsEditorIsClosed)
         auto list = checkList(parent);
         parent.widget()->show();
         parent.widget()->activateWindow();
+        ASSERT_TRUE(Kestrova::Test::waitUntilActive(parent.widget()));
         std::vector<bool> editorOpen;
         parent.onEndEdit = [&] {
             editorOpen.push_back(openEditor(*list));
@@ -337,11 +339,6 @@ TEST(ListCtrl, ALabelEditIsToldOnceItsEditorIsClosed)
             QCoreApplication::sendEvent(edit, &press);
         } else if (end == End::FocusElsewhere) {
             elsewhere->setFocus(Qt::MouseFocusReason);
-            if (openEditor(*list)) {
-                // No focus events for a window that is not active.
-                QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
-                QCoreApplication::sendEvent(edit, &out);
-            }
         } else {
             list->EndLabelEdit();
         }
