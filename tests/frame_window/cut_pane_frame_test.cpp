@@ -7,6 +7,7 @@
 #include "common/cut/cell_data.h"
 #include "common/property/color_panel.h"
 #include "common/property/spoit_panel.h"
+#include "dialog/cut/cut_rename_cells_dlg.h"
 #include "document_view/tolmidocument.h"
 #include "document_view/tolmiview.h"
 #include "document_view/tolmiviewprivate.h"
@@ -37,9 +38,11 @@
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QTabBar>
 #include <QTest>
 #include <QThread>
@@ -1050,4 +1053,95 @@ TEST_F(CutPaneInFrame, TheBuildsSaveAllTakesEveryMarkOffBeforeItsCommandEnds)
     EXPECT_FALSE(shownTab.contains(u'*')) << qPrintable(shownTab);
     EXPECT_FALSE(shownTitle.contains(u'*')) << qPrintable(shownTitle);
     EXPECT_FALSE(shownRow.contains(u'*')) << qPrintable(shownRow);
+}
+
+// セル名の変更 with the cut's paint image open in a view, as a user goes:
+// A ticked by its box, its new name typed after a double click, Return,
+// 開始, はい to the box of the open views. The view closes, the cel is
+// renamed, and no item editor is left to a view that let it go.
+TEST_F(CutPaneInFrame, ARenameWithItsDrawingOpenClosesTheViewAndRenames)
+{
+    writeImage(cut.line("a0001.png"), 0, 64, 48, 0xFF000000u);
+    pane->OpenCut(fos::wpath_class(cut.dir().filePath(QStringLiteral("cut"))));
+    Kestrova::Test::settleEvents(30);
+    const fos::wpath_class image = cut.paint("a0001.png");
+    theApp.OpenImageFiles({image});
+    Kestrova::Test::settleEvents(30);
+    ASSERT_NE(theApp.FindOpenDocument(image), nullptr);
+    std::vector<QString> boxes;
+    boxAnswer = [&](const QString& text, unsigned) {
+        boxes.push_back(text);
+        return int(IDYES);
+    };
+    std::vector<QString> warnings;
+    static std::vector<QString>* kept = nullptr;
+    kept = &warnings;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtWarningMsg && kept)
+                kept->push_back(text);
+        });
+    // The dialog's road, one step a turn once the step before has shown;
+    // the fixture's clock runs the window timers.
+    int step = 0;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto* d = dynamic_cast<CutRenameCellsDlg*>(CWnd::FromWidget(QApplication::activeModalWidget()));
+        if (!d || !d->celNameList || !Kestrova::Test::waitUntilManaged(d->widget()))
+            return;
+        QAbstractItemView* names = d->celNameList->view();
+        const QRect row = names->visualRect(names->model()->index(0, 0));
+        const auto clickAt = [names](QPoint at, bool twice) {
+            QCursor::setPos(names->viewport()->mapToGlobal(at));
+            QTest::mouseClick(names->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            if (twice) {
+                QTest::mousePress(names->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+                QMouseEvent dbl(QEvent::MouseButtonDblClick, at, names->viewport()->mapToGlobal(at), Qt::LeftButton,
+                                Qt::LeftButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(names->viewport(), &dbl);
+                QTest::mouseRelease(names->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            }
+        };
+        switch (step) {
+        case 0:
+            clickAt(QPoint(row.left() + d->celNameList->checkZoneWidth / 2, row.center().y()), false);
+            ++step;
+            break;
+        case 1:
+            if (!d->celNameList->GetCheck(0))
+                return;
+            clickAt(QPoint(row.left() + d->celNameList->checkZoneWidth + 8, row.center().y()), true);
+            ++step;
+            break;
+        case 2:
+            clock.advance(5); // the edit starts 5 ms after the click
+            if (!d->LabelEditor())
+                return;
+            QTest::keyClicks(d->LabelEditor(), QStringLiteral("B"));
+            QTest::keyClick(d->LabelEditor(), Qt::Key_Return);
+            ++step;
+            break;
+        case 3:
+            if (d->celNameList->GetItemText(0, 0) != QStringLiteral("B"))
+                return;
+            QTest::mouseClick(d->GetDlgItem(IDOK)->widget(), Qt::LeftButton);
+            ++step;
+            break;
+        default: break;
+        }
+    });
+    driver.start(20);
+    pane->tabWnd().d().view.listWindow().RunCelDialog(ID_CUT_RENAME_CEL);
+    driver.stop();
+    Kestrova::Test::settleEvents(30);
+    qInstallMessageHandler(previous);
+    kept = nullptr;
+    EXPECT_EQ(step, 4) << "the road went to 開始";
+    EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [](const QString& t) {
+        return t.startsWith(QStringLiteral("ビューが開かれています"));
+    })) << "the open view was asked about";
+    EXPECT_EQ(theApp.FindOpenDocument(image), nullptr) << "its view closed";
+    EXPECT_TRUE(fos::is_regular(fos::wpath_class(cut.dir().filePath(QStringLiteral("cut/_Paint/B/B0001.png")))));
+    for (const QString& text : warnings)
+        EXPECT_FALSE(text.contains(QStringLiteral("Editor"))) << text.toStdString();
 }

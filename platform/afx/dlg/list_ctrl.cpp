@@ -4,15 +4,18 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 // ---- the plain model ----
 
@@ -110,6 +113,15 @@ void ListItems::sort(const std::function<int(LPARAM, LPARAM, LPARAM)>& compare, 
 class ListCtrlDelegate : public QStyledItemDelegate {
 public:
     ListCtrlDelegate(CListCtrl& list, QObject* parent) : QStyledItemDelegate(parent), list_(list) {}
+    // The edited text is kept, not written into the view's item: the parent
+    // hears of it once the view has closed the editor, since its answer may
+    // refill the list (and so drop the rows and the editor Qt still uses
+    // while it commits) or show a box with a loop of its own.
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
+    {
+        if (const auto* edit = qobject_cast<const QLineEdit*>(editor))
+            list_.endedEdit_ = CListCtrl::EndedEdit{index.data(Qt::UserRole).toInt(), edit->text(), list_.fills_};
+    }
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::paint(painter, option, index);
@@ -128,6 +140,84 @@ namespace {
 QTreeWidget* treeOf(const CListCtrl& c) { return c.widget()->findChild<QTreeWidget*>(); }
 QListWidget* tilesOf(const CListCtrl& c) { return c.widget()->findChild<QListWidget*>(); }
 } // namespace
+
+// The report view. Its caret is a row, kept on column 0 whichever cell was
+// clicked: Space then ticks the row's box, and showing the caret scrolls
+// the rows only, never the columns sideways.
+class ListTree : public QTreeWidget {
+public:
+    explicit ListTree(CListCtrl& list) : list_(list) {}
+    void endEdit()
+    {
+        if (QWidget* editor = editing_.isValid() ? indexWidget(editing_) : nullptr) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    }
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
+    {
+        if (current.isValid() && current.column() != 0) {
+            selectionModel()->setCurrentIndex(current.siblingAtColumn(0), QItemSelectionModel::NoUpdate);
+            return;
+        }
+        QTreeWidget::currentChanged(current, previous);
+    }
+    void scrollTo(const QModelIndex& index, ScrollHint hint) override
+    {
+        const int across = horizontalScrollBar()->value();
+        QTreeWidget::scrollTo(index, hint);
+        horizontalScrollBar()->setValue(across);
+    }
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override
+    {
+        const bool started = QTreeWidget::edit(index, trigger, event);
+        if (started && state() == EditingState)
+            editing_ = index;
+        return started;
+    }
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        QTreeWidget::closeEditor(editor, hint);
+        list_.tellEndedEdit();
+    }
+
+private:
+    CListCtrl& list_;
+    QPersistentModelIndex editing_;
+};
+
+// The tile, icon and list views.
+class ListTiles : public QListWidget {
+public:
+    explicit ListTiles(CListCtrl& list) : list_(list) {}
+    void endEdit()
+    {
+        if (QWidget* editor = editing_.isValid() ? indexWidget(editing_) : nullptr) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    }
+
+protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override
+    {
+        const bool started = QListWidget::edit(index, trigger, event);
+        if (started && state() == EditingState)
+            editing_ = index;
+        return started;
+    }
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        QListWidget::closeEditor(editor, hint);
+        list_.tellEndedEdit();
+    }
+
+private:
+    CListCtrl& list_;
+    QPersistentModelIndex editing_;
+};
 
 std::unique_ptr<CListCtrl> CListCtrl::make(CWnd* parent, UINT id, UINT view)
 {
@@ -172,11 +262,11 @@ void CListCtrl::notifyPlain(UINT code)
 bool CListCtrl::Create(CWnd* parent, UINT id, UINT view)
 {
     auto* stack = new QStackedWidget(parent && parent->widget() ? parent->widget() : nullptr);
-    auto* tree = new QTreeWidget;
+    auto* tree = new ListTree(*this);
     tree->setRootIsDecorated(false);
     tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    auto* tiles = new QListWidget;
+    auto* tiles = new ListTiles(*this);
     tiles->setViewMode(QListView::IconMode);
     tiles->setResizeMode(QListView::Adjust);
     tiles->setFlow(QListView::LeftToRight);
@@ -202,38 +292,37 @@ bool CListCtrl::Create(CWnd* parent, UINT id, UINT view)
         QObject::connect(v, &QAbstractItemView::doubleClicked, v, [self] { self->notifyPlain(NM_DBLCLK); });
         v->installEventFilter(new ListKeyNotifier(*self, v));
     }
-    QObject::connect(tree, &QTreeWidget::itemChanged, tree, [self, tree](QTreeWidgetItem* item, int column) {
-        if (self->syncing_ || column != 0)
-            return;
-        const int index = item->data(0, Qt::UserRole).toInt();
-        const QVariant box = item->data(0, Qt::CheckStateRole);
-        if (box.isValid() && (box.toInt() == Qt::Checked) != self->GetCheck(index)) {
-            // The user ticked the row's box (a click on it, Space): the
-            // item's check state image changes and the parent is told as
-            // of any state change. Told on the next turn, since the parent
-            // may refill the list, whose rows Qt still uses in this call.
-            const bool checked = box.toInt() == Qt::Checked;
-            QMetaObject::invokeMethod(
-                tree,
-                [self, index, checked, fills = self->fills_, stack = QPointer<QWidget>(self->widget())] {
-                    // Nothing for a list that closed meanwhile.
-                    if (!stack || CWnd::FromWidget(stack) != self)
-                        return;
-                    if (self->fills_ == fills && self->GetCheck(index) != checked)
-                        AfxCallGuardedVoid(QStringLiteral("list check"), [&] { self->SetCheck(index, checked); });
-                },
-                Qt::QueuedConnection);
-            return;
-        }
-        if (item->text(0) != self->GetItemText(index, 0))
-            self->finishLabelEdit(index, item->text(0));
+    QObject::connect(tree, &QTreeWidget::itemChanged, tree, [self](QTreeWidgetItem* item, int column) {
+        if (!self->syncing_ && column == 0)
+            self->takeTick(item->data(0, Qt::UserRole).toInt(), item->data(0, Qt::CheckStateRole));
     });
     QObject::connect(tiles, &QListWidget::itemChanged, tiles, [self](QListWidgetItem* item) {
         if (!self->syncing_)
-            self->finishLabelEdit(item->data(Qt::UserRole).toInt(), item->text());
+            self->takeTick(item->data(Qt::UserRole).toInt(), item->data(Qt::CheckStateRole));
     });
     SetView(view);
     return true;
+}
+
+void CListCtrl::takeTick(int index, const QVariant& box)
+{
+    if (!box.isValid() || (box.toInt() == Qt::Checked) == GetCheck(index))
+        return;
+    // The user ticked the item's box (a click on it, Space): the item's
+    // check state image changes and the parent is told as of any state
+    // change. Told on the next turn, since the parent may refill the list,
+    // whose items Qt still uses in this call.
+    const bool checked = box.toInt() == Qt::Checked;
+    QMetaObject::invokeMethod(
+        widget(),
+        [self = this, index, checked, fills = fills_, stack = QPointer<QWidget>(widget())] {
+            // Nothing for a list that closed meanwhile.
+            if (!stack || CWnd::FromWidget(stack) != self)
+                return;
+            if (self->fills_ == fills && self->GetCheck(index) != checked)
+                AfxCallGuardedVoid(QStringLiteral("list check"), [&] { self->SetCheck(index, checked); });
+        },
+        Qt::QueuedConnection);
 }
 
 void CListCtrl::SetExtendedStyle(UINT style)
@@ -409,6 +498,7 @@ bool CListCtrl::EditLabel(int index)
     if (CWnd* parent = GetParent())
         if (parent->deliver(WM_NOTIFY, GetDlgCtrlID(), LPARAM(&info.hdr), nullptr) != 0)
             return false;
+    endedEdit_.reset();
     if (view_ == LV_VIEW_DETAILS) {
         QTreeWidget* tree = treeOf(*this);
         tree->editItem(tree->topLevelItem(index), 0);
@@ -416,6 +506,22 @@ bool CListCtrl::EditLabel(int index)
         tilesOf(*this)->editItem(tilesOf(*this)->item(index));
     }
     return true;
+}
+
+void CListCtrl::EndLabelEdit()
+{
+    if (auto* tree = static_cast<ListTree*>(treeOf(*this)))
+        tree->endEdit();
+    if (auto* tiles = static_cast<ListTiles*>(tilesOf(*this)))
+        tiles->endEdit();
+}
+
+void CListCtrl::tellEndedEdit()
+{
+    // An edit whose rows were refilled meanwhile has lost its row.
+    const std::optional<EndedEdit> ended = std::exchange(endedEdit_, std::nullopt);
+    if (ended && ended->fills == fills_)
+        AfxCallGuardedVoid(QStringLiteral("list label edit"), [&] { finishLabelEdit(ended->index, ended->text); });
 }
 
 void CListCtrl::finishLabelEdit(int index, const QString& text)
@@ -428,8 +534,13 @@ void CListCtrl::finishLabelEdit(int index, const QString& text)
     info.item.mask = 1; // LVIF_TEXT
     info.item.text = text;
     LRESULT accept = 1;
+    const std::uint64_t fills = fills_;
     if (CWnd* parent = GetParent())
         accept = parent->deliver(WM_NOTIFY, GetDlgCtrlID(), LPARAM(&info.hdr), nullptr);
+    // A parent that refilled the list in its answer has put the text in
+    // place itself; the row at index may now be another.
+    if (fills_ != fills)
+        return;
     if (accept)
         items_.setText(index, 0, text);
     refresh(index); // a refused text goes back in the view
@@ -501,6 +612,9 @@ void CListCtrl::fillTile(QListWidgetItem& tile, int index) const
         text += u'\n' + items_.text(index, 1);
     tile.setText(text);
     tile.setData(Qt::UserRole, index);
+    const UINT check = (items_.at(index).state & LVIS_STATEIMAGEMASK) >> 12;
+    if (check || (extendedStyle_ & LVS_EX_CHECKBOXES))
+        tile.setCheckState(check == 2 ? Qt::Checked : Qt::Unchecked);
 }
 
 void CListCtrl::refresh(int index)

@@ -1,12 +1,12 @@
 // CListCtrl: the class library's list view on a QTreeWidget in report view
 // (columns and sub-item texts) and a QListWidget in icon mode for the tile,
-// icon and list views, over the same items. The items live in a plain
+// icon and list views, over the same items, with check boxes in either. The items live in a plain
 // ListItems model of ours: texts per column, item data, state bits
 // (LVIS_FOCUSED, LVIS_SELECTED, the state image in 0xF000 whose value 2,
 // 0x2000, is the check), the caret apart from the selection, sorting with
 // the class library's callback. Label editing sends LVN_BEGINLABELEDIT and
 // LVN_ENDLABELEDIT to the parent (an answer of 0 to the end refuses the
-// new text); a click, a double click and a key press on the view send
+// new text), the end once the view has closed its editor; a click, a double click and a key press on the view send
 // NM_CLICK, NM_DBLCLK and LVN_KEYDOWN (an NMHDR), Return or Enter then
 // NM_RETURN besides; a tick of a row's check box by the user (a click on
 // it, Space) sets its state image and sends LVN_ITEMCHANGED with the old
@@ -17,9 +17,11 @@
 #include "afx/wnd/wnd.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QAbstractItemView;
@@ -168,6 +170,8 @@ public:
     QAbstractItemView* view() const;
     // Ends a label edit with text (accepted unless the parent answers 0).
     void finishLabelEdit(int index, const QString& text);
+    // Commits and closes an open label editor, as a click elsewhere does.
+    void EndLabelEdit();
 
 private:
     void rebuild();
@@ -178,6 +182,8 @@ private:
     void onViewSelection();
     void notify(UINT code, int index, UINT oldState, UINT newState);
     void notifyPlain(UINT code);
+    // A check state the user set on an item's box in a view.
+    void takeTick(int index, const QVariant& box);
 
     ListItems items_;
     std::vector<QString> headings_;
@@ -185,8 +191,20 @@ private:
     UINT extendedStyle_ = 0;
     CustomDraw customDraw_;
     bool syncing_ = false;
-    // Counts the views' rebuilds: a tick noticed before one is dropped.
+    // Counts the views' rebuilds: a tick or an edit noticed before one is
+    // dropped.
     std::uint64_t fills_ = 0;
+    // The text of an edit the view committed, told the parent once the
+    // view has closed its editor.
+    struct EndedEdit {
+        int index;
+        QString text;
+        std::uint64_t fills;
+    };
+    std::optional<EndedEdit> endedEdit_;
+    void tellEndedEdit();
     friend class ListCtrlDelegate;
     friend class ListKeyNotifier;
+    friend class ListTree;
+    friend class ListTiles;
 };

@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QTimerEvent>
 #include <QWheelEvent>
 #include <QWidget>
@@ -263,10 +264,44 @@ AfxWindowCreationHook AfxSetWindowCreationHook(AfxWindowCreationHook hook)
     return std::exchange(windowCreationHook(), std::move(hook));
 }
 
+namespace {
+
+// An owned window minimised by its own title bar's button, which gives it
+// the keyboard first, is shown again at once: a window manager minimises
+// the owner with its windows (openbox offers the button whatever the
+// window asks), leaving nothing on the screen to bring them back. The
+// owner's own minimise, with another window active, stands.
+class OwnedWindowMinimise : public QObject {
+public:
+    explicit OwnedWindowMinimise(QWidget* window) : QObject(window)
+    {
+        setObjectName(QStringLiteral("afxOwnedWindowMinimise"));
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::WindowStateChange)
+            return false;
+        auto* window = static_cast<QWidget*>(watched);
+        if (window->isMinimized() && QApplication::activeWindow() == window)
+            QTimer::singleShot(0, window, [window] {
+                window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+                window->show();
+            });
+        return false;
+    }
+};
+
+} // namespace
+
 void AfxMakeOwnedWindow(QWidget* window, QWidget* owner, Qt::WindowFlags kind)
 {
     if (!window)
         return;
+    if (!window->findChild<OwnedWindowMinimise*>(QStringLiteral("afxOwnedWindowMinimise"), Qt::FindDirectChildrenOnly))
+        new OwnedWindowMinimise(window);
     if (!owner)
         if (CWinApp* app = AfxGetApp(); app && app->GetMainWnd())
             owner = app->GetMainWnd()->widget();
@@ -274,7 +309,9 @@ void AfxMakeOwnedWindow(QWidget* window, QWidget* owner, Qt::WindowFlags kind)
         owner = nullptr;
     // Qt makes the owner's window the transient parent of a window with a
     // parent; X11 names it only for these two kinds.
-    const Qt::WindowFlags hints = kind & ~Qt::WindowType_Mask;
+    // Minimised or maximised on its own it would leave its owner: the
+    // buttons are not asked for.
+    const Qt::WindowFlags hints = kind & ~Qt::WindowType_Mask & ~Qt::WindowMinMaxButtonsHint;
     const Qt::WindowType type = (kind & Qt::WindowType_Mask) == Qt::Tool ? Qt::Tool : Qt::Dialog;
     if (window->parentWidget() != owner || window->windowFlags() != (type | hints))
         window->setParent(owner, type | hints);

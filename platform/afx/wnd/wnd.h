@@ -271,5 +271,8 @@ AfxWindowCreationHook AfxSetWindowCreationHook(AfxWindowCreationHook hook);
 // Qt::Tool (floating tool windows) with their hints; a plain Qt::Window is
 // made a Qt::Dialog, since a window manager stacks only those kinds over
 // their owner. Every top-level window the program makes for another is
-// made here; the window is hidden until its user shows it.
+// made here; the window is hidden until its user shows it. It asks for no
+// minimise or maximise button, and one minimised by its own title bar's
+// button (a window manager may offer one anyway) is shown again at once,
+// since the window manager minimises its owner with it.
 void AfxMakeOwnedWindow(QWidget* window, QWidget* owner, Qt::WindowFlags kind = Qt::Dialog);

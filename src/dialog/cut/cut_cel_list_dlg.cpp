@@ -32,9 +32,9 @@ CutCelListDlg::~CutCelListDlg() = default;
 
 void CutCelListDlg::BindLists(bool nameHeader)
 {
-    celNameList = BindCutList(*this, namesId, nameHeader, true);
-    celNumberList = BindCutList(*this, numbersId, false, true);
-    targetList = BindCutList(*this, targetsId, false, false);
+    celNameList = BindCutList(*this, namesId, nameHeader ? CutListView::ReportWithHeader : CutListView::Report, true);
+    celNumberList = BindCutList(*this, numbersId, CutListView::List, true);
+    targetList = BindCutList(*this, targetsId, CutListView::Report, false);
     preview = BindCutPreview(*this, previewOwner_);
 }
 

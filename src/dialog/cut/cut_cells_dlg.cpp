@@ -251,6 +251,11 @@ bool CutCellsDlg::PreTranslateMessage(MSG* msg)
 
 void CutCellsDlg::OnOK()
 {
+    // A name still being edited is taken (or refused) first, and no editor
+    // is left open while the boxes of Start or of the command run.
+    KillEditTimers();
+    if (celNameList)
+        celNameList->EndLabelEdit();
     std::optional<CutCelTables::Refusal> refusal;
     guarded(__LINE__, [&] { refusal = tables.CheckForOK(); });
     if (refusal) {

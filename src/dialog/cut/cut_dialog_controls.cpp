@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QToolTip>
 #include <QTreeView>
 #include <QValidator>
@@ -42,14 +43,24 @@ private:
 
 } // namespace
 
-ListCtrl* BindCutList(CDialog& dialog, UINT id, bool header, bool singleSelection)
+ListCtrl* BindCutList(CDialog& dialog, UINT id, CutListView view, bool singleSelection)
 {
     CWnd* placeholder = dialog.GetDlgItem(id);
     auto list = std::make_unique<ListCtrl>();
-    if (!list->Create(&dialog, id, LV_VIEW_DETAILS))
+    if (!list->Create(&dialog, id, view == CutListView::List ? LV_VIEW_LIST : LV_VIEW_DETAILS))
         return nullptr;
     if (auto* tree = qobject_cast<QTreeView*>(list->view()))
-        tree->setHeaderHidden(!header);
+        tree->setHeaderHidden(view != CutListView::ReportWithHeader);
+    if (auto* items = qobject_cast<QListView*>(list->view())) {
+        // Top to bottom, then the next column, scrolled sideways.
+        items->setViewMode(QListView::ListMode);
+        items->setFlow(QListView::TopToBottom);
+        items->setWrapping(true);
+        items->setResizeMode(QListView::Adjust);
+        items->setMovement(QListView::Static);
+        items->setUniformItemSizes(true);
+        items->setGridSize(QSize());
+    }
     if (placeholder && placeholder->widget()) {
         list->widget()->setGeometry(placeholder->widget()->geometry());
         placeholder->widget()->hide();

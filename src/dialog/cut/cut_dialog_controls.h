@@ -19,9 +19,15 @@ namespace Kestrova {
 
 class D2DBmpWnd;
 
-// A ListCtrl in report view in place of the template's control id (list
-// mode shows no check boxes here, so the drawings use a header-less report).
-ListCtrl* BindCutList(CDialog& dialog, UINT id, bool header, bool singleSelection);
+// A ListCtrl in place of the template's control id: a report with or
+// without its column header, or a multi-column list.
+enum class CutListView { Report, ReportWithHeader, List };
+ListCtrl* BindCutList(CDialog& dialog, UINT id, CutListView view, bool singleSelection);
+// A report, with its header when asked.
+inline ListCtrl* BindCutList(CDialog& dialog, UINT id, bool header, bool singleSelection)
+{
+    return BindCutList(dialog, id, header ? CutListView::ReportWithHeader : CutListView::Report, singleSelection);
+}
 // The preview window in place of the template's static control IDC_LABEL_1.
 D2DBmpWnd* BindCutPreview(CDialog& dialog, std::unique_ptr<D2DBmpWnd>& owner);
 

@@ -75,7 +75,7 @@ void CutMoveFilesDlg::DoDataExchange(CDataExchange* dx)
     addAllButton = item<CButton>(addAllId);
     removeAllButton = item<CButton>(removeAllId);
     letterCheck = item<CButton>(letterId);
-    celNameList = BindCutList(*this, namesId, false, true);
+    celNameList = BindCutList(*this, namesId, CutListView::Report, true);
     sourceFileList = item<CListBox>(sourcesId);
     newNumberList = item<CListBox>(numbersId);
     takeCombo = item<CComboBox>(takeId);

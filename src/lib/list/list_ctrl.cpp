@@ -74,6 +74,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* port = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Resize) {
+            if (port == viewport(list_))
+                list_.Refit();
+            return false;
+        }
         if (event->type() == QEvent::ToolTip) {
             auto* help = static_cast<QHelpEvent*>(event);
             const QString text = list_.ToolTipAt(help->pos());
@@ -341,10 +346,9 @@ void ListCtrl::fill(const std::vector<ListRow>& rows, bool keepSelection)
             kept.setHeight(std::max(kept.height(), checkHeight + 4));
         }
         if (kept.width() > 0) {
-            if (GetView() == LV_VIEW_DETAILS || GetView() == LV_VIEW_LIST)
-                FitColumnWidths(kept, checkBoxes);
-            else if (GetView() == LV_VIEW_TILE)
-                UpdateTileInfo(kept, checkBoxes);
+            fitKept_ = kept;
+            fitCheckBoxes_ = checkBoxes;
+            Refit();
         }
     });
     widget()->setUpdatesEnabled(true);
@@ -364,6 +368,16 @@ int ListCtrl::textWidth(const QFontMetrics& metrics, const QString& text)
     const int width = metrics.horizontalAdvance(text);
     widths_.insert(text, width);
     return width;
+}
+
+void ListCtrl::Refit()
+{
+    if (!fitKept_.isValid() || GetSafeHwnd() == nullHwnd)
+        return;
+    if (GetView() == LV_VIEW_DETAILS || GetView() == LV_VIEW_LIST)
+        FitColumnWidths(fitKept_, fitCheckBoxes_);
+    else if (GetView() == LV_VIEW_TILE)
+        UpdateTileInfo(fitKept_, fitCheckBoxes_);
 }
 
 void ListCtrl::FitColumnWidths(QSize kept, bool checkBoxes)

@@ -1,9 +1,10 @@
 // ListCtrl: the list control of the panes and dialogs, on CListCtrl. It is
 // refilled as a whole from a row model while keeping the user's selection
 // (by first-column text) and scroll position, fits its column widths or
-// its tile size to the texts, and turns a pen's barrel-button tap into a
-// context-menu request for its owner. The fitting rules are plain
-// functions (ListColumnWidths, ListTileSize).
+// its tile size to the texts (again when its client area is resized), and
+// turns a pen's barrel-button tap into a context-menu request for its
+// owner. The fitting rules are plain functions (ListColumnWidths,
+// ListTileSize).
 #pragma once
 
 #include "afx/dlg/list_ctrl.h"
@@ -106,6 +107,10 @@ public:
     void DeleteItems(std::vector<int>& indices);
     void FitColumnWidths(QSize kept, bool checkBoxes);
     void UpdateTileInfo(QSize kept, bool checkBoxes);
+    // Fits the columns or the tiles again to the last fill's texts; the
+    // list does so whenever its view's client area changes size (a list
+    // filled before its window had its size, a pane resized).
+    void Refit();
 
     // The text of the cell under a point of the view's viewport: the tool
     // tip there; empty for no cell or an empty one.
@@ -137,6 +142,8 @@ private:
     int textWidth(const QFontMetrics& metrics, const QString& text);
     int clientWidth() const;
     CWnd* owner_ = nullptr;
+    QSize fitKept_;
+    bool fitCheckBoxes_ = false;
     QFont widthFont_;
     QHash<QString, int> widths_;
 };

@@ -14,14 +14,22 @@
 #include "dialog/cut/cut_dialog_fixture.h"
 #include "support/window_manager.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QEventLoop>
+#include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTest>
+#include <QTimer>
+#include <QTreeView>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -637,4 +645,193 @@ TEST(CelDialogTicks, RenameAndCopyTakeTheTicksOfTheirNames)
             for (const QString& move : f.relative(plan))
                 EXPECT_TRUE(move.contains(QStringLiteral("/C/C000"))) << move.toStdString();
         }
+}
+
+// ---- the rename dialog on the road of a user who edits with clicks and keys
+
+namespace {
+
+// Qt's warnings while alive, kept.
+class QtWarnings {
+public:
+    QtWarnings() : previous_(qInstallMessageHandler(&QtWarnings::keep)) { current_ = this; }
+    ~QtWarnings()
+    {
+        qInstallMessageHandler(previous_);
+        current_ = nullptr;
+    }
+    QtWarnings(const QtWarnings&) = delete;
+    QtWarnings& operator=(const QtWarnings&) = delete;
+    std::vector<QString> texts;
+
+private:
+    static void keep(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (current_ && type == QtWarningMsg)
+            current_->texts.push_back(text);
+        if (current_ && current_->previous_)
+            current_->previous_(type, context, text);
+    }
+    static inline QtWarnings* current_ = nullptr;
+    QtMessageHandler previous_;
+};
+
+// The point of a row's cell in its view's viewport.
+QPoint cellPoint(ListCtrl& list, int row, int column)
+{
+    QAbstractItemView* view = list.view();
+    const QRect cell = view->visualRect(view->model()->index(row, column));
+    return column == 0 ? QPoint(std::min(cell.right() - 2, checkBoxOf(list, row).right() + 12), cell.center().y())
+                       : cell.center();
+}
+
+// A double click as the window system gives it: a click, then a press
+// that makes the double click, and its release.
+void doubleClickAt(QAbstractItemView* view, QPoint at)
+{
+    QWidget* port = view->viewport();
+    QCursor::setPos(port->mapToGlobal(at));
+    QTest::mouseClick(port, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, at);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, at, port->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(port, &twice);
+    QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+// A key or a text to the widget with the keyboard focus, as typed.
+void typeKey(Qt::Key key)
+{
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClick(target, key);
+}
+
+void typeText(const char* text)
+{
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClicks(target, QString::fromLatin1(text));
+}
+
+} // namespace
+
+// セル名の変更: a tick by the box, a click on the 現セル名 cell (the list
+// stays put) and Space there (the row's tick goes and comes back), F2, B
+// and Return (no name typed: its box), a double click on the 新セル名 cell,
+// B, Return and 開始; then, as the command does with the dialog still
+// alive, a box that runs its own loop. No item editor may outlive its row
+// or be told to close by a view that no longer holds it.
+TEST(CelDialogTicks, ARenameByClicksAndKeysLeavesNoEditorBehind)
+{
+    CutFolder f;
+    celA(f);
+    CutPath cut(f.path());
+    Boxes boxes;
+    AfxTimerClock clock;
+    QtWarnings warnings;
+    auto d = std::make_unique<CutRenameCellsDlg>(&cut, nullptr);
+    QAbstractItemView* view = nullptr;
+    const auto result = runModal(
+        *d, onShown(*d, {[&] {
+                             ASSERT_EQ(column(*d->celNameList, 1), (std::vector<QString>{QStringLiteral("A")}));
+                             view = d->celNameList->view();
+                             tick(*d->celNameList, 0, Tick::ClickOnBox);
+                         },
+                         [&] {
+                             EXPECT_TRUE(d->celNameList->GetCheck(0));
+                             clickAt(view, cellPoint(*d->celNameList, 0, 1));
+                             EXPECT_EQ(view->horizontalScrollBar()->value(), 0) << "the list keeps its columns";
+                             QTest::keyClick(view, Qt::Key_Space);
+                         },
+                         [&] {
+                             EXPECT_FALSE(d->celNameList->GetCheck(0)) << "Space clears the row's tick";
+                             QTest::keyClick(view, Qt::Key_Space);
+                         },
+                         [&] {
+                             EXPECT_TRUE(d->celNameList->GetCheck(0)) << "Space ticks the row";
+                             EXPECT_EQ(view->horizontalScrollBar()->value(), 0);
+                             typeKey(Qt::Key_F2);
+                             typeText("B");
+                             typeKey(Qt::Key_Return);
+                         },
+                         [&] {
+                             clock.advance(5);
+                             doubleClickAt(view, cellPoint(*d->celNameList, 0, 0));
+                             clock.advance(5);
+                         },
+                         [&] {
+                             clock.advance(5);
+                             ASSERT_NE(d->LabelEditor(), nullptr) << "the double click edits the new name";
+                             typeText("B");
+                             typeKey(Qt::Key_Return);
+                         },
+                         [&] {
+                             clock.advance(5);
+                             EXPECT_EQ(d->celNameList->GetItemText(0, 0), QStringLiteral("B"));
+                             pressStart(*d);
+                         }}));
+    EXPECT_EQ(result, IDOK);
+    MovePlan plan;
+    ASSERT_TRUE(d->GetRenamePlan(plan));
+    EXPECT_EQ(f.relative(plan).size(), 6u) << "every image of A";
+    // The box of the open views: its own loop runs while the dialog lives.
+    {
+        QEventLoop loop;
+        QTimer::singleShot(50, &loop, &QEventLoop::quit);
+        QTimer ticks;
+        QObject::connect(&ticks, &QTimer::timeout, [&] { clock.advance(100); });
+        ticks.start(5);
+        loop.exec();
+    }
+    d.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    for (const QString& text : warnings.texts)
+        EXPECT_FALSE(text.contains(QStringLiteral("closeEditor"))) << text.toStdString();
+}
+
+// The dialogs shown: every column of the cel names, the extension's too,
+// is in view, so that the rows A and A.R1 tell apart; the drawings are a
+// multi-column list, with check boxes in the copy and delete dialogs.
+TEST(CelDialogLists, TheNamesFitTheirColumnsAndTheDrawingsFillColumns)
+{
+    enum class Kind { Rename, Copy, Delete };
+    for (const Kind kind : {Kind::Rename, Kind::Copy, Kind::Delete}) {
+        SCOPED_TRACE(int(kind));
+        CutFolder f;
+        celA(f);
+        png(f, "_Paint/A.R1/A0001.png", qRgb(200, 120, 60));
+        CutPath cut(f.path());
+        Boxes boxes;
+        AfxTimerClock clock;
+        std::unique_ptr<CutCelListDlg> d;
+        if (kind == Kind::Copy)
+            d = std::make_unique<CutCopyCellsDlg>(&cut, nullptr);
+        else if (kind == Kind::Rename)
+            d = std::make_unique<CutRenameCellsDlg>(&cut, nullptr);
+        else
+            d = std::make_unique<CutRemoveFilesDlg>(&cut, nullptr);
+        runModal(*d, onShown(*d, {[&] {
+                                      auto* tree = qobject_cast<QTreeView*>(d->celNameList->view());
+                                      ASSERT_NE(tree, nullptr);
+                                      QHeaderView* header = tree->header();
+                                      const int port = tree->viewport()->width();
+                                      for (int c = 0; c < (kind == Kind::Delete ? 1 : 3); ++c) {
+                                          EXPECT_GT(header->sectionSize(c), 0) << c;
+                                          EXPECT_LE(header->sectionPosition(c) + header->sectionSize(c), port) << c;
+                                      }
+                                      d->celNameList->SetCheck(d->celNameList->GetItemCount() - 1, true);
+                                  },
+                                  [&] {
+                                      auto* drawings = qobject_cast<QListView*>(d->celNumberList->view());
+                                      ASSERT_NE(drawings, nullptr) << "a list, not a report";
+                                      EXPECT_EQ(drawings->flow(), QListView::TopToBottom);
+                                      EXPECT_TRUE(drawings->isWrapping());
+                                      ASSERT_GT(d->celNumberList->GetItemCount(), 0);
+                                      const QVariant box = drawings->model()->index(0, 0).data(Qt::CheckStateRole);
+                                      EXPECT_EQ(box.isValid(), kind != Kind::Rename) << "check boxes";
+                                      d->EndModalLoop(IDCANCEL);
+                                  }}));
+    }
 }

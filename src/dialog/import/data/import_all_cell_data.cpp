@@ -877,9 +877,11 @@ void ImportAllCellData::FindNewestTakeFolders(CutPath::NameSet& folders)
         NameSet subs;
         enumLineSubDir(subs);
         enumPaintSubDir(subs);
+        // The newest take comes in upper case; a folder of it written in
+        // lower case ("A.r1") is no folder of that take.
         const fos::wpath_string newest = curExtension(subs);
         for (const fos::wpath_class& s : subs)
-            if (takeExtension(s).upper_compare(newest) == 0)
+            if (takeExtension(s) == newest)
                 folders.insert(s);
     });
 }

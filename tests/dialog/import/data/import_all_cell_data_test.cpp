@@ -726,7 +726,7 @@ TEST_F(ImportDataTest, RenamePlanAndNewestTakeFolders)
     ASSERT_TRUE(d.SetCutDir(scratch.path(QStringLiteral("cut"))));
     CutPath::NameSet newest;
     d.FindNewestTakeFolders(newest);
-    EXPECT_EQ(newest, (CutPath::NameSet{fos::wpath_class("A.R2"), fos::wpath_class("b.r2")}));
+    EXPECT_EQ(newest, (CutPath::NameSet{fos::wpath_class("A.R2")})) << "b.r2 is not written as the take is";
 
     // The paint image of a cel with no line or cel image gives one pair; a
     // second entry of the same cel keeps the first target.

@@ -5,16 +5,21 @@
 #include "afx/dlg/list_ctrl.h"
 
 #include "../support/afx_fixture.h"
+#include "support/window_manager.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QDir>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -23,12 +28,15 @@ struct Parent : CWnd {
     std::vector<UINT> codes;
     QString lastEdit;
     bool acceptEdit = true;
+    std::function<void()> onEndEdit;
     bool OnNotify(WPARAM, LPARAM lParam, LRESULT* result) override
     {
         const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
         codes.push_back(hdr->code);
         if (hdr->code == LVN_ENDLABELEDIT) {
             lastEdit = reinterpret_cast<const NMLVDISPINFO*>(lParam)->item.text;
+            if (onEndEdit)
+                onEndEdit();
             *result = acceptEdit ? 1 : 0;
         } else {
             *result = 0;
@@ -180,5 +188,169 @@ TEST(ListCtrl, ReturnAndEnterOnAViewNotifyTheParent)
         }
     }
     list.reset();
+    parent.DestroyWindow();
+}
+
+namespace {
+
+// A report list of check boxes with rows A, B, C, none ticked.
+std::unique_ptr<CListCtrl> checkList(Parent& parent)
+{
+    auto list = CListCtrl::make(&parent, 3003, LV_VIEW_DETAILS);
+    list->widget()->setGeometry(0, 0, 300, 200);
+    list->SetExtendedStyle(LVS_EX_CHECKBOXES);
+    list->InsertColumn(0, QStringLiteral("セル"), 0, 120);
+    for (const char* text : {"A", "B", "C"})
+        list->InsertItem(list->GetItemCount(), QString::fromLatin1(text));
+    return list;
+}
+
+ListItems itemsOf(std::initializer_list<const char*> texts)
+{
+    ListItems items;
+    for (const char* text : texts)
+        items.insert(items.count(), QString::fromLatin1(text));
+    return items;
+}
+
+std::vector<bool> checks(const CListCtrl& list)
+{
+    std::vector<bool> out;
+    for (int i = 0; i < list.GetItemCount(); ++i)
+        out.push_back(list.GetCheck(i));
+    return out;
+}
+
+} // namespace
+
+// A tick of a row's box by the user (in the report or the list view) is
+// applied on the loop's next turn; a refill of the list before then leaves it unapplied, so that it never
+// lands on whatever row now stands at its index.
+TEST(ListCtrl, ATickThatMeetsARefillIsNotAppliedToTheRowNowAtItsIndex)
+{
+    AfxTest::ThreadScope scope;
+    Parent parent;
+    ASSERT_TRUE(parent.CreateEx(new QWidget));
+    parent.widget()->resize(300, 200);
+    struct Case {
+        const char* name;
+        std::function<void(CListCtrl&)> refill;
+    };
+    const Case cases[] = {
+        {"all rows replaced",
+         [](CListCtrl& l) {
+             l.ReplaceItems(itemsOf({"C", "A", "B"}));
+         }},
+        {"a row deleted", [](CListCtrl& l) { l.DeleteItem(0); }},
+        {"a row inserted", [](CListCtrl& l) { l.InsertItem(0, QStringLiteral("Z")); }},
+    };
+    // As a click on a row's box does, in the report or the list view.
+    const auto tickRow = [](CListCtrl& list, int row) {
+        if (auto* tree = qobject_cast<QTreeWidget*>(list.view()))
+            tree->topLevelItem(row)->setCheckState(0, Qt::Checked);
+        else if (auto* items = qobject_cast<QListWidget*>(list.view()))
+            items->item(row)->setCheckState(Qt::Checked);
+        else
+            ADD_FAILURE() << "no view";
+    };
+    for (const UINT view : {UINT(LV_VIEW_DETAILS), UINT(LV_VIEW_LIST)})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << ", view " << view);
+            auto list = checkList(parent);
+            list->SetView(view);
+            parent.widget()->show();
+            tickRow(*list, 0);
+            c.refill(*list);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(checks(*list), std::vector<bool>(std::size_t(list->GetItemCount()), false));
+            // Without a refill the tick is taken.
+            tickRow(*list, 1);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(list->GetCheck(1));
+            list.reset();
+        }
+    parent.DestroyWindow();
+}
+
+namespace {
+
+// Qt's warnings while alive.
+struct QtWarnings {
+    QtWarnings() : previous(qInstallMessageHandler(&keep)) { current = this; }
+    ~QtWarnings()
+    {
+        qInstallMessageHandler(previous);
+        current = nullptr;
+    }
+    static void keep(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (current && type == QtWarningMsg)
+            current->texts.push_back(text);
+        if (current && current->previous)
+            current->previous(type, context, text);
+    }
+    static inline QtWarnings* current = nullptr;
+    QtMessageHandler previous;
+    std::vector<QString> texts;
+};
+
+bool openEditor(const CListCtrl& list)
+{
+    for (const QLineEdit* edit : list.view()->findChildren<QLineEdit*>())
+        if (edit->isVisible())
+            return true;
+    return false;
+}
+
+} // namespace
+
+// The parent hears of a label edit after the view has closed its editor,
+// ended by Return, by a click elsewhere or by EndLabelEdit: its answer may
+// refill the list or run a loop of its own (a box) with no editor left
+// open on a row that the refill drops.
+TEST(ListCtrl, ALabelEditIsToldOnceItsEditorIsClosed)
+{
+    AfxTest::ThreadScope scope;
+    Parent parent;
+    ASSERT_TRUE(parent.CreateEx(new QWidget));
+    parent.widget()->resize(300, 200);
+    auto* elsewhere = new QLineEdit(parent.widget());
+    elsewhere->setGeometry(0, 210, 100, 20);
+    enum class End { Return, FocusElsewhere, EndLabelEdit };
+    for (const End end : {End::Return, End::FocusElsewhere, End::EndLabelEdit}) {
+        SCOPED_TRACE(int(end));
+        QtWarnings warnings;
+        auto list = checkList(parent);
+        parent.widget()->show();
+        parent.widget()->activateWindow();
+        ASSERT_TRUE(Kestrova::Test::waitUntilActive(parent.widget()));
+        std::vector<bool> editorOpen;
+        parent.onEndEdit = [&] {
+            editorOpen.push_back(openEditor(*list));
+            list->ReplaceItems(itemsOf({"B", "C", "D"}));
+        };
+        parent.lastEdit.clear();
+        ASSERT_TRUE(list->EditLabel(0));
+        auto* edit = list->view()->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        edit->setText(QStringLiteral("D"));
+        if (end == End::Return) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(edit, &press);
+        } else if (end == End::FocusElsewhere) {
+            elsewhere->setFocus(Qt::MouseFocusReason);
+        } else {
+            list->EndLabelEdit();
+        }
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(parent.lastEdit, QStringLiteral("D"));
+        EXPECT_EQ(editorOpen, std::vector<bool>{false}) << "told once, the editor closed";
+        EXPECT_EQ(list->GetItemText(0, 0), QStringLiteral("B")) << "the refill stands";
+        for (const QString& text : warnings.texts)
+            ADD_FAILURE() << text.toStdString();
+        parent.onEndEdit = nullptr;
+        list.reset();
+    }
     parent.DestroyWindow();
 }

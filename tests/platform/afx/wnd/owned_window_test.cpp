@@ -250,3 +250,89 @@ TEST_F(OwnedWindows, AWizardWithNoOwnerStaysAboveTheMainWindow)
         }});
     app.m_pMainWnd = nullptr;
 }
+
+namespace {
+
+// Asks the window manager to minimise widget's window, as its title bar's
+// button does (ICCCM's WM_CHANGE_STATE to IconicState).
+void askToMinimise(const QWidget* widget)
+{
+    xcb_connection_t* connection = xcbConnection();
+    const char name[] = "WM_CHANGE_STATE";
+    const auto atom = std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)>(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof(name) - 1, name), nullptr), &std::free);
+    ASSERT_NE(atom, nullptr);
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = xWindow(widget);
+    event.type = atom->atom;
+    event.data.data32[0] = 3; // IconicState
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(connection);
+}
+
+// Whether a window was minimised at some time while this lives.
+struct SeenMinimised : QObject {
+    explicit SeenMinimised(QWidget* window) { window->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowStateChange && static_cast<QWidget*>(watched)->isMinimized())
+            seen = true;
+        return false;
+    }
+    bool seen = false;
+};
+
+} // namespace
+
+// The error window or a modeless dialog minimised by its own title bar's
+// button (which gives it the keyboard first) comes back at once, with its
+// owner, which the window manager minimises with it: nothing would be left
+// on the screen to bring them back. The owner's own minimise stands.
+TEST_F(OwnedWindows, AnOwnedWindowMinimisedByItselfComesBackWithItsOwner)
+{
+    if (!Kestrova::Test::onXcb())
+        GTEST_SKIP() << "a window manager minimises";
+    ASSERT_TRUE(showFrame());
+    CDialog palette(paletteTemplate(), frame);
+    struct Case {
+        const char* name;
+        std::function<QWidget*()> make;
+    } cases[] = {
+        {"the error window",
+         [&]() -> QWidget* {
+             theErrDlg.Create(frame->widget());
+             theErrDlg.Append(6895, QStringLiteral("画像処理中に例外が発生しました"));
+             return errorWindowShown() ? theErrDlg.window() : nullptr;
+         }},
+        {"a modeless dialog", [&]() -> QWidget* { return palette.Create(0, frame) ? palette.widget() : nullptr; }},
+    };
+    QWidget* owner = frame->widget();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* window = c.make();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(Kestrova::Test::waitUntilManaged(window));
+        EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint)) << "no minimise asked for";
+        ASSERT_TRUE(activate(window));
+        SeenMinimised minimised(window);
+        askToMinimise(window);
+        ASSERT_TRUE(AfxTest::runUntil([&] { return minimised.seen; }, 30000)) << "the window manager minimised it";
+        EXPECT_TRUE(AfxTest::runUntil([&] { return !window->isMinimized() && !owner->isMinimized(); }, 10000))
+            << "back on the screen, its owner too";
+        EXPECT_TRUE(Kestrova::Test::waitUntilManaged(window));
+    }
+    // The frame minimised by itself stays so, its windows with it.
+    ASSERT_TRUE(activate(owner));
+    SeenMinimised minimised(owner);
+    askToMinimise(owner);
+    ASSERT_TRUE(AfxTest::runUntil([&] { return minimised.seen; }, 30000));
+    AfxTest::runFor(200);
+    EXPECT_TRUE(owner->isMinimized()) << "the frame's own minimise stands";
+    owner->showMaximized();
+    ASSERT_TRUE(AfxTest::runUntil([&] { return !owner->isMinimized(); }, 30000));
+    palette.DestroyWindow();
+}
