@@ -111,12 +111,13 @@ protected:
         QWidget* client = pane.clientWidget();
         QWidget* top = client->window();
         // The window system applies a size in its own time (offscreen at
-        // once, or after the pane's minimum follows): each step waits up to
-        // 10 ms, and no longer than until the client has the size, since
-        // the sweeps below float panes at every height.
+        // once, or after the pane's minimum follows; a window manager on a
+        // busy machine later): each step waits until the client has the
+        // size, up to 100 ms, since the sweeps below float panes at every
+        // height and a fixed wait would add up over them.
         for (int i = 0; i < 4 && client->size() != QSize(width, height); ++i) {
             top->resize(top->width() + width - client->width(), top->height() + height - client->height());
-            Kestrova::Test::settleUntil([&] { return client->size() == QSize(width, height); }, 10);
+            Kestrova::Test::settleUntil([&] { return client->size() == QSize(width, height); }, 100);
         }
         ASSERT_EQ(client->size(), QSize(width, height));
         pane.AdjustLayout();
