@@ -434,7 +434,9 @@ TEST(BuildCoreRun, AnImageThatDoesNotLoadFailsAndKeepsTheLastCel)
             file.close();
         }
         Worker again;
-        const auto core = f.core(again, f.section());
+        // The core keeps the section it is given for its whole run.
+        const auto section = f.section();
+        const auto core = f.core(again, section);
         EXPECT_FALSE(core->runBuild());
         EXPECT_TRUE(again.error.contains(broken.toQString())) << again.error.toStdString();
         EXPECT_FALSE(core->trail().isEmpty());
