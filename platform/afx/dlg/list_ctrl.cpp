@@ -141,19 +141,47 @@ QTreeWidget* treeOf(const CListCtrl& c) { return c.widget()->findChild<QTreeWidg
 QListWidget* tilesOf(const CListCtrl& c) { return c.widget()->findChild<QListWidget*>(); }
 } // namespace
 
-// The report view. Its caret is a row, kept on column 0 whichever cell was
-// clicked: Space then ticks the row's box, and showing the caret scrolls
-// the rows only, never the columns sideways.
-class ListTree : public QTreeWidget {
+// A view of the list that keeps the index its editor was opened at, so
+// that endEdit can commit and close it, and tells the list of an ended edit
+// only once the view has closed its editor (the list's answer may refill
+// the rows the editor stood on).
+template <class View>
+class EditedView : public View {
 public:
-    explicit ListTree(CListCtrl& list) : list_(list) {}
+    explicit EditedView(CListCtrl& list) : list_(list) {}
     void endEdit()
     {
-        if (QWidget* editor = editing_.isValid() ? indexWidget(editing_) : nullptr) {
-            commitData(editor);
+        if (QWidget* editor = editing_.isValid() ? this->indexWidget(editing_) : nullptr) {
+            this->commitData(editor);
             closeEditor(editor, QAbstractItemDelegate::NoHint);
         }
     }
+
+protected:
+    bool edit(const QModelIndex& index, QAbstractItemView::EditTrigger trigger, QEvent* event) override
+    {
+        const bool started = View::edit(index, trigger, event);
+        if (started && this->state() == QAbstractItemView::EditingState)
+            editing_ = index;
+        return started;
+    }
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        View::closeEditor(editor, hint);
+        list_.tellEndedEdit();
+    }
+
+private:
+    CListCtrl& list_;
+    QPersistentModelIndex editing_;
+};
+
+// The report view. Its caret is a row, kept on column 0 whichever cell was
+// clicked: Space then ticks the row's box, and showing the caret scrolls
+// the rows only, never the columns sideways.
+class ListTree : public EditedView<QTreeWidget> {
+public:
+    using EditedView::EditedView;
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
@@ -170,53 +198,12 @@ protected:
         QTreeWidget::scrollTo(index, hint);
         horizontalScrollBar()->setValue(across);
     }
-    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override
-    {
-        const bool started = QTreeWidget::edit(index, trigger, event);
-        if (started && state() == EditingState)
-            editing_ = index;
-        return started;
-    }
-    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
-    {
-        QTreeWidget::closeEditor(editor, hint);
-        list_.tellEndedEdit();
-    }
-
-private:
-    CListCtrl& list_;
-    QPersistentModelIndex editing_;
 };
 
 // The tile, icon and list views.
-class ListTiles : public QListWidget {
+class ListTiles : public EditedView<QListWidget> {
 public:
-    explicit ListTiles(CListCtrl& list) : list_(list) {}
-    void endEdit()
-    {
-        if (QWidget* editor = editing_.isValid() ? indexWidget(editing_) : nullptr) {
-            commitData(editor);
-            closeEditor(editor, QAbstractItemDelegate::NoHint);
-        }
-    }
-
-protected:
-    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override
-    {
-        const bool started = QListWidget::edit(index, trigger, event);
-        if (started && state() == EditingState)
-            editing_ = index;
-        return started;
-    }
-    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
-    {
-        QListWidget::closeEditor(editor, hint);
-        list_.tellEndedEdit();
-    }
-
-private:
-    CListCtrl& list_;
-    QPersistentModelIndex editing_;
+    using EditedView::EditedView;
 };
 
 std::unique_ptr<CListCtrl> CListCtrl::make(CWnd* parent, UINT id, UINT view)

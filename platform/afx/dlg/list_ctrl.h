@@ -205,6 +205,6 @@ private:
     void tellEndedEdit();
     friend class ListCtrlDelegate;
     friend class ListKeyNotifier;
-    friend class ListTree;
-    friend class ListTiles;
+    template <class View>
+    friend class EditedView;
 };
