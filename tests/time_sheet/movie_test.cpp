@@ -14,6 +14,9 @@
 #include "time_sheet/movie_encoder.h"
 #include "time_sheet/time_sheet_document.h"
 
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QUrl>
 
 #include <fcntl.h>
@@ -566,4 +569,106 @@ TEST(WholeSheetMovie, ASheetSavedElsewhereMakesItsMovieAndSavesWhereItNowIs)
         EXPECT_FALSE(fos::exists(fos::status(from / movie.filename()))) << "nothing in the old place";
         EXPECT_EQ(started.size(), 1u);
     }
+}
+
+namespace {
+
+// Every entry below folder with its mode and bytes, to tell that nothing
+// there changed, not even a file added.
+std::map<std::string, std::string> folderState(const fos::wpath_class& folder)
+{
+    std::map<std::string, std::string> state;
+    QDirIterator it(folder.toQString(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        state[path.toStdString()] =
+            QString::number(int(info.permissions()), 16).toStdString() + " " +
+            QCryptographicHash::hash(info.isFile() ? fileBytes(fos::wpath_class(path)) : "", QCryptographicHash::Sha256)
+                .toHex()
+                .toStdString();
+    }
+    return state;
+}
+
+} // namespace
+
+// A sheet opened alone is read through the hold of its place, taken from
+// the name given before the read: its folder exchanged for a link to an
+// outside folder (holding another sheet of that name and a movie of the
+// same name), before the open or between the hold and the read, shows
+// nothing of the outside sheet, and neither the movie nor a save changes
+// anything there.
+TEST(WholeSheetMovie, ASheetIsReadThroughTheHoldOfItsPlace)
+{
+    struct Case {
+        const char* name;
+        const char* folder; // the sheet's folder, below the fixture's root
+    } cases[] = {{"a sheet in its cut", "C001/ts"}, {"a sheet in a folder of its own", "mine"}};
+    for (const bool beforeTheOpen : {true, false})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (beforeTheOpen ? ", exchanged before the open" : ", exchanged at the read"));
+            ASSERT_TRUE(theApp.GetCurrentCutDir().empty()) << "no cut is open";
+            WholeSheet w;
+            w.sheet.movie().frameSize = SIMD::Size(192, 108);
+            w.sheet.UpdateSheetSize();
+            w.sheet.SetTitle(QStringLiteral("held"));
+            writeBytes(w.cut.cut() / fos::wpath_class("Cut.ini"), "");
+            const fos::wpath_class folder = w.cut.root() / fos::wpath_class(c.folder);
+            ASSERT_TRUE(File::makeFolder(folder, File::Bound::usersOwnFile()));
+            const fos::wpath_class sheetFile = folder / fos::wpath_class("s.tolmi_ts");
+            ASSERT_TRUE(w.sheet.SaveFile(sheetFile, File::Bound::usersOwnFile()));
+            unsigned refusal = 0;
+            const fos::wpath_class movie = WholeSheetMoviePath(sheetFile, w.sheet, refusal);
+            ASSERT_EQ(refusal, 0u);
+            const fos::wpath_class outside = w.cut.root() / fos::wpath_class("outside");
+            ASSERT_TRUE(File::makeFolder(outside, File::Bound::usersOwnFile()));
+            TimeSheetData other(w.sheet);
+            other.SetTitle(QStringLiteral("outside"));
+            ASSERT_TRUE(other.SaveFile(outside / sheetFile.filename(), File::Bound::usersOwnFile()));
+            writeBytes(outside / movie.filename(), "outside movie");
+            const auto before = folderState(outside);
+
+            const fos::wpath_class link = w.cut.root() / fos::wpath_class("link");
+            ASSERT_EQ(::symlink(outside.c_str(), link.c_str()), 0);
+            bool swapped = false;
+            const auto swap = [&] {
+                if (!std::exchange(swapped, true))
+                    ::renameat2(AT_FDCWD, folder.c_str(), AT_FDCWD, link.c_str(), RENAME_EXCHANGE);
+            };
+            if (beforeTheOpen)
+                swap();
+            else
+                OS::testHooks::beforeRead = [&](const std::string& path) {
+                    if (path == sheetFile.native())
+                        swap();
+                };
+            TimeSheetDocument document;
+            const bool opened = document.OnOpenDocument(sheetFile.toQString());
+            OS::testHooks::beforeRead = nullptr;
+            EXPECT_TRUE(swapped);
+            std::vector<QStringList> started;
+            if (opened) {
+                EXPECT_EQ(document.sheet().title(), QStringLiteral("held")) << "the sheet shown is the held one";
+                const auto previous = Property::SetDetachedLauncher([&](const QString&, const QStringList& arguments) {
+                    started.push_back(arguments);
+                    return true;
+                });
+                const OS::OpenUrlHook previousHook = OS::setOpenUrlHook([&](const QUrl& url) {
+                    started.push_back({url.toLocalFile()});
+                    return true;
+                });
+                document.EncodeAndPlay(2);
+                Property::SetDetachedLauncher(previous);
+                OS::setOpenUrlHook(previousHook);
+                // An edit, saved under the sheet's own name.
+                document.sheet().SetTitle(QStringLiteral("edited"));
+                document.DoSave(sheetFile.toQString(), true);
+            }
+            const QString errors = theErrDlg.TakeAllMessages();
+            EXPECT_EQ(folderState(outside), before) << "nothing outside changes: " << errors.toStdString();
+            EXPECT_TRUE(started.empty()) << "no movie is played";
+        }
 }
