@@ -152,10 +152,9 @@ bool TolmiDocument::DoFileSave()
     // A file that is gone counts as read-only: its attribute cannot be read.
     if (fos::exists(own) && !File::isReadOnly(own))
         return DoSave(GetPathName(), true);
-    // A drawing of a cut's trees is changed within that cut; any other is
-    // the user's own.
-    const fos::wpath_class cut = CutPath::treeFileCutDir(currentSet().path);
-    if (File::setReadOnly(currentSet().path, false, cut.empty() ? File::Bound::usersOwnFile() : CutPath::boundOf(cut)))
+    // A drawing of a cut's trees is changed within the cut held when it was
+    // opened; any other is the user's own.
+    if (File::setReadOnly(currentSet().path, false, currentSet().FileBound(currentSet().path)))
         return DoSave(GetPathName(), true);
     return DoSave(QString(), true);
 }

@@ -44,8 +44,9 @@ class ProgressDlg;
 struct MovieFrameSelection;
 
 namespace Property {
+class SettingsStoreINI;
 class TsLayerSection;
-}
+} // namespace Property
 
 struct TimeSheetCell {
     std::int32_t number = -1;
@@ -90,6 +91,9 @@ class TimeSheetData;
 // cut folder above it (the folder holding the cut's trees), else the cut
 // folder its first layer with one names; empty for a sheet in no cut.
 fos::wpath_class SheetCutDir(const fos::wpath_class& sheetFile, const TimeSheetData& sheet);
+// The nearest cut folder above a sheet file, told by the folders' names
+// alone (before the sheet is read); empty when it lies in none.
+fos::wpath_class SheetPlaceCutDir(const fos::wpath_class& sheetFile);
 
 // Where copied cells go as text, and the clear of the system clipboard.
 class TimeSheetClipboardSink {
@@ -353,13 +357,18 @@ public:
     // one without a time sheet's header (empty, or another kind of text)
     // or with a layer whose cells cannot be read (see TsLayerSection);
     // throws the store's errors for a file that cannot be read as text.
+    // With a held folder as within, the file is read relative to it
+    // (Property::readSettingsFile).
     bool LoadFile(const fos::wpath_class& path);
+    bool LoadFile(const fos::wpath_class& path, const File::Bound& within);
     const std::string& loadRefusal() const { return loadRefusal_; }
     bool Export(const fos::wpath_class& path, const std::int64_t& changeTime, std::int32_t format,
                 const File::Bound& within);
 
 private:
     std::string loadRefusal_;
+    // LoadFile's reading of the store opened on path.
+    bool LoadFrom(const fos::wpath_class& path, Property::SettingsStoreINI& store);
     // The layers the hidden-flag operations act on.
     bool LayersInQuestion(std::int32_t& first, std::int32_t& last) const;
     void UpdateHintFlags();

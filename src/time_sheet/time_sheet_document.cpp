@@ -17,6 +17,7 @@
 #include "resource_ids.h"
 #include "time_sheet/time_sheet_settings_dlg.h"
 
+#include <cerrno>
 #include <ctime>
 #include <set>
 
@@ -412,26 +413,49 @@ void TimeSheetDocument::Redo()
 
 // ---- open and save ---------------------------------------------------------------
 
-void TimeSheetDocument::holdOwnPlace()
+File::Bound TimeSheetDocument::holdPlace()
 {
     // An opened sheet belongs where it lies, not to the program's current
-    // cut: its cut is found from its own place and held (the open cut's own
-    // hold when it is that one). A sheet outside its cut, or in none, holds
-    // its own folder, opened from its parent without following a link.
+    // cut, and its place is held from the name given before anything of it
+    // is read: the cut folder above it (the open cut's own hold when it is
+    // that one), else its own folder, opened from its parent without
+    // following a link.
     ownFolder_ = File::Bound::none();
+    cutPath_.clear();
+    const std::filesystem::path folder = filePath_.path().lexically_normal().parent_path();
+    const fos::wpath_class cut = SheetPlaceCutDir(filePath_);
+    if (!cut.empty()) {
+        if (!cutPath_.setDir(cut))
+            throw OS::FileError(filePath_.native(),
+                                "the folder " + cut.native() + " was moved or replaced while it was open", ESTALE);
+        const std::filesystem::path relative = folder.lexically_relative(cutPath_.dir().path().lexically_normal());
+        if (!relative.empty() && *relative.begin() != "..")
+            return cutPath_.bound();
+        cutPath_.clear();
+    }
+    ownFolder_ = File::Bound(OS::Bound::heldWithoutLink(folder.native()));
+    return ownFolder_;
+}
+
+void TimeSheetDocument::holdLayersCut()
+{
+    // A sheet in no cut takes the cut its layers name, once it is read.
+    if (cutPath_.isValid())
+        return;
     const fos::wpath_class cut = SheetCutDir(filePath_, *sheet_);
     if (cut.empty() || !cutPath_.setDir(cut))
         cutPath_.clear();
-    const std::filesystem::path folder = filePath_.path().lexically_normal().parent_path();
-    const std::filesystem::path relative = cutPath_.isValid()
-                                               ? folder.lexically_relative(cutPath_.dir().path().lexically_normal())
-                                               : std::filesystem::path();
-    if (cutPath_.isValid() && !relative.empty() && *relative.begin() != "..")
-        return;
+}
+
+void TimeSheetDocument::holdOwnPlace()
+{
     try {
-        ownFolder_ = File::Bound(OS::Bound::heldWithoutLink(folder.native()));
+        holdPlace();
     } catch (const OS::FileError&) {
+        // Nothing held: a sheet the user saved there through a dialog is
+        // the user's own file (SheetFileBound).
     }
+    holdLayersCut();
 }
 
 bool TimeSheetDocument::OnOpenDocument(const QString& path)
@@ -446,19 +470,24 @@ bool TimeSheetDocument::OnOpenDocument(const QString& path)
     // Why the file is no sheet reaches the error window, naming the file,
     // and so do the reader's own refusals (a folder, a FIFO, a size past
     // the limit, text in no known encoding).
+    // What is read is the file in the place held: the folder exchanged for
+    // a link meanwhile shows nothing of where the link leads.
     QString why;
     bool loaded = false;
+    filePath_ = file;
     RunInErrorLadder(why, {sourceName, __LINE__, {}, path}, [&] {
-        loaded = sheet_->LoadFile(file);
+        loaded = sheet_->LoadFile(file, holdPlace());
         if (!loaded)
             throw Property::FormatError(path.toStdString() + ": " + sheet_->loadRefusal());
     });
     if (!loaded) {
+        filePath_ = fos::wpath_class();
+        ownFolder_ = File::Bound::none();
+        cutPath_.clear();
         theErrDlg.Append(IDS_TIME_SHEET_FILE, why);
         return false;
     }
-    filePath_ = file;
-    holdOwnPlace();
+    holdLayersCut();
     const std::int64_t written = fos::last_write_time(file);
     savedTime_ = changeTime_ = written > fileTimeTo1970 ? (written - fileTimeTo1970) / 10000000 : 0;
     savedRevision_ = revision_;

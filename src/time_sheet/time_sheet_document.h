@@ -228,8 +228,15 @@ private:
     std::int32_t imageState_ = 3;
     bool readOnly_ = false;
     fos::wpath_class emptyPath_;
-    // Finds the cut of filePath_ from its place and holds it, or holds the
-    // sheet's own folder (ownFolder_) for a sheet in no cut.
+    // Holds the place of filePath_ from its name: the cut folder above it,
+    // or the sheet's own folder (ownFolder_) for a sheet in no cut; answers
+    // that hold, which the sheet is read through. Throws OS::FileError when
+    // neither can be held (ELOOP for a link in the folder's place, ESTALE
+    // for a cut whose name no longer leads to its hold).
+    File::Bound holdPlace();
+    // For a sheet in no cut, the cut its layers name (read from the sheet).
+    void holdLayersCut();
+    // Both, for a sheet saved elsewhere.
     void holdOwnPlace();
     CutPath cutPath_;
     // The sheet's own folder, held (without following a link) when the

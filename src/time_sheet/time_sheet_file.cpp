@@ -67,7 +67,7 @@ File::Bound SheetFileBound(const fos::wpath_class& file, const CutPath& cut, con
     return File::Bound::usersOwnFile();
 }
 
-fos::wpath_class SheetCutDir(const fos::wpath_class& sheetFile, const TimeSheetData& sheet)
+fos::wpath_class SheetPlaceCutDir(const fos::wpath_class& sheetFile)
 {
     const std::filesystem::path file = sheetFile.path().lexically_normal();
     for (std::filesystem::path folder = file.parent_path(); !folder.empty(); folder = folder.parent_path()) {
@@ -77,6 +77,13 @@ fos::wpath_class SheetCutDir(const fos::wpath_class& sheetFile, const TimeSheetD
         if (folder == folder.parent_path())
             break;
     }
+    return {};
+}
+
+fos::wpath_class SheetCutDir(const fos::wpath_class& sheetFile, const TimeSheetData& sheet)
+{
+    if (fos::wpath_class place = SheetPlaceCutDir(sheetFile); !place.empty())
+        return place;
     for (std::int32_t i = 0; i < sheet.layerCount(); ++i) {
         const fos::wpath_class& cut = sheet.GetLayer(i).cutPath().dir();
         if (!cut.empty())
@@ -117,8 +124,24 @@ bool TimeSheetData::LoadFile(const fos::wpath_class& path)
         loadRefusal_ = "no file is named";
         return false;
     }
-    Property::TsDataSection header;
     Property::SettingsStoreINI store(path, Property::SettingsStoreINI::Read, QString());
+    return LoadFrom(path, store);
+}
+
+bool TimeSheetData::LoadFile(const fos::wpath_class& path, const File::Bound& within)
+{
+    loadRefusal_.clear();
+    if (path.empty()) {
+        loadRefusal_ = "no file is named";
+        return false;
+    }
+    Property::SettingsStoreINI store(path, Property::SettingsStoreINI::Read, QString(), within);
+    return LoadFrom(path, store);
+}
+
+bool TimeSheetData::LoadFrom(const fos::wpath_class& path, Property::SettingsStoreINI& store)
+{
+    Property::TsDataSection header;
     if (!header.load(store)) {
         std::error_code ec;
         if (!store.existed())

@@ -18,6 +18,7 @@
 
 #include "common/cut/cut_path.h"
 #include "common/error/error_ids.h"
+#include "common/error/error_msg_dlg.h"
 #include "common/strings/string_table.h"
 
 #include "afx/doc/doc_manager.h"
@@ -50,16 +51,20 @@ protected:
         };
         // Deletes go for good: no trash of the user's is touched.
         CutData::shiftHeld = [] { return true; };
+        // The other cut's drawings are told by their size (20 pixels), and
+        // a save of the user's drawing there changes its bytes.
         for (const QString& base : {swap.cut(), swap.other()})
             for (const char* name : {"a0001.png", "a0002.png"}) {
                 QDir().mkpath(base + QStringLiteral("/_Line/A"));
-                writeImage(fos::wpath_class(base + QStringLiteral("/_Line/A/") + QString::fromLatin1(name)), 0, 16, 16,
-                           0xFFFFFFFFu);
+                const std::uint32_t size = base == swap.cut() ? 16 : 20;
+                writeImage(fos::wpath_class(base + QStringLiteral("/_Line/A/") + QString::fromLatin1(name)), 0, size,
+                           size, 0xFFFFFFFFu);
             }
     }
     void TearDown() override
     {
         CutPath::beforeOpenDirHook = nullptr;
+        OS::testHooks::beforeRead = nullptr;
         CutData::shiftHeld = [] { return false; };
         if (pane && pane->GetSafeHwnd() != nullHwnd)
             pane->CloseCut();
@@ -71,18 +76,22 @@ protected:
     }
     CutData& cutData() const { return pane->tabWnd().d().cut; }
     bool cutOpen() const { return cutData().cutPath && cutData().cutPath->isValid(); }
+    // In a box, or in the error window.
     bool told() const
     {
         const QString text = LoadStringToWstr(ErrorText::boundFolderReplaced);
-        return std::any_of(asked.begin(), asked.end(), [&](const QString& t) { return t.contains(text); });
+        return std::any_of(asked.begin(), asked.end(), [&](const QString& t) { return t.contains(text); }) ||
+               theErrDlg.TakeAllMessages().contains(text);
     }
     // Changes the user makes on the cut's drawings: a delete in the pane
-    // (when it opened the cut) and the document's save.
+    // (when it opened the cut) and the document's save of an edit.
     void changeAll(TolmiDocument* document)
     {
         if (cutOpen())
             cutData().DeleteFiles({cutData().cutPath->dir() / fos::wpath_class("_Line/A/a0002.png")});
         if (document != nullptr) {
+            // An edit: the image's change time moves on from its save's.
+            ++document->currentSet().changeTime;
             document->SetModifiedFlag(true);
             document->DoFileSave();
         }
@@ -107,6 +116,30 @@ TEST_F(CutHold, ACutExchangedBetweenTheDocumentsOpenAndThePanesHoldIsRefused)
         theApp.OpenImageDocument(fos::wpath_class(swap.cut() + QStringLiteral("/_Line/A/a0001.png")));
     CutPath::beforeOpenDirHook = nullptr;
     ASSERT_TRUE(swap.swapped());
+    changeAll(document);
+    EXPECT_TRUE(swap.otherUnchanged()) << swap.otherListing();
+    EXPECT_TRUE(told()) << "the user is told that the cut folder was replaced";
+}
+
+// The drawing's own file is read from the cut folder held at its open, not
+// by its name once more: the cut exchanged for a link to an outside copy
+// between the hold and the read shows the held drawing or refuses the open
+// in 24638's words, and nothing outside changes.
+TEST_F(CutHold, ACutExchangedBetweenTheHoldAndTheDrawingsReadShowsNothingOfTheOutsideCopy)
+{
+    const QString drawing = QStringLiteral("/_Line/A/a0001.png");
+    swap.hashOther();
+    const std::string named = (swap.cut() + drawing).toStdString();
+    OS::testHooks::beforeRead = [this, named](const std::string& path) {
+        if (path == named && !swap.swapped())
+            swap.swapNow();
+    };
+    TolmiDocument* document = theApp.OpenImageDocument(fos::wpath_class(swap.cut() + drawing));
+    OS::testHooks::beforeRead = nullptr;
+    ASSERT_TRUE(swap.swapped());
+    if (document != nullptr) {
+        EXPECT_EQ(document->currentSet().width, 16u) << "the drawing shown is the held cut's";
+    }
     changeAll(document);
     EXPECT_TRUE(swap.otherUnchanged()) << swap.otherListing();
     EXPECT_TRUE(told()) << "the user is told that the cut folder was replaced";

@@ -14,6 +14,9 @@
 #include "time_sheet/movie_encoder.h"
 #include "time_sheet/time_sheet_document.h"
 
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QUrl>
 
 #include <fcntl.h>
@@ -447,66 +450,107 @@ TEST(WholeSheetMovie, CancelOrFailureLeavesTheOldMovie)
     w.sheet.SetMovieHooks(nullptr, nullptr);
 }
 
+namespace {
+
+// A sheet titled "held" saved alone at place (below the fixture's root:
+// "C001/ts" in its cut, "mine" of its own), its movie's path, an outside
+// folder beside it and a link to that folder, which exchange() swaps with
+// the sheet's folder, once.
+struct LoneSheet {
+    explicit LoneSheet(const char* place)
+    {
+        w.sheet.movie().frameSize = SIMD::Size(192, 108);
+        w.sheet.UpdateSheetSize();
+        w.sheet.SetTitle(QStringLiteral("held"));
+        writeBytes(w.cut.cut() / fos::wpath_class("Cut.ini"), "");
+        folder = w.cut.root() / fos::wpath_class(place);
+        sheetFile = folder / fos::wpath_class("s.tolmi_ts");
+        outside = w.cut.root() / fos::wpath_class("outside");
+        link = w.cut.root() / fos::wpath_class("link");
+        unsigned refusal = 0;
+        movie = WholeSheetMoviePath(sheetFile, w.sheet, refusal);
+        made = refusal == 0 && File::makeFolder(folder, File::Bound::usersOwnFile()) &&
+               w.sheet.SaveFile(sheetFile, File::Bound::usersOwnFile()) &&
+               File::makeFolder(outside, File::Bound::usersOwnFile()) && ::symlink(outside.c_str(), link.c_str()) == 0;
+    }
+    void exchange()
+    {
+        if (!std::exchange(exchanged, true))
+            ::renameat2(AT_FDCWD, folder.c_str(), AT_FDCWD, link.c_str(), RENAME_EXCHANGE);
+    }
+
+    WholeSheet w;
+    fos::wpath_class folder, sheetFile, movie, outside, link;
+    bool made = false;
+    bool exchanged = false;
+};
+
+// The two places of a sheet opened alone.
+struct LonePlace {
+    const char* name;
+    const char* folder; // the sheet's folder, below the fixture's root
+};
+constexpr LonePlace lonePlaces[] = {{"a sheet in its cut", "C001/ts"}, {"a sheet in a folder of its own", "mine"}};
+
+// The players a movie's end starts, caught instead while alive.
+class CaughtPlayers {
+public:
+    CaughtPlayers()
+        : previous_(Property::SetDetachedLauncher([this](const QString&, const QStringList& arguments) {
+              started.push_back(arguments);
+              return true;
+          })),
+          previousHook_(OS::setOpenUrlHook([this](const QUrl& url) {
+              started.push_back({url.toLocalFile()});
+              return true;
+          }))
+    {
+    }
+    ~CaughtPlayers()
+    {
+        Property::SetDetachedLauncher(previous_);
+        OS::setOpenUrlHook(previousHook_);
+    }
+    CaughtPlayers(const CaughtPlayers&) = delete;
+    CaughtPlayers& operator=(const CaughtPlayers&) = delete;
+
+    std::vector<QStringList> started;
+
+private:
+    Property::DetachedLauncher previous_;
+    OS::OpenUrlHook previousHook_;
+};
+
+} // namespace
+
 // A sheet opened by itself, with no cut open: it takes its cut from its own
 // place (the cut above it) or, in a folder of its own, holds that folder.
 // Its folder exchanged for a link to an outside folder holding a movie of
 // the same name, between the check and the change, replaces nothing there.
 TEST(WholeSheetMovie, ASheetOpenedAloneHoldsItsOwnPlace)
 {
-    struct Case {
-        const char* name;
-        const char* folder; // the sheet's folder, below the fixture's root
-    } cases[] = {{"a sheet in its cut", "C001/ts"}, {"a sheet in a folder of its own", "mine"}};
     for (const bool beforeTheMovie : {true, false})
-        for (const Case& c : cases) {
+        for (const LonePlace& c : lonePlaces) {
             SCOPED_TRACE(std::string(c.name) +
                          (beforeTheMovie ? ", swapped before the movie" : ", swapped at its check"));
             ASSERT_TRUE(theApp.GetCurrentCutDir().empty()) << "no cut is open";
-            WholeSheet w;
-            w.sheet.movie().frameSize = SIMD::Size(192, 108);
-            w.sheet.UpdateSheetSize();
-            writeBytes(w.cut.cut() / fos::wpath_class("Cut.ini"), "");
-            const fos::wpath_class folder = w.cut.root() / fos::wpath_class(c.folder);
-            ASSERT_TRUE(File::makeFolder(folder, File::Bound::usersOwnFile()));
-            const fos::wpath_class sheetFile = folder / fos::wpath_class("s.tolmi_ts");
-            ASSERT_TRUE(w.sheet.SaveFile(sheetFile, File::Bound::usersOwnFile()));
-            unsigned refusal = 0;
-            const fos::wpath_class movie = WholeSheetMoviePath(sheetFile, w.sheet, refusal);
-            ASSERT_EQ(refusal, 0u);
-            const fos::wpath_class outside = w.cut.root() / fos::wpath_class("outside");
-            ASSERT_TRUE(File::makeFolder(outside, File::Bound::usersOwnFile()));
-            const fos::wpath_class outsideMovie = outside / movie.filename();
+            LoneSheet lone(c.folder);
+            ASSERT_TRUE(lone.made);
+            const fos::wpath_class outsideMovie = lone.outside / lone.movie.filename();
             writeBytes(outsideMovie, "outside movie");
 
             TimeSheetDocument document;
-            ASSERT_TRUE(document.OnOpenDocument(sheetFile.toQString()));
-            const fos::wpath_class link = w.cut.root() / fos::wpath_class("link");
-            ASSERT_EQ(::symlink(outside.c_str(), link.c_str()), 0);
-            bool swapped = false;
-            const auto swap = [&] {
-                if (!std::exchange(swapped, true))
-                    ::renameat2(AT_FDCWD, folder.c_str(), AT_FDCWD, link.c_str(), RENAME_EXCHANGE);
-            };
+            ASSERT_TRUE(document.OnOpenDocument(lone.sheetFile.toQString()));
             if (beforeTheMovie)
-                swap();
-            OS::testHooks::beforeChange = [&](const std::string&) { swap(); };
-            std::vector<QStringList> started;
-            const auto previous = Property::SetDetachedLauncher([&](const QString&, const QStringList& arguments) {
-                started.push_back(arguments);
-                return true;
-            });
-            const OS::OpenUrlHook previousHook = OS::setOpenUrlHook([&](const QUrl& url) {
-                started.push_back({url.toLocalFile()});
-                return true;
-            });
+                lone.exchange();
+            OS::testHooks::beforeChange = [&](const std::string&) { lone.exchange(); };
+            CaughtPlayers players;
             document.EncodeAndPlay(2);
             OS::testHooks::beforeChange = nullptr;
-            Property::SetDetachedLauncher(previous);
-            OS::setOpenUrlHook(previousHook);
             const QString errors = theErrDlg.TakeAllMessages();
-            EXPECT_TRUE(swapped);
+            EXPECT_TRUE(lone.exchanged);
             EXPECT_EQ(fileBytes(outsideMovie), QByteArray("outside movie")) << "nothing outside is replaced";
-            EXPECT_TRUE(started.empty()) << "no movie is played";
+            EXPECT_TRUE(players.started.empty()) << "no movie is played";
             EXPECT_TRUE(errors.contains(QStringLiteral("moved or replaced")) ||
                         errors.contains(QStringLiteral("symbolic link")) ||
                         errors.contains(QString::fromLocal8Bit(std::strerror(ELOOP))))
@@ -549,21 +593,80 @@ TEST(WholeSheetMovie, ASheetSavedElsewhereMakesItsMovieAndSavesWhereItNowIs)
         unsigned refusal = 0;
         const fos::wpath_class movie = WholeSheetMoviePath(saved, w.sheet, refusal);
         ASSERT_EQ(refusal, 0u);
-        std::vector<QStringList> started;
-        const auto previous = Property::SetDetachedLauncher([&](const QString&, const QStringList& arguments) {
-            started.push_back(arguments);
-            return true;
-        });
-        const OS::OpenUrlHook previousHook = OS::setOpenUrlHook([&](const QUrl& url) {
-            started.push_back({url.toLocalFile()});
-            return true;
-        });
+        CaughtPlayers players;
         document.EncodeAndPlay(2);
-        Property::SetDetachedLauncher(previous);
-        OS::setOpenUrlHook(previousHook);
         const QString errors = theErrDlg.TakeAllMessages();
         EXPECT_TRUE(fos::exists(fos::status(movie))) << "the movie beside the sheet: " << errors.toStdString();
         EXPECT_FALSE(fos::exists(fos::status(from / movie.filename()))) << "nothing in the old place";
-        EXPECT_EQ(started.size(), 1u);
+        EXPECT_EQ(players.started.size(), 1u);
     }
+}
+
+namespace {
+
+// Every entry below folder with its mode and bytes, to tell that nothing
+// there changed, not even a file added.
+std::map<std::string, std::string> folderState(const fos::wpath_class& folder)
+{
+    std::map<std::string, std::string> state;
+    QDirIterator it(folder.toQString(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        state[path.toStdString()] =
+            QString::number(int(info.permissions()), 16).toStdString() + " " +
+            QCryptographicHash::hash(info.isFile() ? fileBytes(fos::wpath_class(path)) : "", QCryptographicHash::Sha256)
+                .toHex()
+                .toStdString();
+    }
+    return state;
+}
+
+} // namespace
+
+// A sheet opened alone is read through the hold of its place, taken from
+// the name given before the read: its folder exchanged for a link to an
+// outside folder (holding another sheet of that name and a movie of the
+// same name), before the open or between the hold and the read, shows
+// nothing of the outside sheet, and neither the movie nor a save changes
+// anything there.
+TEST(WholeSheetMovie, ASheetIsReadThroughTheHoldOfItsPlace)
+{
+    for (const bool beforeTheOpen : {true, false})
+        for (const LonePlace& c : lonePlaces) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (beforeTheOpen ? ", exchanged before the open" : ", exchanged at the read"));
+            ASSERT_TRUE(theApp.GetCurrentCutDir().empty()) << "no cut is open";
+            LoneSheet lone(c.folder);
+            ASSERT_TRUE(lone.made);
+            TimeSheetData other(lone.w.sheet);
+            other.SetTitle(QStringLiteral("outside"));
+            ASSERT_TRUE(other.SaveFile(lone.outside / lone.sheetFile.filename(), File::Bound::usersOwnFile()));
+            writeBytes(lone.outside / lone.movie.filename(), "outside movie");
+            const auto before = folderState(lone.outside);
+
+            if (beforeTheOpen)
+                lone.exchange();
+            else
+                OS::testHooks::beforeRead = [&](const std::string& path) {
+                    if (path == lone.sheetFile.native())
+                        lone.exchange();
+                };
+            TimeSheetDocument document;
+            const bool opened = document.OnOpenDocument(lone.sheetFile.toQString());
+            OS::testHooks::beforeRead = nullptr;
+            EXPECT_TRUE(lone.exchanged);
+            CaughtPlayers players;
+            if (opened) {
+                EXPECT_EQ(document.sheet().title(), QStringLiteral("held")) << "the sheet shown is the held one";
+                document.EncodeAndPlay(2);
+                // An edit, saved under the sheet's own name.
+                document.sheet().SetTitle(QStringLiteral("edited"));
+                document.DoSave(lone.sheetFile.toQString(), true);
+            }
+            const QString errors = theErrDlg.TakeAllMessages();
+            EXPECT_EQ(folderState(lone.outside), before) << "nothing outside changes: " << errors.toStdString();
+            EXPECT_TRUE(players.started.empty()) << "no movie is played";
+        }
 }

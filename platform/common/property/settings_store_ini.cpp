@@ -23,12 +23,16 @@ std::atomic<detail::BeforeCommitHook> beforeCommitHook{nullptr};
 
 void detail::setBeforeCommitHook(BeforeCommitHook hook) { beforeCommitHook.store(hook); }
 
-IniDocument readSettingsFile(const std::filesystem::path& path, bool& existed)
+namespace {
+
+// The settings file read as named without within, else relative to the
+// folder held.
+IniDocument readSettings(const std::filesystem::path& path, bool& existed, const File::Bound* within)
 {
     existed = false;
     QByteArray bytes;
     try {
-        const OS::ReadFile file(path.string());
+        const OS::ReadFile file = within ? OS::ReadFile(path.string(), *within) : OS::ReadFile(path.string());
         existed = true;
         if (file.size() > maxSettingsFileBytes)
             throw FormatError(path.string() + ": the file is larger than " +
@@ -45,6 +49,10 @@ IniDocument readSettingsFile(const std::filesystem::path& path, bool& existed)
     } catch (const OS::FileError& e) {
         if (e.error() == ENOENT && !existed)
             return IniDocument{};
+        // The held folder's name leads elsewhere now: refused as every
+        // change there is, and said so.
+        if (e.error() == ESTALE)
+            throw;
         if (e.error() == EFBIG)
             throw FormatError(path.string() + ": the file is larger than " +
                               std::to_string(maxSettingsFileBytes / (1024 * 1024)) + " MiB");
@@ -59,6 +67,18 @@ IniDocument readSettingsFile(const std::filesystem::path& path, bool& existed)
     } catch (const FormatError& e) {
         throw FormatError(path.string() + ": " + e.what());
     }
+}
+
+} // namespace
+
+IniDocument readSettingsFile(const std::filesystem::path& path, bool& existed)
+{
+    return readSettings(path, existed, nullptr);
+}
+
+IniDocument readSettingsFile(const std::filesystem::path& path, bool& existed, const File::Bound& within)
+{
+    return readSettings(path, existed, &within);
 }
 
 fos::wpath_class setAsideSettingsFile(const fos::wpath_class& file, const File::Bound& within)
@@ -110,7 +130,7 @@ SettingsStoreINI::SettingsStoreINI(const fos::wpath_class& path, Mode mode, cons
         throw std::invalid_argument("settings store mode must be 1 (read) or 3 (write), not " +
                                     std::to_string(int(mode)));
     if (mode == Read) {
-        doc_ = readSettingsFile(path.path(), existed_);
+        doc_ = readSettingsFile(path.path(), existed_, within);
         written_ = true;
         return;
     }
@@ -131,7 +151,7 @@ SettingsStoreINI::SettingsStoreINI(const fos::wpath_class& path, Mode mode, cons
         }
     }
     try {
-        doc_ = readSettingsFile(path.path(), existed_);
+        doc_ = readSettingsFile(path.path(), existed_, within);
     } catch (const ReadError& e) {
         // A file that cannot be read cannot be replaced either (a folder,
         // FIFO or device in its place, no permission): a write failure.

@@ -38,7 +38,9 @@ public:
     // linked folder throws File::WriteError at once; or
     // File::Bound::usersOwnFile() for the user's own file outside any cut
     // (the profile, a file saved through a dialog). Without one the store
-    // reads only: Write mode throws std::invalid_argument.
+    // reads only: Write mode throws std::invalid_argument. With a held
+    // folder the file is read relative to it, in both modes
+    // (readSettingsFile).
     SettingsStoreINI(const fos::wpath_class& path, Mode mode, const QString& sectionName);
     SettingsStoreINI(const fos::wpath_class& path, Mode mode, const QString& sectionName, const File::Bound& within);
     SettingsStoreINI(const SettingsStoreINI&) = delete;
@@ -109,8 +111,12 @@ private:
 fos::wpath_class setAsideSettingsFile(const fos::wpath_class& file, const File::Bound& within);
 
 // Reads a whole settings file into a document; throws FormatError naming
-// the file. A missing file gives an empty document and existed false.
+// the file. A missing file gives an empty document and existed false. With
+// a held folder as within, the file is read relative to it (OS::ReadFile),
+// and OS::FileError (ESTALE) is thrown when the folder's name no longer
+// leads to it.
 IniDocument readSettingsFile(const std::filesystem::path& path, bool& existed);
+IniDocument readSettingsFile(const std::filesystem::path& path, bool& existed, const File::Bound& within);
 
 // Writes a document through File::AtomicFile (within as it takes it);
 // throws File::WriteError, also, before writing anything, for a document the

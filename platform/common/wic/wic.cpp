@@ -178,16 +178,18 @@ QString memoryRefusal(const Data& data, std::uint32_t missing, std::uint64_t res
         .arg(needMiB - freeMiB);
 }
 
-} // namespace
-
-void GetFileInfo(Data& data, const fos::wpath_class& path, std::uint32_t frameIndex, const GUID*, IWICImagingFactory*)
+// The file information of path, read as named without within, else relative
+// to the folder held.
+void readFileInfo(Data& data, const fos::wpath_class& path, const File::Bound* within, std::uint32_t frameIndex)
 {
     data.Release();
     const QString name = path.toQString();
     if (path.empty())
         throw ImageFileError(name, QStringLiteral("no file name"));
     try {
-        auto frame = OS::Image::openBitmapSource(OS::Image::openFileStream(path.native()), frameIndex, decodeLimits());
+        auto stream =
+            within ? OS::Image::openFileStream(path.native(), *within) : OS::Image::openFileStream(path.native());
+        auto frame = OS::Image::openBitmapSource(std::move(stream), frameIndex, decodeLimits());
         data.width = frame->width();
         data.height = frame->height();
         data.frameIndex = frame->frameIndex();
@@ -201,10 +203,27 @@ void GetFileInfo(Data& data, const fos::wpath_class& path, std::uint32_t frameIn
     } catch (const OS::Image::CodecError& e) {
         data.Release();
         rethrowCodec(e, name);
+    } catch (const OS::FileError& e) {
+        // The folder held was moved or replaced: said in the user's words.
+        data.Release();
+        throw ImageFileError(name, File::errorReason(e.error()));
     } catch (const std::bad_alloc&) {
         data.Release();
         throw;
     }
+}
+
+} // namespace
+
+void GetFileInfo(Data& data, const fos::wpath_class& path, std::uint32_t frameIndex, const GUID*, IWICImagingFactory*)
+{
+    readFileInfo(data, path, nullptr, frameIndex);
+}
+
+void GetFileInfo(Data& data, const fos::wpath_class& path, const File::Bound& within, std::uint32_t frameIndex,
+                 const GUID*, IWICImagingFactory*)
+{
+    readFileInfo(data, path, &within, frameIndex);
 }
 
 bool GetFileInfo(Data& data, const fos::wpath_class& path, QString& errorText, const GUID* vendor,
@@ -222,13 +241,14 @@ bool GetFileInfo(Data& data, const fos::wpath_class& path, QString& errorText, c
     return false;
 }
 
-bool GetFileInfoAndMsgBox(Data& data, const fos::wpath_class& path, std::uint32_t missingBytesPerPixel,
-                          std::uint32_t /*estimateBytesPerPixel*/, std::uint64_t memoryReserve,
-                          std::uint32_t frameIndex, const GUID* vendor, IWICImagingFactory* factory)
+namespace {
+
+bool fileInfoAndMsgBox(Data& data, const fos::wpath_class& path, const File::Bound* within,
+                       std::uint32_t missingBytesPerPixel, std::uint64_t memoryReserve, std::uint32_t frameIndex)
 {
     QString message;
     try {
-        GetFileInfo(data, path, frameIndex, vendor, factory);
+        readFileInfo(data, path, within, frameIndex);
         const QString refusal = memoryRefusal(data, missingBytesPerPixel, memoryReserve);
         if (refusal.isEmpty())
             return true;
@@ -241,6 +261,22 @@ bool GetFileInfoAndMsgBox(Data& data, const fos::wpath_class& path, std::uint32_
     data.Release();
     ErrMessageBox(message);
     return false;
+}
+
+} // namespace
+
+bool GetFileInfoAndMsgBox(Data& data, const fos::wpath_class& path, std::uint32_t missingBytesPerPixel,
+                          std::uint32_t /*estimateBytesPerPixel*/, std::uint64_t memoryReserve,
+                          std::uint32_t frameIndex, const GUID*, IWICImagingFactory*)
+{
+    return fileInfoAndMsgBox(data, path, nullptr, missingBytesPerPixel, memoryReserve, frameIndex);
+}
+
+bool GetFileInfoAndMsgBox(Data& data, const fos::wpath_class& path, const File::Bound& within,
+                          std::uint32_t missingBytesPerPixel, std::uint32_t /*estimateBytesPerPixel*/,
+                          std::uint64_t memoryReserve, std::uint32_t frameIndex, const GUID*, IWICImagingFactory*)
+{
+    return fileInfoAndMsgBox(data, path, &within, missingBytesPerPixel, memoryReserve, frameIndex);
 }
 
 bool GetFileInfoAndMsgBox(const std::set<fos::wpath_class>& paths, std::set<fos::wpath_class>& failures,

@@ -144,6 +144,12 @@ struct EncodeBitmapOption {
 // format", "truncated", "image too large", "no such frame", "cannot open ...").
 void GetFileInfo(Data& data, const fos::wpath_class& path, std::uint32_t frameIndex = 0, const GUID* vendor = nullptr,
                  IWICImagingFactory* factory = nullptr);
+// The same for a file below a held folder, read relative to that folder
+// (OS::ReadFile with within); usersOwnFile reads path as named. A folder
+// whose name no longer leads to the folder held throws ImageFileError with
+// File::errorReason(ESTALE).
+void GetFileInfo(Data& data, const fos::wpath_class& path, const File::Bound& within, std::uint32_t frameIndex = 0,
+                 const GUID* vendor = nullptr, IWICImagingFactory* factory = nullptr);
 // The same for frame 0 without throwing: on failure appends the message
 // and a line feed to errorText, clears data and answers false.
 bool GetFileInfo(Data& data, const fos::wpath_class& path, QString& errorText, const GUID* vendor = nullptr,
@@ -159,6 +165,10 @@ bool GetFileInfo(Data& data, const fos::wpath_class& path, QString& errorText, c
 bool GetFileInfoAndMsgBox(Data& data, const fos::wpath_class& path, std::uint32_t missingBytesPerPixel,
                           std::uint32_t estimateBytesPerPixel, std::uint64_t memoryReserve, std::uint32_t frameIndex,
                           const GUID* vendor, IWICImagingFactory* factory);
+bool GetFileInfoAndMsgBox(Data& data, const fos::wpath_class& path, const File::Bound& within,
+                          std::uint32_t missingBytesPerPixel, std::uint32_t estimateBytesPerPixel,
+                          std::uint64_t memoryReserve, std::uint32_t frameIndex, const GUID* vendor,
+                          IWICImagingFactory* factory);
 // The same check for each file of paths (frame 0); the files that fail go
 // into failures, and one error box lists them all. False when any failed.
 bool GetFileInfoAndMsgBox(const std::set<fos::wpath_class>& paths, std::set<fos::wpath_class>& failures,

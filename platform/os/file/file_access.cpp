@@ -25,6 +25,7 @@ namespace Kestrova::OS {
 namespace testHooks {
 bool failCommit = false;
 std::function<void(const std::string& path)> beforeChange;
+std::function<void(const std::string& path)> beforeRead;
 } // namespace testHooks
 
 namespace {
@@ -169,13 +170,51 @@ FileError::FileError(const std::string& path, const std::string& reason, int err
 
 // ------------------------------------------------------------------ reading
 
-ReadFile::ReadFile(const std::string& path) : path_(path)
+ReadFile::ReadFile(const std::string& path) : path_(path) { openNamed(); }
+
+void ReadFile::openNamed()
 {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (testHooks::beforeRead)
+        testHooks::beforeRead(path_);
+    fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd_ < 0) {
         const int e = errno;
-        throw FileError(path, reasonOf("cannot open", e), e);
+        throw FileError(path_, reasonOf("cannot open", e), e);
     }
+    keepOpenedFile();
+}
+
+ReadFile::ReadFile(const std::string& path, const Bound& within) : path_(path)
+{
+    if (within.isUsersOwnFile()) {
+        openNamed();
+        return;
+    }
+    if (testHooks::beforeRead)
+        testHooks::beforeRead(path);
+    const int folder = openFolderWithin(path, within);
+    const std::string name = std::filesystem::path(path).lexically_normal().filename().native();
+    fd_ = name.empty() ? -1 : ::openat(folder, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
+    int e = name.empty() ? EISDIR : errno;
+    struct stat st {};
+    if (fd_ < 0 && (e == ELOOP || e == ENOTDIR) && ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISLNK(st.st_mode))
+        e = ELOOP;
+    ::close(folder);
+    if (fd_ < 0)
+        throw FileError(path, e == ELOOP ? std::string("is a symbolic link") : reasonOf("cannot open", e), e);
+    // What is read is the held folder's file, and that folder is still the
+    // one the name leads to: what is shown under the name is what is held.
+    if (!within.nameLeadsHere()) {
+        ::close(fd_);
+        within.confirmName(path);
+    }
+    keepOpenedFile();
+}
+
+void ReadFile::keepOpenedFile()
+{
+    const std::string& path = path_;
     if (::fstat(fd_, &status_) != 0) {
         const int e = errno;
         ::close(fd_);

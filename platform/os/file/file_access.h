@@ -36,13 +36,23 @@ private:
     int error_;
 };
 
-// An open regular file, read at explicit offsets. Links are followed.
+class Bound;
+
+// An open regular file, read at explicit offsets.
 class ReadFile {
 public:
-    // Opens path with O_NONBLOCK, O_NOCTTY and O_CLOEXEC, then fstat()s the
-    // descriptor and refuses anything but a regular file; throws FileError
-    // (ENOENT when missing, so callers can tell "absent" from "refused").
+    // Opens path with O_NONBLOCK, O_NOCTTY and O_CLOEXEC, following links,
+    // then fstat()s the descriptor and refuses anything but a regular file;
+    // throws FileError (ENOENT when missing, so callers can tell "absent"
+    // from "refused").
     explicit ReadFile(const std::string& path);
+    // The same for a file below a held folder: opened relative to the
+    // folder held (openFolderWithin), no link followed on the way nor in the
+    // file's place (ELOOP), and refused (ESTALE) when the folder's name no
+    // longer leads to the folder held, so that the file read is the held
+    // folder's and the folder named. With usersOwnFile, path as named;
+    // with none, refused (EINVAL).
+    ReadFile(const std::string& path, const Bound& within);
     ReadFile(ReadFile&& other) noexcept;
     ReadFile& operator=(ReadFile&&) = delete;
     ReadFile(const ReadFile&) = delete;
@@ -63,6 +73,9 @@ public:
     int release();
 
 private:
+    void openNamed();
+    // Takes the status of fd_ and refuses anything but a regular file.
+    void keepOpenedFile();
     std::string path_;
     int fd_ = -1;
     struct stat status_ {};
@@ -248,6 +261,9 @@ extern bool failCommit;
 // Called with the changed path by confirmHeldFolder, between the check and
 // the change, so that a test can swap a folder for a link there.
 extern std::function<void(const std::string& path)> beforeChange;
+// Called with the path by every ReadFile before it opens the file, so that
+// a test can exchange a folder between a hold and the read.
+extern std::function<void(const std::string& path)> beforeRead;
 } // namespace testHooks
 
 // Gives the file at from the name to, both lying below within (each folder

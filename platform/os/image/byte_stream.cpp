@@ -92,6 +92,18 @@ std::shared_ptr<ByteStream> openFileStream(const std::string& path)
     }
 }
 
+std::shared_ptr<ByteStream> openFileStream(const std::string& path, const OS::Bound& within)
+{
+    try {
+        return std::make_shared<FileStream>(OS::ReadFile(path, within));
+    } catch (const OS::FileError& e) {
+        // A held folder whose name leads elsewhere is told as such.
+        if (e.error() == ESTALE)
+            throw;
+        throw CodecError(path, e.reason());
+    }
+}
+
 std::shared_ptr<ByteStream> memoryStream(const void* data, std::size_t size, std::string name)
 {
     return std::make_shared<MemoryStream>(data, size, std::move(name));

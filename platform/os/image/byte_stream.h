@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace Kestrova::OS {
+class Bound;
+}
+
 namespace Kestrova::OS::Image {
 
 class ByteStream {
@@ -29,6 +33,10 @@ private:
 
 // Opens path for reading; throws CodecError ("cannot open").
 std::shared_ptr<ByteStream> openFileStream(const std::string& path);
+// The same for a file below a held folder, read relative to it
+// (OS::ReadFile with within); OS::FileError (ESTALE) passes unchanged when
+// the folder's name no longer leads to it.
+std::shared_ptr<ByteStream> openFileStream(const std::string& path, const OS::Bound& within);
 // A stream over bytes the caller keeps alive.
 std::shared_ptr<ByteStream> memoryStream(const void* data, std::size_t size, std::string name);
 

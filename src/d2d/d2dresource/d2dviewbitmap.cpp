@@ -28,7 +28,9 @@ float D2DViewBitmap::pasteOpacity = 0.5f;
 D2DViewBitmap::D2DViewBitmap(const fos::wpath_class& filePath) : undo(&image, &changeTime)
 {
     path = filePath;
-    cutPath = CutPath(CutPath::toCutDir(path));
+    const fos::wpath_class place = CutPath::toCutDir(path);
+    cutPath = CutPath(place);
+    placeUnheld_ = !place.empty() && !cutPath.isValid();
     if (!cutPath.isValid())
         kind = KindOther;
     else if (cutPath.isLine(path))

@@ -107,6 +107,14 @@ public:
     void CommitPendingToolEdit();
 
     // ---- Loading and saving ----
+    // The set's file is read from the folder held when the set was made
+    // (cutPath's hold, relative to it); a folder that could not be held
+    // then is read from nowhere. A file that is not the set's own is read
+    // as named.
+    File::Bound ReadBound() const;
+    // The bound a file of the set is written within: the set's own hold
+    // for a file of its cut's trees, else DrawingFileBound.
+    File::Bound FileBound(const fos::wpath_class& target) const;
     bool LoadFile();
     bool LoadFromImage(const ImgBase32& source);
     bool RestoreFromFile(const fos::wpath_class& file);
@@ -238,6 +246,9 @@ private:
     void takeSize();
     // The in-memory image of LoadFromImage: its path is only a key.
     bool inMemory_ = false;
+    // The path lies in a folder whose hold failed when the set was made
+    // (its name led elsewhere right after the hold).
+    bool placeUnheld_ = false;
 };
 
 template <class Body>

@@ -29,6 +29,32 @@ File::Bound DrawingFileBound(const fos::wpath_class& path)
 
 namespace {
 
+bool liesBelow(const fos::wpath_class& file, const fos::wpath_class& folder)
+{
+    const std::filesystem::path relative =
+        file.path().lexically_normal().lexically_relative(folder.path().lexically_normal());
+    return !relative.empty() && *relative.begin() != ".." && relative != ".";
+}
+
+} // namespace
+
+File::Bound D2DViewBitmap::ReadBound() const
+{
+    if (cutPath.isValid() && liesBelow(path, cutPath.dir()))
+        return cutPath.bound();
+    return placeUnheld_ ? File::Bound::none() : File::Bound::usersOwnFile();
+}
+
+File::Bound D2DViewBitmap::FileBound(const fos::wpath_class& target) const
+{
+    const fos::wpath_class cut = CutPath::treeFileCutDir(target);
+    if (!cut.empty() && cutPath.isValid() && cut.path().lexically_normal() == cutPath.dir().path().lexically_normal())
+        return cutPath.bound();
+    return DrawingFileBound(target);
+}
+
+namespace {
+
 // Line, paint and cel images are read with the platform's own codecs; any
 // other image with the vendor a file-open command prefers.
 const GUID* decoderVendorOf(const D2DViewBitmap& set)
@@ -150,10 +176,12 @@ bool D2DViewBitmap::LoadFile()
             std::uint64_t(std::max<std::int64_t>(memoryReserveBytes, 0)) + largestMemoryEstimate();
         WIC::Data data;
         // A file that does not decode is this load's error (its text under
-        // 6832); one too large for the memory is refused in a box.
-        WIC::GetFileInfo(data, path, 0, vendor, nullptr);
-        if (!WIC::GetFileInfoAndMsgBox(data, path, MissingBytesPerPixel(), EstimateBytesPerPixel(), memory, 0, vendor,
-                                       nullptr))
+        // 6832); one too large for the memory is refused in a box. Both
+        // read the file from the folder held, not by its name once more.
+        const File::Bound within = ReadBound();
+        WIC::GetFileInfo(data, path, within, 0, vendor, nullptr);
+        if (!WIC::GetFileInfoAndMsgBox(data, path, within, MissingBytesPerPixel(), EstimateBytesPerPixel(), memory, 0,
+                                       vendor, nullptr))
             return false;
         if (data.hasAlpha) {
             hasTransparency = true;
@@ -244,9 +272,8 @@ bool D2DViewBitmap::Save()
     ladder(errorText, __LINE__, [&] {
         ReleaseFileLock();
         // A drawing of a cut's trees is written within that cut alone.
-        written = RunInErrorLadder(errorText, site(__LINE__), [&] {
-            SaveBitmap(&image, path, 0, nullptr, nullptr, nullptr, DrawingFileBound(path));
-        });
+        written = RunInErrorLadder(errorText, site(__LINE__),
+                                   [&] { SaveBitmap(&image, path, 0, nullptr, nullptr, nullptr, FileBound(path)); });
         LockFile();
     });
     const bool saved = written && errorText.isEmpty();
@@ -320,7 +347,7 @@ bool D2DViewBitmap::SaveAs(const fos::wpath_class& target)
         const bool previewRuns = replacePreview || extractPreview;
         // A target in a cut's trees is written within that cut alone; any
         // other is the user's own.
-        const File::Bound bound = DrawingFileBound(target);
+        const File::Bound bound = FileBound(target);
         if (!readOnly || inMemory_ || previewRuns) {
             SaveBitmap(previewRuns ? &workImage : &image, target, 0, nullptr, nullptr, nullptr, bound);
             written = true;

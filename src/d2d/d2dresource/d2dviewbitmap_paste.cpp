@@ -337,7 +337,7 @@ void D2DViewBitmap::TransferLines()
                 ViewBitmap blank;
                 blank.Create(width, height, nullptr);
                 FillImageMasked(blank, 0xFFFFFFFFu);
-                SaveBitmap(&blank, paintPath, 24, nullptr, nullptr, nullptr, DrawingFileBound(paintPath));
+                SaveBitmap(&blank, paintPath, 24, nullptr, nullptr, nullptr, FileBound(paintPath));
             }
         }
         theApp.RunLineTransfer();

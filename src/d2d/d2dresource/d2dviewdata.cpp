@@ -199,7 +199,7 @@ bool D2DViewData::ExportCurrentImage(const fos::wpath_class& filePath)
     D2DViewBitmap& set = currentSet();
     if (!set.HasImage() || !(set.isLine || set.isPaint))
         return false;
-    SaveBitmap(&set.image, filePath, 0, nullptr, nullptr, nullptr, DrawingFileBound(filePath));
+    SaveBitmap(&set.image, filePath, 0, nullptr, nullptr, nullptr, set.FileBound(filePath));
     return true;
 }
 

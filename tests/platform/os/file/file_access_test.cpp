@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <stdio.h>
 #include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -307,6 +308,57 @@ TEST_F(HostileFiles, WritesWithinAFolderNeverLeaveIt)
 // swapped for a link to a folder outside between the check and the change:
 // refused (ELOOP), the file stays in the folder that was checked, nothing
 // reaches the other folder and nothing outside changes.
+// A file read within a held folder is that folder's own: no link on the way
+// nor in the file's place, nothing outside it, and once the folder's name
+// leads elsewhere (exchanged for a link to an outside copy) nothing at all.
+TEST_F(HostileFiles, AReadWithinAHeldFolderReadsOnlyThatFolder)
+{
+    const std::string cut = path("cut"), outside = path("outside");
+    for (const std::string& base : {cut, outside}) {
+        ASSERT_EQ(::mkdir(base.c_str(), 0700), 0);
+        ASSERT_EQ(::mkdir((base + "/_Line").c_str(), 0700), 0);
+        writeText(base + "/_Line/a.png", base == cut ? "held" : "outside");
+    }
+    ASSERT_EQ(::symlink((outside + "/_Line/a.png").c_str(), (cut + "/linked.png").c_str()), 0);
+    ASSERT_EQ(::symlink((outside + "/_Line").c_str(), (cut + "/_Paint").c_str()), 0);
+    const OS::Bound held = OS::Bound::held(cut);
+    const struct {
+        std::string path;
+        OS::Bound within;
+        int error; // 0 when read
+        const char* text;
+    } cases[] = {
+        {cut + "/_Line/a.png", held, 0, "held"},
+        {cut + "/linked.png", held, ELOOP, ""},
+        {cut + "/_Paint/a.png", held, ELOOP, ""},
+        {outside + "/_Line/a.png", held, EXDEV, ""},
+        {cut + "/_Line/none.png", held, ENOENT, ""},
+        {cut + "/_Line", held, EISDIR, ""},
+        {cut + "/_Line/a.png", OS::Bound::none(), EINVAL, ""},
+        {cut + "/linked.png", OS::Bound::usersOwnFile(), 0, "outside"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        try {
+            EXPECT_EQ(OS::ReadFile(c.path, c.within).readAll(64), c.text);
+            EXPECT_EQ(c.error, 0);
+        } catch (const OS::FileError& e) {
+            EXPECT_EQ(e.error(), c.error) << e.what();
+        }
+    }
+    // The cut's name exchanged for a link to the outside copy after the
+    // hold: the read is refused.
+    const std::string moved = path("cut.moved");
+    ASSERT_EQ(::symlink(outside.c_str(), moved.c_str()), 0);
+    ASSERT_EQ(::renameat2(AT_FDCWD, cut.c_str(), AT_FDCWD, moved.c_str(), RENAME_EXCHANGE), 0);
+    try {
+        OS::ReadFile(cut + "/_Line/a.png", held);
+        ADD_FAILURE() << "read under a name that leads elsewhere";
+    } catch (const OS::FileError& e) {
+        EXPECT_EQ(e.error(), ESTALE) << e.what();
+    }
+}
+
 TEST(RenameWithin, AFolderSwappedForALinkAfterTheCheckIsRefused)
 {
     namespace fs = std::filesystem;
