@@ -5758,24 +5758,25 @@ TEST_P(DockSequence, AnImagesTabBroughtToTheFrontTakesNoRoomFromTheDocks)
 }
 
 // Each size's seeds run from a first start, at about 0.1 to 0.25 s a step on
-// either platform. A failing seed is printed: run it again alone (300 steps)
-// with CELVANE_DOCK_SEED, and CELVANE_DOCK_TRACE=1 for a trace of its steps
-// and the panes' places.
+// either platform. A failing seed is printed: run it again alone (300 steps,
+// or CELVANE_DOCK_STEPS) with CELVANE_DOCK_SEED, and CELVANE_DOCK_TRACE=1 for
+// a trace of its steps and the panes' places.
 TEST_P(DockSequence, RandomStepsKeepEveryPaneUsableAndWhereTheUserPutIt)
 {
+    // CELVANE_DOCK_STEPS: the steps of each seed, fewer where a step takes
+    // longer.
+    const int stepsPerSeed = qEnvironmentVariableIsSet("CELVANE_DOCK_STEPS")
+                                 ? std::max(1, qEnvironmentVariableIntValue("CELVANE_DOCK_STEPS"))
+                                 : 300;
     if (const QByteArray again = qgetenv("CELVANE_DOCK_SEED"); !again.isEmpty()) {
-        run(again.toUInt(), 300, qEnvironmentVariableIsSet("CELVANE_DOCK_TRACE"));
+        run(again.toUInt(), stepsPerSeed, qEnvironmentVariableIsSet("CELVANE_DOCK_TRACE"));
         return;
     }
     // Seeds of their own per size and platform, so that the runs explore
     // different ways, each from a first start: some 2,700 steps on each
-    // platform over the three sizes (CELVANE_DOCK_STEPS: the steps of each
-    // seed, fewer where a step takes longer). CELVANE_DOCK_SEED_INDEX runs
-    // one of a size's seeds alone, so that ctest runs them side by side.
+    // platform over the three sizes. CELVANE_DOCK_SEED_INDEX runs one of a
+    // size's seeds alone, so that ctest runs them side by side.
     constexpr unsigned seedsPerSize = 3;
-    const int stepsPerSeed = qEnvironmentVariableIsSet("CELVANE_DOCK_STEPS")
-                                 ? std::max(1, qEnvironmentVariableIntValue("CELVANE_DOCK_STEPS"))
-                                 : 300;
     const unsigned base =
         (unsigned(GetParam().width()) * 7u + (QGuiApplication::platformName() == u"xcb" ? 1u : 0u)) * 10u;
     unsigned first = base;
