@@ -2157,12 +2157,28 @@ TEST_P(DockedSizes, ATabGroupInABottomLineKeepsItsHeightOverARestart)
     const std::function<QDockWidget*()> thePalette = [&] { return palette(); };
     const std::function<QDockWidget*()> theNavigator = [&] { return navigator(); };
     const std::function<QDockWidget*()> theCut = [&] { return cutDock(); };
+    // The colour-replace pane's table wraps by width: behind the checker
+    // in a line of three, it comes back from the restart at its group's
+    // width, not at a narrower one where its floor would hold the line
+    // higher than it was left and the side columns lower.
+    const std::function<QDockWidget*()> theReplace = [&] {
+        ConvertPanel* replace = frame->GetConvertPanel1();
+        if (!replace->IsVisible()) {
+            frame->OnCmdMsg(UINT(replace->GetDlgCtrlID()), CN_COMMAND, nullptr, nullptr);
+            Kestrova::Test::settleEvents(30);
+        }
+        return replace->dockWidget();
+    };
+    const std::function<QDockWidget*()> thePicker = [&] { return picker(); };
     struct Case {
         const char* what;
         std::function<QDockWidget*()> line, tab;
+        // Dropped one after the other beside the line's last pane.
+        std::vector<std::function<QDockWidget*()>> beside{};
     } cases[] = {
         {"the checker on the palette", thePalette, checker},
         {"the cut pane, higher than the line, on the navigator", theNavigator, theCut},
+        {"the checker on the colour-replace pane beside two", theReplace, checker, {theNavigator, thePicker}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -2171,6 +2187,13 @@ TEST_P(DockedSizes, ATabGroupInABottomLineKeepsItsHeightOverARestart)
             return;
         drag(c.line(), QPoint(client().center().x(), client().bottom() - 4));
         ASSERT_EQ(main()->dockWidgetArea(c.line()), Qt::BottomDockWidgetArea);
+        QDockWidget* last = c.line();
+        for (const auto& next : c.beside) {
+            drag(next(), rightHalf(last));
+            ASSERT_EQ(main()->dockWidgetArea(next()), Qt::BottomDockWidgetArea);
+            ASSERT_EQ(next()->y(), c.line()->y()) << next()->windowTitle().toStdString() << " out of the line";
+            last = next();
+        }
         const QRect aimed = c.line()->geometry();
         drag(c.tab(), QPoint(aimed.center().x(), aimed.top() + captionHeight(c.line()) / 2));
         ASSERT_TRUE(main()->tabifiedDockWidgets(c.tab()).contains(c.line())) << "no tab of the line's pane";
@@ -5735,24 +5758,25 @@ TEST_P(DockSequence, AnImagesTabBroughtToTheFrontTakesNoRoomFromTheDocks)
 }
 
 // Each size's seeds run from a first start, at about 0.1 to 0.25 s a step on
-// either platform. A failing seed is printed: run it again alone (300 steps)
-// with CELVANE_DOCK_SEED, and CELVANE_DOCK_TRACE=1 for a trace of its steps
-// and the panes' places.
+// either platform. A failing seed is printed: run it again alone (300 steps,
+// or CELVANE_DOCK_STEPS) with CELVANE_DOCK_SEED, and CELVANE_DOCK_TRACE=1 for
+// a trace of its steps and the panes' places.
 TEST_P(DockSequence, RandomStepsKeepEveryPaneUsableAndWhereTheUserPutIt)
 {
+    // CELVANE_DOCK_STEPS: the steps of each seed, fewer where a step takes
+    // longer.
+    const int stepsPerSeed = qEnvironmentVariableIsSet("CELVANE_DOCK_STEPS")
+                                 ? std::max(1, qEnvironmentVariableIntValue("CELVANE_DOCK_STEPS"))
+                                 : 300;
     if (const QByteArray again = qgetenv("CELVANE_DOCK_SEED"); !again.isEmpty()) {
-        run(again.toUInt(), 300, qEnvironmentVariableIsSet("CELVANE_DOCK_TRACE"));
+        run(again.toUInt(), stepsPerSeed, qEnvironmentVariableIsSet("CELVANE_DOCK_TRACE"));
         return;
     }
     // Seeds of their own per size and platform, so that the runs explore
     // different ways, each from a first start: some 2,700 steps on each
-    // platform over the three sizes (CELVANE_DOCK_STEPS: the steps of each
-    // seed, fewer where a step takes longer). CELVANE_DOCK_SEED_INDEX runs
-    // one of a size's seeds alone, so that ctest runs them side by side.
+    // platform over the three sizes. CELVANE_DOCK_SEED_INDEX runs one of a
+    // size's seeds alone, so that ctest runs them side by side.
     constexpr unsigned seedsPerSize = 3;
-    const int stepsPerSeed = qEnvironmentVariableIsSet("CELVANE_DOCK_STEPS")
-                                 ? std::max(1, qEnvironmentVariableIntValue("CELVANE_DOCK_STEPS"))
-                                 : 300;
     const unsigned base =
         (unsigned(GetParam().width()) * 7u + (QGuiApplication::platformName() == u"xcb" ? 1u : 0u)) * 10u;
     unsigned first = base;

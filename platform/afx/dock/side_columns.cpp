@@ -302,6 +302,8 @@ public:
         if (restored > 0) {
             docks_ << front;
             widths_ << std::max(restored, least);
+            for (const CDockablePane* pane : panes)
+                tabs_.emplace_back(pane->dockWidget(), std::max(restored, least));
         }
     }
     void apply(QMainWindow* main, int room) const
@@ -311,13 +313,24 @@ public:
         for (int i = 0; i < docks_.size(); ++i)
             if (docks_[i]->width() != widths_[i]) {
                 main->resizeDocks(docks_, widths_, Qt::Horizontal);
-                return;
+                break;
             }
+        // A group's tabs behind its standing one stand out of the window
+        // at the size they last had, which Qt leaves them (after a restart
+        // not their group's), and the dock area holds the whole group to
+        // each tab's minimum, which follows the tab's width (a table that
+        // wraps): a tab behind narrower than its group would hold the
+        // group above the height it was left at. They take the width their
+        // group showed at too.
+        for (const auto& [tab, width] : tabs_)
+            if (!main->rect().intersects(tab->geometry()) && tab->width() != width)
+                tab->resize(width, tab->height());
     }
 
 private:
     QList<QDockWidget*> docks_;
     QList<int> widths_;
+    std::vector<std::pair<QDockWidget*, int>> tabs_;
     long long total_ = 0;
 };
 
