@@ -207,6 +207,16 @@ bool CDockingManager::LoadState(const QString& key)
         tellDamaged();
         return false;
     }
+    // Qt keeps the layout restored in a hidden window aside until the
+    // window's next layout and then puts it back over whatever changed
+    // meanwhile: a group's front tab raised, a pane shown or placed before
+    // the window shows. Laid out now, the restored layout is the window's
+    // own at once, and the start's later changes stay.
+    if (QMainWindow* main = frame_->mainWindow(); !main->isVisible())
+        if (QLayout* layout = main->layout(); layout && layout->isEnabled()) {
+            layout->invalidate();
+            layout->activate();
+        }
     // Read now: a pane shown with activation before the frame shows would
     // bring its tab forward.
     restoredFronts_.reset();
