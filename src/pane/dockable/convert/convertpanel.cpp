@@ -133,8 +133,11 @@ ErrorSite ConvertPanel::GetToolBarSite(bool) const { return {sourceName, __LINE_
 
 void ConvertPanel::RestoreState()
 {
+    // Tables built already, or a pane that shows, are restored at once: a
+    // restore put off would leave their changes unasked for.
+    const QWidget* w = widget();
     d_->tablesPending = true;
-    if (const QWidget* w = widget(); w && w->isVisible())
+    if (!d_->tabWnd.views().empty() || (w && w->isVisible()))
         tabWnd();
 }
 
