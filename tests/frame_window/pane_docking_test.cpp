@@ -49,6 +49,7 @@
 #include <QStyleOption>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -2510,6 +2511,69 @@ TEST_P(DockedSizes, EveryGroupKeepsItsFrontTabOverARestart)
         EXPECT_TRUE(inFront(c.pickerGroupFront())) << "the picker's group changed its front tab";
         EXPECT_TRUE(inFront(c.cutGroupFront())) << "the cut pane's group changed its front tab";
     }
+}
+
+// A restart from the saved layout, the window not touched after its show:
+// as the start's first idle comes, every docked bar and every dock in view
+// stands where it was left, each group with the tab in front the user
+// clicked (the cut reopened at the start shows its pane with activation,
+// and the panes shown before the window shows come after the restore of
+// the window's layout).
+TEST_P(DockedSizes, ARestartsFirstIdleShowsTheDocksBarsAndFrontTabsAsLeft)
+{
+    const auto onCaptionOf = [&](QDockWidget* dock) {
+        return QPoint(dock->geometry().center().x(), dock->geometry().top() + captionHeight(dock) / 2);
+    };
+    const auto clickTab = [&](QDockWidget* dock) {
+        for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+            for (int i = 0; bar->isVisible() && i < bar->count(); ++i)
+                if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == dock)
+                    clickTabAt(bar, i);
+    };
+    // The docked bars and the docks in view by name with their geometry,
+    // and each group's tab strip by its front tab.
+    const auto places = [&] {
+        std::vector<std::pair<QString, QRect>> out;
+        for (const QToolBar* bar : main()->findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly))
+            if (bar->isVisible() && !bar->isWindow())
+                out.emplace_back(bar->objectName(), bar->geometry());
+        for (const QDockWidget* dock : main()->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (dock->isVisible() && !dock->isFloating() && !dock->visibleRegion().isEmpty())
+                out.emplace_back(dock->objectName(), dock->geometry());
+        for (const QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+            if (bar->isVisible() && bar->count() > 1)
+                out.emplace_back(QStringLiteral("tabs, in front: ") +
+                                     reinterpret_cast<QDockWidget*>(bar->tabData(bar->currentIndex()).value<quintptr>())
+                                         ->objectName(),
+                                 bar->geometry());
+        out.emplace_back(QStringLiteral("client"), main()->centralWidget()->geometry());
+        std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        return out;
+    };
+    const auto describe = [](const std::vector<std::pair<QString, QRect>>& list) {
+        std::string text;
+        for (const auto& [name, r] : list)
+            text += name.toStdString() + " " + std::to_string(r.x()) + "," + std::to_string(r.y()) + " " +
+                    std::to_string(r.width()) + "x" + std::to_string(r.height()) + "\n";
+        return text;
+    };
+    drag(cutDock(), onCaptionOf(build()));
+    ASSERT_TRUE(main()->tabifiedDockWidgets(cutDock()).contains(build()));
+    drag(picker(), onCaptionOf(navigator()));
+    ASSERT_TRUE(main()->tabifiedDockWidgets(picker()).contains(navigator()));
+    clickTab(build());
+    clickTab(picker());
+    Kestrova::Test::settleEvents(30);
+    const auto left = places();
+    frame->OnClose();
+    frame = new MainFrame;
+    theApp.m_pMainWnd = frame;
+    ASSERT_TRUE(start());
+    for (int round = 0; round < 100 && frame->widget()->size() != GetParam(); ++round)
+        Kestrova::Test::settleEvents(10);
+    Kestrova::Test::settleEvents(30);
+    const auto shown = places();
+    EXPECT_EQ(left, shown) << "left:\n" << describe(left) << "at the restart's first idle:\n" << describe(shown);
 }
 
 // The cut pane in a group with the build pane, either tab in front, and a

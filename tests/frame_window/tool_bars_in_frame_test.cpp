@@ -977,8 +977,8 @@ class FrameStartLayout : public FrameFixture {};
 
 } // namespace
 
-// The start fits every docked bar while the frame is hidden, laying the
-// window out after each: at the first idle the docks and bars stand
+// The start fits every docked bar while the frame is hidden and lays the
+// window out when it shows: at the first idle the docks and bars stand
 // where a layout of the shown window puts them, at a first start and at a
 // start from the layout the first one stored.
 TEST_F(FrameStartLayout, TheDocksAndBarsAtTheFirstIdleStandWhereTheLayoutPutsThem)

@@ -448,13 +448,16 @@ static void layOutInRows(QToolBar* bar, bool rows)
 }
 
 // Keeps the layout of a docked bar's window from running until it is let
-// go, and then runs it once.
+// go, and then runs it once. A hidden window's layout is only marked to be
+// done again: its show lays out every bar fitted meanwhile at once (the
+// start fits each of its bars while the frame is hidden, and a layout a
+// bar placed every dock and bar of the window again).
 class WindowLayoutHold {
 public:
     explicit WindowLayoutHold(QWidget* bar)
     {
-        QWidget* window = bar->window();
-        layout_ = window != bar ? window->layout() : nullptr;
+        window_ = bar->window();
+        layout_ = window_ != bar ? window_->layout() : nullptr;
         if (layout_ && layout_->isEnabled())
             layout_->setEnabled(false);
         else
@@ -465,12 +468,16 @@ public:
         if (!layout_)
             return;
         layout_->setEnabled(true);
-        layout_->activate();
+        if (window_ && window_->isVisible())
+            layout_->activate();
+        else
+            layout_->invalidate();
     }
     WindowLayoutHold(const WindowLayoutHold&) = delete;
     WindowLayoutHold& operator=(const WindowLayoutHold&) = delete;
 
 private:
+    QPointer<QWidget> window_;
     QPointer<QLayout> layout_;
 };
 

@@ -130,6 +130,18 @@ bool CDockingManager::LoadState(const QString& key)
 {
     if (!frame_)
         return false;
+    // Qt keeps the layout restored in a hidden window aside until the
+    // window's next layout and then puts it back over whatever changed
+    // meanwhile: a group's front tab raised, a pane shown or placed before
+    // the window shows. Laid out at once, the restored layout is the
+    // window's own, and the start's later changes stay.
+    const auto takeRestoredLayout = [this] {
+        if (QMainWindow* main = frame_->mainWindow(); !main->isVisible())
+            if (QLayout* layout = main->layout(); layout && layout->isEnabled()) {
+                layout->invalidate();
+                layout->activate();
+            }
+    };
     const WorkspaceHooks hooks(&CWinAppEx::PreLoadState, &CWinAppEx::LoadCustomState);
     // The user's keys belong to the workspace whether or not it has a
     // docking layout yet.
@@ -198,6 +210,7 @@ bool CDockingManager::LoadState(const QString& key)
     }
     if (!frame_->mainWindow()->restoreState(record->windowState, DockLayoutRecord::currentVersion)) {
         frame_->mainWindow()->restoreState(present, DockLayoutRecord::currentVersion);
+        takeRestoredLayout();
         forgetRestoredWidths(frame_->mainWindow());
         for (std::size_t i = 0; i < hidden.size(); ++i) {
             SetAutoHideMode(hidden[i].first, true, hidden[i].second);
@@ -207,6 +220,7 @@ bool CDockingManager::LoadState(const QString& key)
         tellDamaged();
         return false;
     }
+    takeRestoredLayout();
     // Read now: a pane shown with activation before the frame shows would
     // bring its tab forward.
     restoredFronts_.reset();

@@ -44,6 +44,8 @@ struct ConvertPanelPrivate {
     // The front table's floor and need, tab strip included, as the rows
     // were built for.
     int tableLeast = -1, tableFull = -1;
+    // The stored tables wait for the pane's first show or first use.
+    bool tablesPending = false;
 };
 
 ConvertPanel::ConvertPanel(CutPath* cut, int kind)
@@ -57,7 +59,7 @@ UINT ConvertPanel::GetPanelId() const { return IDS_CONVERT_TAB_FIND + UINT(kindI
 UINT ConvertPanel::GetToggleCommandId() const { return ID_VIEW_COLOR_SEARCH_PANE + UINT(kindIndex(d_->kind)); }
 UINT ConvertPanel::GetMenuId() const
 {
-    return d_->tabWnd.GetSafeHwnd() != nullHwnd ? d_->tabWnd.GetMenuId() : IDR_CONTEXT_CONVERT;
+    return d_->tabWnd.GetSafeHwnd() != nullHwnd && !d_->tablesPending ? d_->tabWnd.GetMenuId() : IDR_CONTEXT_CONVERT;
 }
 
 int ConvertPanel::OnCreate(CREATESTRUCT* cs)
@@ -93,6 +95,13 @@ int ConvertPanel::OnCreate(CREATESTRUCT* cs)
     return result;
 }
 
+void ConvertPanel::OnShowWindow(bool show, UINT status)
+{
+    PanelBase::OnShowWindow(show, status);
+    if (show)
+        tabWnd();
+}
+
 void ConvertPanel::OnDestroy()
 {
     DestroyChildWindows({&d_->tabWnd, &d_->toolBar});
@@ -122,8 +131,21 @@ void ConvertPanel::ClearBarImages()
 
 ErrorSite ConvertPanel::GetToolBarSite(bool) const { return {sourceName, __LINE__, {}, {}}; }
 
-void ConvertPanel::RestoreState() { d_->tabWnd.RestoreState(); }
-void ConvertPanel::SaveState() { d_->tabWnd.SaveState(); }
+void ConvertPanel::RestoreState()
+{
+    // Tables built already, or a pane that shows, are restored at once: a
+    // restore put off would leave their changes unasked for.
+    const QWidget* w = widget();
+    d_->tablesPending = true;
+    if (!d_->tabWnd.views().empty() || (w && w->isVisible()))
+        tabWnd();
+}
+
+void ConvertPanel::SaveState()
+{
+    if (!d_->tablesPending)
+        d_->tabWnd.SaveState();
+}
 
 void ConvertPanel::Redraw(bool erase)
 {
@@ -139,7 +161,7 @@ std::pair<int, int> ConvertPanel::tableHeights() const
     // client's width, its frames around the table's).
     if (d_->tabWnd.GetSafeHwnd() == nullHwnd)
         return {0, 0};
-    ConvertTabView* view = d_->tabWnd.activeView();
+    ConvertTabView* view = tabWnd().activeView();
     if (!view)
         return {0, 0};
     ConvertDataWnd& table = view->editor();
@@ -190,7 +212,11 @@ bool ConvertPanel::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* 
         return OnMenuButtonCmdMsg(d_->toolBar, IDR_CONVERT_MENU, code, extra, info);
     if (PanelBase::OnCmdMsg(id, code, extra, info))
         return true;
-    return d_->tabWnd.GetSafeHwnd() != nullHwnd && d_->tabWnd.OnCmdMsg(id, code, extra, info);
+    // A command builds the tables; an update of a pane not built yet
+    // answers from the tab window alone.
+    if (d_->tabWnd.GetSafeHwnd() == nullHwnd)
+        return false;
+    return (code == CN_COMMAND ? tabWnd() : d_->tabWnd).OnCmdMsg(id, code, extra, info);
 }
 
 void ConvertPanel::ShowPaneMenu(UINT menuId, CPoint screen) { AppBase::ShowPopupMenu(menuId, screen, this, 0); }
@@ -200,40 +226,59 @@ bool ConvertPanel::OnMouseWheel(UINT flags, short delta, CPoint point)
     bool handled = false;
     RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
         if (IsPaneWheelTurn(flags, delta, point))
-            handled = d_->tabWnd.OnPanelMouseWheel(flags, delta, point);
+            handled = tabWnd().OnPanelMouseWheel(flags, delta, point);
     });
     return handled;
 }
 
 int ConvertPanel::HelpIdFromPoint(QPoint screenPoint) const
 {
-    return d_->tabWnd.GetSafeHwnd() != nullHwnd ? d_->tabWnd.HelpIdFromPoint(screenPoint) : 0;
+    return d_->tabWnd.GetSafeHwnd() != nullHwnd && !d_->tablesPending ? d_->tabWnd.HelpIdFromPoint(screenPoint) : 0;
 }
 
-bool ConvertPanel::OpenTableFile(const fos::wpath_class& path) { return d_->tabWnd.OpenTableFile(path); }
+bool ConvertPanel::OpenTableFile(const fos::wpath_class& path) { return tabWnd().OpenTableFile(path); }
 
 void ConvertPanel::SaveAllTables()
 {
-    if (d_->tabWnd.GetSafeHwnd() != nullHwnd)
+    if (d_->tabWnd.GetSafeHwnd() != nullHwnd && !d_->tablesPending)
         d_->tabWnd.SaveAllTables();
 }
 
-bool ConvertPanel::CanClose() { return d_->tabWnd.GetSafeHwnd() == nullHwnd || d_->tabWnd.QuerySaveAllTabs(); }
+bool ConvertPanel::CanClose()
+{
+    return d_->tabWnd.GetSafeHwnd() == nullHwnd || d_->tablesPending || d_->tabWnd.QuerySaveAllTabs();
+}
+
 void ConvertPanel::RefreshTables()
 {
-    if (d_->tabWnd.GetSafeHwnd() != nullHwnd)
+    if (d_->tabWnd.GetSafeHwnd() != nullHwnd && !d_->tablesPending)
         d_->tabWnd.RefreshTables();
 }
 
 void ConvertPanel::ReloadTables()
 {
-    if (d_->tabWnd.GetSafeHwnd() != nullHwnd)
+    if (d_->tabWnd.GetSafeHwnd() != nullHwnd && !d_->tablesPending)
         d_->tabWnd.OnCutChanged();
 }
-void ConvertPanel::TakePickedColor(std::uint32_t color) { d_->tabWnd.AddPickedColor(&color); }
+
+void ConvertPanel::TakePickedColor(std::uint32_t color)
+{
+    if (!d_->tablesPending)
+        d_->tabWnd.AddPickedColor(&color);
+}
 
 int ConvertPanel::kind() const { return d_->kind; }
-ConvertTabWnd& ConvertPanel::tabWnd() const { return d_->tabWnd; }
+
+ConvertTabWnd& ConvertPanel::tabWnd() const
+{
+    if (d_->tablesPending && d_->tabWnd.GetSafeHwnd() != nullHwnd) {
+        d_->tablesPending = false;
+        d_->tabWnd.RestoreState();
+    }
+    return d_->tabWnd;
+}
+
+bool ConvertPanel::tablesBuilt() const { return !d_->tablesPending; }
 PanelToolBar& ConvertPanel::toolBar() const { return d_->toolBar; }
 
 } // namespace Kestrova

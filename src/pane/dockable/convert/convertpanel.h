@@ -30,6 +30,10 @@ public:
     UINT GetToggleCommandId() const override;
     UINT GetMenuId() const override;
     void RefreshPanel() override;
+    // The stored tables are read and their tabs built when the pane first
+    // shows, or first when something reaches for them (tabWnd); a pane
+    // never shown costs the start nothing. Until then the stored list of
+    // tables is kept as it was stored.
     void RestoreState() override;
     void SaveState() override;
     void Redraw(bool erase) override;
@@ -43,11 +47,14 @@ public:
 
     int OnCreate(CREATESTRUCT* cs) override;
     void OnDestroy() override;
+    void OnShowWindow(bool show, UINT status) override;
     bool OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override;
     bool OnMouseWheel(UINT flags, short delta, CPoint point) override;
 
     int HelpIdFromPoint(QPoint screenPoint) const;
     bool OpenTableFile(const fos::wpath_class& path);
+    // Tables not built yet hold no change: the saves, the question, the
+    // refreshes and a picked colour leave them to be built later.
     void SaveAllTables();
     // False when a question about a modified table was cancelled.
     bool CanClose();
@@ -56,7 +63,10 @@ public:
     void TakePickedColor(std::uint32_t color);
 
     int kind() const;
+    // The tab window with the stored tables built (the one way to them).
     ConvertTabWnd& tabWnd() const;
+    // Whether the stored tables have been built (tests).
+    bool tablesBuilt() const;
     PanelToolBar& toolBar() const;
 
 protected:

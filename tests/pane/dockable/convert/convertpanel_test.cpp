@@ -22,6 +22,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QDockWidget>
+#include <QFile>
 #include <QImage>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -139,6 +140,75 @@ TEST_F(ConvertPanes, CloseAsksAboutModifiedTablesAndRecoverySavesThem)
     ConvertData reread(&none, 1);
     ASSERT_TRUE(reread.Open(path));
     EXPECT_TRUE(reread.table.ContainsFrom(0x302010));
+}
+
+// The panes hidden at a start build no tables: those stored wait for the
+// pane's first show or the first road that needs them. Before that the
+// recovery save and an exit's save keep the stored list as it was; a
+// table dropped on the hidden pane joins the stored tables, which the
+// first show then keeps; and the close's question sees the dropped
+// table's change.
+TEST_F(ConvertPanes, StoredTablesWaitForTheFirstShowAndTheRoadsThatNeedThem)
+{
+    const fos::wpath_class stored = fos::wpath_class(dir.path()) / "stored.tolmi_convert";
+    const fos::wpath_class dropped = fos::wpath_class(dir.path()) / "dropped.tolmi_convert";
+    ASSERT_TRUE(panes()[1]->tabWnd().SaveTableAs(stored));
+    ASSERT_TRUE(QFile::copy(stored.toQString(), dropped.toQString()));
+    frame->OnClose();
+    ASSERT_EQ(Property::convertPanelSection(1).size(), 1);
+    frame = new MainFrame;
+    theApp.m_pMainWnd = frame;
+    ASSERT_TRUE(start());
+    Kestrova::Test::settleEvents(10);
+    const std::vector<ConvertPanel*> p = panes();
+    for (ConvertPanel* pane : p) {
+        EXPECT_FALSE(pane->IsVisible());
+        EXPECT_FALSE(pane->tablesBuilt()) << "kind " << pane->kind() << ": built at the start";
+    }
+    // The list the last run stored, its active tab last.
+    const auto storedList = [] {
+        std::vector<QString> paths;
+        const Property::ConvertPanelSection& section = Property::convertPanelSection(1);
+        for (int i = 0; i < section.size(); ++i) {
+            fos::wpath_class path;
+            std::int32_t scroll = 0;
+            if (section.get(i, path, scroll))
+                paths.push_back(path.toQString());
+        }
+        paths.push_back(QString::number(section.activeTab()));
+        return paths;
+    };
+    const std::vector<QString> before = storedList();
+    ASSERT_EQ(before.size(), 2u);
+
+    // The recovery save's steps and an exit's.
+    frame->SaveConvertTables();
+    frame->SavePanelStates();
+    EXPECT_EQ(storedList(), before) << "the stored tables kept";
+    EXPECT_TRUE(boxes.empty());
+
+    ASSERT_TRUE(p[1]->OpenTableFile(dropped));
+    EXPECT_TRUE(p[1]->tablesBuilt());
+    show(p[1]);
+    ASSERT_TRUE(p[1]->IsVisible());
+    ConvertTabWnd& tabs = p[1]->tabWnd();
+    ASSERT_EQ(tabs.views().size(), 2u) << "the stored table and the dropped one";
+    EXPECT_EQ(tabs.views()[0]->GetPath(), stored);
+    ASSERT_EQ(tabs.activeView(), tabs.views()[1]);
+    EXPECT_EQ(tabs.activeView()->GetPath(), dropped);
+
+    ConvertData& data = tabs.activeView()->data();
+    data.table.AddRow(0x302010, 0x605040, true, true);
+    data.modified = true;
+    answers = {IDCANCEL};
+    frame->OnClose();
+    ASSERT_TRUE(frame->GetSafeHwnd() != nullHwnd) << "cancel keeps the frame open";
+    EXPECT_EQ(boxes.size(), 1u) << "the close asked about the dropped table";
+    frame->SaveConvertTables();
+    CutPath none;
+    ConvertData reread(&none, 1);
+    ASSERT_TRUE(reread.Open(dropped));
+    EXPECT_TRUE(reread.table.ContainsFrom(0x302010)) << "the recovery save wrote the change";
 }
 
 TEST_F(ConvertPanes, DroppedTablesAndGrabs)
