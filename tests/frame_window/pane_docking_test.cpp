@@ -1901,12 +1901,90 @@ TEST_P(DockedSizes, APaneDraggedOutOfItsGroupTakesThePlaceShownBesideTheTabLeft)
     table->resize(narrow, table->height());
     const QRect group = checker()->geometry();
     QRect shown;
-    drag(checker(), QPoint(group.center().x(), group.bottom() - group.height() / 5), [&] { shown = dropPlace(); });
+    // By its tab: the group's caption would move the whole group.
+    QTabBar* strip = nullptr;
+    int index = -1;
+    for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+        for (int i = 0; bar->isVisible() && i < bar->count(); ++i)
+            if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == checker()) {
+                strip = bar;
+                index = i;
+            }
+    ASSERT_NE(strip, nullptr);
+    Kestrova::Test::dragOnScreen(strip->window()->windowHandle(), strip->mapToGlobal(strip->tabRect(index).center()),
+                                 main()->mapToGlobal(QPoint(group.center().x(), group.bottom() - group.height() / 5)),
+                                 [&] {
+                                     shown = dropPlace();
+                                     return true;
+                                 });
     ASSERT_FALSE(shown.isEmpty());
     ASSERT_FALSE(main()->tabifiedDockWidgets(checker()).contains(table)) << "the checker stayed in the group";
     tookPlace(checker(), shown, "below the colour-replace pane it left");
     captionsAndPlaces("below the colour-replace pane it left");
     grab(name("sizes-out-of-group-below"));
+}
+
+// A group's caption moves the whole group: the fifth palette in front of
+// the checker, dragged by its caption to the band beside the left column,
+// makes a new column of both where its place showed, the palette in front
+// and the tabs in their order; let go over the client area, the group
+// floats, both tabs in one window.
+TEST_P(DockedSizes, AGroupsCaptionMovesTheWholeGroup)
+{
+    QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
+    ASSERT_TRUE(checker->isVisible() && palette()->isVisible());
+    const QRect aimed = checker->geometry();
+    drag(palette(), QPoint(aimed.center().x(), aimed.top() + captionHeight(checker) / 2));
+    ASSERT_TRUE(main()->tabifiedDockWidgets(checker).contains(palette())) << "no group of the checker";
+    ASSERT_FALSE(palette()->visibleRegion().isEmpty()) << "the palette is not in front";
+    const auto order = [&] {
+        std::vector<std::string> names;
+        for (const CDockablePane* tab : CTabbedPane::tabsOf(frame->GetCheckerPanel()))
+            names.push_back(tab->GetWindowText().toStdString());
+        return names;
+    };
+    const std::vector<std::string> before = order();
+    ASSERT_EQ(before.size(), 2u);
+    ASSERT_EQ(before.back(), palette()->windowTitle().toStdString()) << "the palette is not the second tab";
+
+    const QRect client = main()->centralWidget()->geometry();
+    QRect shown;
+    drag(palette(), QPoint(client.left() + 6, client.center().y()), [&] { shown = dropPlace(); });
+    grab(name("sizes-group-moved"));
+    ASSERT_FALSE(shown.isEmpty()) << "no drop place";
+    EXPECT_EQ(main()->dockWidgetArea(palette()), Qt::LeftDockWidgetArea);
+    EXPECT_TRUE(main()->tabifiedDockWidgets(palette()).contains(checker))
+        << "the checker left in the " << (main()->dockWidgetArea(checker) == Qt::RightDockWidgetArea ? "right" : "")
+        << " column";
+    EXPECT_FALSE(palette()->visibleRegion().isEmpty()) << "the palette is not in front";
+    EXPECT_EQ(order(), before);
+    QTabBar* strip = nullptr;
+    for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+        for (int i = 0; bar->isVisible() && i < bar->count(); ++i)
+            if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == palette()) {
+                strip = bar;
+                EXPECT_EQ(bar->currentIndex(), i) << "the strip shows another tab in front";
+            }
+    ASSERT_NE(strip, nullptr) << "no tab strip";
+    // The group with its tab strip where its place showed, but for the
+    // separator.
+    const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
+    const QRect group = palette()->geometry().united(strip->geometry());
+    for (const auto& [took, place] :
+         {std::pair{group.left(), shown.left()}, std::pair{group.top(), shown.top()},
+          std::pair{group.right(), shown.right()}, std::pair{group.bottom(), shown.bottom()}})
+        EXPECT_NEAR(took, place, separator)
+            << group.width() << " x " << group.height() << " at " << group.x() << "," << group.y() << ", shown "
+            << shown.width() << " x " << shown.height() << " at " << shown.x() << "," << shown.y();
+    captionsAndPlaces("the group in a new column");
+
+    drag(palette(), main()->centralWidget()->geometry().center());
+    const CDockablePane* front = frame->d().palettePanels.back().get();
+    ASSERT_TRUE(front->IsFloating()) << "let go over the client area";
+    EXPECT_EQ(frame->GetCheckerPanel()->GetParentMiniFrame(), front->GetParentMiniFrame())
+        << "the checker is not in the palette's window";
+    EXPECT_EQ(order(), before);
+    EXPECT_FALSE(palette()->visibleRegion().isEmpty()) << "the palette is not in front";
 }
 
 // A group of three tabs in the right column with one of them hidden: every
