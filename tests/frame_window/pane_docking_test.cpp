@@ -252,17 +252,32 @@ protected:
         Kestrova::Test::settleEvents(20);
     }
 
-    // A left-button drag from a point of dock's caption to a point of the
-    // main window, the events going to the window pressed in (as the
-    // system's implicit grab sends them); during is called over the target.
+    // A left-button drag of dock alone to a point of the main window, from
+    // a point of its caption, or of its tab where it is a tab of a group
+    // (the group's caption moves the whole group), the events going to the
+    // window pressed in (as the system's implicit grab sends them); during
+    // is called over the target.
     void drag(QDockWidget* dock, QPoint inMain, const std::function<void()>& during = {}, int steps = 8)
     {
-        QWidget* pressed = windowOf(dock);
+        for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+            for (int i = 0; bar->isVisible() && bar->count() > 1 && i < bar->count(); ++i)
+                if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == dock)
+                    return dragFrom(bar, bar->mapToGlobal(bar->tabRect(i).center()), inMain, during, steps);
+        dragCaption(dock, inMain, during, steps);
+    }
+    // The same drag from a point of dock's caption: a group's moves the
+    // whole group.
+    void dragCaption(QDockWidget* dock, QPoint inMain, const std::function<void()>& during = {}, int steps = 8)
+    {
+        dragFrom(dock, dock->mapToGlobal(QPoint(40, captionHeight(dock) / 2)), inMain, during, steps);
+    }
+    void dragFrom(QWidget* pressedOn, QPoint from, QPoint inMain, const std::function<void()>& during, int steps)
+    {
+        QWidget* pressed = pressedOn->window();
         QWindow* window = pressed->windowHandle();
         ASSERT_NE(window, nullptr);
         // The pointer's path on the screen; the window it was pressed in
         // may move under it.
-        const QPoint from = dock->mapToGlobal(QPoint(40, captionHeight(dock) / 2));
         const QPoint to = main()->mapToGlobal(inMain);
         const auto send = [&](QPoint at, Qt::MouseButtons buttons, Qt::MouseButton button, QEvent::Type type) {
             QWindowSystemInterface::handleMouseEvent(window, pressed->mapFromGlobal(at), at, buttons, button, type);
@@ -1901,22 +1916,7 @@ TEST_P(DockedSizes, APaneDraggedOutOfItsGroupTakesThePlaceShownBesideTheTabLeft)
     table->resize(narrow, table->height());
     const QRect group = checker()->geometry();
     QRect shown;
-    // By its tab: the group's caption would move the whole group.
-    QTabBar* strip = nullptr;
-    int index = -1;
-    for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
-        for (int i = 0; bar->isVisible() && i < bar->count(); ++i)
-            if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == checker()) {
-                strip = bar;
-                index = i;
-            }
-    ASSERT_NE(strip, nullptr);
-    Kestrova::Test::dragOnScreen(strip->window()->windowHandle(), strip->mapToGlobal(strip->tabRect(index).center()),
-                                 main()->mapToGlobal(QPoint(group.center().x(), group.bottom() - group.height() / 5)),
-                                 [&] {
-                                     shown = dropPlace();
-                                     return true;
-                                 });
+    drag(checker(), QPoint(group.center().x(), group.bottom() - group.height() / 5), [&] { shown = dropPlace(); });
     ASSERT_FALSE(shown.isEmpty());
     ASSERT_FALSE(main()->tabifiedDockWidgets(checker()).contains(table)) << "the checker stayed in the group";
     tookPlace(checker(), shown, "below the colour-replace pane it left");
@@ -1949,7 +1949,7 @@ TEST_P(DockedSizes, AGroupsCaptionMovesTheWholeGroup)
 
     const QRect client = main()->centralWidget()->geometry();
     QRect shown;
-    drag(palette(), QPoint(client.left() + 6, client.center().y()), [&] { shown = dropPlace(); });
+    dragCaption(palette(), QPoint(client.left() + 6, client.center().y()), [&] { shown = dropPlace(); });
     grab(name("sizes-group-moved"));
     ASSERT_FALSE(shown.isEmpty()) << "no drop place";
     EXPECT_EQ(main()->dockWidgetArea(palette()), Qt::LeftDockWidgetArea);
@@ -1978,7 +1978,7 @@ TEST_P(DockedSizes, AGroupsCaptionMovesTheWholeGroup)
             << shown.width() << " x " << shown.height() << " at " << shown.x() << "," << shown.y();
     captionsAndPlaces("the group in a new column");
 
-    drag(palette(), main()->centralWidget()->geometry().center());
+    dragCaption(palette(), main()->centralWidget()->geometry().center());
     const CDockablePane* front = frame->d().palettePanels.back().get();
     ASSERT_TRUE(front->IsFloating()) << "let go over the client area";
     EXPECT_EQ(frame->GetCheckerPanel()->GetParentMiniFrame(), front->GetParentMiniFrame())
