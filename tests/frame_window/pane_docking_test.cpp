@@ -1977,6 +1977,14 @@ TEST_P(DockedSizes, AGroupsCaptionMovesTheWholeGroup)
             << group.width() << " x " << group.height() << " at " << group.x() << "," << group.y() << ", shown "
             << shown.width() << " x " << shown.height() << " at " << shown.x() << "," << shown.y();
     captionsAndPlaces("the group in a new column");
+    // The order and the front tab outlive a restart.
+    frame->OnClose();
+    frame = new MainFrame;
+    theApp.m_pMainWnd = frame;
+    ASSERT_TRUE(start());
+    resizeFrame();
+    EXPECT_EQ(order(), before) << "after a restart";
+    EXPECT_FALSE(palette()->visibleRegion().isEmpty()) << "the palette is not in front after a restart";
 
     dragCaption(palette(), main()->centralWidget()->geometry().center());
     const CDockablePane* front = frame->d().palettePanels.back().get();
