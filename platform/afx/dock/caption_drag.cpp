@@ -312,7 +312,6 @@ private:
         QMainWindow* host = hostOf(&pane);
         if (group.size() < 2 || !host)
             return;
-        const QVariant chosen = pane.dockWidget()->property(chosenName);
         bool carried = false;
         for (const auto& [dock, shown] : group) {
             CDockablePane* tab = dock ? paneOf(dock) : nullptr;
@@ -320,7 +319,8 @@ private:
                 continue;
             if (!tab->AttachToTabWnd(&pane, DM_SHOW, false))
                 continue;
-            dock->setProperty(chosenName, chosen);
+            // The group's choice is its front pane's, which the drop gave.
+            dock->setProperty(chosenName, QVariant());
             if (!shown)
                 dock->hide();
             carried = true;
