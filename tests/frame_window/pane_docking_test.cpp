@@ -274,17 +274,32 @@ protected:
         Kestrova::Test::settleEvents(20);
     }
 
-    // A left-button drag from a point of dock's caption to a point of the
-    // main window, the events going to the window pressed in (as the
-    // system's implicit grab sends them); during is called over the target.
+    // A left-button drag of dock alone to a point of the main window, from
+    // a point of its caption, or of its tab where it is a tab of a group
+    // (the group's caption moves the whole group), the events going to the
+    // window pressed in (as the system's implicit grab sends them); during
+    // is called over the target.
     void drag(QDockWidget* dock, QPoint inMain, const std::function<void()>& during = {}, int steps = 8)
     {
-        QWidget* pressed = windowOf(dock);
+        for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+            for (int i = 0; bar->isVisible() && bar->count() > 1 && i < bar->count(); ++i)
+                if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == dock)
+                    return dragFrom(bar, bar->mapToGlobal(bar->tabRect(i).center()), inMain, during, steps);
+        dragCaption(dock, inMain, during, steps);
+    }
+    // The same drag from a point of dock's caption: a group's moves the
+    // whole group.
+    void dragCaption(QDockWidget* dock, QPoint inMain, const std::function<void()>& during = {}, int steps = 8)
+    {
+        dragFrom(dock, dock->mapToGlobal(QPoint(40, captionHeight(dock) / 2)), inMain, during, steps);
+    }
+    void dragFrom(QWidget* pressedOn, QPoint from, QPoint inMain, const std::function<void()>& during, int steps)
+    {
+        QWidget* pressed = pressedOn->window();
         QWindow* window = pressed->windowHandle();
         ASSERT_NE(window, nullptr);
         // The pointer's path on the screen; the window it was pressed in
         // may move under it.
-        const QPoint from = dock->mapToGlobal(QPoint(40, captionHeight(dock) / 2));
         const QPoint to = main()->mapToGlobal(inMain);
         const auto send = [&](QPoint at, Qt::MouseButtons buttons, Qt::MouseButton button, QEvent::Type type) {
             QWindowSystemInterface::handleMouseEvent(window, pressed->mapFromGlobal(at), at, buttons, button, type);
@@ -1929,6 +1944,77 @@ TEST_P(DockedSizes, APaneDraggedOutOfItsGroupTakesThePlaceShownBesideTheTabLeft)
     tookPlace(checker(), shown, "below the colour-replace pane it left");
     captionsAndPlaces("below the colour-replace pane it left");
     grab(name("sizes-out-of-group-below"));
+}
+
+// A group's caption moves the whole group: the fifth palette in front of
+// the checker, dragged by its caption to the band beside the left column,
+// makes a new column of both where its place showed, the palette in front
+// and the tabs in their order; let go over the client area, the group
+// floats, both tabs in one window.
+TEST_P(DockedSizes, AGroupsCaptionMovesTheWholeGroup)
+{
+    QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
+    ASSERT_TRUE(checker->isVisible() && palette()->isVisible());
+    const QRect aimed = checker->geometry();
+    drag(palette(), QPoint(aimed.center().x(), aimed.top() + captionHeight(checker) / 2));
+    ASSERT_TRUE(main()->tabifiedDockWidgets(checker).contains(palette())) << "no group of the checker";
+    ASSERT_FALSE(palette()->visibleRegion().isEmpty()) << "the palette is not in front";
+    const auto order = [&] {
+        std::vector<std::string> names;
+        for (const CDockablePane* tab : CTabbedPane::tabsOf(frame->GetCheckerPanel()))
+            names.push_back(tab->GetWindowText().toStdString());
+        return names;
+    };
+    const std::vector<std::string> before = order();
+    ASSERT_EQ(before.size(), 2u);
+    ASSERT_EQ(before.back(), palette()->windowTitle().toStdString()) << "the palette is not the second tab";
+
+    const QRect client = main()->centralWidget()->geometry();
+    QRect shown;
+    dragCaption(palette(), QPoint(client.left() + 6, client.center().y()), [&] { shown = dropPlace(); });
+    grab(name("sizes-group-moved"));
+    ASSERT_FALSE(shown.isEmpty()) << "no drop place";
+    EXPECT_EQ(main()->dockWidgetArea(palette()), Qt::LeftDockWidgetArea);
+    EXPECT_TRUE(main()->tabifiedDockWidgets(palette()).contains(checker))
+        << "the checker left in the " << (main()->dockWidgetArea(checker) == Qt::RightDockWidgetArea ? "right" : "")
+        << " column";
+    EXPECT_FALSE(palette()->visibleRegion().isEmpty()) << "the palette is not in front";
+    EXPECT_EQ(order(), before);
+    QTabBar* strip = nullptr;
+    for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+        for (int i = 0; bar->isVisible() && i < bar->count(); ++i)
+            if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == palette()) {
+                strip = bar;
+                EXPECT_EQ(bar->currentIndex(), i) << "the strip shows another tab in front";
+            }
+    ASSERT_NE(strip, nullptr) << "no tab strip";
+    // The group with its tab strip where its place showed, but for the
+    // separator.
+    const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
+    const QRect group = palette()->geometry().united(strip->geometry());
+    for (const auto& [took, place] :
+         {std::pair{group.left(), shown.left()}, std::pair{group.top(), shown.top()},
+          std::pair{group.right(), shown.right()}, std::pair{group.bottom(), shown.bottom()}})
+        EXPECT_NEAR(took, place, separator)
+            << group.width() << " x " << group.height() << " at " << group.x() << "," << group.y() << ", shown "
+            << shown.width() << " x " << shown.height() << " at " << shown.x() << "," << shown.y();
+    captionsAndPlaces("the group in a new column");
+    // The order and the front tab outlive a restart.
+    frame->OnClose();
+    frame = new MainFrame;
+    theApp.m_pMainWnd = frame;
+    ASSERT_TRUE(start());
+    resizeFrame();
+    EXPECT_EQ(order(), before) << "after a restart";
+    EXPECT_FALSE(palette()->visibleRegion().isEmpty()) << "the palette is not in front after a restart";
+
+    dragCaption(palette(), main()->centralWidget()->geometry().center());
+    const CDockablePane* front = frame->d().palettePanels.back().get();
+    ASSERT_TRUE(front->IsFloating()) << "let go over the client area";
+    EXPECT_EQ(frame->GetCheckerPanel()->GetParentMiniFrame(), front->GetParentMiniFrame())
+        << "the checker is not in the palette's window";
+    EXPECT_EQ(order(), before);
+    EXPECT_FALSE(palette()->visibleRegion().isEmpty()) << "the palette is not in front";
 }
 
 // A group of three tabs in the right column with one of them hidden: every
