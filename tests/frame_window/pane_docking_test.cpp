@@ -1364,6 +1364,36 @@ TEST_P(DockedSizes, ALineDroppedAtTheBottomKeepsItsHeightOverARestart)
     sameHeights(shownHeights(), left, 4, "after a restart");
 }
 
+// The navigator dropped at the client area's bottom edge, a line of its
+// own pulled down to the navigator's floor, then a paint image opened,
+// which raises the line to the navigator's floor with a picture, and
+// closed again: the line goes back to the height chosen for it, and the
+// side columns to theirs, as a restart gives them (the line kept the
+// picture's height until the restart).
+TEST_P(DockedSizes, ALineRaisedForAPictureGoesBackToItsHeightOnceTheImageCloses)
+{
+    const QRect central = main()->centralWidget()->geometry();
+    drag(navigator(), QPoint(central.center().x(), central.bottom() - 4));
+    ASSERT_EQ(main()->dockWidgetArea(navigator()), Qt::BottomDockWidgetArea);
+    // The separator above the line pulled down as far as it goes: the line
+    // at the navigator's floor without a picture.
+    const QPoint from(navigator()->geometry().center().x(), navigator()->y() - 2);
+    pull(from, QPoint(from.x(), main()->height() - 2));
+    Kestrova::Test::settleEvents(20);
+    const int chosen = navigator()->height();
+    const Heights left = shownHeights();
+    openFirstRow();
+    ASSERT_FALSE(frame->GetNavigatorPanel()->IsPictureEmpty()) << "the double click opened the drawing";
+    Kestrova::Test::settleEvents(50);
+    ASSERT_GT(navigator()->height(), chosen) << "the line raised to the navigator's floor with a picture";
+    theApp.CloseAllDocuments(false);
+    Kestrova::Test::settleEvents(30);
+    grab(name("sizes-bottom-navigator-image-closed"));
+    sameHeights(shownHeights(), left, 0, "the image closed");
+    restart();
+    sameHeights(shownHeights(), left, 4, "after a restart");
+}
+
 // A line at the bottom whose height the user chose at its separator, then
 // a start at a window of another size, which gives the line another height
 // (a short window squeezes it, a narrow one may raise it to its panes'
@@ -5171,6 +5201,8 @@ protected:
                                                                                  : "docked";
             out += "\n  " + dock->windowTitle().toStdString() + " " + where + " " +
                    std::to_string(int(main()->dockWidgetArea(dock))) + " " + rect(dock->geometry());
+            for (QDockWidget* tab : main()->tabifiedDockWidgets(dock))
+                out += " [" + tab->windowTitle().toStdString() + (tab->isHidden() ? " hidden]" : "]");
         }
         return out + "\n";
     }
