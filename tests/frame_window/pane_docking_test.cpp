@@ -1729,6 +1729,40 @@ TEST_P(DockedSizes, APaneLeavingAGroupsLineLeavesEveryTabTheLinesHeight)
     captionsAndPlaces("beside the build pane");
 }
 
+// A line at the bottom of the build pane, the palette and the cut pane, the
+// picker dropped on the build pane's caption so that the build pane stands
+// behind it, holding the line at its floor with the group's strip; the cut
+// pane dragged into the right column, which lacks room: the line stays
+// where the build pane's floor holds it, so the cut pane docks where its
+// place showed (the place reckoned the group at its front tab's floor).
+TEST_P(DockedSizes, APaneLeavingALineBesideAGroupHeldByATabBehindTakesThePlaceShown)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    drag(build(), QPoint(client().center().x(), client().bottom() - 4));
+    ASSERT_EQ(main()->dockWidgetArea(build()), Qt::BottomDockWidgetArea);
+    drag(palette(), rightHalf(build()));
+    drag(cutDock(), rightHalf(palette()));
+    ASSERT_EQ(palette()->y(), build()->y()) << "the palette beside the build pane";
+    ASSERT_EQ(cutDock()->y(), build()->y()) << "the cut pane beside the palette";
+    const QRect aimed = build()->geometry();
+    drag(picker(), QPoint(aimed.center().x(), aimed.top() + captionHeight(build()) / 2));
+    ASSERT_TRUE(main()->tabifiedDockWidgets(picker()).contains(build())) << "no group of the picker";
+    ASSERT_FALSE(main()->rect().intersects(build()->geometry())) << "the build pane behind the picker";
+    QDockWidget* lowest = nullptr;
+    for (QDockWidget* dock : shownDocks())
+        if (main()->dockWidgetArea(dock) == Qt::RightDockWidgetArea && !dock->visibleRegion().isEmpty() &&
+            (!lowest || dock->y() > lowest->y()))
+            lowest = dock;
+    ASSERT_NE(lowest, nullptr) << "no right column";
+    const QRect below = lowest->geometry();
+    QRect shown;
+    drag(cutDock(), QPoint(below.center().x(), below.bottom() - below.height() / 4), [&] { shown = dropPlace(); });
+    grab(name("sizes-line-group-behind-left"));
+    ASSERT_FALSE(shown.isEmpty()) << "no drop place";
+    ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::RightDockWidgetArea);
+    tookPlace(cutDock(), shown, "the cut pane dropped below the right column");
+}
+
 // Two lines at the bottom, the palette's at its floor and the cut pane's
 // under it pulled high, then the window made shorter than the cut pane's
 // line and the right column's captions need: the captions hold the client
