@@ -275,17 +275,32 @@ protected:
         Kestrova::Test::settleEvents(20);
     }
 
-    // A left-button drag from a point of dock's caption to a point of the
-    // main window, the events going to the window pressed in (as the
-    // system's implicit grab sends them); during is called over the target.
+    // A left-button drag of dock alone to a point of the main window, from
+    // a point of its caption, or of its tab where it is a tab of a group
+    // (the group's caption moves the whole group), the events going to the
+    // window pressed in (as the system's implicit grab sends them); during
+    // is called over the target.
     void drag(QDockWidget* dock, QPoint inMain, const std::function<void()>& during = {}, int steps = 8)
     {
-        QWidget* pressed = windowOf(dock);
+        for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+            for (int i = 0; bar->isVisible() && bar->count() > 1 && i < bar->count(); ++i)
+                if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == dock)
+                    return dragFrom(bar, bar->mapToGlobal(bar->tabRect(i).center()), inMain, during, steps);
+        dragCaption(dock, inMain, during, steps);
+    }
+    // The same drag from a point of dock's caption: a group's moves the
+    // whole group.
+    void dragCaption(QDockWidget* dock, QPoint inMain, const std::function<void()>& during = {}, int steps = 8)
+    {
+        dragFrom(dock, dock->mapToGlobal(QPoint(40, captionHeight(dock) / 2)), inMain, during, steps);
+    }
+    void dragFrom(QWidget* pressedOn, QPoint from, QPoint inMain, const std::function<void()>& during, int steps)
+    {
+        QWidget* pressed = pressedOn->window();
         QWindow* window = pressed->windowHandle();
         ASSERT_NE(window, nullptr);
         // The pointer's path on the screen; the window it was pressed in
         // may move under it.
-        const QPoint from = dock->mapToGlobal(QPoint(40, captionHeight(dock) / 2));
         const QPoint to = main()->mapToGlobal(inMain);
         const auto send = [&](QPoint at, Qt::MouseButtons buttons, Qt::MouseButton button, QEvent::Type type) {
             QWindowSystemInterface::handleMouseEvent(window, pressed->mapFromGlobal(at), at, buttons, button, type);
@@ -1350,6 +1365,36 @@ TEST_P(DockedSizes, ALineDroppedAtTheBottomKeepsItsHeightOverARestart)
     sameHeights(shownHeights(), left, 4, "after a restart");
 }
 
+// The navigator dropped at the client area's bottom edge, a line of its
+// own pulled down to the navigator's floor, then a paint image opened,
+// which raises the line to the navigator's floor with a picture, and
+// closed again: the line goes back to the height chosen for it, and the
+// side columns to theirs, as a restart gives them (the line kept the
+// picture's height until the restart).
+TEST_P(DockedSizes, ALineRaisedForAPictureGoesBackToItsHeightOnceTheImageCloses)
+{
+    const QRect central = main()->centralWidget()->geometry();
+    drag(navigator(), QPoint(central.center().x(), central.bottom() - 4));
+    ASSERT_EQ(main()->dockWidgetArea(navigator()), Qt::BottomDockWidgetArea);
+    // The separator above the line pulled down as far as it goes: the line
+    // at the navigator's floor without a picture.
+    const QPoint from(navigator()->geometry().center().x(), navigator()->y() - 2);
+    pull(from, QPoint(from.x(), main()->height() - 2));
+    Kestrova::Test::settleEvents(20);
+    const int chosen = navigator()->height();
+    const Heights left = shownHeights();
+    openFirstRow();
+    ASSERT_FALSE(frame->GetNavigatorPanel()->IsPictureEmpty()) << "the double click opened the drawing";
+    Kestrova::Test::settleEvents(50);
+    ASSERT_GT(navigator()->height(), chosen) << "the line raised to the navigator's floor with a picture";
+    theApp.CloseAllDocuments(false);
+    Kestrova::Test::settleEvents(30);
+    grab(name("sizes-bottom-navigator-image-closed"));
+    sameHeights(shownHeights(), left, 0, "the image closed");
+    restart();
+    sameHeights(shownHeights(), left, 4, "after a restart");
+}
+
 // A line at the bottom whose height the user chose at its separator, then
 // a start at a window of another size, which gives the line another height
 // (a short window squeezes it, a narrow one may raise it to its panes'
@@ -1685,6 +1730,40 @@ TEST_P(DockedSizes, APaneLeavingAGroupsLineLeavesEveryTabTheLinesHeight)
     captionsAndPlaces("beside the build pane");
 }
 
+// A line at the bottom of the build pane, the palette and the cut pane, the
+// picker dropped on the build pane's caption so that the build pane stands
+// behind it, holding the line at its floor with the group's strip; the cut
+// pane dragged into the right column, which lacks room: the line stays
+// where the build pane's floor holds it, so the cut pane docks where its
+// place showed (the place reckoned the group at its front tab's floor).
+TEST_P(DockedSizes, APaneLeavingALineBesideAGroupHeldByATabBehindTakesThePlaceShown)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    drag(build(), QPoint(client().center().x(), client().bottom() - 4));
+    ASSERT_EQ(main()->dockWidgetArea(build()), Qt::BottomDockWidgetArea);
+    drag(palette(), rightHalf(build()));
+    drag(cutDock(), rightHalf(palette()));
+    ASSERT_EQ(palette()->y(), build()->y()) << "the palette beside the build pane";
+    ASSERT_EQ(cutDock()->y(), build()->y()) << "the cut pane beside the palette";
+    const QRect aimed = build()->geometry();
+    drag(picker(), QPoint(aimed.center().x(), aimed.top() + captionHeight(build()) / 2));
+    ASSERT_TRUE(main()->tabifiedDockWidgets(picker()).contains(build())) << "no group of the picker";
+    ASSERT_FALSE(main()->rect().intersects(build()->geometry())) << "the build pane behind the picker";
+    QDockWidget* lowest = nullptr;
+    for (QDockWidget* dock : shownDocks())
+        if (main()->dockWidgetArea(dock) == Qt::RightDockWidgetArea && !dock->visibleRegion().isEmpty() &&
+            (!lowest || dock->y() > lowest->y()))
+            lowest = dock;
+    ASSERT_NE(lowest, nullptr) << "no right column";
+    const QRect below = lowest->geometry();
+    QRect shown;
+    drag(cutDock(), QPoint(below.center().x(), below.bottom() - below.height() / 4), [&] { shown = dropPlace(); });
+    grab(name("sizes-line-group-behind-left"));
+    ASSERT_FALSE(shown.isEmpty()) << "no drop place";
+    ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::RightDockWidgetArea);
+    tookPlace(cutDock(), shown, "the cut pane dropped below the right column");
+}
+
 // Two lines at the bottom, the palette's at its floor and the cut pane's
 // under it pulled high, then the window made shorter than the cut pane's
 // line and the right column's captions need: the captions hold the client
@@ -1930,6 +2009,77 @@ TEST_P(DockedSizes, APaneDraggedOutOfItsGroupTakesThePlaceShownBesideTheTabLeft)
     tookPlace(checker(), shown, "below the colour-replace pane it left");
     captionsAndPlaces("below the colour-replace pane it left");
     grab(name("sizes-out-of-group-below"));
+}
+
+// A group's caption moves the whole group: the fifth palette in front of
+// the checker, dragged by its caption to the band beside the left column,
+// makes a new column of both where its place showed, the palette in front
+// and the tabs in their order; let go over the client area, the group
+// floats, both tabs in one window.
+TEST_P(DockedSizes, AGroupsCaptionMovesTheWholeGroup)
+{
+    QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
+    ASSERT_TRUE(checker->isVisible() && palette()->isVisible());
+    const QRect aimed = checker->geometry();
+    drag(palette(), QPoint(aimed.center().x(), aimed.top() + captionHeight(checker) / 2));
+    ASSERT_TRUE(main()->tabifiedDockWidgets(checker).contains(palette())) << "no group of the checker";
+    ASSERT_FALSE(palette()->visibleRegion().isEmpty()) << "the palette is not in front";
+    const auto order = [&] {
+        std::vector<std::string> names;
+        for (const CDockablePane* tab : CTabbedPane::tabsOf(frame->GetCheckerPanel()))
+            names.push_back(tab->GetWindowText().toStdString());
+        return names;
+    };
+    const std::vector<std::string> before = order();
+    ASSERT_EQ(before.size(), 2u);
+    ASSERT_EQ(before.back(), palette()->windowTitle().toStdString()) << "the palette is not the second tab";
+
+    const QRect client = main()->centralWidget()->geometry();
+    QRect shown;
+    dragCaption(palette(), QPoint(client.left() + 6, client.center().y()), [&] { shown = dropPlace(); });
+    grab(name("sizes-group-moved"));
+    ASSERT_FALSE(shown.isEmpty()) << "no drop place";
+    EXPECT_EQ(main()->dockWidgetArea(palette()), Qt::LeftDockWidgetArea);
+    EXPECT_TRUE(main()->tabifiedDockWidgets(palette()).contains(checker))
+        << "the checker left in the " << (main()->dockWidgetArea(checker) == Qt::RightDockWidgetArea ? "right" : "")
+        << " column";
+    EXPECT_FALSE(palette()->visibleRegion().isEmpty()) << "the palette is not in front";
+    EXPECT_EQ(order(), before);
+    QTabBar* strip = nullptr;
+    for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+        for (int i = 0; bar->isVisible() && i < bar->count(); ++i)
+            if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == palette()) {
+                strip = bar;
+                EXPECT_EQ(bar->currentIndex(), i) << "the strip shows another tab in front";
+            }
+    ASSERT_NE(strip, nullptr) << "no tab strip";
+    // The group with its tab strip where its place showed, but for the
+    // separator.
+    const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
+    const QRect group = palette()->geometry().united(strip->geometry());
+    for (const auto& [took, place] :
+         {std::pair{group.left(), shown.left()}, std::pair{group.top(), shown.top()},
+          std::pair{group.right(), shown.right()}, std::pair{group.bottom(), shown.bottom()}})
+        EXPECT_NEAR(took, place, separator)
+            << group.width() << " x " << group.height() << " at " << group.x() << "," << group.y() << ", shown "
+            << shown.width() << " x " << shown.height() << " at " << shown.x() << "," << shown.y();
+    captionsAndPlaces("the group in a new column");
+    // The order and the front tab outlive a restart.
+    frame->OnClose();
+    frame = new MainFrame;
+    theApp.m_pMainWnd = frame;
+    ASSERT_TRUE(start());
+    resizeFrame();
+    EXPECT_EQ(order(), before) << "after a restart";
+    EXPECT_FALSE(palette()->visibleRegion().isEmpty()) << "the palette is not in front after a restart";
+
+    dragCaption(palette(), main()->centralWidget()->geometry().center());
+    const CDockablePane* front = frame->d().palettePanels.back().get();
+    ASSERT_TRUE(front->IsFloating()) << "let go over the client area";
+    EXPECT_EQ(frame->GetCheckerPanel()->GetParentMiniFrame(), front->GetParentMiniFrame())
+        << "the checker is not in the palette's window";
+    EXPECT_EQ(order(), before);
+    EXPECT_FALSE(palette()->visibleRegion().isEmpty()) << "the palette is not in front";
 }
 
 // A group of three tabs in the right column with one of them hidden: every
@@ -5172,6 +5322,8 @@ protected:
                                                                                  : "docked";
             out += "\n  " + dock->windowTitle().toStdString() + " " + where + " " +
                    std::to_string(int(main()->dockWidgetArea(dock))) + " " + rect(dock->geometry());
+            for (QDockWidget* tab : main()->tabifiedDockWidgets(dock))
+                out += " [" + tab->windowTitle().toStdString() + (tab->isHidden() ? " hidden]" : "]");
         }
         return out + "\n";
     }

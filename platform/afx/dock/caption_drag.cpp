@@ -71,7 +71,10 @@ private:
 // before, in its floating frame of several panes, or floating where it
 // stood; the release then docks nothing. A left press on the caption never
 // reaches Qt's own dock drag, which would hand a floating pane's title to
-// the window manager.
+// the window manager. The caption of a group moves the whole group: the
+// other tabs follow the pane in front to where it docks or floats, in
+// their order, shown or hidden as they were, the front one in front (a
+// drag of one tab moves that pane alone).
 class CaptionDragWatch : public QObject {
 public:
     CaptionDragWatch(QDockWidget* dock, CDockablePane& pane) : QObject(dock), dock_(dock), handle_(pane.GetSafeHwnd())
@@ -91,7 +94,7 @@ public:
         escaped_ = false;
         pressAt_ = global;
         pressInDock_ = QPoint(std::min(40, dock_->width() / 2), std::max(1, pane->GetCaptionHeight() / 2));
-        if (!begin(*pane, global)) {
+        if (!begin(*pane, global, false)) {
             pressed_ = false;
             return false;
         }
@@ -143,7 +146,7 @@ public:
         }
         if (!window_ && (global - pressAt_).manhattanLength() < QApplication::startDragDistance())
             return true;
-        if (!window_ && !begin(*pane, global)) {
+        if (!window_ && !begin(*pane, global, true)) {
             pressed_ = false;
             return true;
         }
@@ -159,9 +162,14 @@ private:
         CMultiPaneFrameWnd* held = pane.GetParentMiniFrame();
         return !held || held->EnterDragMode(nullHwnd);
     }
-    bool begin(CDockablePane& pane, QPoint global)
+    bool begin(CDockablePane& pane, QPoint global, bool byCaption)
     {
         CMultiPaneFrameWnd* held = pane.GetParentMiniFrame();
+        group_.clear();
+        if (byCaption)
+            for (CDockablePane* tab : CTabbedPane::tabsOf(&pane))
+                if (tab)
+                    group_.emplace_back(tab->dockWidget(), tab == &pane || !tab->dockWidget()->isHidden());
         // Where the pane was, for Escape.
         QMainWindow* main = pane.frame()->mainWindow();
         wasDocked_ = !pane.IsFloating();
@@ -288,13 +296,57 @@ private:
         endDrag();
         const DropPlace drop = pane.DropPlaceAt(CPoint{global.x(), global.y()});
         if (pictured) {
-            if (drop.kind != DropPlace::None && pane.DockAt(drop))
+            if ((drop.kind == DropPlace::None || !pane.DockAt(drop)) && !pane.FloatPane(CRect(left)))
                 return;
-            pane.FloatPane(CRect(left));
+            bringGroup(pane);
             return;
         }
-        if (drop.kind != DropPlace::None)
-            pane.DockAt(drop);
+        if (drop.kind != DropPlace::None && pane.DockAt(drop))
+            bringGroup(pane);
+    }
+    // The group the caption moved, after its front pane: each other tab
+    // joins it where it went, at its place in the group's order.
+    void bringGroup(CDockablePane& pane)
+    {
+        const auto group = std::exchange(group_, {});
+        QMainWindow* host = hostOf(&pane);
+        if (group.size() < 2 || !host)
+            return;
+        bool carried = false;
+        for (const auto& [dock, shown] : group) {
+            CDockablePane* tab = dock ? paneOf(dock) : nullptr;
+            if (!tab || tab == &pane || host->tabifiedDockWidgets(pane.dockWidget()).contains(dock))
+                continue;
+            if (!tab->AttachToTabWnd(&pane, DM_SHOW, false))
+                continue;
+            // The group's choice is its front pane's, which the drop gave.
+            dock->setProperty(chosenName, QVariant());
+            if (!shown)
+                dock->hide();
+            carried = true;
+        }
+        if (!carried)
+            return;
+        // Qt puts each tab after the others: the pane goes back to its
+        // place among them.
+        host = hostOf(&pane);
+        if (QTabBar* bar = host ? tabBarOf(host, pane.dockWidget()) : nullptr) {
+            int was = 0;
+            for (const auto& [dock, shown] : group) {
+                if (dock == pane.dockWidget())
+                    break;
+                if (shown && dock && host->tabifiedDockWidgets(pane.dockWidget()).contains(dock))
+                    ++was;
+            }
+            for (int i = 0; i < bar->count(); ++i)
+                if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == pane.dockWidget() &&
+                    i != was && was < bar->count())
+                    bar->moveTab(i, was);
+        }
+        pane.dockWidget()->raise();
+        scheduleCaptions(pane.frame());
+        if (host)
+            shareSidesLater(host);
     }
 
     QPointer<QDockWidget> dock_;
@@ -310,6 +362,9 @@ private:
     // The picture that follows the pointer while the pane stays docked.
     QPointer<QLabel> ghost_;
     QPointer<QObject> keys_;
+    // A drag by the caption: the tabs of the pane's group, in their order
+    // (the pane's own among them), each with whether it was shown.
+    std::vector<std::pair<QPointer<QDockWidget>, bool>> group_;
     // Where the pane was when the drag began: docked (with the main
     // window's layout then), in a floating frame of several panes, or
     // floating alone at a place.

@@ -257,13 +257,14 @@ void CDockablePane::UpdateNeededHeight()
         return;
     applyMinSize();
     // A changed floor, full height, picture or whole heights lays the
-    // column out again, once the change is laid out in the pane.
+    // column out again, once the change is laid out in the pane; in a line
+    // at the top or bottom, the line: a floor that fell gives the line back
+    // the height chosen for it, which a higher floor had raised it above.
     QMainWindow* main = frame_ ? frame_->mainWindow() : nullptr;
     QDockWidget* dock = dockWidget();
     if (!main || !dock || !main->isVisible() || !dock->isVisible() || dock->isFloating())
         return;
-    const Qt::DockWidgetArea area = main->dockWidgetArea(dock);
-    if (area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea)
+    if (main->dockWidgetArea(dock) == Qt::NoDockWidgetArea)
         return;
     const QVariant laid = dock->property(laidNeedName);
     const QString key = needKey(*this);
@@ -273,7 +274,7 @@ void CDockablePane::UpdateNeededHeight()
     // would have the column lay itself out again without end.
     if (laidBeforeInThisSettle(dock, key))
         return;
-    shareSideLater();
+    shareSidesLater(main);
 }
 
 void CDockablePane::shareSideLater()

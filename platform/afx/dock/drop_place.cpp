@@ -390,7 +390,9 @@ std::vector<ColumnPlace> columnPlacesAfter(QMainWindow* main, QDockWidget* own, 
 // groups' tab strips: the height it stands at, its floor at the widths its
 // panes take once the drop is made, its floor at the widths they have now,
 // and the height chosen for it (0: none), the least its places chose, as a
-// pane whose choice is lower holds the line there.
+// pane whose choice is lower holds the line there. A group's floor is its
+// tabs' highest, the tabs behind too: the dock area holds the group at the
+// greatest of their minimums.
 struct LineModel {
     int now = 0, floor = 0, floorNow = 0, chosen = 0;
     // Takes in a place of the line; widths: the panes the drop widens, the
@@ -398,10 +400,17 @@ struct LineModel {
     void add(const LinePlace& place, const std::map<const QDockWidget*, int>& widths = {})
     {
         now = std::max(now, place.standing->height() + place.strip);
-        const CDockablePane* pane = paneOf(place.standing);
         const auto width = widths.find(place.standing);
-        const int standing = QWidgetItem(place.standing).minimumSize().height();
-        const int least = pane && width != widths.end() ? itemAtWidth(*pane, width->second).floor : standing;
+        int standing = QWidgetItem(place.standing).minimumSize().height();
+        int least = 0;
+        for (QDockWidget* tab : place.tabs) {
+            const int tabNow = QWidgetItem(tab).minimumSize().height();
+            standing = std::max(standing, tabNow);
+            const CDockablePane* pane = paneOf(tab);
+            least = std::max(least, pane && width != widths.end() ? itemAtWidth(*pane, width->second).floor : tabNow);
+        }
+        if (place.tabs.empty())
+            least = standing;
         floor = std::max(floor, least + place.strip);
         floorNow = std::max(floorNow, standing + place.strip);
         if (place.chosen > 0)

@@ -584,6 +584,9 @@ void applyLines(QMainWindow* main)
             if (QLayout* own = dock->layout())
                 own->activate();
             pane->UpdateMinimum();
+            const QString key = needKey(*pane);
+            dock->setProperty(laidNeedName, key);
+            noteLaidKey(dock, key);
         }
     if (layout)
         layout->activate();
