@@ -41,6 +41,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QScreen>
@@ -376,6 +378,41 @@ protected:
             if (shown->objectName() == QStringLiteral("PaneDropPlace") && shown->isVisible())
                 return QRect(main()->mapFromGlobal(shown->geometry().topLeft()), shown->size());
         return {};
+    }
+    // The bands shown beside the drop place over the panes the drop leaves
+    // below their floors, in the main window's coordinates, top down.
+    std::vector<QRect> collapsedMarks() const
+    {
+        std::vector<QRect> marks;
+        for (QWidget* shown : QApplication::topLevelWidgets())
+            if (shown->objectName() == QStringLiteral("PaneDropCollapsed") && shown->isVisible())
+                marks.emplace_back(main()->mapFromGlobal(shown->geometry().topLeft()), shown->size());
+        std::sort(marks.begin(), marks.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+        return marks;
+    }
+    // The window as the user sees it during a drag: the drop place and its
+    // bands drawn over it (windows of their own, which a grab of the frame
+    // leaves out).
+    void grabDropPlace(const QString& grabbed) const
+    {
+        // On a desktop, the screen shows them as drawn there.
+        if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
+            const QRect window = frame->widget()->frameGeometry();
+            frame->widget()
+                ->screen()
+                ->grabWindow(0, window.x(), window.y(), window.width(), window.height())
+                .save(grab(grabbed));
+            return;
+        }
+        QPixmap picture = frame->widget()->grab();
+        QPainter painter(&picture);
+        for (QWidget* shown : QApplication::topLevelWidgets())
+            if ((shown->objectName() == QStringLiteral("PaneDropPlace") ||
+                 shown->objectName() == QStringLiteral("PaneDropCollapsed")) &&
+                shown->isVisible())
+                painter.drawPixmap(frame->widget()->mapFromGlobal(shown->geometry().topLeft()), shown->grab());
+        painter.end();
+        picture.save(grab(grabbed));
     }
     // Every shown dock, docked or floating, has its caption with its name,
     // and no docked one lies over another or out of the window.
@@ -5230,6 +5267,29 @@ protected:
                 << area.width() << " x " << area.height() << " (" << window->objectName().toStdString() << ")";
         }
     }
+    // The bands the drop place showed (marks) lie where the drop left the
+    // other panes of the dropped pane's column below their floors, one for
+    // each of them, a group with its tab strip.
+    void markedTheCollapsed(QDockWidget* dropped, const std::vector<QRect>& marks, const char* when) const
+    {
+        std::vector<QRect> collapsed;
+        std::string which;
+        for (QDockWidget* dock : columnOf(dropped)) {
+            if (dock == dropped)
+                continue;
+            for (const std::vector<ColumnItem>& column : sideColumns())
+                for (const ColumnItem& item : column)
+                    if (item.name == dock->windowTitle().toStdString() && item.height < item.floor) {
+                        collapsed.emplace_back(dock->x(), dock->y(), dock->width(), item.height);
+                        which += " " + item.name + " " + std::to_string(item.height) + " at " +
+                                 std::to_string(dock->y()) + " (floor " + std::to_string(item.floor) + ")";
+                    }
+        }
+        std::string shown;
+        for (const QRect& mark : marks)
+            shown += " " + std::to_string(mark.height()) + " at " + std::to_string(mark.y());
+        EXPECT_EQ(marks, collapsed) << when << ": below their floors:" << which << "; marked:" << shown;
+    }
     // What the user can drag: every shown pane that is docked in front or
     // floating.
     std::vector<QDockWidget*> draggable() const
@@ -5581,6 +5641,7 @@ TEST_P(DockSequence, DropsOnFivePanesAtTheRightMeetTheFloorsBeforeTheDropsShare)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        const std::string grabbed = "five-right-floors-place-" + std::to_string(&c - cases);
         firstStart();
         if (HasFatalFailure())
             return;
@@ -5591,12 +5652,18 @@ TEST_P(DockSequence, DropsOnFivePanesAtTheRightMeetTheFloorsBeforeTheDropsShare)
         }
         QDockWidget* dragged = c.dragged();
         QRect shown;
-        drag(dragged, c.at(), [&] { shown = dropPlace(); });
+        std::vector<QRect> marks;
+        drag(dragged, c.at(), [&] {
+            shown = dropPlace();
+            marks = collapsedMarks();
+            grabDropPlace(name(grabbed.c_str()));
+        });
         Kestrova::Test::settleEvents(30);
         grab(name("five-right-floors"));
         ASSERT_FALSE(shown.isEmpty()) << c.what << ": no drop place";
         ASSERT_FALSE(dragged->isFloating()) << c.what;
         tookPlace(dragged, shown, c.what);
+        markedTheCollapsed(dragged, marks, c.what);
         holds(c.what);
         openFirstRow();
         Kestrova::Test::settleEvents(30);

@@ -236,6 +236,7 @@ private:
         window_ = nullptr;
         if (place_)
             place_->deleteLater();
+        collapsed_.clear();
         delete ghost_;
     }
     // Escape: the drag ends and the pane goes back where it was.
@@ -275,14 +276,16 @@ private:
         const DropPlace drop = pane.DropPlaceAt(CPoint{global.x(), global.y()});
         if (!place_)
             return;
+        const QWidget* main = pane.frame()->mainWindow();
         if (drop.kind == DropPlace::None) {
             place_->hide();
+            collapsed_.show(main, {});
             return;
         }
-        const QWidget* main = pane.frame()->mainWindow();
         place_->setGeometry(QRect(main->mapToGlobal(drop.indicator.topLeft()), drop.indicator.size()));
         place_->show();
         place_->raise();
+        collapsed_.show(main, drop.collapsed);
     }
     void finish(CDockablePane& pane, QPoint global)
     {
@@ -359,6 +362,8 @@ private:
     QPoint offset_;
     QPointer<QWidget> window_;
     QPointer<QRubberBand> place_;
+    // The panes the drop leaves below their floors, marked beside the place.
+    DockPrivate::CollapsedMarks collapsed_;
     // The picture that follows the pointer while the pane stays docked.
     QPointer<QLabel> ghost_;
     QPointer<QObject> keys_;

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStyle>
 #include <QTabBar>
 #include <QToolButton>
@@ -336,5 +337,23 @@ void watchSideShares(QMainWindow* main);
 QSize floatingSizeOf(const CDockablePane& pane, QSize docked);
 // The border of a floating frame of panes, on each side.
 inline constexpr int floatingBorder = 3;
+
+// The bands a drag shows beside its drop place over the panes the drop
+// leaves below their floors (DropPlace::collapsed), each where that pane
+// will stand, with its caption's text: windows of their own, as the drop
+// place is, so that the dragged pane's window never hides them.
+class CollapsedMarks {
+public:
+    CollapsedMarks() = default;
+    CollapsedMarks(const CollapsedMarks&) = delete;
+    CollapsedMarks& operator=(const CollapsedMarks&) = delete;
+    ~CollapsedMarks() { clear(); }
+    // The places in main's coordinates; none hides every band.
+    void show(const QWidget* main, const std::vector<DropPlace::Collapsed>& places);
+    void clear();
+
+private:
+    std::vector<QPointer<QWidget>> bands_;
+};
 
 } // namespace DockPrivate

@@ -121,6 +121,16 @@ struct DropPlace {
     // Beside a pane of a top or bottom line: the line's floor as the drop
     // leaves it, its panes at the widths they take then (0: not counted).
     int lineFloor = 0;
+    // Beside a pane of a side column, or onto its group: the places the
+    // drop leaves the column's other panes at below their floors (each a
+    // caption, or its first blocks), in the main window's coordinates, so
+    // that the user sees them before letting go.
+    struct Collapsed {
+        QRect place;
+        QString title; // its caption's (a group's front tab's)
+        bool operator==(const Collapsed&) const = default;
+    };
+    std::vector<Collapsed> collapsed{};
     bool operator==(const DropPlace&) const = default;
 };
 // The drop place at a point: a site's caption or its group's tab strip
@@ -264,8 +274,9 @@ private:
     void dockAtSide(unsigned side, bool newLine = false);
     void applyMinSize();
     // The place shown beside a site of a side column (its geometry): where
-    // the column's layout puts the pane dropped there.
-    QRect besidePlace(const DropPlace& place, const QRect& site) const;
+    // the column's layout puts the pane dropped there; collapsed gets the
+    // places of the column's other panes the drop leaves below their floors.
+    QRect besidePlace(const DropPlace& place, const QRect& site, std::vector<DropPlace::Collapsed>* collapsed) const;
     // The drop place at a point as the lines stand, before a window too low
     // for them levels them (DropPlaceAt).
     DropPlace dropPlaceAsLinesStand(CPoint screen) const;

@@ -23,6 +23,7 @@
 #include <QLayout>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QRubberBand>
 #include <QScopeGuard>
@@ -64,7 +65,7 @@ QRect tabStripOf(QMainWindow* main, const QDockWidget* dock)
 }
 
 std::optional<QRect> tabDropPlace(QMainWindow* main, const CDockablePane& dropped, const CDockablePane& target,
-                                  int left, int width);
+                                  int left, int width, std::vector<DropPlace::Collapsed>* collapsed);
 
 } // namespace DockPrivate
 
@@ -1035,12 +1036,12 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
         const CDockablePane* target = DropSites()[std::size_t(place.site)];
         const std::vector<CDockablePane*> theirs = CTabbedPane::tabsOf(target);
         if (std::find(theirs.begin(), theirs.end(), this) == theirs.end())
-            if (const std::optional<QRect> joined =
-                    tabDropPlace(main, *this, *target, place.indicator.left(), place.indicator.width()))
+            if (const std::optional<QRect> joined = tabDropPlace(main, *this, *target, place.indicator.left(),
+                                                                 place.indicator.width(), &place.collapsed))
                 place.indicator = *joined;
     } else if (place.kind == DropPlace::Beside &&
                (sites[std::size_t(place.site)].side & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)))
-        place.indicator = besidePlace(place, sites[std::size_t(place.site)].place);
+        place.indicator = besidePlace(place, sites[std::size_t(place.site)].place, &place.collapsed);
     else if (place.kind == DropPlace::Beside) {
         // Beside a pane of a top or bottom line: no narrower than the
         // dropped pane may be, from the edge of the half aimed at (the
@@ -1543,6 +1544,8 @@ struct BesideDrop {
     std::vector<int> heights;
     int index = 0;
     int top = 0;
+    // The column as it stands once the dragged pane has left it.
+    SideColumn column;
     int height = 0; // the column's, separators and all
     // What the line the dropped pane leaves gives the column (lineGivesOnLeaving).
     int lineGives = 0;
@@ -1666,10 +1669,33 @@ std::optional<BesideDrop> besideDrop(QMainWindow* main, const CDockablePane& dro
     drop.lineGives = given;
     drop.heights = ColumnLayout::Solve(room, drop.items);
     drop.top = after.top;
+    drop.column = after;
     drop.height = room + separator * int(after.entries.size());
     for (int i = 0; i < drop.index; ++i)
         drop.top += drop.heights[std::size_t(i)] + separator;
     return drop;
+}
+
+// The places heights give the items of column (its slots, with the
+// dropped pane's item at skip, which the drop place itself shows, where
+// dropped) laid from top down at left, width, where they are below their
+// floors.
+std::vector<DropPlace::Collapsed> collapsedPlaces(const SideColumn& column, const std::vector<ColumnItem>& items,
+                                                  const std::vector<int>& heights, int left, int width, int separator,
+                                                  std::size_t skip, bool dropped)
+{
+    std::vector<DropPlace::Collapsed> places;
+    int top = column.top;
+    for (std::size_t i = 0; i < items.size() && i < heights.size(); ++i) {
+        const std::size_t slot = dropped && i > skip ? i - 1 : i;
+        if (i != skip && heights[i] < items[i].floor && slot < column.entries.size()) {
+            const ColumnSlot& at = column.entries[slot];
+            const QDockWidget* front = at.front ? at.front : at.tabs.empty() ? nullptr : at.tabs.front().first;
+            places.push_back({QRect(left, top, width, heights[i]), front ? front->windowTitle() : QString()});
+        }
+        top += heights[i] + separator;
+    }
+    return places;
 }
 
 // The height of the tab strip a pane that stands alone gets once a pane
@@ -1694,7 +1720,7 @@ int newStripHeight(QMainWindow* main, const QDockWidget* aimed)
 // front tab: every tab keeps its floor, what the group shows is the
 // dropped pane's, its strip with it; the column's layout gives the rest.
 std::optional<QRect> tabDropPlace(QMainWindow* main, const CDockablePane& dropped, const CDockablePane& target,
-                                  int left, int width)
+                                  int left, int width, std::vector<DropPlace::Collapsed>* collapsed)
 {
     QDockWidget* aimed = target.dockWidget();
     QDockWidget* own = dropped.dockWidget();
@@ -1710,16 +1736,92 @@ std::optional<QRect> tabDropPlace(QMainWindow* main, const CDockablePane& droppe
     joined.front = own;
     for (ColumnSlot& slot : after.entries)
         slot.item = slotItem(slot, [&](const CDockablePane& tab) { return itemAtWidth(tab, width); });
-    const std::vector<int> heights = ColumnLayout::Solve(after.room, itemsOf(after));
+    const std::vector<ColumnItem> items = itemsOf(after);
+    const std::vector<int> heights = ColumnLayout::Solve(after.room, items);
     int top = after.top;
     for (std::size_t i = 0; i < site; ++i)
         top += heights[i] + separator;
+    if (collapsed)
+        *collapsed = collapsedPlaces(after, items, heights, left, width, separator, site, false);
     return QRect(left, top, width, heights[site]);
+}
+
+namespace {
+
+// A pane the drop leaves below its floor, as it will stand: its caption's
+// text on the window's colour, framed in the colour of the drop place, so
+// that it reads as a caption to be, not as a second place.
+class CollapsedBand : public QWidget {
+public:
+    CollapsedBand()
+        : QWidget(nullptr,
+                  Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput)
+    {
+        setObjectName(QStringLiteral("PaneDropCollapsed"));
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    void setTitle(const QString& title)
+    {
+        if (title_ != title) {
+            title_ = title;
+            update();
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QPalette& colours = palette();
+        painter.fillRect(rect(), colours.color(QPalette::Window));
+        const int frame = 2;
+        painter.setPen(QPen(colours.color(QPalette::Highlight), frame));
+        painter.drawRect(rect().adjusted(frame / 2, frame / 2, -frame / 2, -frame / 2));
+        const int line = fontMetrics().height() + 2 * frame;
+        const QRect text = QRect(0, 0, width(), std::min(height(), line)).adjusted(2 * frame + 2, 0, -2 * frame, 0);
+        painter.setPen(colours.color(QPalette::WindowText));
+        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(title_, Qt::ElideRight, text.width()));
+    }
+
+private:
+    QString title_;
+};
+
+} // namespace
+
+void CollapsedMarks::show(const QWidget* main, const std::vector<DropPlace::Collapsed>& places)
+{
+    while (bands_.size() > places.size()) {
+        delete bands_.back();
+        bands_.pop_back();
+    }
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        if (i == bands_.size())
+            bands_.emplace_back(new CollapsedBand);
+        auto* band = static_cast<CollapsedBand*>(bands_[i].data());
+        if (!band)
+            continue;
+        band->setTitle(places[i].title);
+        band->setFont(main->font());
+        band->setGeometry(QRect(main->mapToGlobal(places[i].place.topLeft()), places[i].place.size()));
+        band->show();
+        band->raise();
+    }
+}
+
+void CollapsedMarks::clear()
+{
+    for (QPointer<QWidget>& band : bands_)
+        delete band;
+    bands_.clear();
 }
 
 } // namespace DockPrivate
 
-QRect CDockablePane::besidePlace(const DropPlace& place, const QRect& site) const
+QRect CDockablePane::besidePlace(const DropPlace& place, const QRect& site,
+                                 std::vector<DropPlace::Collapsed>* collapsed) const
 {
     // The place the column's layout gives the pane dropped there.
     const std::vector<CDockablePane*> sites = DropSites();
@@ -1738,6 +1840,9 @@ QRect CDockablePane::besidePlace(const DropPlace& place, const QRect& site) cons
     const std::optional<BesideDrop> drop = besideDrop(main, *this, *target, place.align & CBRS_ALIGN_TOP, width);
     if (!drop)
         return place.indicator;
+    if (collapsed)
+        *collapsed = collapsedPlaces(drop->column, drop->items, drop->heights, left, width, separatorOf(main),
+                                     std::size_t(drop->index), true);
     return QRect(left, drop->top, width, drop->heights[std::size_t(drop->index)]);
 }
 
