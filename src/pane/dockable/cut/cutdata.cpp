@@ -305,7 +305,7 @@ bool CutData::hasKindFile(int kind, const fos::wpath_class& sub) const
 
 void CutData::ResetThumbnails()
 {
-    thumbnail.StopWorker();
+    thumbnail.ReleaseStore();
     for (int kind = 0; kind < Thumbnail::kindCount; ++kind)
         thumbnail.ClearKind(kind);
 }

@@ -165,9 +165,9 @@ void Thumbnail::UpdateCache(int kind, const fos::wpath_class& subFolder)
         fos::wpath_class shown;
         {
             std::lock_guard lock(mutex_);
-            ThumbnailStore store;
-            if (!OpenThumbnailStore(store, cacheFile_, cutBound_, true, dropped))
+            if (!openStore(true, dropped))
                 return;
+            ThumbnailStore& store = store_;
             FolderFiles all;
             FolderKinds kinds;
             for (int k = 0; k < kindCount; ++k) {
@@ -217,7 +217,6 @@ void Thumbnail::UpdateCache(int kind, const fos::wpath_class& subFolder)
                     }
                 }
             }
-            CloseThumbnailStore(store);
         }
         if (todo.empty())
             return;
@@ -250,6 +249,33 @@ void Thumbnail::StopWorker()
         worker_.reset();
     }
     ResetJob();
+}
+
+void Thumbnail::ReleaseStore()
+{
+    StopWorker();
+    std::lock_guard lock(mutex_);
+    CloseThumbnailStore(store_);
+    storeFile_.clear();
+}
+
+bool Thumbnail::openStore(bool write, QString& text)
+{
+    if (store_ && storeFile_ == cacheFile_ && (!write || store_->isWritable()))
+        return true;
+    CloseThumbnailStore(store_);
+    storeFile_.clear();
+    // A cache file this program may not write (a cut on a read-only
+    // medium) still shows what it holds.
+    QString refused;
+    if (!OpenThumbnailStore(store_, cacheFile_, cutBound_, true, refused) &&
+        (write || !OpenThumbnailStore(store_, cacheFile_, cutBound_, false, text))) {
+        if (write)
+            text += refused;
+        return false;
+    }
+    storeFile_ = cacheFile_;
+    return true;
 }
 
 void Thumbnail::appendError(const QString& text)
@@ -292,12 +318,12 @@ void Thumbnail::WorkerMain()
     QString local;
     RunInErrorLadder(local, {source, 935, {}, {}}, [&] {
         Property::theProp.mainSection.SetThumbnailThreadAffinity(bucketCount_);
-        ThumbnailStore store;
+        ThumbnailStore& store = store_;
         QString openText;
         bool opened;
         {
             std::lock_guard lock(mutex_);
-            opened = OpenThumbnailStore(store, cacheFile_, cutBound_, true, openText);
+            opened = openStore(true, openText);
         }
         if (!opened) {
             appendError(openText);
@@ -338,7 +364,6 @@ void Thumbnail::WorkerMain()
             appendError(jobText);
         std::lock_guard lock(mutex_);
         endJobHold(store, false);
-        CloseThumbnailStore(store);
     });
     if (!local.isEmpty())
         appendError(local);
@@ -495,15 +520,11 @@ const CImage* Thumbnail::GetThumbnail(const fos::wpath_class& folder, int kind, 
             throw "cache_index_[type].empty()";
         QString dropped;
         std::lock_guard lock(mutex_);
-        // The reader stays open between lookups; it reloads only what a
-        // writer changed.
-        if (!lookupStore_ || !(lookupStoreFile_ == cacheFile_)) {
-            lookupStore_.reset();
-            if (!OpenThumbnailStore(lookupStore_, cacheFile_, cutBound_, false, dropped))
-                return;
-            lookupStoreFile_ = cacheFile_;
-        }
-        ThumbnailStore& store = lookupStore_;
+        // The store stays open between lookups; it reloads only what
+        // another program changed.
+        if (!openStore(false, dropped))
+            return;
+        ThumbnailStore& store = store_;
         const std::int32_t index = order.back();
         ThumbnailSlot& slot = slots[std::size_t(index)];
         slot.reset();
