@@ -18,33 +18,6 @@ namespace {
 
 constexpr const char* source = "src\\pane\\dockable\\cut\\thumbnail";
 
-bool enumSubDirs(const CutPath& cut, int kind, CutPath::NameSet& subs)
-{
-    switch (kind) {
-    case 0: return cut.enumLineSubDir(subs);
-    case 1: return cut.enumPaintSubDir(subs);
-    default: return cut.enumCellSubDir(subs);
-    }
-}
-
-fos::wpath_class folderOf(const CutPath& cut, int kind, const fos::wpath_class& sub)
-{
-    switch (kind) {
-    case 0: return cut.lineDir(sub);
-    case 1: return cut.paintDir(sub);
-    default: return cut.cellDir(sub);
-    }
-}
-
-bool enumNames(const CutPath& cut, int kind, CutPath::NameSet& names, const fos::wpath_class& sub)
-{
-    switch (kind) {
-    case 0: return cut.enumLineName(names, sub);
-    case 1: return cut.enumPaintName(names, sub);
-    default: return cut.enumCellName(names, sub);
-    }
-}
-
 // FNV-1a 64 of the listed folders, their kinds and names and the sizes:
 // what a prune keeps.
 std::uint64_t listingDigest(const FolderFiles& files, const FolderKinds& kinds, const ThumbnailSizes& sizes)
@@ -145,7 +118,7 @@ void Thumbnail::ResetJob()
     bucketCount_ = std::clamp(int(Property::theProp.mainSection.thumbnailThreadCount.get()), 1, maxBuckets);
 }
 
-void Thumbnail::UpdateCache(int kind, const fos::wpath_class& subFolder)
+void Thumbnail::UpdateCache(int kind, const fos::wpath_class& subFolder, const CutListing* listing)
 {
     if (destroyed_)
         return;
@@ -168,16 +141,17 @@ void Thumbnail::UpdateCache(int kind, const fos::wpath_class& subFolder)
             if (!openStore(true, dropped))
                 return;
             ThumbnailStore& store = store_;
+            CutListing ownListing;
+            if (listing == nullptr) {
+                ownListing.read(*cutPath_);
+                listing = &ownListing;
+            }
             FolderFiles all;
             FolderKinds kinds;
             for (int k = 0; k < kindCount; ++k) {
-                CutPath::NameSet subs;
-                if (!enumSubDirs(*cutPath_, k, subs))
-                    continue;
-                for (const auto& sub : subs) {
-                    const fos::wpath_class folder = folderOf(*cutPath_, k, sub);
-                    CutPath::NameSet names;
-                    enumNames(*cutPath_, k, names, sub);
+                for (const auto& sub : listing->subFolders(k)) {
+                    const fos::wpath_class folder = listing->folder(k, sub);
+                    const CutPath::NameSet& names = listing->names(k, sub);
                     if (k == kind && sub == subFolder)
                         shown = folder;
                     if (!names.empty()) {

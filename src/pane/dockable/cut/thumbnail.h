@@ -31,6 +31,7 @@
 
 #include "afx/draw/image.h"
 #include "afx/wnd/wnd.h"
+#include "common/cut/cut_listing.h"
 #include "common/cut/cut_path.h"
 #include "common/product/messages.h"
 #include "pane/dockable/cut/thumbnail_store.h"
@@ -87,7 +88,9 @@ public:
     int Create(CWnd* parent);
     bool DestroyWindow() override;
 
-    void UpdateCache(int kind, const fos::wpath_class& subFolder);
+    // listing: the cut's folders as the caller read them a moment ago;
+    // without it they are read here.
+    void UpdateCache(int kind, const fos::wpath_class& subFolder, const CutListing* listing = nullptr);
     // Cancels and joins the worker (the file it works on is finished or
     // dropped unstored), then resets the job.
     void StopWorker();
