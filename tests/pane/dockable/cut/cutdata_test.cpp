@@ -1,6 +1,7 @@
 // The cut model on fixture cuts: takes and groups, the read-only older
-// takes, the view's repairs, groups, the in-place refresh with marks, the
-// project file, and the file operations with their confirmations,
+// takes, the view's repairs, groups, the in-place refresh with marks, what
+// changed on disk between refreshes, the build settings the open's listing
+// feeds, the project file, and the file operations with their confirmations,
 // rollbacks and refusals (boxes answered through the message box hook).
 #include "pane/dockable/cut/cutdata.h"
 
