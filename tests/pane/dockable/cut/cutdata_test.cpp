@@ -258,12 +258,7 @@ TEST(CutData, AFileChangedSinceItsThumbnailIsMadeAgain)
     QDir().mkpath(cut.root() + QStringLiteral("/_Paint/A"));
     Kestrova::Test::writeImage(cut.path(QStringLiteral("_Paint/A/a0001.png")), 3, 64, 36, 0xFFFF0000);
     Kestrova::Test::writeImage(cut.path(QStringLiteral("_Paint/A/a0002.png")), 3, 64, 36, 0xFFFF0000);
-    Boxes boxes;
-    Model model;
-    // The window the worker's end is posted to.
-    ASSERT_EQ(model.data.thumbnail.Create(nullptr), 1);
-    ASSERT_TRUE(model.data.OpenCut(cut.path(QString())));
-    model.data.SetKindAndSubFolder(1, u"A");
+    // Set before any worker runs.
     std::vector<fos::wpath_class> rendered;
     std::mutex mutex;
     ThumbnailTestHooks::afterRender = [&](const fos::wpath_class& file) {
@@ -273,6 +268,12 @@ TEST(CutData, AFileChangedSinceItsThumbnailIsMadeAgain)
     struct HookReset {
         ~HookReset() { ThumbnailTestHooks::afterRender = nullptr; }
     } hookReset;
+    Boxes boxes;
+    Model model;
+    // The window the worker's end is posted to.
+    ASSERT_EQ(model.data.thumbnail.Create(nullptr), 1);
+    ASSERT_TRUE(model.data.OpenCut(cut.path(QString())));
+    model.data.SetKindAndSubFolder(1, u"A");
     const auto waitForWorker = [&] {
         QElapsedTimer timer;
         timer.start();
