@@ -28,7 +28,11 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+
+#include <malloc.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -58,6 +62,30 @@ struct BenchCut {
 };
 
 double microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+// The process's resident set now, and the heap in use, in MiB.
+double residentMiB()
+{
+    long pages = 0, resident = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+double heapMiB()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+// The process's peak resident set, in MiB.
+double peakMiB()
+{
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
 
 void report(benchmark::State& state, double ours, double layer, const char* oursName, const char* layerName)
 {
@@ -132,18 +160,32 @@ BENCHMARK(BM_OpenLargeCut)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // A cut of state.range(0) images, its thumbnails made by a first open, closed
 // and opened again with nothing changed on disk until its list has painted
-// once, beside CutDataWnd::RebuildList of the open cut alone.
+// once, beside CutDataWnd::RebuildList of the open cut alone. Counted too:
+// the heap in use and the resident set at the first idle (the first open's
+// thumbnails made) and the heap once reopened, above what they were before
+// the first open, and the process's peak resident set (run one size a
+// process for its own peak).
 void BM_ReopenLargeCut(benchmark::State& state)
 {
     MainFrame& frame = theFrame();
     CutPanel* pane = frame.GetCutPanel();
     BenchCut cut(int(state.range(0)));
     CutTabWnd& tabs = pane->tabWnd();
+    QCoreApplication::processEvents();
+    malloc_trim(0);
+    const double heapBefore = heapMiB(), residentBefore = residentMiB();
     pane->OpenCut(cut.root());
+    tabs.d().view.listWindow().list().widget()->repaint();
     QElapsedTimer made;
     made.start();
     while (tabs.d().cut.thumbnail.hasWorker() && made.elapsed() < 600000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    // The first idle: the thumbnails made and shown.
+    QCoreApplication::processEvents();
+    tabs.d().view.listWindow().list().widget()->repaint();
+    malloc_trim(0);
+    state.counters["idle_heap_MiB"] = heapMiB() - heapBefore;
+    state.counters["idle_rss_MiB"] = residentMiB() - residentBefore;
     double ours = 0, layer = 0;
     int builds = 0;
     CutDataWndTestHooks::rowsBuilt = [&builds] { ++builds; };
@@ -173,6 +215,10 @@ void BM_ReopenLargeCut(benchmark::State& state)
     report(state, ours, layer, "reopen_us", "rebuild_us");
     // The reopen's own rebuilds of the rows.
     state.counters["row_builds"] = double(builds) / double(state.iterations());
+    QCoreApplication::processEvents();
+    malloc_trim(0);
+    state.counters["reopened_heap_MiB"] = heapMiB() - heapBefore;
+    state.counters["peak_rss_MiB"] = peakMiB();
     pane->CloseCut();
     QCoreApplication::processEvents();
 }

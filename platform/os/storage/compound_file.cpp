@@ -490,6 +490,9 @@ bool CompoundFile::load()
 
     if (!State::wholeChain(s.fat, firstDir, s.sectorCount, s.dirSectors) || s.dirSectors.empty())
         return fail("broken directory chain");
+    // The directory is most of a large file's tables: held without slack
+    // (the chain lies within the file, so this stays within its size).
+    s.entries.reserve(s.dirSectors.size() * (s.sectorSize / entrySize));
     for (std::uint32_t d : s.dirSectors) {
         if (!readFully(fd_, s.offsetOf(d), buffer.data(), s.sectorSize))
             return fail("truncated directory");

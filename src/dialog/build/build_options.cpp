@@ -120,24 +120,39 @@ std::unique_ptr<BuildSection> BuildOptions::makeSection(const fos::wpath_class& 
     return std::make_unique<BuildSection>(hasLineImages_, buildSectionName(), MakeOldBuildSectionNames(), path);
 }
 
-void BuildOptions::Load()
+void BuildOptions::Load(const CutListing* listing)
 {
     Clear();
     if (!cut_->isValid())
         return;
-    if (!guarded(__LINE__, [&] { loadFiles(); }))
+    if (!guarded(__LINE__, [&] { loadFiles(listing); }))
         Clear();
 }
 
-void BuildOptions::loadFiles()
+void BuildOptions::loadFiles(const CutListing* listing)
 {
-    // The flag every section refers to is settled before the first one.
-    CutPath::NameSet lineFolders;
-    cut_->enumLineSubDir(lineFolders);
-    hasLineImages_ = std::ranges::any_of(lineFolders, [&](const auto& sub) { return cut_->hasLineFile(sub); });
-
+    // The flag every section refers to is settled before the first one;
+    // without a listing only the line folders are read whole.
     std::array<CutPath::NameSet, takeCount> folders;
-    latestTake_ = std::size_t(std::clamp(cut_->curRetake(folders.data(), int(takeCount)), 0, int(takeCount) - 1));
+    if (listing != nullptr) {
+        hasLineImages_ =
+            std::ranges::any_of(listing->subFolders(0), [&](const auto& sub) { return listing->has(0, sub); });
+        // The take of each line and paint folder (0 without an extension).
+        std::size_t latest = 0;
+        for (const fos::wpath_class& sub : listing->lineAndPaintSubFolders()) {
+            const fos::wpath_string ext = CutPath::takeExtension(sub);
+            const std::size_t take = ext.empty() ? 0 : std::size_t(ext.str()[2].unicode() - u'0');
+            if (take < takeCount)
+                folders[take].insert(sub);
+            latest = std::max(latest, take);
+        }
+        latestTake_ = std::min(latest, takeCount - 1);
+    } else {
+        CutPath::NameSet lineFolders;
+        cut_->enumLineSubDir(lineFolders);
+        hasLineImages_ = std::ranges::any_of(lineFolders, [&](const auto& sub) { return cut_->hasLineFile(sub); });
+        latestTake_ = std::size_t(std::clamp(cut_->curRetake(folders.data(), int(takeCount)), 0, int(takeCount) - 1));
+    }
     for (std::size_t t = 0; t < takeCount; ++t)
         takeFolders_[t].insert(folders[t].begin(), folders[t].end());
 

@@ -16,6 +16,7 @@
 // getters.
 #pragma once
 
+#include "common/cut/cut_listing.h"
 #include "common/cut/cut_path.h"
 #include "common/fos/wpath.h"
 #include "common/property/build_section.h"
@@ -50,7 +51,9 @@ public:
     void Clear();
     // Reads every settings file of the cut and writes the missing default
     // files. A failure is shown in an error box and leaves the object empty.
-    void Load();
+    // listing: the cut's folders as the caller read them a moment ago;
+    // without it they are read here.
+    void Load(const CutListing* listing = nullptr);
     // Writes every changed section, or every section when force is true.
     void Save(bool force);
 
@@ -110,7 +113,7 @@ public:
     static bool IsValidSettingsName(const QString& name);
 
 private:
-    void loadFiles();
+    void loadFiles(const CutListing* listing);
     void loadTake(std::size_t take);
     std::unique_ptr<Property::BuildSection> makeSection(const fos::wpath_class& path) const;
     // The path of a new named file of the latest take; empty when the name

@@ -120,12 +120,12 @@ void BuildPanelData::reloadAfterEdit(const fos::wpath_class& keep)
         history_.Clear();
 }
 
-bool BuildPanelData::Reload(const fos::wpath_class& keep)
+bool BuildPanelData::Reload(const fos::wpath_class& keep, const CutListing* listing)
 {
     Reset();
     if (!options_)
         return false;
-    options_->Load();
+    options_->Load(listing);
     // The latest take first, each take's default before its named files.
     for (std::size_t take = options_->latestTake() + 1; take-- > 0;) {
         if (!options_->defaultPath(take).empty())

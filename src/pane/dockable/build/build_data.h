@@ -25,6 +25,7 @@
 namespace Kestrova {
 
 class BuildOptions;
+class CutListing;
 
 // One step of the build pane's history: the effect list and the pane's
 // selection and grid positions when it was recorded.
@@ -64,7 +65,8 @@ public:
     // Reloads the options and the list, and selects keep again when it is
     // still listed (true); otherwise the first entry, with the history
     // cleared (false).
-    bool Reload(const fos::wpath_class& keep);
+    // listing: the cut's folders as the caller read them a moment ago.
+    bool Reload(const fos::wpath_class& keep, const CutListing* listing = nullptr);
     // False for the selected index or one outside the list. A found
     // section without a paint layer gains one.
     bool SelectSettings(std::int32_t index);

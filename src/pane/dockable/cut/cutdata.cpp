@@ -305,7 +305,7 @@ bool CutData::hasKindFile(int kind, const fos::wpath_class& sub) const
 
 void CutData::ResetThumbnails()
 {
-    thumbnail.StopWorker();
+    thumbnail.ReleaseStore();
     for (int kind = 0; kind < Thumbnail::kindCount; ++kind)
         thumbnail.ClearKind(kind);
 }
@@ -344,15 +344,20 @@ bool CutData::OpenCut(const fos::wpath_class& path)
                 ShowMessageBox(LoadStringToWstr(idsNotCutFolder).arg(folder.toQString()), MB_OK, 0);
             return;
         }
+        // One reading of the cel folders serves the build settings and the
+        // first refresh.
+        folders_.read(*cutPath);
         if (buildData != nullptr)
-            buildData->Reload(fos::wpath_class());
+            buildData->Reload(fos::wpath_class(), &folders_);
         if (!LoadProject())
             section->imageTabShown.set(true);
         // The linked folders are named once, after the refresh, in the box
         // that refuses an empty cut when it comes.
         linksNamed_.clear();
         opening_ = true;
+        listedForOpen_ = true;
         Refresh(false);
+        listedForOpen_ = false;
         opening_ = false;
         if (subFolders.empty()) {
             QString text = LoadStringToWstr(idsNoImages).arg(folder.toQString());
@@ -367,9 +372,9 @@ bool CutData::OpenCut(const fos::wpath_class& path)
         // drawing's pair whole.
         CutPath::NameSet older;
         if (hasLineFiles)
-            cutPath->enumLineSubDir(older);
+            older.insert(folders_.subFolders(0).begin(), folders_.subFolders(0).end());
         if (hasPaintFiles)
-            cutPath->enumPaintSubDir(older);
+            older.insert(folders_.subFolders(1).begin(), folders_.subFolders(1).end());
         const QString take = CutPath::curExtension(older).str();
         if (!older.empty() && !take.isEmpty()) {
             PathSet left;
@@ -378,9 +383,9 @@ bool CutData::OpenCut(const fos::wpath_class& path)
                     continue;
                 CutPath::NameSet names;
                 if (hasLineFiles)
-                    cutPath->enumLineName(names, sub);
+                    names.insert(folders_.names(0, sub).begin(), folders_.names(0, sub).end());
                 if (hasPaintFiles)
-                    cutPath->enumPaintName(names, sub);
+                    names.insert(folders_.names(1, sub).begin(), folders_.names(1, sub).end());
                 for (const auto& name : names)
                     cutPath->setReadOnly(sub, name, true, &left);
             }
@@ -422,6 +427,7 @@ void CutData::Clear()
         hasLineFiles = hasPaintFiles = hasCelFiles = false;
         currentFolder.clear();
         subFolders.clear();
+        folders_.clear();
         takeGroups.clear();
         fileCounts.clear();
         ClearImages();
@@ -454,9 +460,11 @@ void CutData::Rescan()
         if (CutDataTestHooks::listed)
             CutDataTestHooks::listed();
         linksLeftOut = cutPath->linkedFolders();
-        cutPath->enumLineSubDir(subFolders);
-        cutPath->enumPaintSubDir(subFolders);
-        cutPath->enumCellSubDir(subFolders);
+        // The open reads the folders before the build settings load.
+        if (!listedForOpen_)
+            folders_.read(*cutPath);
+        for (int k = 0; k < CutListing::kindCount; ++k)
+            subFolders.insert(folders_.subFolders(k).begin(), folders_.subFolders(k).end());
         latestTake.clear();
         hasLineFiles = hasPaintFiles = hasCelFiles = false;
         takeGroups.clear();
@@ -471,14 +479,11 @@ void CutData::Rescan()
             const QString ext = CutPath::takeExtension(sub).str();
             if (!ext.isEmpty() && ext.compare(latestTake, Qt::CaseInsensitive) > 0)
                 latestTake = ext.toUpper();
-            if (!hasLineFiles && cutPath->hasLineFile(sub))
+            if (!hasLineFiles && folders_.has(0, sub))
                 hasLineFiles = true;
-            if (!hasPaintFiles && cutPath->hasPaintFile(sub))
+            if (!hasPaintFiles && folders_.has(1, sub))
                 hasPaintFiles = true;
-            const std::int32_t n = kind == 0   ? cutPath->countLineFile(sub)
-                                   : kind == 1 ? cutPath->countPaintFile(sub)
-                                   : kind == 2 ? cutPath->countCellFile(sub)
-                                               : 0;
+            const std::int32_t n = folders_.count(kind, sub);
             fileCounts[sub] = n;
             TakeGroup& group = takeGroups[GroupKeyOf(sub)];
             group.count += n;
@@ -493,7 +498,7 @@ void CutData::Rescan()
             section->currentGroup.set({});
         for (const auto& sub : subFolders) {
             if (CutPath::takeExtension(sub).str().compare(latestTake, Qt::CaseInsensitive) == 0 &&
-                cutPath->hasCellFile(sub)) {
+                folders_.has(2, sub)) {
                 hasCelFiles = true;
                 break;
             }
@@ -602,9 +607,10 @@ bool CutData::Refresh(bool force)
         ValidateView();
         const int shownKind = section->imageKind.get();
         const fos::wpath_class shownSub = section->currentSubFolder.get();
-        currentFolder = kindFolder(shownKind, shownSub);
+        currentFolder = folders_.folder(shownKind, shownSub);
         PathSet files;
-        enumKindPaths(shownKind, files, shownSub);
+        for (const auto& name : folders_.names(shownKind, shownSub))
+            files.emplace_hint(files.end(), currentFolder / name);
         if (!images.empty() &&
             (!(last.cutFolder == cutPath->dir()) || shownKind != last.kind || !(last.subFolder == shownSub)))
             ClearImages();
@@ -625,10 +631,11 @@ bool CutData::Refresh(bool force)
             for (std::size_t j = std::size_t(i); j < images.size(); ++j)
                 imageIndex[images[j]->fileName] = std::int32_t(j);
         }
+        // Listed as regular files (or links to them) a moment ago.
         for (const auto& file : files)
             if (imageIndex.count(file.filename()) == 0)
-                AddImage(file);
-        StartThumbnails();
+                AddImage(file, false);
+        thumbnail.UpdateCache(shownKind, shownSub, &folders_);
         if (takeGroups.count(section->currentGroup.get()) == 0)
             section->currentGroup.set({});
         DropStaleGroup();
@@ -654,9 +661,9 @@ bool CutData::RefreshKeepingMarks(Marks& marks)
     return changed;
 }
 
-void CutData::AddImage(const fos::wpath_class& path)
+void CutData::AddImage(const fos::wpath_class& path, bool check)
 {
-    if (!fos::is_regular(path))
+    if (check && !fos::is_regular(path))
         return;
     QString dropped;
     RunInErrorLadder(dropped, {"src\\pane\\dockable\\cut\\cutdata.h", 311, {}, path.toQString()}, [&] {

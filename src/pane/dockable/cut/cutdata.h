@@ -19,6 +19,7 @@
 // Paths compare exactly; sets and maps order them ignoring case first.
 #pragma once
 
+#include "common/cut/cut_listing.h"
 #include "common/cut/cut_path.h"
 #include "common/property/cut_panel.h"
 #include "pane/dockable/cut/thumbnail.h"
@@ -79,7 +80,8 @@ public:
     bool DropStaleGroup();
     void StartThumbnails();
 
-    void AddImage(const fos::wpath_class& path);
+    // A path listed as a regular file a moment ago needs no check.
+    void AddImage(const fos::wpath_class& path, bool check = true);
     // Throws std::out_of_range past the end.
     const ImageEntry& GetImage(std::int32_t position) const;
     bool HasImageNamed(const fos::wpath_class& name) const;
@@ -199,6 +201,9 @@ private:
     static void nameMarksLeft(const PathSet& left);
     PathSet linksNamed_;
     bool opening_ = false;
+    // The cut's folders as the last rescan (or the open) read them.
+    CutListing folders_;
+    bool listedForOpen_ = false;
 
     // Folder key ("A" ...) to the file names of its checked cels.
     using CheckedFiles = std::map<fos::wpath_class, std::vector<fos::wpath_class>>;

@@ -18,33 +18,6 @@ namespace {
 
 constexpr const char* source = "src\\pane\\dockable\\cut\\thumbnail";
 
-bool enumSubDirs(const CutPath& cut, int kind, CutPath::NameSet& subs)
-{
-    switch (kind) {
-    case 0: return cut.enumLineSubDir(subs);
-    case 1: return cut.enumPaintSubDir(subs);
-    default: return cut.enumCellSubDir(subs);
-    }
-}
-
-fos::wpath_class folderOf(const CutPath& cut, int kind, const fos::wpath_class& sub)
-{
-    switch (kind) {
-    case 0: return cut.lineDir(sub);
-    case 1: return cut.paintDir(sub);
-    default: return cut.cellDir(sub);
-    }
-}
-
-bool enumNames(const CutPath& cut, int kind, CutPath::NameSet& names, const fos::wpath_class& sub)
-{
-    switch (kind) {
-    case 0: return cut.enumLineName(names, sub);
-    case 1: return cut.enumPaintName(names, sub);
-    default: return cut.enumCellName(names, sub);
-    }
-}
-
 // FNV-1a 64 of the listed folders, their kinds and names and the sizes:
 // what a prune keeps.
 std::uint64_t listingDigest(const FolderFiles& files, const FolderKinds& kinds, const ThumbnailSizes& sizes)
@@ -145,7 +118,7 @@ void Thumbnail::ResetJob()
     bucketCount_ = std::clamp(int(Property::theProp.mainSection.thumbnailThreadCount.get()), 1, maxBuckets);
 }
 
-void Thumbnail::UpdateCache(int kind, const fos::wpath_class& subFolder)
+void Thumbnail::UpdateCache(int kind, const fos::wpath_class& subFolder, const CutListing* listing)
 {
     if (destroyed_)
         return;
@@ -165,19 +138,20 @@ void Thumbnail::UpdateCache(int kind, const fos::wpath_class& subFolder)
         fos::wpath_class shown;
         {
             std::lock_guard lock(mutex_);
-            ThumbnailStore store;
-            if (!OpenThumbnailStore(store, cacheFile_, cutBound_, true, dropped))
+            if (!openStore(true, dropped))
                 return;
+            ThumbnailStore& store = store_;
+            CutListing ownListing;
+            if (listing == nullptr) {
+                ownListing.read(*cutPath_);
+                listing = &ownListing;
+            }
             FolderFiles all;
             FolderKinds kinds;
             for (int k = 0; k < kindCount; ++k) {
-                CutPath::NameSet subs;
-                if (!enumSubDirs(*cutPath_, k, subs))
-                    continue;
-                for (const auto& sub : subs) {
-                    const fos::wpath_class folder = folderOf(*cutPath_, k, sub);
-                    CutPath::NameSet names;
-                    enumNames(*cutPath_, k, names, sub);
+                for (const auto& sub : listing->subFolders(k)) {
+                    const fos::wpath_class folder = listing->folder(k, sub);
+                    const CutPath::NameSet& names = listing->names(k, sub);
                     if (k == kind && sub == subFolder)
                         shown = folder;
                     if (!names.empty()) {
@@ -217,7 +191,6 @@ void Thumbnail::UpdateCache(int kind, const fos::wpath_class& subFolder)
                     }
                 }
             }
-            CloseThumbnailStore(store);
         }
         if (todo.empty())
             return;
@@ -250,6 +223,33 @@ void Thumbnail::StopWorker()
         worker_.reset();
     }
     ResetJob();
+}
+
+void Thumbnail::ReleaseStore()
+{
+    StopWorker();
+    std::lock_guard lock(mutex_);
+    CloseThumbnailStore(store_);
+    storeFile_.clear();
+}
+
+bool Thumbnail::openStore(bool write, QString& text)
+{
+    if (store_ && storeFile_ == cacheFile_ && (!write || store_->isWritable()))
+        return true;
+    CloseThumbnailStore(store_);
+    storeFile_.clear();
+    // A cache file this program may not write (a cut on a read-only
+    // medium) still shows what it holds.
+    QString refused;
+    if (!OpenThumbnailStore(store_, cacheFile_, cutBound_, true, refused) &&
+        (write || !OpenThumbnailStore(store_, cacheFile_, cutBound_, false, text))) {
+        if (write)
+            text += refused;
+        return false;
+    }
+    storeFile_ = cacheFile_;
+    return true;
 }
 
 void Thumbnail::appendError(const QString& text)
@@ -292,12 +292,12 @@ void Thumbnail::WorkerMain()
     QString local;
     RunInErrorLadder(local, {source, 935, {}, {}}, [&] {
         Property::theProp.mainSection.SetThumbnailThreadAffinity(bucketCount_);
-        ThumbnailStore store;
+        ThumbnailStore& store = store_;
         QString openText;
         bool opened;
         {
             std::lock_guard lock(mutex_);
-            opened = OpenThumbnailStore(store, cacheFile_, cutBound_, true, openText);
+            opened = openStore(true, openText);
         }
         if (!opened) {
             appendError(openText);
@@ -338,7 +338,6 @@ void Thumbnail::WorkerMain()
             appendError(jobText);
         std::lock_guard lock(mutex_);
         endJobHold(store, false);
-        CloseThumbnailStore(store);
     });
     if (!local.isEmpty())
         appendError(local);
@@ -495,15 +494,11 @@ const CImage* Thumbnail::GetThumbnail(const fos::wpath_class& folder, int kind, 
             throw "cache_index_[type].empty()";
         QString dropped;
         std::lock_guard lock(mutex_);
-        // The reader stays open between lookups; it reloads only what a
-        // writer changed.
-        if (!lookupStore_ || !(lookupStoreFile_ == cacheFile_)) {
-            lookupStore_.reset();
-            if (!OpenThumbnailStore(lookupStore_, cacheFile_, cutBound_, false, dropped))
-                return;
-            lookupStoreFile_ = cacheFile_;
-        }
-        ThumbnailStore& store = lookupStore_;
+        // The store stays open between lookups; it reloads only what
+        // another program changed.
+        if (!openStore(false, dropped))
+            return;
+        ThumbnailStore& store = store_;
         const std::int32_t index = order.back();
         ThumbnailSlot& slot = slots[std::size_t(index)];
         slot.reset();

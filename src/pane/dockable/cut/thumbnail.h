@@ -20,12 +20,18 @@
 //
 // GetThumbnail keeps up to 300 decoded thumbnails per kind in memory, for
 // one folder and one size per kind, the least recently used reused first;
-// what it lacks it reads from the cache file through a reader kept open
-// between lookups. It never renders.
+// what it lacks it reads from the cache file. It never renders.
+//
+// The update, the worker and the lookups share one open store of the cache
+// file (under the mutex), so its tables are read and held once: the lookups
+// see what the worker stored before its session puts the copy in the
+// file's place. A cache file that cannot be opened for writing is read
+// alone. ReleaseStore lets it go when the cut closes.
 #pragma once
 
 #include "afx/draw/image.h"
 #include "afx/wnd/wnd.h"
+#include "common/cut/cut_listing.h"
 #include "common/cut/cut_path.h"
 #include "common/product/messages.h"
 #include "pane/dockable/cut/thumbnail_store.h"
@@ -82,11 +88,15 @@ public:
     int Create(CWnd* parent);
     bool DestroyWindow() override;
 
-    void UpdateCache(int kind, const fos::wpath_class& subFolder);
+    // listing: the cut's folders as the caller read them a moment ago;
+    // without it they are read here.
+    void UpdateCache(int kind, const fos::wpath_class& subFolder, const CutListing* listing = nullptr);
     // Cancels and joins the worker (the file it works on is finished or
     // dropped unstored), then resets the job.
     void StopWorker();
     void ClearKind(int kind);
+    // Stops the worker and closes the shared store.
+    void ReleaseStore();
     // The thumbnail of a row (key: its position in the list) and the file
     // time read with it; nullptr when it is not in memory or the cache.
     const CImage* GetThumbnail(const fos::wpath_class& folder, int kind, std::int32_t key, const fos::wpath_class& name,
@@ -116,6 +126,10 @@ private:
     // Under mutex_: ends the job's session on the store (its copy replaces
     // the store), and with again begins the next, twice as long.
     void endJobHold(ThumbnailStore& store, bool again);
+    // Under mutex_: the shared store of cacheFile_, opened (for writing
+    // with write, else for writing where it can be and for reading where
+    // not); false with text when it cannot be.
+    bool openStore(bool write, QString& text);
 
     const CutPath* cutPath_;
     bool destroyed_ = false;
@@ -140,8 +154,8 @@ private:
     bool jobHold_ = false;
     int storedInHold_ = 0;
     int holdSpan_ = firstHoldSpan;
-    ThumbnailStore lookupStore_;
-    fos::wpath_class lookupStoreFile_;
+    ThumbnailStore store_; // under mutex_
+    fos::wpath_class storeFile_;
     std::map<fos::wpath_class, std::int64_t> failed_;
     // Per cache file, the digest of the listing it was last pruned to.
     std::map<fos::wpath_class, std::uint64_t> prunedListings_;

@@ -1,6 +1,7 @@
 // The cut model on fixture cuts: takes and groups, the read-only older
-// takes, the view's repairs, groups, the in-place refresh with marks, the
-// project file, and the file operations with their confirmations,
+// takes, the view's repairs, groups, the in-place refresh with marks, what
+// changed on disk between refreshes, the build settings the open's listing
+// feeds, the project file, and the file operations with their confirmations,
 // rollbacks and refusals (boxes answered through the message box hook).
 #include "pane/dockable/cut/cutdata.h"
 
@@ -19,13 +20,16 @@
 #include "common/strings/string_table.h"
 #include "support/answered_boxes.h"
 #include "support/cut_swap.h"
+#include "support/file_time.h"
 #include "support/held_lock.h"
 #include "support/image_set_fixture.h"
 #include "support/immutable_file.h"
 #include "support/scoped_variable.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -202,6 +206,91 @@ TEST(CutData, RefreshKeepsEntriesInPlaceAndMovesMarks)
     EXPECT_THROW(model.data.GetImage(3), std::out_of_range);
 }
 
+// Each refresh reads the cut's folders anew: what changed on disk since the
+// last one shows in the list, the counts, the takes and the thumbnail job.
+TEST(CutData, ARefreshSeesWhatChangedOnDiskSinceTheLast)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const CutFolder&)> change;
+        std::function<bool(const CutData&)> seen;
+    };
+    const Case cases[] = {
+        {"a file added to the shown folder",
+         [](const CutFolder& cut) { cut.add(QStringLiteral("_Paint/A/a0003.png")); },
+         [](const CutData& data) { return data.ImageCount() == 3 && data.HasImageNamed(u"a0003.png"); }},
+        {"a file taken from the shown folder",
+         [](const CutFolder& cut) { QFile::remove(cut.path(QStringLiteral("_Paint/A/a0002.png")).toQString()); },
+         [](const CutData& data) { return data.ImageCount() == 1 && !data.HasImageNamed(u"a0002.png"); }},
+        {"a file added to another folder", [](const CutFolder& cut) { cut.add(QStringLiteral("_Paint/B/b0002.png")); },
+         [](const CutData& data) {
+             const auto count = data.fileCounts.find(fos::wpath_class(u"B"));
+             return count != data.fileCounts.end() && count->second == 2;
+         }},
+        {"a cel of the latest take", [](const CutFolder& cut) { cut.add(QStringLiteral("_Cell/A/a0001.tif")); },
+         [](const CutData& data) { return data.hasCelFiles; }},
+        {"a new take", [](const CutFolder& cut) { cut.add(QStringLiteral("_Paint/A.R1/a0001.png")); },
+         [](const CutData& data) {
+             return data.latestTake == QStringLiteral(".R1") && data.HasSubFolder(fos::wpath_class(u"A.R1"));
+         }},
+    };
+    for (const Case& c : cases) {
+        CutFolder cut;
+        for (const char* file : {"_Paint/A/a0001.png", "_Paint/A/a0002.png", "_Paint/B/b0001.png"})
+            cut.add(QString::fromLatin1(file));
+        Boxes boxes;
+        Model model;
+        ASSERT_TRUE(model.data.OpenCut(cut.path(QString())));
+        model.data.SetKindAndSubFolder(1, u"A");
+        ASSERT_EQ(model.data.ImageCount(), 2) << c.what;
+        ASSERT_FALSE(c.seen(model.data)) << c.what;
+        c.change(cut);
+        model.data.Refresh(true);
+        EXPECT_TRUE(c.seen(model.data)) << c.what;
+    }
+}
+
+// A file whose content changed since its thumbnail was made is made again
+// at the next refresh, though the folder lists the same names.
+TEST(CutData, AFileChangedSinceItsThumbnailIsMadeAgain)
+{
+    CutFolder cut;
+    QDir().mkpath(cut.root() + QStringLiteral("/_Paint/A"));
+    Kestrova::Test::writeImage(cut.path(QStringLiteral("_Paint/A/a0001.png")), 3, 64, 36, 0xFFFF0000);
+    Kestrova::Test::writeImage(cut.path(QStringLiteral("_Paint/A/a0002.png")), 3, 64, 36, 0xFFFF0000);
+    // Set before any worker runs.
+    std::vector<fos::wpath_class> rendered;
+    std::mutex mutex;
+    ThumbnailTestHooks::afterRender = [&](const fos::wpath_class& file) {
+        std::lock_guard lock(mutex);
+        rendered.push_back(file);
+    };
+    struct HookReset {
+        ~HookReset() { ThumbnailTestHooks::afterRender = nullptr; }
+    } hookReset;
+    Boxes boxes;
+    Model model;
+    // The window the worker's end is posted to.
+    ASSERT_EQ(model.data.thumbnail.Create(nullptr), 1);
+    ASSERT_TRUE(model.data.OpenCut(cut.path(QString())));
+    model.data.SetKindAndSubFolder(1, u"A");
+    const auto waitForWorker = [&] {
+        QElapsedTimer timer;
+        timer.start();
+        while (model.data.thumbnail.hasWorker() && timer.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    };
+    waitForWorker();
+    ASSERT_EQ(rendered.size(), 2u);
+    rendered.clear();
+    const fos::wpath_class changed = cut.path(QStringLiteral("_Paint/A/a0002.png"));
+    Kestrova::Test::writeImage(changed, 3, 64, 36, 0xFF0000FF);
+    ASSERT_TRUE(Kestrova::Test::setLastWriteTime(changed, fos::last_write_time(changed) + 10000000));
+    model.data.Refresh(true);
+    waitForWorker();
+    EXPECT_EQ(rendered, std::vector<fos::wpath_class>{changed});
+}
+
 TEST(CutData, TheProjectFileIsWrittenOnCloseAndReadOnOpen)
 {
     CutFolder cut;
@@ -320,6 +409,47 @@ TEST(CutData, JobsAndTheBuildSettingsFollowTheCut)
     EXPECT_EQ(build.selectedIndex(), -1);
     EXPECT_FALSE(data.IsUsable());
     EXPECT_TRUE(boxes.texts.empty());
+}
+
+// The open hands its reading of the folders to the build settings: the
+// same takes and line images as the settings read on their own.
+TEST(CutData, TheBuildSettingsOfAnOpenSeeTheTakesAsTheyReadThemAlone)
+{
+    struct Case {
+        std::vector<const char*> files;
+        bool lineImages;
+        std::size_t latestTake;
+    };
+    const Case cases[] = {
+        {{"_Paint/A/a0001.png"}, false, 0},
+        {{"_Line/A/a0001.png", "_Paint/A/a0001.png"}, true, 0},
+        {{"_Line/B/", "_Paint/A/a0001.png", "_Paint/A.R2/a0001.png", "_Cell/C.R3/c0001.tif"}, false, 2},
+        {{"_Line/A.R1/a0001.png", "_Paint/A.r4/a0001.png"}, true, 4},
+    };
+    for (const Case& c : cases) {
+        CutFolder cut;
+        for (const char* file : c.files) {
+            const QString name = QString::fromLatin1(file);
+            if (name.endsWith(u'/'))
+                QDir().mkpath(cut.root() + u'/' + name);
+            else
+                cut.add(name);
+        }
+        Boxes boxes;
+        CutPath cutPath;
+        BuildOptions options(cutPath);
+        BuildPanelData build(&options);
+        CutData data(nullptr, &cutPath, &build);
+        ASSERT_TRUE(data.OpenCut(cut.path(QString()))) << c.files.back();
+        const BuildOptions alone(cut.path(QString()));
+        for (const BuildOptions* o : {static_cast<const BuildOptions*>(&options), &alone}) {
+            EXPECT_EQ(o->hasLineImages(), c.lineImages) << c.files.back();
+            EXPECT_EQ(o->latestTake(), c.latestTake) << c.files.back();
+            for (std::size_t t = 0; t < BuildOptions::takeCount; ++t)
+                EXPECT_EQ(o->takeFolders(t), alone.takeFolders(t)) << c.files.back() << ' ' << t;
+        }
+        data.Close();
+    }
 }
 
 TEST(CutData, MovesExchangeNamesThroughDollarNames)

@@ -3,13 +3,15 @@
 // where installed), another program's lock, the worker over the three
 // kinds, a corrupt image tried once per write time, colliding names, the
 // bucket count, the shown folder first, one completion message a job, a
-// stop between render and store, and the lookup's slots.
+// stop between render and store, the lookup's slots, the store the worker
+// and the lookup share, and a cache file that cannot be written.
 #include "pane/dockable/cut/thumbnail.h"
 #include "support/file_time.h"
 
 #include "common/property/main.h"
 #include "support/held_lock.h"
 #include "support/image_set_fixture.h"
+#include "support/immutable_file.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -476,4 +478,61 @@ TEST(Thumbnail, AStopBetweenRenderAndStoreStoresNothingAndRetriesTheFile)
     EXPECT_TRUE(thumbnail.hasWorker());
     waitForWorker(thumbnail);
     EXPECT_EQ(streamsOf(thumbnail.cacheFile()).size(), 18u);
+}
+
+// The worker and the lookup share the cache file's store: a thumbnail the
+// worker stored is found while its session on the file still runs, before
+// the copy is put in the file's place.
+TEST(Thumbnail, ALookupSeesWhatTheWorkerStoredWhileItsSessionRuns)
+{
+    ThumbnailCut cut;
+    for (const char* name : {"a0002.png", "a0003.png"})
+        Kestrova::Test::writeImage(cut.fixture.paint(QString::fromLatin1(name)), 3, 64, 36, 0xFF0000FF);
+    ThreadCountSetting count(1);
+    Thumbnail thumbnail(&cut.cut);
+    ASSERT_EQ(thumbnail.Create(nullptr), 1);
+    std::promise<void> reached, go;
+    std::shared_future<void> goFuture = go.get_future().share();
+    int rendered = 0;
+    AfterRenderHook hook([&](const fos::wpath_class&) {
+        if (++rendered != 2)
+            return;
+        reached.set_value();
+        goFuture.wait_for(std::chrono::seconds(30));
+    });
+    thumbnail.UpdateCache(1, u"A");
+    ASSERT_TRUE(thumbnail.hasWorker());
+    ASSERT_EQ(reached.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    // The shown folder's first file is stored; the job's session is open.
+    const fos::wpath_class first = cut.fixture.paint("a0001.png");
+    std::int64_t time = 0;
+    const CImage* got = thumbnail.GetThumbnail(first.parent_path(), 1, 0, u"a0001.png", first, 1, time);
+    go.set_value();
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(got->GetWidth(), thumbnail.sizes()[1].width());
+    EXPECT_EQ(time, fos::last_write_time(first));
+    waitForWorker(thumbnail);
+    // Every file's streams are in the file once the job ends.
+    EXPECT_EQ(streamsOf(thumbnail.cacheFile()).size(), 30u);
+}
+
+// A cache file this program may not write still shows what it holds.
+TEST(Thumbnail, ACacheFileThatCannotBeWrittenIsStillRead)
+{
+    ThumbnailCut cut;
+    Thumbnail thumbnail(&cut.cut);
+    ASSERT_EQ(thumbnail.Create(nullptr), 1);
+    thumbnail.UpdateCache(1, u"A");
+    waitForWorker(thumbnail);
+    ASSERT_EQ(streamsOf(thumbnail.cacheFile()).size(), 18u);
+    thumbnail.ReleaseStore();
+    const ImmutableFile immutable(thumbnail.cacheFile().native());
+    if (!immutable.set())
+        GTEST_SKIP() << "the immutable attribute cannot be set here";
+    const fos::wpath_class file = cut.fixture.paint("a0001.png");
+    std::int64_t time = 0;
+    const CImage* got = thumbnail.GetThumbnail(file.parent_path(), 1, 0, u"a0001.png", file, 2, time);
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(got->GetWidth(), thumbnail.sizes()[2].width());
+    EXPECT_EQ(time, fos::last_write_time(file));
 }
