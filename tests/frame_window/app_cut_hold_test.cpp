@@ -151,3 +151,35 @@ TEST_F(CutHold, OpeningTheReplacedCutAgainOpensItAfresh)
     EXPECT_FALSE(cutData().cutPath->isReplaced());
     EXPECT_FALSE(cutData().cutPath->bound().holdsSame(first));
 }
+
+// A cut opened while its name led to the other cut holds that one; once
+// the name was found leading elsewhere, nothing there changes, not even
+// when the name leads to it again (the folder exchanged back and forth),
+// neither through the pane and the document nor through the thumbnails'
+// worker, which keeps a copy of the hold.
+TEST_F(CutHold, ACutFoundReplacedOnceStaysRefusedWhenItsNameLeadsBack)
+{
+    swap.swapNow(); // the cut's name leads to the other cut at the open
+    TolmiDocument* document =
+        theApp.OpenImageDocument(fos::wpath_class(swap.cut() + QStringLiteral("/_Line/A/a0001.png")));
+    ASSERT_NE(document, nullptr);
+    ASSERT_TRUE(cutOpen());
+    ASSERT_FALSE(cutData().cutPath->isReplaced());
+    cutData().thumbnail.StopWorker();
+    swap.swapNow(); // the user's cut under its name again: refused and said
+    changeAll(document);
+    EXPECT_TRUE(told()) << "the user is told that the cut folder was replaced";
+    cutData().thumbnail.StopWorker();
+    // Without a store the worker would write one afresh.
+    QFile::remove(swap.other() + QStringLiteral("/_Thumbnail/96dpi.dat"));
+    swap.hashOther();
+    asked.clear();
+    swap.swapNow(); // the name leads to the held folder once more
+    EXPECT_TRUE(cutData().cutPath->isReplaced());
+    cutData().StartThumbnails();
+    changeAll(document);
+    cutData().thumbnail.StopWorker();
+    EXPECT_TRUE(swap.otherUnchanged()) << swap.otherListing();
+    EXPECT_TRUE(told()) << "every refused change is said";
+}
+
