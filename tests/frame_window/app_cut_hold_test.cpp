@@ -16,6 +16,7 @@
 #include "support/event_pump.h"
 #include "support/image_set_fixture.h"
 
+#include "common/cut/cell_data.h"
 #include "common/cut/cut_path.h"
 #include "common/error/error_ids.h"
 #include "common/strings/string_table.h"
@@ -183,3 +184,27 @@ TEST_F(CutHold, ACutFoundReplacedOnceStaysRefusedWhenItsNameLeadsBack)
     EXPECT_TRUE(told()) << "every refused change is said";
 }
 
+// A build asked for on a refused cut says the refusal once, in the user's
+// words, and nothing after it: not that the build settings could not be
+// read, nor an exception.
+TEST_F(CutHold, ABuildOfARefusedCutSaysTheRefusalOnce)
+{
+    swap.swapNow();
+    TolmiDocument* document =
+        theApp.OpenImageDocument(fos::wpath_class(swap.cut() + QStringLiteral("/_Line/A/a0001.png")));
+    ASSERT_NE(document, nullptr);
+    ASSERT_TRUE(cutOpen());
+    cutData().thumbnail.StopWorker();
+    swap.swapNow();
+    ASSERT_TRUE(cutData().cutPath->isReplaced());
+    // The held folder's settings are gone: the build's load would seed them.
+    QFile::remove(swap.other() + QStringLiteral("/Build.ini"));
+    swap.hashOther();
+    asked.clear();
+    theApp.StartBuildCut(false, CellData(), false, false);
+    settleEvents(10);
+    const QString refusal = LoadStringToWstr(ErrorText::boundFolderReplaced);
+    ASSERT_EQ(asked.size(), 1u) << (asked.empty() ? QString() : asked.back()).toStdString();
+    EXPECT_TRUE(asked.front().contains(refusal)) << asked.front().toStdString();
+    EXPECT_TRUE(swap.otherUnchanged()) << swap.otherListing();
+}
