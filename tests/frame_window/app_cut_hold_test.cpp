@@ -208,3 +208,30 @@ TEST_F(CutHold, ABuildOfARefusedCutSaysTheRefusalOnce)
     EXPECT_TRUE(asked.front().contains(refusal)) << asked.front().toStdString();
     EXPECT_TRUE(swap.otherUnchanged()) << swap.otherListing();
 }
+
+// The frame's close after the cut was refused goes on: the refusal is said
+// once at most, and the frame ends with its window.
+TEST_F(CutHold, TheFrameClosesAfterTheCutWasRefused)
+{
+    swap.swapNow();
+    TolmiDocument* document =
+        theApp.OpenImageDocument(fos::wpath_class(swap.cut() + QStringLiteral("/_Line/A/a0001.png")));
+    ASSERT_NE(document, nullptr);
+    ASSERT_TRUE(cutOpen());
+    swap.swapNow();
+    // Refused in the pane; the drawing itself is unchanged, so the close
+    // has nothing of its own to ask.
+    changeAll(nullptr);
+    ASSERT_TRUE(told());
+    asked.clear();
+    const HWND handle = frame->GetSafeHwnd();
+    frame->OnClose();
+    settleEvents(10);
+    const QString text = LoadStringToWstr(ErrorText::boundFolderReplaced);
+    EXPECT_LE(std::count_if(asked.begin(), asked.end(), [&](const QString& t) { return t.contains(text); }), 1);
+    EXPECT_EQ(CWnd::FromHandle(handle), nullptr) << "closed: the frame ended with its window";
+    if (CWnd::FromHandle(handle) == nullptr) {
+        frame = nullptr;
+        pane = nullptr;
+    }
+}
