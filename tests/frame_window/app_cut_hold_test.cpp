@@ -113,6 +113,28 @@ TEST_F(CutHold, ACutExchangedBetweenTheDocumentsOpenAndThePanesHoldIsRefused)
     EXPECT_TRUE(told()) << "the user is told that the cut folder was replaced";
 }
 
+// The document's hold, refused at the open, is offered again each time its
+// view is shown: it stays refused and is said once.
+TEST_F(CutHold, ARefusedCutOfferedAgainIsSaidOnce)
+{
+    CutPath::beforeOpenDirHook = [this](const fos::wpath_class&) {
+        if (!swap.swapped())
+            swap.swapNow();
+    };
+    TolmiDocument* document =
+        theApp.OpenImageDocument(fos::wpath_class(swap.cut() + QStringLiteral("/_Line/A/a0001.png")));
+    CutPath::beforeOpenDirHook = nullptr;
+    ASSERT_NE(document, nullptr);
+    ASSERT_FALSE(cutOpen());
+    for (int shown = 0; shown < 2; ++shown) {
+        theApp.MarkFileInCutPanel(document);
+        settleEvents(5);
+    }
+    EXPECT_FALSE(cutOpen());
+    const QString text = LoadStringToWstr(ErrorText::boundFolderReplaced);
+    EXPECT_EQ(std::count_if(asked.begin(), asked.end(), [&](const QString& t) { return t.contains(text); }), 1);
+}
+
 TEST_F(CutHold, ACutOpenedThroughALinkThenReplacedByAnotherFolderIsRefused)
 {
     // "linked" leads to the other cut; the user's own folder takes its name
