@@ -121,6 +121,8 @@ void CCelvaneApp::StartBuildCut(const bool& updateOnly, CellData cels, const boo
                 }
             }
             BuildOptions options(cutDir);
+            if (options.Refused())
+                return;
             if (!options.HasSelectedSettings()) {
                 ShowMessageBox(IDS_NO_BUILD_SETTINGS, MB_OK);
                 return;

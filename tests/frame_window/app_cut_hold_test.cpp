@@ -16,6 +16,7 @@
 #include "support/event_pump.h"
 #include "support/image_set_fixture.h"
 
+#include "common/cut/cell_data.h"
 #include "common/cut/cut_path.h"
 #include "common/error/error_ids.h"
 #include "common/error/error_msg_dlg.h"
@@ -145,6 +146,28 @@ TEST_F(CutHold, ACutExchangedBetweenTheHoldAndTheDrawingsReadShowsNothingOfTheOu
     EXPECT_TRUE(told()) << "the user is told that the cut folder was replaced";
 }
 
+// The document's hold, refused at the open, is offered again each time its
+// view is shown: it stays refused and is said once.
+TEST_F(CutHold, ARefusedCutOfferedAgainIsSaidOnce)
+{
+    CutPath::beforeOpenDirHook = [this](const fos::wpath_class&) {
+        if (!swap.swapped())
+            swap.swapNow();
+    };
+    TolmiDocument* document =
+        theApp.OpenImageDocument(fos::wpath_class(swap.cut() + QStringLiteral("/_Line/A/a0001.png")));
+    CutPath::beforeOpenDirHook = nullptr;
+    ASSERT_NE(document, nullptr);
+    ASSERT_FALSE(cutOpen());
+    for (int shown = 0; shown < 2; ++shown) {
+        theApp.MarkFileInCutPanel(document);
+        settleEvents(5);
+    }
+    EXPECT_FALSE(cutOpen());
+    const QString text = LoadStringToWstr(ErrorText::boundFolderReplaced);
+    EXPECT_EQ(std::count_if(asked.begin(), asked.end(), [&](const QString& t) { return t.contains(text); }), 1);
+}
+
 TEST_F(CutHold, ACutOpenedThroughALinkThenReplacedByAnotherFolderIsRefused)
 {
     // "linked" leads to the other cut; the user's own folder takes its name
@@ -183,4 +206,87 @@ TEST_F(CutHold, OpeningTheReplacedCutAgainOpensItAfresh)
     ASSERT_TRUE(cutOpen());
     EXPECT_FALSE(cutData().cutPath->isReplaced());
     EXPECT_FALSE(cutData().cutPath->bound().holdsSame(first));
+}
+
+// A cut opened while its name led to the other cut holds that one; once
+// the name was found leading elsewhere, nothing there changes, not even
+// when the name leads to it again (the folder exchanged back and forth),
+// neither through the pane and the document nor through the thumbnails'
+// worker, which keeps a copy of the hold.
+TEST_F(CutHold, ACutFoundReplacedOnceStaysRefusedWhenItsNameLeadsBack)
+{
+    swap.swapNow(); // the cut's name leads to the other cut at the open
+    TolmiDocument* document =
+        theApp.OpenImageDocument(fos::wpath_class(swap.cut() + QStringLiteral("/_Line/A/a0001.png")));
+    ASSERT_NE(document, nullptr);
+    ASSERT_TRUE(cutOpen());
+    ASSERT_FALSE(cutData().cutPath->isReplaced());
+    cutData().thumbnail.StopWorker();
+    swap.swapNow(); // the user's cut under its name again: refused and said
+    changeAll(document);
+    EXPECT_TRUE(told()) << "the user is told that the cut folder was replaced";
+    cutData().thumbnail.StopWorker();
+    // Without a store the worker would write one afresh.
+    QFile::remove(swap.other() + QStringLiteral("/_Thumbnail/96dpi.dat"));
+    swap.hashOther();
+    asked.clear();
+    swap.swapNow(); // the name leads to the held folder once more
+    EXPECT_TRUE(cutData().cutPath->isReplaced());
+    cutData().StartThumbnails();
+    changeAll(document);
+    cutData().thumbnail.StopWorker();
+    EXPECT_TRUE(swap.otherUnchanged()) << swap.otherListing();
+    EXPECT_TRUE(told()) << "every refused change is said";
+}
+
+// A build asked for on a refused cut says the refusal once, in the user's
+// words, and nothing after it: not that the build settings could not be
+// read, nor an exception.
+TEST_F(CutHold, ABuildOfARefusedCutSaysTheRefusalOnce)
+{
+    swap.swapNow();
+    TolmiDocument* document =
+        theApp.OpenImageDocument(fos::wpath_class(swap.cut() + QStringLiteral("/_Line/A/a0001.png")));
+    ASSERT_NE(document, nullptr);
+    ASSERT_TRUE(cutOpen());
+    cutData().thumbnail.StopWorker();
+    swap.swapNow();
+    ASSERT_TRUE(cutData().cutPath->isReplaced());
+    // The held folder's settings are gone: the build's load would seed them.
+    QFile::remove(swap.other() + QStringLiteral("/Build.ini"));
+    swap.hashOther();
+    asked.clear();
+    theApp.StartBuildCut(false, CellData(), false, false);
+    settleEvents(10);
+    const QString refusal = LoadStringToWstr(ErrorText::boundFolderReplaced);
+    ASSERT_EQ(asked.size(), 1u) << (asked.empty() ? QString() : asked.back()).toStdString();
+    EXPECT_TRUE(asked.front().contains(refusal)) << asked.front().toStdString();
+    EXPECT_TRUE(swap.otherUnchanged()) << swap.otherListing();
+}
+
+// The frame's close after the cut was refused goes on: the refusal is said
+// once at most, and the frame ends with its window.
+TEST_F(CutHold, TheFrameClosesAfterTheCutWasRefused)
+{
+    swap.swapNow();
+    TolmiDocument* document =
+        theApp.OpenImageDocument(fos::wpath_class(swap.cut() + QStringLiteral("/_Line/A/a0001.png")));
+    ASSERT_NE(document, nullptr);
+    ASSERT_TRUE(cutOpen());
+    swap.swapNow();
+    // Refused in the pane; the drawing itself is unchanged, so the close
+    // has nothing of its own to ask.
+    changeAll(nullptr);
+    ASSERT_TRUE(told());
+    asked.clear();
+    const HWND handle = frame->GetSafeHwnd();
+    frame->OnClose();
+    settleEvents(10);
+    const QString text = LoadStringToWstr(ErrorText::boundFolderReplaced);
+    EXPECT_LE(std::count_if(asked.begin(), asked.end(), [&](const QString& t) { return t.contains(text); }), 1);
+    EXPECT_EQ(CWnd::FromHandle(handle), nullptr) << "closed: the frame ended with its window";
+    if (CWnd::FromHandle(handle) == nullptr) {
+        frame = nullptr;
+        pane = nullptr;
+    }
 }

@@ -205,6 +205,8 @@ CutPath::TakenHold::TakenHold(const File::Bound& bound) : previous_(std::exchang
 
 CutPath::TakenHold::~TakenHold() { takenHold = previous_; }
 
+const File::Bound* CutPath::offeredHold() { return takenHold; }
+
 bool CutPath::openDir(const wpath_class& folder, int* error)
 {
     clear();

@@ -118,6 +118,8 @@ public:
     private:
         const File::Bound* previous_;
     };
+    // The hold a TakenHold offers on this thread now, or nullptr.
+    static const File::Bound* offeredHold();
     // The held cut folder every change in this cut is bound to; refuses
     // every change (File::Bound::none) when unbound.
     const File::Bound& bound() const { return bound_; }

@@ -319,14 +319,13 @@ int openLockFile(const std::string& path, bool& created)
 
 // ------------------------------------------------------- within a folder
 
+Bound::Held::~Held() { ::close(fd); }
+
 Bound Bound::holding(const std::string& folder, int fd)
 {
     Bound bound;
     bound.folder_ = folder;
-    bound.held_ = std::shared_ptr<const int>(new int(fd), [](const int* held) {
-        ::close(*held);
-        delete held;
-    });
+    bound.held_ = std::make_shared<const Held>(fd);
     return bound;
 }
 
@@ -399,7 +398,7 @@ int Bound::open(const std::string& path) const
 {
     if (usersOwn_ || !held_)
         throw FileError(path, "has no folder it must lie in", EINVAL);
-    const int fd = ::fcntl(*held_, F_DUPFD_CLOEXEC, 0);
+    const int fd = ::fcntl(held_->fd, F_DUPFD_CLOEXEC, 0);
     if (fd < 0) {
         const int e = errno;
         throw FileError(path, withErrno("cannot open its folder", e), e);
@@ -411,14 +410,19 @@ bool Bound::nameLeadsHere() const
 {
     if (!held_)
         return usersOwn_;
-    const int fd = noLink_ ? openLastWithoutLink(folder_) : ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
+    if (held_->stale.load())
         return false;
+    const int fd = noLink_ ? openLastWithoutLink(folder_) : ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     struct stat now {
     }, kept{};
-    const bool same =
-        ::fstat(fd, &now) == 0 && ::fstat(*held_, &kept) == 0 && now.st_dev == kept.st_dev && now.st_ino == kept.st_ino;
-    ::close(fd);
+    const bool same = fd >= 0 && ::fstat(fd, &now) == 0 && ::fstat(held_->fd, &kept) == 0 &&
+                      now.st_dev == kept.st_dev && now.st_ino == kept.st_ino;
+    if (fd >= 0)
+        ::close(fd);
+    // A name that led elsewhere once may lead back by the next check: the
+    // hold never trusts it again.
+    if (!same)
+        held_->stale.store(true);
     return same;
 }
 
@@ -535,14 +539,24 @@ void confirmHeldFolder(int folder, const std::string& path, const Bound& within)
     if (within.isUsersOwnFile())
         return;
     within.confirmName(path);
-    const int again = openFolderWithin(path, within);
+    int again = -1;
+    try {
+        again = openFolderWithin(path, within);
+    } catch (const FileError& e) {
+        // A link where the folder was a moment ago: swapped meanwhile.
+        if (e.error() == ELOOP)
+            within.held_->stale.store(true);
+        throw;
+    }
     struct stat held {
     }, now{};
     const bool same = ::fstat(folder, &held) == 0 && ::fstat(again, &now) == 0 && held.st_dev == now.st_dev &&
                       held.st_ino == now.st_ino;
     ::close(again);
-    if (!same)
+    if (!same) {
+        within.held_->stale.store(true);
         throw FileError(path, "its folder was replaced while it was worked on", ELOOP);
+    }
 }
 
 void makeFolderWithin(const std::string& folder, const Bound& within)

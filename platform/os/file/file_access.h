@@ -11,6 +11,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -128,16 +129,29 @@ public:
     // the caller closes; throws FileError naming path.
     int open(const std::string& path) const;
     // Whether the folder's name leads to the held folder still (the same
-    // device and inode when opened by its name afresh).
+    // device and inode when opened by its name afresh). Once it has been
+    // found leading elsewhere, the hold and every copy of it stay stale:
+    // false from then on, even if the name leads back here later.
     bool nameLeadsHere() const;
     // Throws FileError (ESTALE) naming path unless nameLeadsHere().
     void confirmName(const std::string& path) const;
 
 private:
+    friend void confirmHeldFolder(int folder, const std::string& path, const Bound& within);
     Bound() = default;
     static Bound holding(const std::string& folder, int fd);
+    // The descriptor and its stale mark, shared by every copy (the
+    // thumbnail worker's among them).
+    struct Held {
+        explicit Held(int descriptor) : fd(descriptor) {}
+        ~Held();
+        Held(const Held&) = delete;
+        Held& operator=(const Held&) = delete;
+        const int fd;
+        mutable std::atomic<bool> stale{false};
+    };
     std::string folder_;
-    std::shared_ptr<const int> held_;
+    std::shared_ptr<const Held> held_;
     bool usersOwn_ = false;
     bool noLink_ = false;
 };
@@ -153,7 +167,8 @@ int openFolderWithin(const std::string& path, const Bound& within);
 // throws FileError (ESTALE) when within's name no longer leads to the
 // folder it holds, and opens path's folder from within once more and
 // throws FileError (ELOOP) unless it is the folder held on folder, so that
-// a folder swapped for a link meanwhile is refused and said. The change
+// a folder swapped for a link meanwhile is refused and said; either failure
+// leaves within stale (Bound::nameLeadsHere) for good. The change
 // itself is made relative to the held folder, which no later swap can
 // redirect.
 void confirmHeldFolder(int folder, const std::string& path, const Bound& within);

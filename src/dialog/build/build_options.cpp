@@ -1,5 +1,6 @@
 #include "dialog/build/build_options.h"
 
+#include "common/error/error_ids.h"
 #include "common/error/ladder.h"
 #include "common/error/message_box.h"
 #include "common/file/file.h"
@@ -123,10 +124,26 @@ std::unique_ptr<BuildSection> BuildOptions::makeSection(const fos::wpath_class& 
 void BuildOptions::Load(const CutListing* listing)
 {
     Clear();
+    refused_ = false;
     if (!cut_->isValid())
         return;
-    if (!guarded(__LINE__, [&] { loadFiles(listing); }))
+    const bool loaded = guarded(__LINE__, [&] {
+        try {
+            loadFiles(listing);
+        } catch (...) {
+            // A cut whose folder was moved or replaced refuses the seeded
+            // files' writes: said below in the user's words, not as a fault.
+            if (!cut_->isReplaced())
+                throw;
+            refused_ = true;
+        }
+    });
+    if (!loaded || refused_)
         Clear();
+    if (refused_)
+        ShowMessageBox(LoadStringToWstr(ErrorText::boundFolderReplaced) + QStringLiteral("\n\n") +
+                           cut_->dir().toQString(),
+                       MB_OK | MB_ICONERROR, boxIconForType);
 }
 
 void BuildOptions::loadFiles(const CutListing* listing)

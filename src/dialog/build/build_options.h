@@ -98,6 +98,9 @@ public:
     void ReportSettingsVersions();
     // The cut is valid and the latest take's default file is loaded.
     bool HasSelectedSettings() const;
+    // The load was refused because the cut's folder was moved or replaced
+    // while it was open; the user was told so.
+    bool Refused() const { return refused_; }
 
     // What the build pane lists.
     const CutPath& cut() const { return *cut_; }
@@ -131,6 +134,7 @@ private:
     std::array<PathSet, takeCount> namedPaths_;
     std::map<fos::wpath_class, std::size_t, fos::upper_less> takeOf_;
     bool hasLineImages_ = false;
+    bool refused_ = false;
     std::size_t latestTake_ = 0;
 };
 

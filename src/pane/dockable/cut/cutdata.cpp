@@ -336,12 +336,17 @@ bool CutData::OpenCut(const fos::wpath_class& path)
         int error = 0;
         if (!cutPath->openDir(folder, &error)) {
             // A name exchanged on the way to its hold: said, nothing opened.
-            if (error == ESTALE)
+            // The document's hold offered again (each time its view is
+            // shown) stays refused; that is said once.
+            const File::Bound* offered = CutPath::offeredHold();
+            const bool saidBefore = offered != nullptr && offered->holdsSame(refusedHold_);
+            refusedHold_ = offered != nullptr ? *offered : File::Bound::none();
+            if (error != ESTALE)
+                ShowMessageBox(LoadStringToWstr(idsNotCutFolder).arg(folder.toQString()), MB_OK, 0);
+            else if (!saidBefore)
                 ShowMessageBox(LoadStringToWstr(ErrorText::boundFolderReplaced) + QStringLiteral("\n\n") +
                                    folder.toQString(),
                                styleError, boxIconForType);
-            else
-                ShowMessageBox(LoadStringToWstr(idsNotCutFolder).arg(folder.toQString()), MB_OK, 0);
             return;
         }
         // One reading of the cel folders serves the build settings and the

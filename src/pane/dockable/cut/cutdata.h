@@ -200,6 +200,9 @@ private:
     // The box of drawings whose checked state stayed.
     static void nameMarksLeft(const PathSet& left);
     PathSet linksNamed_;
+    // The offered hold whose open was last refused, so that the same hold
+    // offered again is not said again.
+    File::Bound refusedHold_ = File::Bound::none();
     bool opening_ = false;
     // The cut's folders as the last rescan (or the open) read them.
     CutListing folders_;

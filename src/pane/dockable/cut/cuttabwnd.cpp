@@ -771,6 +771,11 @@ bool CutTabWnd::SaveState()
 {
     cutFolderDialog().path.set(GetCutDir());
     d_->SavePageStates();
+    // A cut whose folder was moved or replaced keeps its project file
+    // unwritten without a word here: the exit and the session's end record
+    // the panes' states on their way out, and the cut's close says it once.
+    if (d_->cut.cutPath && d_->cut.cutPath->isReplaced())
+        return false;
     return d_->cut.SaveProject();
 }
 

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -21,6 +22,7 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 #include <utime.h>
 
@@ -393,6 +395,7 @@ TEST(RenameWithin, AFolderSwappedForALinkAfterTheCheckIsRefused)
         EXPECT_EQ(entriesIn(b), 0u);
         EXPECT_EQ(entriesIn(outside), 1u);
         EXPECT_EQ(readText(outside + "/x.png"), "outside");
+        EXPECT_FALSE(within.nameLeadsHere()) << "a hold found replaced within refuses every later change";
     }
 }
 
@@ -536,4 +539,82 @@ TEST(AtomicReplace, ANewFileAppearsOnlyUnderItsOwnName)
     EXPECT_EQ(readText(folder + "/new.ini"), "new");
     EXPECT_EQ(entriesIn(folder), 1u);
     ::close(watch);
+}
+
+// A held cut whose name was once found leading elsewhere (exchanged with
+// another folder) refuses every later change, through the hold and through
+// a copy of it on another thread, even after the name leads back to it.
+TEST(Bound, ANameOnceFoundLeadingElsewhereRefusesEveryLaterChange)
+{
+    namespace fs = std::filesystem;
+    using Found = std::function<void(const OS::Bound&, const std::string&)>;
+    const struct {
+        const char* how;
+        Found found; // the check that finds the name leading elsewhere
+    } checks[] = {
+        {"nameLeadsHere", [](const OS::Bound& b, const std::string&) { EXPECT_FALSE(b.nameLeadsHere()); }},
+        {"confirmName",
+         [](const OS::Bound& b, const std::string& cut) { EXPECT_THROW(b.confirmName(cut), OS::FileError); }},
+        {"a change",
+         [](const OS::Bound& b, const std::string& cut) {
+             EXPECT_THROW(OS::makeFolderWithin(cut + "/_Thumbnail", b), OS::FileError);
+         }},
+    };
+    using Change = std::function<void(const OS::Bound&, const std::string&)>;
+    const struct {
+        const char* what;
+        Change change;
+    } changes[] = {
+        {"replace",
+         [](const OS::Bound& b, const std::string& cut) {
+             OS::AtomicReplace out(cut + "/Build.ini", OS::AtomicReplace::Links::ReplaceLink, b);
+             out.write("x", 1);
+             out.commit();
+         }},
+        {"open in place",
+         [](const OS::Bound& b, const std::string& cut) {
+             ::close(OS::openWithin(cut + "/Cut.ini", b, O_WRONLY | O_CREAT));
+         }},
+        {"make a folder",
+         [](const OS::Bound& b, const std::string& cut) { OS::makeFolderWithin(cut + "/_Thumbnail", b); }},
+        {"rename",
+         [](const OS::Bound& b, const std::string& cut) { OS::renameWithin(cut + "/a.png", cut + "/b.png", b); }},
+        {"remove", [](const OS::Bound& b, const std::string& cut) { OS::removeFileWithin(cut + "/a.png", b); }},
+    };
+    for (const auto& check : checks) {
+        SCOPED_TRACE(check.how);
+        QTemporaryDir dir;
+        const std::string cut = dir.path().toStdString() + "/cut", other = dir.path().toStdString() + "/other";
+        ASSERT_TRUE(fs::create_directories(cut));
+        ASSERT_TRUE(fs::create_directories(other));
+        writeText(cut + "/a.png", "cut");
+        const OS::Bound held = OS::Bound::held(cut);
+        const OS::Bound copy = held; // as the thumbnail worker keeps it
+        ASSERT_TRUE(held.nameLeadsHere());
+        ASSERT_EQ(::renameat2(AT_FDCWD, cut.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE), 0);
+        check.found(held, cut);
+        ASSERT_EQ(::renameat2(AT_FDCWD, cut.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE), 0);
+        EXPECT_FALSE(held.nameLeadsHere()) << "the name leads back, but was found leading elsewhere";
+        for (const auto& c : changes) {
+            for (const OS::Bound* through : {&held, &copy}) {
+                int error = 0;
+                std::thread([&] {
+                    try {
+                        c.change(*through, cut);
+                    } catch (const OS::FileError& e) {
+                        error = e.error();
+                    }
+                }).join();
+                EXPECT_EQ(error, ESTALE) << c.what << (through == &copy ? " (copy)" : "") << ": "
+                                         << std::strerror(error);
+            }
+        }
+        EXPECT_EQ(entriesIn(cut), 1u) << "nothing was made or moved in the folder";
+        EXPECT_EQ(readText(cut + "/a.png"), "cut");
+        EXPECT_EQ(entriesIn(other), 0u);
+        // The name held afresh leads there now, and that hold may change it.
+        const OS::Bound again = OS::Bound::held(cut);
+        EXPECT_TRUE(again.nameLeadsHere());
+        EXPECT_NO_THROW(OS::makeFolderWithin(cut + "/_Thumbnail", again));
+    }
 }
