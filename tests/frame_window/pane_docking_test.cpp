@@ -5968,6 +5968,61 @@ TEST_P(DockSequence, APaneCollapsedAfterARestartWithNoPictureShowsItsToolbar)
     }
 }
 
+// A pane leaving a top line of three for a bottom line of four, where the
+// window is too low for the lines' floors: the panes it leaves at the top
+// widen into its room and wrap into less height, which the bottom line
+// takes for the floor its narrowed panes need. The place shows that height.
+TEST_P(DockSequence, APaneLeavingATopLineForALowBottomLineTakesThePlaceShown)
+{
+    const auto dockTitled = [&](const char* title) -> QDockWidget* {
+        for (QDockWidget* dock : frame->widget()->findChildren<QDockWidget*>())
+            if (paneOf(dock) && dock->windowTitle() == QString::fromUtf8(title))
+                return dock;
+        return nullptr;
+    };
+    const char* const bottom[] = {"カット", "色指定３", "色指定４", "色検索"};
+    std::set<QString> wanted{QString::fromUtf8("ナビゲータ"), QString::fromUtf8("ビルド"),
+                             QString::fromUtf8("パレット４"), QString::fromUtf8("色指定２")};
+    for (const char* title : bottom)
+        wanted.insert(QString::fromUtf8(title));
+    for (CDockablePane* pane : frame->GetDockingManager().panes())
+        if (pane->IsVisible() != (wanted.count(pane->GetWindowText()) > 0)) {
+            frame->OnCmdMsg(UINT(pane->GetDlgCtrlID()), CN_COMMAND, nullptr, nullptr);
+            Kestrova::Test::settleEvents(30);
+        }
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    const auto line = [&](const auto& titles, QPoint first) {
+        QDockWidget* before = nullptr;
+        for (const char* title : titles) {
+            QDockWidget* dock = dockTitled(title);
+            ASSERT_NE(dock, nullptr) << title;
+            drag(dock, before ? rightHalf(before) : first);
+            ASSERT_FALSE(dock->isFloating()) << title;
+            before = dock;
+        }
+    };
+    // The build pane narrowed to a third of the line, where it wraps.
+    QDockWidget* dragged = dockTitled("パレット４");
+    ASSERT_NE(dragged, nullptr);
+    const char* const top[] = {"ビルド", "パレット４"};
+    line(top, QPoint(client().center().x(), client().top() + 4));
+    ASSERT_FALSE(HasFatalFailure());
+    QDockWidget* other = dockTitled("色指定２");
+    ASSERT_NE(other, nullptr);
+    drag(other, rightHalf(build()));
+    ASSERT_EQ(other->y(), build()->y());
+    const QPoint between(build()->geometry().right() + 3, build()->y() + build()->height() / 2);
+    pull(between, between - QPoint(build()->width() - 300, 0));
+    drag(navigator(), QPoint(client().center().x(), client().bottom() - 6));
+    ASSERT_EQ(main()->dockWidgetArea(navigator()), Qt::BottomDockWidgetArea);
+    line(bottom, QPoint(client().center().x(), client().bottom() - 6));
+    ASSERT_FALSE(HasFatalFailure());
+    captionsAndPlaces("the lines built");
+    QDockWidget* aimed = dockTitled(bottom[2]);
+    dropsBeside(dragged, aimed, rightHalf(aimed), "sequence-top-to-low-bottom", "dropped beside the fourth colour");
+    holds("dropped beside the fourth colour");
+}
+
 // The walk's five panes at the right (the navigator, the grey picker below
 // it, the build pane below that, the checker and the fifth palette), in the
 // window at the test's size and maximised under a window manager's title

@@ -883,13 +883,20 @@ DropPlace levelledLinePlace(QMainWindow* main, const CDockablePane& dragged, con
     };
     // The lines by side and top, their floors as their panes state them
     // once the pane is dropped (a floor a level window lowered counts
-    // whole).
+    // whole). The panes of the line the pane leaves widen into its room,
+    // where a pane that wraps by width stands lower: their floors count at
+    // those widths.
     std::map<std::pair<int, int>, Line> lines;
     const int aimedTop = inLine ? (standsInPlaceOf(main, aimedDock, own) ? own->y() : aimedDock->y()) : -1;
+    const Qt::DockWidgetArea leaves = own->isFloating() ? Qt::NoDockWidgetArea : main->dockWidgetArea(own);
+    const std::map<const QDockWidget*, int> widened =
+        leaves == Qt::TopDockWidgetArea || leaves == Qt::BottomDockWidgetArea ? widthsAfterLeaving(main, own)
+                                                                              : std::map<const QDockWidget*, int>();
     for (const LinePlace& line : linePlacesOf(main)) {
         if (!main->rect().intersects(line.standing->geometry()))
             continue;
         const Qt::DockWidgetArea at = main->dockWidgetArea(line.standing);
+        const auto wider = widened.find(line.standing);
         Line& into = lines[{int(at), line.standing->y()}];
         into.target = into.target || (at == area && line.standing->y() == aimedTop);
         // A group the dragged tab leaves with one tab shown loses its strip.
@@ -900,7 +907,7 @@ DropPlace levelledLinePlace(QMainWindow* main, const CDockablePane& dragged, con
         for (QDockWidget* tab : line.tabs)
             if (tab != own)
                 if (const CDockablePane* pane = paneOf(tab)) {
-                    const ColumnItem item = itemAtWidth(*pane, tab->width());
+                    const ColumnItem item = itemAtWidth(*pane, wider != widened.end() ? wider->second : tab->width());
                     into.floor = std::max(into.floor, item.floor + strip);
                     into.caption = std::max(into.caption, item.caption + strip);
                 }
