@@ -2119,6 +2119,50 @@ TEST_P(DockedSizes, AGroupsCaptionMovesTheWholeGroup)
     EXPECT_FALSE(palette()->visibleRegion().isEmpty()) << "the palette is not in front";
 }
 
+// A group moved by its caption below a pane of a column docks where its
+// place showed, its tab strip and every tab's floor counted, the slot it
+// left gone: the fifth palette in front of the checker, below the cut pane
+// at the left and below the build pane at the right.
+TEST_P(DockedSizes, AGroupDroppedBelowAPaneTakesThePlaceShown)
+{
+    QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
+    ASSERT_TRUE(checker->isVisible() && palette()->isVisible());
+    for (const auto& [target, what] :
+         {std::pair{cutDock(), "below the cut pane"}, std::pair{build(), "below the build pane"}}) {
+        ASSERT_TRUE(target->isVisible()) << what;
+        if (!main()->tabifiedDockWidgets(checker).contains(palette())) {
+            const QRect aimed = checker->geometry();
+            drag(palette(), QPoint(aimed.center().x(), aimed.top() + captionHeight(checker) / 2));
+            ASSERT_TRUE(main()->tabifiedDockWidgets(checker).contains(palette())) << what << ": no group";
+        }
+        const QRect below = target->geometry();
+        QRect shown;
+        dragCaption(palette(), QPoint(below.center().x(), below.bottom() - below.height() / 5),
+                    [&] { shown = dropPlace(); });
+        grab(name((std::string("sizes-group-") + (target == build() ? "below-build" : "below-cut")).c_str()));
+        ASSERT_FALSE(shown.isEmpty()) << what << ": no drop place";
+        ASSERT_TRUE(main()->tabifiedDockWidgets(palette()).contains(checker)) << what << ": the group came apart";
+        EXPECT_EQ(main()->dockWidgetArea(palette()), main()->dockWidgetArea(target)) << what;
+        EXPECT_GT(palette()->y(), target->y()) << what;
+        QTabBar* strip = nullptr;
+        for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+            for (int i = 0; bar->isVisible() && i < bar->count(); ++i)
+                if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == palette())
+                    strip = bar;
+        ASSERT_NE(strip, nullptr) << what << ": no tab strip";
+        const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
+        const QRect group = palette()->geometry().united(strip->geometry());
+        for (const auto& [took, place] :
+             {std::pair{group.left(), shown.left()}, std::pair{group.top(), shown.top()},
+              std::pair{group.right(), shown.right()}, std::pair{group.bottom(), shown.bottom()}})
+            EXPECT_NEAR(took, place, separator)
+                << what << ": " << group.width() << " x " << group.height() << " at " << group.x() << ","
+                << group.y() << ", shown " << shown.width() << " x " << shown.height() << " at " << shown.x()
+                << "," << shown.y();
+        captionsAndPlaces(what);
+    }
+}
+
 // A group of three tabs in the right column with one of them hidden: every
 // tab that stays answers the same group in the same order, so that the
 // column takes the group for one slot whichever tab it asks.

@@ -170,6 +170,8 @@ private:
             for (CDockablePane* tab : CTabbedPane::tabsOf(&pane))
                 if (tab)
                     group_.emplace_back(tab->dockWidget(), tab == &pane || !tab->dockWidget()->isHidden());
+        // The drop place reckons the group as one item until the drop.
+        dock_->setProperty(movesGroupName, group_.size() > 1 ? QVariant(true) : QVariant());
         // Where the pane was, for Escape.
         QMainWindow* main = pane.frame()->mainWindow();
         wasDocked_ = !pane.IsFloating();
@@ -244,6 +246,7 @@ private:
     {
         pressed_ = false;
         escaped_ = true;
+        dock_->setProperty(movesGroupName, QVariant());
         endDrag();
         QMainWindow* main = pane.frame()->mainWindow();
         // A pane that stayed docked under its picture is where it was.
@@ -296,6 +299,7 @@ private:
         // picture was.
         const bool pictured = ghost_;
         const QRect left = pictured ? ghost_->geometry() : QRect();
+        const auto dropped = qScopeGuard([this] { dock_->setProperty(movesGroupName, QVariant()); });
         endDrag();
         const DropPlace drop = pane.DropPlaceAt(CPoint{global.x(), global.y()});
         if (pictured) {
