@@ -1025,7 +1025,9 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
     // the group keeps once the tab leaves it.
     if (place.kind == DropPlace::None && !IsFloating() && main->dockWidgetArea(dockWidget()) != Qt::NoDockWidgetArea &&
         (group.size() <= 1 || wholeGroup) && dockWidget()->geometry().contains(at))
-        return {DropPlace::Stay, -1, 0, dockWidget()->geometry()};
+        return {DropPlace::Stay, -1, 0,
+                wholeGroup ? dockWidget()->geometry().united(tabStripOf(main, dockWidget()))
+                           : dockWidget()->geometry()};
     if (place.kind == DropPlace::Tab && (sites[std::size_t(place.site)].side & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT))) {
         // The group stands where its column will once a column the dragged
         // pane held alone has gone.
