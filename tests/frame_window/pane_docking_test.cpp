@@ -466,8 +466,11 @@ protected:
     // beside it.
     void tookPlace(QDockWidget* dock, const QRect& shown, const char* when) const
     {
+        tookPlace(dock->geometry(), shown, when);
+    }
+    void tookPlace(const QRect& place, const QRect& shown, const char* when) const
+    {
         const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
-        const QRect place = dock->geometry();
         const std::string what = std::string(when) + ": " + std::to_string(place.width()) + " x " +
                                  std::to_string(place.height()) + " at " + std::to_string(place.x()) + "," +
                                  std::to_string(place.y()) + ", shown " + std::to_string(shown.width()) + " x " +
@@ -2156,9 +2159,8 @@ TEST_P(DockedSizes, AGroupDroppedBelowAPaneTakesThePlaceShown)
              {std::pair{group.left(), shown.left()}, std::pair{group.top(), shown.top()},
               std::pair{group.right(), shown.right()}, std::pair{group.bottom(), shown.bottom()}})
             EXPECT_NEAR(took, place, separator)
-                << what << ": " << group.width() << " x " << group.height() << " at " << group.x() << ","
-                << group.y() << ", shown " << shown.width() << " x " << shown.height() << " at " << shown.x()
-                << "," << shown.y();
+                << what << ": " << group.width() << " x " << group.height() << " at " << group.x() << "," << group.y()
+                << ", shown " << shown.width() << " x " << shown.height() << " at " << shown.x() << "," << shown.y();
         captionsAndPlaces(what);
     }
 }
@@ -5452,10 +5454,20 @@ protected:
                 QDockWidget* dock = docks[std::size_t(pick(0, int(docks.size()) - 1))];
                 when += "the caption of " + dock->windowTitle().toStdString() + " dragged";
                 const QPoint from = dock->mapToGlobal(QPoint(std::min(40, dock->width() / 2), captionHeight(dock) / 2));
+                const bool wasGroup = !main()->tabifiedDockWidgets(dock).isEmpty();
                 const QRect shown = press(dock, from, main()->mapToGlobal(anywhere), false);
-                if (!shown.isEmpty() && !dock->isFloating() && main()->tabifiedDockWidgets(dock).isEmpty() &&
-                    main()->dockWidgetArea(dock) != Qt::NoDockWidgetArea)
-                    tookPlace(dock, shown, when.c_str());
+                // A group moved whole into a side column stands with its
+                // strip where its place showed.
+                const Qt::DockWidgetArea area = main()->dockWidgetArea(dock);
+                if (!shown.isEmpty() && !dock->isFloating() && area != Qt::NoDockWidgetArea) {
+                    if (main()->tabifiedDockWidgets(dock).isEmpty())
+                        tookPlace(dock, shown, when.c_str());
+                    else if (const QTabBar* strip = stripOf(dock);
+                             strip && wasGroup && !dock->visibleRegion().isEmpty() && strip->x() == dock->x() &&
+                             std::abs(strip->y() - dock->geometry().bottom() - 1) <= 1 &&
+                             (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea))
+                        tookPlace(dock->geometry().united(strip->geometry()), shown, (when + " (a group)").c_str());
+                }
             } else if (kind < 38) {
                 std::vector<std::pair<QTabBar*, int>> tabs;
                 for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
