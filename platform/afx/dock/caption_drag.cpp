@@ -319,6 +319,22 @@ private:
         QMainWindow* host = hostOf(&pane);
         if (group.size() < 2 || !host)
             return;
+        // The other tabs leave their slot after the front pane docked: a
+        // column they leave empty goes, and the dock area would share its
+        // room among the columns that stay. Those keep the widths the drop
+        // gave them.
+        QList<QDockWidget*> columns;
+        QList<int> widths;
+        for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
+            for (const auto& [dock, member] : panesAtSide(host, area)) {
+                const bool leaves = dock != pane.dockWidget() &&
+                                    std::any_of(group.begin(), group.end(),
+                                                [dock = dock](const auto& tab) { return tab.first == dock; });
+                if (const QDockWidget* standing = standingTabOf(host, *member); standing && !leaves) {
+                    columns << dock;
+                    widths << standing->width();
+                }
+            }
         bool carried = false;
         for (const auto& [dock, shown] : group) {
             CDockablePane* tab = dock ? paneOf(dock) : nullptr;
@@ -334,9 +350,12 @@ private:
         }
         if (!carried)
             return;
+        QMainWindow* const measured = host;
+        host = hostOf(&pane);
+        if (host && host == measured && !columns.isEmpty())
+            host->resizeDocks(columns, widths, Qt::Horizontal);
         // Qt puts each tab after the others: the pane goes back to its
         // place among them.
-        host = hostOf(&pane);
         if (QTabBar* bar = host ? tabBarOf(host, pane.dockWidget()) : nullptr) {
             int was = 0;
             for (const auto& [dock, shown] : group) {
