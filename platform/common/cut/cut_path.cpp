@@ -539,6 +539,11 @@ int CutPath::curRetake(NameSet* takeFolders, int count) const
     NameSet subs;
     enumLineSubDir(subs);
     enumPaintSubDir(subs);
+    return latestTake(subs, takeFolders, count);
+}
+
+int CutPath::latestTake(const NameSet& subs, NameSet* takeFolders, int count)
+{
     int latest = 0;
     for (const wpath_class& s : subs) {
         const wpath_string ext = takeExtension(s);

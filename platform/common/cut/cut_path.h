@@ -212,6 +212,9 @@ public:
     // Fills takeFolders[k] with the cel folders (line and paint trees) of
     // take k (0 = no extension) for k below count; the latest take.
     int curRetake(NameSet* takeFolders, int count) const;
+    // The latest take among cel folders subs, each put in takeFolders[take]
+    // for the takes below count (0 without an extension).
+    static int latestTake(const NameSet& subs, NameSet* takeFolders, int count);
 
     // "A.R1 a001": cel folder and stem, equal for the three images of one
     // drawing; altTitle gets the stem alone.

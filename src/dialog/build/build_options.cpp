@@ -154,16 +154,9 @@ void BuildOptions::loadFiles(const CutListing* listing)
     if (listing != nullptr) {
         hasLineImages_ =
             std::ranges::any_of(listing->subFolders(0), [&](const auto& sub) { return listing->has(0, sub); });
-        // The take of each line and paint folder (0 without an extension).
-        std::size_t latest = 0;
-        for (const fos::wpath_class& sub : listing->lineAndPaintSubFolders()) {
-            const fos::wpath_string ext = CutPath::takeExtension(sub);
-            const std::size_t take = ext.empty() ? 0 : std::size_t(ext.str()[2].unicode() - u'0');
-            if (take < takeCount)
-                folders[take].insert(sub);
-            latest = std::max(latest, take);
-        }
-        latestTake_ = std::min(latest, takeCount - 1);
+        latestTake_ = std::size_t(
+            std::clamp(CutPath::latestTake(listing->lineAndPaintSubFolders(), folders.data(), int(takeCount)), 0,
+                       int(takeCount) - 1));
     } else {
         CutPath::NameSet lineFolders;
         cut_->enumLineSubDir(lineFolders);
