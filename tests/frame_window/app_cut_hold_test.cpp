@@ -374,3 +374,28 @@ TEST_F(CutHold, ARefusedDeleteIsSaidOnceAndOneCloseEndsTheProgram)
         pane = nullptr;
     }
 }
+
+// The cut held at the drawing's open, its name exchanged for a link to the
+// other cut at the pane's first read in it (the build settings): the open's
+// later steps are each refused (the settings seeded, their reload, the
+// pane's second open for the drawing's view), and the open says so once.
+// A delete or a build started afterwards still says it (the tests above).
+TEST_F(CutHold, ACutRefusedInTheOpensLaterStepsIsSaidOnceAtTheOpen)
+{
+    const QString drawing = swap.cut() + QStringLiteral("/_Line/A/a0001.png");
+    swap.hashOther();
+    OS::testHooks::beforeRead = [this, drawing](const std::string& path) {
+        if (!swap.swapped() && path != drawing.toStdString() &&
+            QString::fromStdString(path).startsWith(swap.cut() + u'/'))
+            swap.swapNow();
+    };
+    TolmiDocument* document = theApp.OpenImageDocument(fos::wpath_class(drawing));
+    OS::testHooks::beforeRead = nullptr;
+    settleEvents(10);
+    ASSERT_TRUE(swap.swapped());
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(refusalsSaid(), 1) << "the open's refusal, said once";
+    if (cutOpen())
+        cutData().thumbnail.StopWorker();
+    EXPECT_TRUE(swap.otherUnchanged()) << swap.otherListing();
+}
