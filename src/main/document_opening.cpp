@@ -5,6 +5,7 @@
 #include "main/celvane_app.h"
 
 #include "common/cut/cut_path.h"
+#include "common/cut/replaced_notice.h"
 #include "common/error/error_msg_dlg.h"
 #include "common/error/ladder.h"
 #include "common/error/message_box.h"
@@ -172,6 +173,10 @@ CDocument* CCelvaneApp::OpenDocumentFile(const QString& path, bool addToRecent)
         return nullptr;
     if (IsTimeSheetFile(fos::wpath_class(path)))
         return AppBase::OpenDocumentFile(path, addToRecent);
+    // The drawing's open, with its cut's in the pane (once as its view is
+    // first shown, once more at the end), is one action: a cut folder
+    // exchanged on the way is said refused once.
+    const ReplacedNotice action;
     TolmiDocument* result = nullptr;
     RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
         TolmiDocument* replaced = nullptr;

@@ -6,15 +6,19 @@
 // replaced by another folder, changes nothing outside and is said.
 #include "frame_window/frame_fixture.h"
 
+#include "dialog/build/modal_steps.h"
+#include "dialog/cut/cut_remove_files_dlg.h"
 #include "document_view/tolmidocument.h"
 #include "main/open_view_kinds.h"
 #include "pane/dockable/cut/cutdata.h"
 #include "pane/dockable/cut/cutpanel.h"
 #include "pane/dockable/cut/cuttabwnd.h"
 #include "pane/dockable/cut/cuttabwnd_private.h"
+#include "resource_ids.h"
 #include "support/cut_swap.h"
 #include "support/event_pump.h"
 #include "support/image_set_fixture.h"
+#include "support/window_manager.h"
 
 #include "common/cut/cell_data.h"
 #include "common/cut/cut_path.h"
@@ -24,8 +28,13 @@
 
 #include "afx/doc/doc_manager.h"
 
+#include <QAbstractItemView>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTest>
 
 #include <algorithm>
 
@@ -34,6 +43,23 @@ using namespace Kestrova::FrameTest;
 using namespace Kestrova::Test;
 
 namespace {
+
+constexpr UINT appExit = 57665; // File > 終了
+
+// A click on the check box of a list's row, as the user ticks it.
+void tickRow(ListCtrl& list, int row)
+{
+    QAbstractItemView* view = list.view();
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.rect = view->visualRect(view->model()->index(row, 0));
+    option.text = list.GetItemText(row, 0);
+    const QPoint at = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view).center();
+    QCursor::setPos(view->viewport()->mapToGlobal(at));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    settleEvents(1);
+}
 
 class CutHold : public FrameFixture {
 protected:
@@ -97,6 +123,17 @@ protected:
             document->DoFileSave();
         }
         settleEvents(10);
+    }
+
+    // The boxes and error lines since the last call that say the refusal.
+    int refusalsSaid()
+    {
+        const QString text = LoadStringToWstr(ErrorText::boundFolderReplaced);
+        const int said =
+            int(std::count_if(asked.begin(), asked.end(), [&](const QString& t) { return t.contains(text); })) +
+            int(theErrDlg.TakeAllMessages().count(text));
+        asked.clear();
+        return said;
     }
 
     CutSwap swap;
@@ -289,4 +326,76 @@ TEST_F(CutHold, TheFrameClosesAfterTheCutWasRefused)
         frame = nullptr;
         pane = nullptr;
     }
+}
+
+// The cut pane's cel delete on a cut opened through a link that was then
+// replaced by the user's folder: the dialog shown, A ticked (each of its
+// numbers with it), 開始, the open view closed, Yes. Every file is refused
+// and that is said once; the user then closes the program once (File >
+// 終了): the frame ends, saying once that the cut's settings stay unwritten.
+TEST_F(CutHold, ARefusedDeleteIsSaidOnceAndOneCloseEndsTheProgram)
+{
+    const QString linked = swap.root() + QStringLiteral("/linked");
+    ASSERT_TRUE(QFile::link(swap.other(), linked));
+    TolmiDocument* document = theApp.OpenImageDocument(fos::wpath_class(linked + QStringLiteral("/_Line/A/a0001.png")));
+    ASSERT_NE(document, nullptr);
+    ASSERT_TRUE(cutOpen());
+    cutData().thumbnail.StopWorker();
+    swap.hashOther();
+    ASSERT_TRUE(QFile::remove(linked));
+    ASSERT_TRUE(QDir().rename(swap.cut(), linked));
+    refusalsSaid();
+    bool shown = false;
+    BuildTest::whenShown<CutRemoveFilesDlg>([&](CutRemoveFilesDlg& d) {
+        shown = true;
+        ASSERT_TRUE(waitUntilManaged(d.widget()));
+        ASSERT_GE(d.celNameList->GetItemCount(), 1);
+        tickRow(*d.celNameList, 0);
+        CWnd* start = d.GetDlgItem(IDOK);
+        ASSERT_NE(start, nullptr);
+        QTest::mouseClick(start->widget(), Qt::LeftButton);
+    });
+    pane->tabWnd().OnCmdMsg(ID_CUT_DELETE_CEL, CN_COMMAND, nullptr, nullptr);
+    settleEvents(10);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(theApp.FindOpenDocument(fos::wpath_class(linked + QStringLiteral("/_Line/A/a0001.png"))), nullptr)
+        << "the delete closed the drawing's view";
+    EXPECT_EQ(refusalsSaid(), 1) << "the delete's refusal, said once";
+    EXPECT_TRUE(swap.otherUnchanged()) << swap.otherListing();
+    const HWND handle = frame->GetSafeHwnd();
+    frame->SendMessage(WM_COMMAND, appExit, 0);
+    settleEvents(10);
+    const bool closed = CWnd::FromHandle(handle) == nullptr;
+    EXPECT_TRUE(closed) << "one close ends the frame";
+    EXPECT_EQ(refusalsSaid(), 1) << "the cut's settings left unwritten, said once";
+    EXPECT_TRUE(swap.otherUnchanged()) << swap.otherListing();
+    if (closed) {
+        frame = nullptr;
+        pane = nullptr;
+    }
+}
+
+// The cut held at the drawing's open, its name exchanged for a link to the
+// other cut at the pane's first read in it (the build settings): the open's
+// later steps are each refused (the settings seeded, their reload, the
+// pane's second open for the drawing's view), and the open says so once.
+// A delete or a build started afterwards still says it (the tests above).
+TEST_F(CutHold, ACutRefusedInTheOpensLaterStepsIsSaidOnceAtTheOpen)
+{
+    const QString drawing = swap.cut() + QStringLiteral("/_Line/A/a0001.png");
+    swap.hashOther();
+    OS::testHooks::beforeRead = [this, drawing](const std::string& path) {
+        if (!swap.swapped() && path != drawing.toStdString() &&
+            QString::fromStdString(path).startsWith(swap.cut() + u'/'))
+            swap.swapNow();
+    };
+    TolmiDocument* document = theApp.OpenImageDocument(fos::wpath_class(drawing));
+    OS::testHooks::beforeRead = nullptr;
+    settleEvents(10);
+    ASSERT_TRUE(swap.swapped());
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(refusalsSaid(), 1) << "the open's refusal, said once";
+    if (cutOpen())
+        cutData().thumbnail.StopWorker();
+    EXPECT_TRUE(swap.otherUnchanged()) << swap.otherListing();
 }

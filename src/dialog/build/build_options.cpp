@@ -1,6 +1,6 @@
 #include "dialog/build/build_options.h"
 
-#include "common/error/error_ids.h"
+#include "common/cut/replaced_notice.h"
 #include "common/error/ladder.h"
 #include "common/error/message_box.h"
 #include "common/file/file.h"
@@ -141,9 +141,7 @@ void BuildOptions::Load(const CutListing* listing)
     if (!loaded || refused_)
         Clear();
     if (refused_)
-        ShowMessageBox(LoadStringToWstr(ErrorText::boundFolderReplaced) + QStringLiteral("\n\n") +
-                           cut_->dir().toQString(),
-                       MB_OK | MB_ICONERROR, boxIconForType);
+        ReplacedNotice::say(cut_->dir());
 }
 
 void BuildOptions::loadFiles(const CutListing* listing)

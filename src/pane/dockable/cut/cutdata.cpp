@@ -3,7 +3,7 @@
 #include "afx/app/winapp.h"
 #include "afx/doc/recent_file_list.h"
 #include "afx/file/file.h"
-#include "common/error/error_ids.h"
+#include "common/cut/replaced_notice.h"
 #include "common/error/error_msg_dlg.h"
 #include "common/error/ladder.h"
 #include "common/error/message_box.h"
@@ -314,6 +314,9 @@ bool CutData::OpenCut(const fos::wpath_class& path)
 {
     if (path.empty() || theApp.runningBatchJob != nullptr)
         return false;
+    // Each step of the open refused for a folder exchanged on the way says
+    // nothing once one has said it.
+    const ReplacedNotice action;
     bool result = false;
     RunInErrorLadderBox({source, 520, {}, path.toQString()}, [&] {
         const fos::wpath_class folder = CutPath::toCutDir(path);
@@ -344,9 +347,7 @@ bool CutData::OpenCut(const fos::wpath_class& path)
             if (error != ESTALE)
                 ShowMessageBox(LoadStringToWstr(idsNotCutFolder).arg(folder.toQString()), MB_OK, 0);
             else if (!saidBefore)
-                ShowMessageBox(LoadStringToWstr(ErrorText::boundFolderReplaced) + QStringLiteral("\n\n") +
-                                   folder.toQString(),
-                               styleError, boxIconForType);
+                ReplacedNotice::say(folder);
             return;
         }
         // One reading of the cel folders serves the build settings and the
@@ -878,6 +879,7 @@ bool CutData::RefuseUnsafePlan(const FileMap& files, bool copying)
 
 bool CutData::CopyFiles(const FileMap& files)
 {
+    const ReplacedNotice action;
     bool result = false;
     const bool ran = RunInErrorLadderBox({source, 1193, {}, {}}, [&] {
         WaitCursor wait(true);
@@ -931,6 +933,7 @@ bool CutData::CopyFiles(const FileMap& files)
 
 bool CutData::MoveFiles(const FileMap& files)
 {
+    const ReplacedNotice action;
     bool result = false;
     const bool ran = RunInErrorLadderBox({source, 1114, {}, {}}, [&] {
         WaitCursor wait(true);
@@ -1054,6 +1057,7 @@ bool CutData::DeleteFiles(const PathSet& files)
 {
     if (files.empty())
         return false;
+    const ReplacedNotice action;
     bool result = false;
     const bool ran = RunInErrorLadderBox({source, 903, {}, {}}, [&] {
         WaitCursor wait(true);
@@ -1079,17 +1083,31 @@ bool CutData::DeleteFiles(const PathSet& files)
         const File::Bound cut = cutPath->bound();
         // Each file refused is named with its reason.
         QString refused;
+        int stale = 0; // refused because the cut's folder was replaced
+        int count = 0;
         for (const auto& file : remaining) {
             if (forGood ? File::deleteFile(file, cut) : File::goTrash(file, cut, nullptr))
                 continue;
+            ++count;
+            stale += errno == ESTALE ? 1 : 0;
             refused += file.toQString() + QStringLiteral(": ") + File::errorReason(errno) + u'\n';
         }
         if (!refused.isEmpty()) {
+            // Every file refused for the folder replaced: said once, naming
+            // the folder, rather than once a file. Otherwise the list says
+            // each reason. Either way the refresh's steps and the end say
+            // the replacement no more.
+            const bool onlyReplaced = stale == count && cutPath->isReplaced();
+            if (onlyReplaced)
+                tellIfReplaced();
+            else if (stale > 0)
+                ReplacedNotice::markSaid();
             progress.step();
             theApp.NotifyCutFilesChanged();
             progress.step();
-            ShowMessageBox(LoadStringToWstr(idsDeleteFailed) + QStringLiteral("\n\n") + refused, styleError,
-                           boxIconForType);
+            if (!onlyReplaced)
+                ShowMessageBox(LoadStringToWstr(idsDeleteFailed) + QStringLiteral("\n\n") + refused, styleError,
+                               boxIconForType);
             return;
         }
         for (const auto& folder : folders) {
@@ -1252,9 +1270,7 @@ void CutData::nameMarksLeft(const PathSet& left)
 void CutData::tellIfReplaced() const
 {
     if (cutPath != nullptr && cutPath->isReplaced())
-        ShowMessageBox(LoadStringToWstr(ErrorText::boundFolderReplaced) + QStringLiteral("\n\n") +
-                           cutPath->dir().toQString(),
-                       styleError, boxIconForType);
+        ReplacedNotice::say(cutPath->dir());
 }
 
 bool CutData::SetCheckedForSelection(const Marks& marks, bool readOnly)

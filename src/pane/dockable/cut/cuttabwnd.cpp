@@ -13,6 +13,7 @@
 #include "afx/dock/docking.h"
 #include "afx/wnd/menu.h"
 #include "common/cut/cut_path.h"
+#include "common/cut/replaced_notice.h"
 #include "common/error/ladder.h"
 #include "common/error/message_box.h"
 #include "common/file/file.h"
@@ -124,6 +125,9 @@ void CutTabWndPrivate::OpenCut(const fos::wpath_class& folder)
     const SwitchGuard guard;
     if (!guard.first)
         return;
+    // The open is one action: its steps refused for the folder replaced on
+    // the way say so once.
+    const ReplacedNotice action;
     if (cutOpen()) {
         // The open cut again does nothing while its name leads to it.
         if (cut.cutPath->dir() == folder && !cut.cutPath->isReplaced())
