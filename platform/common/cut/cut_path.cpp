@@ -615,6 +615,32 @@ bool CutPath::isReadOnly(const wpath_class& sub, const wpath_class& name) const
     return any;
 }
 
+bool CutPath::isReadOnly(const wpath_class& sub, const wpath_class& name, const wpath_class& image,
+                         std::int64_t& imageTime) const
+{
+    struct stat shown {};
+    const bool read = !image.empty() && ::stat(image.c_str(), &shown) == 0;
+    imageTime = read ? fos::file_time(shown.st_mtim.tv_sec, shown.st_mtim.tv_nsec) : 0;
+    // The image first: a writable one answers alone.
+    wpath_class pair[2] = {linePath(sub, name), paintPath(sub, name)};
+    if (pair[1] == image)
+        std::swap(pair[0], pair[1]);
+    bool any = false;
+    for (const wpath_class& f : pair) {
+        struct stat st {};
+        if (f == image ? !read : ::stat(f.c_str(), &st) != 0)
+            continue;
+        if (f == image)
+            st = shown;
+        if (!S_ISREG(st.st_mode))
+            continue;
+        if (st.st_mode & S_IWUSR)
+            return false;
+        any = true;
+    }
+    return any;
+}
+
 bool CutPath::setReadOnly(const wpath_class& sub, const wpath_class& name, bool readOnly, PathSet* left) const
 {
     // Both images are looked at before either changes: a link in one place

@@ -197,6 +197,13 @@ public:
     int countPaintFile(const fos::wpath_class& sub = {}) const;
     int countCellFile(const fos::wpath_class& sub = {}) const;
 
+    // isReadOnly, and the last write time of image (as fos::last_write_time)
+    // from the same stat where image is one of the two the check reads: a
+    // list row's two answers from one stat of its file where the drawing is
+    // writable.
+    bool isReadOnly(const fos::wpath_class& sub, const fos::wpath_class& name, const fos::wpath_class& image,
+                    std::int64_t& imageTime) const;
+
     // The image is one of this cut's line, paint or cel images (by place and
     // extension; it need not exist).
     bool isLine(const fos::wpath_class& image) const;

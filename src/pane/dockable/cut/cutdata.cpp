@@ -1163,6 +1163,15 @@ bool CutData::IsChecked(std::int32_t position) const
     return cutPath->isReadOnly(section->currentSubFolder.get(), images[std::size_t(position)]->fileName);
 }
 
+bool CutData::IsChecked(std::int32_t position, std::int64_t& fileTime) const
+{
+    fileTime = 0;
+    if (position < 0 || position >= ImageCount() || !cutPath)
+        return false;
+    const ImageEntry& entry = *images[std::size_t(position)];
+    return cutPath->isReadOnly(section->currentSubFolder.get(), entry.fileName, entry.path, fileTime);
+}
+
 SIMD::Size CutData::GetCellSize() const
 {
     const SIMD::Size& size = thumbnail.sizes()[std::size_t(std::clamp(section->thumbnailSize.get(), 0, 4))];
