@@ -464,10 +464,10 @@ void CutData::Rescan()
             return;
         if (CutDataTestHooks::listed)
             CutDataTestHooks::listed();
-        linksLeftOut = cutPath->linkedFolders();
         // The open reads the folders before the build settings load.
         if (!listedForOpen_)
             folders_.read(*cutPath);
+        linksLeftOut = folders_.linkedFolders();
         for (int k = 0; k < CutListing::kindCount; ++k)
             subFolders.insert(folders_.subFolders(k).begin(), folders_.subFolders(k).end());
         latestTake.clear();
