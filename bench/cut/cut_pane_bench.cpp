@@ -161,7 +161,8 @@ BENCHMARK(BM_OpenLargeCut)->Iterations(10)->Unit(benchmark::kMillisecond);
 // A cut of state.range(0) images, its thumbnails made by a first open, closed
 // and opened again with nothing changed on disk until its list has painted
 // once, beside CutDataWnd::RebuildList of the open cut alone. Counted too:
-// the heap in use and the resident set at the first idle (the first open's
+// the first open's time until its worker has made the thumbnails, the heap
+// in use and the resident set at the first idle (the first open's
 // thumbnails made) and the heap once reopened, above what they were before
 // the first open, and the process's peak resident set (run one size a
 // process for its own peak).
@@ -174,12 +175,14 @@ void BM_ReopenLargeCut(benchmark::State& state)
     QCoreApplication::processEvents();
     malloc_trim(0);
     const double heapBefore = heapMiB(), residentBefore = residentMiB();
-    pane->OpenCut(cut.root());
-    tabs.d().view.listWindow().list().widget()->repaint();
     QElapsedTimer made;
     made.start();
+    pane->OpenCut(cut.root());
+    tabs.d().view.listWindow().list().widget()->repaint();
     while (tabs.d().cut.thumbnail.hasWorker() && made.elapsed() < 600000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    // The first open until its worker has made every thumbnail.
+    state.counters["first_open_ms"] = double(made.elapsed());
     // The first idle: the thumbnails made and shown.
     QCoreApplication::processEvents();
     tabs.d().view.listWindow().list().widget()->repaint();

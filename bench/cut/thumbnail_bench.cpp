@@ -3,8 +3,8 @@
 // them; an update of 2,000 current images beside a stat and an 8-byte read
 // of each; a lookup served from memory; one read from the cache file
 // beside decoding the same PNG; and the model's refresh fast path beside a
-// full rebuild. The first open of a cut of 500 or 2,000 drawings with no
-// cache runs in a child process, whose peak resident memory it answers.
+// full rebuild. A first open's store fill of 2,000 and 6,000 drawings. The first open of a cut of 500 or 2,000 drawings
+// with no cache runs in a child process, whose peak resident memory it answers.
 #include "afx/draw/image.h"
 #include "common/property/main.h"
 #include "lib/image/view_bitmap.h"
@@ -130,6 +130,54 @@ void BM_StoreFive(benchmark::State& state)
     CloseThumbnailStore(store);
 }
 BENCHMARK(BM_StoreFive)->Unit(benchmark::kMicrosecond);
+
+// A first open's store fill: state.range(0) drawings' five thumbnails and
+// time into a new store, each drawing under its own hold inside the job's
+// hold, which commits after 16 drawings, then 32, 64 and so on, as the
+// worker does; the PNGs encoded once beforehand.
+void BM_StoreFill(benchmark::State& state)
+{
+    const int drawings = int(state.range(0));
+    CImage bitmaps[5];
+    renderFive(bitmaps);
+    QString text;
+    ThumbnailPng pngs[5];
+    for (int s = 4; s >= 0; --s)
+        EncodeThumbnail(bitmaps[s], pngs[s], text);
+    QTemporaryDir dir;
+    const fos::wpath_class cache(dir.filePath(QStringLiteral("96dpi.dat")));
+    const fos::wpath_class image(dir.filePath(QStringLiteral("a.png")));
+    writeFile(image.toQString(), "x");
+    const fos::wpath_class folder(u"/c/_Paint/A");
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(cache.toQString());
+        state.ResumeTiming();
+        ThumbnailStore store;
+        OpenThumbnailStore(store, cache, File::Bound::held(cache.parent_path()), true, text);
+        int span = 16, inHold = 0;
+        LockStoreForWrite(store, storeLockTimeoutMs, text);
+        for (int n = 0; n < drawings; ++n) {
+            const fos::wpath_class name(QStringLiteral("a%1.png").arg(n, 4, 10, QChar(u'0')));
+            LockStoreForWrite(store, storeLockTimeoutMs, text);
+            for (int s = 4; s >= 0; --s)
+                StoreThumbnail(store, pngs[s], image, ImageStreamName(folder, 1, name, sizes[s]),
+                               TimeStreamName(folder, 1, name), s == 0, text);
+            UnlockStore(store);
+            if (++inHold >= span) {
+                UnlockStore(store);
+                inHold = 0;
+                span *= 2;
+                LockStoreForWrite(store, storeLockTimeoutMs, text);
+            }
+        }
+        UnlockStore(store);
+        CloseThumbnailStore(store);
+    }
+    state.counters["drawings"] = drawings;
+    state.counters["bytes"] = double(QFileInfo(cache.toQString()).size());
+}
+BENCHMARK(BM_StoreFill)->Arg(2000)->Arg(6000)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 void BM_BareEncodeFive(benchmark::State& state)
 {

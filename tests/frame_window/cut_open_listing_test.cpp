@@ -1,7 +1,9 @@
 // A cut opened in the cut pane of the real main frame is listed once: the
 // open lists its folders, and the notice it gives the other panes and the
 // sheets does not make the cut pane list them again; its list window builds
-// its rows, each checking its file, once.
+// its rows, each checking its file, once, also when the cut opens before
+// the frame is first shown, and a resize lays the rows out again without
+// building them anew.
 #include "frame_window/frame_fixture.h"
 
 #include "pane/dockable/cut/cutdata.h"
@@ -24,7 +26,12 @@ protected:
     void SetUp() override
     {
         FrameFixture::SetUp();
-        ASSERT_TRUE(start());
+        if (shownFirst()) {
+            ASSERT_TRUE(start());
+        } else {
+            ASSERT_TRUE(create());
+            frame->RestoreBars();
+        }
         settleEvents(20);
         pane = frame->GetCutPanel();
         ASSERT_NE(pane, nullptr);
@@ -41,6 +48,7 @@ protected:
             pane->CloseCut();
         FrameFixture::TearDown();
     }
+    virtual bool shownFirst() const { return true; }
     int takeListings() { return std::exchange(listings, 0); }
     int takeRowBuilds() { return std::exchange(rowBuilds, 0); }
     QStringList rowNames()
@@ -55,6 +63,13 @@ protected:
     CutPanel* pane = nullptr;
     int listings = 0;
     int rowBuilds = 0;
+};
+
+// The start opens the last cut while the frame is hidden, at the hidden
+// pane's width.
+class CutOpenListingHidden : public CutOpenListing {
+protected:
+    bool shownFirst() const override { return false; }
 };
 
 } // namespace
@@ -84,4 +99,28 @@ TEST_F(CutOpenListing, AnOpenListsTheCutOnce)
     EXPECT_EQ(takeListings(), 1);
     EXPECT_EQ(takeRowBuilds(), 1);
     EXPECT_EQ(rowNames(), QStringList{QStringLiteral("b0001.png")}) << "the rows are the new cut's";
+}
+
+TEST_F(CutOpenListingHidden, ACutOpenedBeforeTheFrameShowsBuildsItsRowsOnce)
+{
+    pane->OpenCut(fos::wpath_class(cut.dir().filePath(QStringLiteral("cut"))));
+    settleEvents(30);
+    frame->ShowMainWindow();
+    ASSERT_TRUE(Kestrova::Test::waitUntilFramed(frame->widget()));
+    settleEvents(30);
+    ASSERT_TRUE(pane->IsVisible());
+    EXPECT_EQ(takeListings(), 1);
+    EXPECT_EQ(takeRowBuilds(), 1) << "the rows built while hidden are the ones shown";
+    const QStringList names{QStringLiteral("a0001.png"), QStringLiteral("a0002.png"), QStringLiteral("a0003.png"),
+                            QStringLiteral("a0004.png")};
+    EXPECT_EQ(rowNames(), names);
+    // Narrower and wider: the view lays the same rows out again.
+    CutDataWnd& list = pane->tabWnd().d().view.listWindow();
+    for (const int width : {list.widget()->width() - 40, list.widget()->width() + 60}) {
+        list.widget()->resize(width, list.widget()->height());
+        settleEvents(10);
+        EXPECT_EQ(takeRowBuilds(), 0) << "at " << width << " px";
+        EXPECT_EQ(rowNames(), names);
+        EXPECT_EQ(list.list().GetItemCount(), 4);
+    }
 }

@@ -16,6 +16,7 @@ void CutListing::clear()
 {
     for (Tree& tree : trees_)
         tree = Tree();
+    linked_.clear();
 }
 
 void CutListing::read(const CutPath& cut)
@@ -29,9 +30,9 @@ void CutListing::read(const CutPath& cut)
         Tree& tree = trees_[std::size_t(k)];
         tree.dir = cut.dir() / *treeNames[k];
         switch (k) {
-        case 0: cut.enumLineSubDir(tree.subs); break;
-        case 1: cut.enumPaintSubDir(tree.subs); break;
-        default: cut.enumCellSubDir(tree.subs); break;
+        case 0: cut.enumLineSubDir(tree.subs, &linked_); break;
+        case 1: cut.enumPaintSubDir(tree.subs, &linked_); break;
+        default: cut.enumCellSubDir(tree.subs, &linked_); break;
         }
         for (const fos::wpath_class& sub : tree.subs) {
             NameSet& names = tree.names[sub];

@@ -1,6 +1,6 @@
 // CutListing: one reading of a cut's line, paint and cel trees. Each tree's
 // cel folders are listed as CutPath lists them (folders of the cut's own,
-// no links), and in each the names of its image files (PNG under line and
+// no links, which the same reading keeps apart), and in each the names of its image files (PNG under line and
 // paint, TIFF under cel), every folder opened once. A refresh reads it once
 // and hands it to each part that would otherwise walk the trees again (the
 // counts, the shown folder's files, the thumbnail update, the build
@@ -35,6 +35,8 @@ public:
     // The kind's folder sub, as CutPath::lineDir and its kin name it; empty
     // when it is not listed.
     fos::wpath_class folder(int kind, const fos::wpath_class& sub) const;
+    // What the listing left out, as CutPath::linkedFolders names it.
+    const CutPath::PathSet& linkedFolders() const { return linked_; }
 
 private:
     struct Tree {
@@ -43,6 +45,7 @@ private:
         std::map<fos::wpath_class, NameSet> names;
     };
     std::array<Tree, kindCount> trees_;
+    CutPath::PathSet linked_;
 };
 
 } // namespace Kestrova

@@ -318,12 +318,26 @@ wpath_class CutPath::treeDir(Tree t) const
     return {};
 }
 
-bool CutPath::enumSubDir(Tree t, NameSet& subs) const
+bool CutPath::enumSubDir(Tree t, NameSet& subs, PathSet* linked) const
 {
-    if (!isValid() || !isOwnFolder(treeDir(t)))
+    if (!isValid())
         return false;
+    const wpath_class tree = treeDir(t);
+    if (!isOwnFolder(tree)) {
+        if (linked && isLinkedFolder(tree))
+            linked->insert(tree);
+        return false;
+    }
     File::PathSet folders;
-    File::findFolder(folders, treeDir(t) / wpath_class("*"));
+    if (linked) {
+        File::PathSet links;
+        File::findFolder(folders, tree / wpath_class("*"), links);
+        for (const wpath_class& link : links)
+            if (isCelFolderName(link.filename()))
+                linked->insert(link);
+    } else {
+        File::findFolder(folders, tree / wpath_class("*"));
+    }
     bool added = false;
     for (const wpath_class& f : folders) {
         const wpath_class name = f.filename();
@@ -338,27 +352,16 @@ bool CutPath::enumSubDir(Tree t, NameSet& subs) const
 CutPath::PathSet CutPath::linkedFolders() const
 {
     PathSet links;
-    if (!isValid())
-        return links;
     for (const Tree t : {Tree::Line, Tree::Paint, Tree::Cell}) {
-        const wpath_class tree = treeDir(t);
-        if (isLinkedFolder(tree))
-            links.insert(tree);
-        if (!isOwnFolder(tree))
-            continue;
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(tree.path(), error)) {
-            const wpath_class path(entry.path());
-            if (isCelFolderName(path.filename()) && isLinkedFolder(path))
-                links.insert(path);
-        }
+        NameSet subs;
+        enumSubDir(t, subs, &links);
     }
     return links;
 }
 
-bool CutPath::enumLineSubDir(NameSet& subs) const { return enumSubDir(Tree::Line, subs); }
-bool CutPath::enumPaintSubDir(NameSet& subs) const { return enumSubDir(Tree::Paint, subs); }
-bool CutPath::enumCellSubDir(NameSet& subs) const { return enumSubDir(Tree::Cell, subs); }
+bool CutPath::enumLineSubDir(NameSet& subs, PathSet* linked) const { return enumSubDir(Tree::Line, subs, linked); }
+bool CutPath::enumPaintSubDir(NameSet& subs, PathSet* linked) const { return enumSubDir(Tree::Paint, subs, linked); }
+bool CutPath::enumCellSubDir(NameSet& subs, PathSet* linked) const { return enumSubDir(Tree::Cell, subs, linked); }
 
 wpath_class CutPath::lineDir(const wpath_class& sub) const
 {
@@ -480,7 +483,7 @@ int CutPath::countFiles(Tree t, const wpath_class& sub) const
         return int(files.size());
     }
     NameSet subs;
-    enumSubDir(t, subs);
+    enumSubDir(t, subs, nullptr);
     int total = 0;
     for (const wpath_class& s : subs)
         total += countFiles(t, s);
@@ -607,6 +610,32 @@ bool CutPath::isReadOnly(const wpath_class& sub, const wpath_class& name) const
     for (const wpath_class& f : {linePath(sub, name), paintPath(sub, name)}) {
         struct stat st {};
         if (::stat(f.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        if (st.st_mode & S_IWUSR)
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+bool CutPath::isReadOnly(const wpath_class& sub, const wpath_class& name, const wpath_class& image,
+                         std::int64_t& imageTime) const
+{
+    struct stat shown {};
+    const bool read = !image.empty() && ::stat(image.c_str(), &shown) == 0;
+    imageTime = read ? fos::file_time(shown.st_mtim.tv_sec, shown.st_mtim.tv_nsec) : 0;
+    // The image first: a writable one answers alone.
+    wpath_class pair[2] = {linePath(sub, name), paintPath(sub, name)};
+    if (pair[1] == image)
+        std::swap(pair[0], pair[1]);
+    bool any = false;
+    for (const wpath_class& f : pair) {
+        struct stat st {};
+        if (f == image ? !read : ::stat(f.c_str(), &st) != 0)
+            continue;
+        if (f == image)
+            st = shown;
+        if (!S_ISREG(st.st_mode))
             continue;
         if (st.st_mode & S_IWUSR)
             return false;

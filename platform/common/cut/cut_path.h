@@ -153,10 +153,12 @@ public:
     // Moves the two old archives to the trash.
     bool removeOldProjectFiles() const;
 
-    // Cel folders of a tree added to set; false when there are none.
-    bool enumLineSubDir(NameSet& subs) const;
-    bool enumPaintSubDir(NameSet& subs) const;
-    bool enumCellSubDir(NameSet& subs) const;
+    // Cel folders of a tree added to set; false when there are none. With
+    // linked, the tree's part of linkedFolders is added there from the same
+    // reading of the tree.
+    bool enumLineSubDir(NameSet& subs, PathSet* linked = nullptr) const;
+    bool enumPaintSubDir(NameSet& subs, PathSet* linked = nullptr) const;
+    bool enumCellSubDir(NameSet& subs, PathSet* linked = nullptr) const;
     // The linked folders the listings leave out, by their paths: a tree
     // that is a link to a folder, and in each tree of the cut's own a cel
     // folder that is one.
@@ -196,6 +198,13 @@ public:
     int countLineFile(const fos::wpath_class& sub = {}) const;
     int countPaintFile(const fos::wpath_class& sub = {}) const;
     int countCellFile(const fos::wpath_class& sub = {}) const;
+
+    // isReadOnly, and the last write time of image (as fos::last_write_time)
+    // from the same stat where image is one of the two the check reads: a
+    // list row's two answers from one stat of its file where the drawing is
+    // writable.
+    bool isReadOnly(const fos::wpath_class& sub, const fos::wpath_class& name, const fos::wpath_class& image,
+                    std::int64_t& imageTime) const;
 
     // The image is one of this cut's line, paint or cel images (by place and
     // extension; it need not exist).
@@ -251,7 +260,7 @@ private:
     // a cut or inside one); empty otherwise.
     static fos::wpath_class cutName(const fos::wpath_class& folder);
     fos::wpath_class treeDir(Tree t) const;
-    bool enumSubDir(Tree t, NameSet& subs) const;
+    bool enumSubDir(Tree t, NameSet& subs, PathSet* linked) const;
     bool enumFiles(Tree t, const fos::wpath_class& sub, PathSet* paths, NameSet* names) const;
     int countFiles(Tree t, const fos::wpath_class& sub) const;
     static fos::wpath_class toKindPath(const fos::wpath_class& image, Tree t);

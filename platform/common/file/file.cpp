@@ -22,8 +22,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstddef>
 #include <cstring>
 #include <mutex>
+#include <type_traits>
 #include <vector>
 
 namespace Kestrova::File {
@@ -126,9 +128,10 @@ void reportNonUtf8Name(const std::string& folder, const std::string& name)
 
 enum class Want { Any, Files, Folders };
 
-// Lists the entries of pattern's folder whose names match its last part.
-template <typename Visit>
-bool scan(const wpath_class& pattern, Want want, Visit visit)
+// Lists the entries of pattern's folder whose names match its last part;
+// with Want::Folders, onLink is given the links to folders it leaves out.
+template <typename Visit, typename OnLink = std::nullptr_t>
+bool scan(const wpath_class& pattern, Want want, Visit visit, OnLink onLink = nullptr)
 {
     if (pattern.empty())
         return false;
@@ -173,8 +176,16 @@ bool scan(const wpath_class& pattern, Want want, Visit visit)
             struct stat own {};
             if (::fstatat(dfd, name.c_str(), &own, AT_SYMLINK_NOFOLLOW) != 0)
                 continue;
-            if (want == Want::Folders && !S_ISDIR(own.st_mode))
-                continue; // a link to a folder is not followed
+            if (want == Want::Folders && !S_ISDIR(own.st_mode)) {
+                // A link to a folder is not followed.
+                if constexpr (!std::is_same_v<OnLink, std::nullptr_t>) {
+                    struct stat target {};
+                    if (S_ISLNK(own.st_mode) && ::fstatat(dfd, name.c_str(), &target, 0) == 0 &&
+                        S_ISDIR(target.st_mode))
+                        onLink(name);
+                }
+                continue;
+            }
             if (want == Want::Files) {
                 struct stat target = own;
                 if (S_ISLNK(own.st_mode) && ::fstatat(dfd, name.c_str(), &target, 0) != 0)
@@ -385,20 +396,25 @@ bool existsFile(const wpath_class& pattern)
 
 namespace {
 
-// Full paths of the names, sorted first so the set takes them in order.
-bool findPaths(PathSet& found, const wpath_class& pattern, Want want)
+// Full paths of the names, sorted first so the set takes them in order;
+// with linked, the links to folders too.
+bool findPaths(PathSet& found, const wpath_class& pattern, Want want, PathSet* linked = nullptr)
 {
     const std::string folder = pattern.parent_path().native();
-    std::vector<wpath_class> paths;
-    const bool any = scan(pattern, want, [&](const std::string& name) {
+    const auto fullPath = [&](const std::string& name) {
         std::string full;
         full.reserve(folder.size() + 1 + name.size());
         full = folder;
         if (!full.empty() && full.back() != '/')
             full += '/';
         full += name;
-        paths.emplace_back(std::filesystem::path(std::move(full)));
-    });
+        return wpath_class(std::filesystem::path(std::move(full)));
+    };
+    std::vector<wpath_class> paths;
+    const auto visit = [&](const std::string& name) { paths.push_back(fullPath(name)); };
+    const bool any = linked
+                         ? scan(pattern, want, visit, [&](const std::string& name) { linked->insert(fullPath(name)); })
+                         : scan(pattern, want, visit);
     std::sort(paths.begin(), paths.end());
     for (wpath_class& p : paths)
         found.emplace_hint(found.end(), std::move(p));
@@ -410,6 +426,11 @@ bool findPaths(PathSet& found, const wpath_class& pattern, Want want)
 bool findFile(PathSet& found, const wpath_class& pattern) { return findPaths(found, pattern, Want::Files); }
 
 bool findFolder(PathSet& found, const wpath_class& pattern) { return findPaths(found, pattern, Want::Folders); }
+
+bool findFolder(PathSet& found, const wpath_class& pattern, PathSet& linked)
+{
+    return findPaths(found, pattern, Want::Folders, &linked);
+}
 
 bool findFileNames(std::set<fos::wpath_string>& names, const wpath_class& pattern)
 {

@@ -62,6 +62,9 @@ bool existsFile(const fos::wpath_class& pattern);
 // link) or folders (not links); true when something matched.
 bool findFile(PathSet& found, const fos::wpath_class& pattern);
 bool findFolder(PathSet& found, const fos::wpath_class& pattern);
+// And the full paths of the matching links to folders, which it leaves
+// out, into linked: one reading of the folder for both.
+bool findFolder(PathSet& found, const fos::wpath_class& pattern, PathSet& linked);
 // Adds the names of the matching files.
 bool findFileNames(std::set<fos::wpath_string>& names, const fos::wpath_class& pattern);
 // The file whose name has the same text around its last run of digits and

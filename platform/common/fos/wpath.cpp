@@ -158,7 +158,12 @@ std::int64_t last_write_time(const wpath_class& p)
     struct stat st {};
     if (p.empty() || ::stat(p.c_str(), &st) != 0)
         return 0;
-    return (std::int64_t(st.st_mtim.tv_sec) + kEpochDifference) * 10'000'000 + st.st_mtim.tv_nsec / 100;
+    return file_time(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+}
+
+std::int64_t file_time(std::int64_t seconds, long nanoseconds)
+{
+    return (seconds + kEpochDifference) * 10'000'000 + nanoseconds / 100;
 }
 
 const wpath_class& initial_path()

@@ -122,6 +122,8 @@ bool is_directory(const wpath_class& p);
 // The last write time as 100 ns steps since 1601-01-01 UTC (0 when the
 // path cannot be read); it changes whenever the file is written.
 std::int64_t last_write_time(const wpath_class& p);
+// The same steps of a time a stat gave (st_mtim).
+std::int64_t file_time(std::int64_t seconds, long nanoseconds);
 
 // The working folder when the program started.
 const wpath_class& initial_path();

@@ -260,6 +260,11 @@ struct CompoundFile::State {
     std::vector<std::uint32_t> pendingMiniFree;
     std::uint32_t freeHint = 0;
     std::uint32_t miniFreeHint = 0;
+    // Every directory entry before this one is in use, so that a new
+    // stream's search starts here rather than at the directory's start; a
+    // destroyed stream's entry moves it back. The entry found is the first
+    // unused one either way.
+    std::uint32_t entryHint = 1;
 
     std::uint32_t perSector() const { return sectorSize / 4; }
     std::uint64_t offsetOf(std::uint32_t sector) const { return (std::uint64_t(sector) + 1) << shift; }
@@ -939,9 +944,11 @@ public:
 
     std::uint32_t allocEntry()
     {
-        for (std::uint32_t i = 1; i < s_.entries.size(); ++i)
-            if (s_.entries[i].type == typeUnused)
+        for (std::uint32_t i = s_.entryHint; i < s_.entries.size(); ++i)
+            if (s_.entries[i].type == typeUnused) {
+                s_.entryHint = i + 1;
                 return i;
+            }
         const std::uint32_t sector = allocSector();
         const std::uint32_t first = std::uint32_t(s_.entries.size());
         std::vector<std::uint8_t> block(s_.sectorSize, 0);
@@ -955,6 +962,7 @@ public:
         writeSector(sector, block.data(), block.size());
         setFat(s_.dirSectors.back(), sector);
         s_.dirSectors.push_back(sector);
+        s_.entryHint = first + 1;
         return first;
     }
 
@@ -1260,6 +1268,7 @@ bool CompoundFile::destroyStream(const std::u16string& name)
     writer.releaseLater(s.entries[index]);
     writer.remove(index);
     s.entries[index] = Entry();
+    s.entryHint = std::min(s.entryHint, index);
     writer.touch(index);
     s.streams.erase(found);
     s.changed = true;

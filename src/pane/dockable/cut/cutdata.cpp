@@ -465,10 +465,10 @@ void CutData::Rescan()
             return;
         if (CutDataTestHooks::listed)
             CutDataTestHooks::listed();
-        linksLeftOut = cutPath->linkedFolders();
         // The open reads the folders before the build settings load.
         if (!listedForOpen_)
             folders_.read(*cutPath);
+        linksLeftOut = folders_.linkedFolders();
         for (int k = 0; k < CutListing::kindCount; ++k)
             subFolders.insert(folders_.subFolders(k).begin(), folders_.subFolders(k).end());
         latestTake.clear();
@@ -1179,6 +1179,15 @@ bool CutData::IsChecked(std::int32_t position) const
     if (position < 0 || position >= ImageCount() || !cutPath)
         return false;
     return cutPath->isReadOnly(section->currentSubFolder.get(), images[std::size_t(position)]->fileName);
+}
+
+bool CutData::IsChecked(std::int32_t position, std::int64_t& fileTime) const
+{
+    fileTime = 0;
+    if (position < 0 || position >= ImageCount() || !cutPath)
+        return false;
+    const ImageEntry& entry = *images[std::size_t(position)];
+    return cutPath->isReadOnly(section->currentSubFolder.get(), entry.fileName, entry.path, fileTime);
 }
 
 SIMD::Size CutData::GetCellSize() const

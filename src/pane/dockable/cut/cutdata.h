@@ -120,6 +120,9 @@ public:
     // ---- what the cut list asks ----
     // A cel of the shown folder is checked: its drawing is read-only.
     bool IsChecked(std::int32_t position) const;
+    // And the last write time of its file (0 past the end), from the same
+    // stat where it can.
+    bool IsChecked(std::int32_t position, std::int64_t& fileTime) const;
     // The chosen thumbnail size plus cellPadding.
     SIMD::Size GetCellSize() const;
     // The cached thumbnail of a row and the file time it was made from;

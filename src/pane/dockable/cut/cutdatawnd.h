@@ -219,8 +219,7 @@ public:
     const int columnSpacing;
 
 private:
-    bool BuildRowText(CutListRow& row, QString& text, const CutData::ImageEntry& entry, bool checked,
-                      const QFontMetrics* metrics);
+    bool BuildRowText(CutListRow& row, QString& text, std::int32_t cel, const QFontMetrics* metrics);
     // measure's extent with each line's width remembered for the rows'
     // font: a rebuild mostly measures the same titles again, and measuring
     // is most of its own work.

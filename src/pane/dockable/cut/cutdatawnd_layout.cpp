@@ -52,8 +52,11 @@ void CutDataWnd::UpdateLayout()
                                                                   client.Width(), upper.width(), lower.width());
         const int listLayout = model_->section->listLayout.get();
         const int listLeast = OneRowHeight();
-        const bool rebuild = layout_.rowCount() == 0 || showTake != lastShowTake_ || listLayout != lastLayout_ ||
-                             arrangement != lastArrangement_ || listLeast != lastListLeast_;
+        // The list's rows follow its layout, not its width or the bars'
+        // arrangement: a new layout, or a first one, builds them.
+        const bool rowsStale = layout_.rowCount() == 0 || listLayout != lastLayout_;
+        const bool rebuild =
+            rowsStale || showTake != lastShowTake_ || arrangement != lastArrangement_ || listLeast != lastListLeast_;
         if (client == lastClient_ && !rebuild)
             return;
         const bool widthChanged = client.Width() != lastClient_.Width();
@@ -68,8 +71,16 @@ void CutDataWnd::UpdateLayout()
         }
         layout_.SetRect(client);
         KeepToolbarRowCombosHeight();
-        if (rebuild || widthChanged)
+        if (rowsStale) {
             RebuildList(selectionMap(), selectedAndFocused); // keeps the list's row whole
+        } else if (rebuild || widthChanged) {
+            // The view lays the same rows out again at its new width; what
+            // the width changes is the room a row needs (a sideways scroll
+            // bar) and the height the pane asks for.
+            KeepListRowWhole();
+            if (needChanged)
+                needChanged();
+        }
     });
 }
 

@@ -124,14 +124,15 @@ void CutDataWnd::ShowListed()
         RebuildList({}, selectedAndFocused);
 }
 
-bool CutDataWnd::BuildRowText(CutListRow& row, QString& text, const CutData::ImageEntry& entry, bool checked,
-                              const QFontMetrics* metrics)
+bool CutDataWnd::BuildRowText(CutListRow& row, QString& text, std::int32_t cel, const QFontMetrics* metrics)
 {
     bool changed = false;
     RunInErrorLadderBox(site(__LINE__), [&] {
+        const CutData::ImageEntry& entry = model_->GetImage(cel);
+        std::int64_t time = 0;
+        const bool checked = model_->IsChecked(cel, time);
         const bool open = theApp.FindOpenDocument(entry.path) != nullptr;
         const bool modified = open && theApp.IsFileModified(entry.path);
-        const std::int64_t time = fos::last_write_time(entry.path);
         if (!row.text.isEmpty() && row.open == open && row.modified == modified && row.checked == checked &&
             row.fileTime == time)
             return;
@@ -221,7 +222,7 @@ void CutDataWnd::RebuildList(const Selection& selection, UINT stateMask)
                 for (std::int32_t i = 0; i < model_->ImageCount(); ++i) {
                     CutListRow row;
                     QString text;
-                    BuildRowText(row, text, model_->GetImage(i), model_->IsChecked(i), &metrics);
+                    BuildRowText(row, text, i, &metrics);
                     largest = widen(largest, row.textExtent);
                     rows_.emplace(i, row);
                     const int at = items.insert(i, row.text, i);
@@ -308,7 +309,7 @@ void CutDataWnd::UpdateRowStates(const Selection& states, UINT stateMask)
             if (row == rows_.end())
                 continue;
             QString text;
-            if (BuildRowText(row->second, text, model_->GetImage(cel), model_->IsChecked(cel), nullptr))
+            if (BuildRowText(row->second, text, cel, nullptr))
                 l.SetItemText(i, 0, text);
             if (const auto found = states.find(cel); found != states.end()) {
                 const UINT wanted = found->second & stateMask;
@@ -340,7 +341,7 @@ void CutDataWnd::SelectFile(const fos::wpath_class& fileName)
             }
             if (const auto row = rows_.find(cel); row != rows_.end() && cel < model_->ImageCount()) {
                 QString text;
-                if (BuildRowText(row->second, text, model_->GetImage(cel), model_->IsChecked(cel), nullptr))
+                if (BuildRowText(row->second, text, cel, nullptr))
                     l.SetItemText(i, 0, text);
             }
             l.SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);

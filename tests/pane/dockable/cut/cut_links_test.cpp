@@ -670,6 +670,10 @@ TEST(CutLinks, ALinkedCelFolderIsLeftOutOfTheListingsAndNamedOnce)
     for (const QString& link : links)
         expected.insert(fos::wpath_class(link));
     EXPECT_EQ(path.linkedFolders(), expected);
+    CutListing listing;
+    listing.read(path);
+    EXPECT_EQ(listing.linkedFolders(), expected) << "the listing's one reading of the trees";
+    EXPECT_EQ(listing.subFolders(0), CutPath::NameSet{fos::wpath_class(u"A")});
 
     Kestrova::Test::AnsweredBoxes boxes;
     const auto namedIn = [&](const QString& text, const QStringList& folders) {

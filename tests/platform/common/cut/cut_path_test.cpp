@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 using namespace Kestrova;
@@ -197,6 +198,45 @@ TEST_F(CutFixture, CheckedStateIsTheReadOnlyFlagOfLineAndPaint)
     EXPECT_TRUE(cp.chkReadOnlyAll(false));
     EXPECT_TRUE(cp.setReadOnlyAll(false));
     EXPECT_FALSE(cp.isReadOnly(a, wpath_class("a001.png")));
+}
+
+// A row's check and its file's time from one stat answer as the check and
+// the time read apart do, for each image the row may show and each write
+// bit of the pair.
+TEST_F(CutFixture, ReadOnlyWithTheImagesTimeAnswersAsApart)
+{
+    CutPath cp(cut);
+    touch("_Line/C/c001.png"); // a drawing with no paint image
+    Kestrova::Test::setLastWriteTime(at("_Paint/A/a001.png"), 132223104000000000LL);
+    const auto setWritable = [&](const char* rel, bool writable) {
+        std::filesystem::permissions(at(rel).path(), std::filesystem::perms::owner_write,
+                                     writable ? std::filesystem::perm_options::add
+                                              : std::filesystem::perm_options::remove);
+    };
+    struct Case {
+        const char* sub;
+        const char* line;
+        const char* paint;
+    };
+    for (const Case& c : {Case{"A", "_Line/A/a001.png", "_Paint/A/a001.png"}, Case{"C", "_Line/C/c001.png", nullptr}}) {
+        const wpath_class sub(QString::fromLatin1(c.sub));
+        const wpath_class name = at(c.line).filename();
+        for (int bits = 0; bits < 4; ++bits) {
+            setWritable(c.line, (bits & 1) != 0);
+            if (c.paint)
+                setWritable(c.paint, (bits & 2) != 0);
+            for (const wpath_class& image :
+                 {cp.linePath(sub, name), cp.paintPath(sub, name), cp.cellPath(sub, name), wpath_class()}) {
+                std::int64_t time = -1;
+                EXPECT_EQ(cp.isReadOnly(sub, name, image, time), cp.isReadOnly(sub, name))
+                    << image.toQString().toStdString() << ", write bits " << bits;
+                EXPECT_EQ(time, fos::last_write_time(image)) << image.toQString().toStdString();
+            }
+        }
+        setWritable(c.line, true);
+        if (c.paint)
+            setWritable(c.paint, true);
+    }
 }
 
 TEST_F(CutFixture, CellDataAllCopyAndTimes)

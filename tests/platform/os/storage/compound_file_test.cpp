@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <functional>
@@ -127,6 +128,40 @@ std::u16string name(int i, const char16_t* prefix = u"S")
     return std::u16string(prefix) + QString::number(i).toStdU16String();
 }
 
+// The directory as the file holds it: each entry's name, empty for an
+// unused one (a version 3 file with its FAT in the header's DIFAT).
+std::vector<std::u16string> directoryNames(const std::string& path)
+{
+    QFile f(QString::fromStdString(path));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray all = f.readAll();
+    const auto at32 = [&](qsizetype offset) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4 && offset + i < all.size(); ++i)
+            v |= std::uint32_t(std::uint8_t(all[offset + i])) << (8 * i);
+        return v;
+    };
+    constexpr qsizetype sector = 512;
+    std::vector<std::uint32_t> fat;
+    for (int i = 0; i < 109 && at32(0x4C + 4 * i) != 0xFFFFFFFFu; ++i)
+        for (int k = 0; k < sector / 4; ++k)
+            fat.push_back(at32((qsizetype(at32(0x4C + 4 * i)) + 1) * sector + 4 * k));
+    std::vector<std::u16string> names;
+    for (std::uint32_t d = at32(0x30), steps = 0; d < fat.size() && steps < fat.size(); d = fat[d], ++steps) {
+        for (qsizetype e = 0; e < sector / 128; ++e) {
+            const qsizetype entry = (qsizetype(d) + 1) * sector + e * 128;
+            std::u16string n;
+            const std::uint32_t bytes = at32(entry + 0x40) & 0xFFFF;
+            if (std::uint8_t(all[entry + 0x42]) != 0)
+                for (std::uint32_t c = 0; c + 2 < bytes && c < 64; c += 2)
+                    n.push_back(char16_t(at32(entry + c) & 0xFFFF));
+            names.push_back(n);
+        }
+    }
+    return names;
+}
+
 // Reads every stream of args[0] until args[1] exists; exit 0 when every
 // read stream was whole, 2 when one was torn, 3 when nothing was read.
 CELVANE_CHILD_JOB(CfbReader)
@@ -231,6 +266,49 @@ TEST(CompoundFile, StoreDestroyRecreateCyclesReadBackExactly)
         }
     }
     expectOlefileReads(path, model);
+}
+
+// A new stream takes the directory's first unused entry, in whichever
+// session and after whichever destroys, so that the same changes give the
+// same directory.
+TEST(CompoundFile, ANewStreamTakesTheFirstUnusedEntry)
+{
+    QTemporaryDir dir;
+    const std::string path = temp(dir, "slots.dat");
+    std::vector<std::u16string> model(4); // one sector: the root and three unused
+    model[0] = u"Root Entry";
+    std::mt19937 random(11);
+    for (int session = 0; session < 12; ++session) {
+        // Every few sessions from a new open, as a new program would.
+        auto file = CompoundFile::openWrite(path, true, 1000);
+        ASSERT_TRUE(file);
+        for (int cycle = 0; cycle < 3; ++cycle) {
+            ASSERT_TRUE(file->lockForWrite(1000));
+            for (int k = 0; k < 16; ++k) {
+                const auto n = name(int(random() % 30));
+                const auto slot = std::find(model.begin(), model.end(), n);
+                // Destroys in bursts, so that several entries stand unused
+                // between used ones.
+                if (random() % 3 == 0) {
+                    ASSERT_EQ(file->destroyStream(n), slot != model.end());
+                    if (slot != model.end())
+                        slot->clear();
+                    continue;
+                }
+                ASSERT_TRUE(file->writeStream(n, pattern(8, unsigned(k))));
+                if (slot != model.end())
+                    continue;
+                auto free = std::find(model.begin() + 1, model.end(), std::u16string());
+                if (free == model.end()) {
+                    model.resize(model.size() + 4);
+                    free = model.end() - 4;
+                }
+                *free = n;
+            }
+            ASSERT_TRUE(file->unlock());
+            ASSERT_EQ(directoryNames(path), model) << "session " << session << ", cycle " << cycle;
+        }
+    }
 }
 
 TEST(CompoundFile, ManyStreamsAndALargeOneStayReadable)
