@@ -255,6 +255,13 @@ protected:
     QDockWidget* build() const { return frame->d().buildPanel->dockWidget(); }
     // The window a dock stands in: the main frame's, or its floating one.
     static QWidget* windowOf(QDockWidget* dock) { return dock->window(); }
+    // The pictures of the window are for whoever reads a failure: saved
+    // once a check of the test has failed, or at every grab with
+    // CELVANE_DOCK_GRABS set, and otherwise neither drawn nor written
+    // (drawing and writing them took a sixth of a table of drops' time).
+    // No check reads them.
+    static bool grabsWanted() { return qEnvironmentVariableIsSet("CELVANE_DOCK_GRABS") || HasFailure(); }
+    QString grab(const QString& name) const { return grabsWanted() ? FrameFixture::grab(name) : QString(); }
     QString name(const char* what) const
     {
         return QStringLiteral("dock-%1-%2x%3")
@@ -395,6 +402,8 @@ protected:
     // leaves out).
     void grabDropPlace(const QString& grabbed) const
     {
+        if (!grabsWanted())
+            return;
         // On a desktop, the screen shows them as drawn there.
         if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
             const QRect window = frame->widget()->frameGeometry();
@@ -501,6 +510,8 @@ protected:
     }
     void grabFloating(QWidget* window, const char* what) const
     {
+        if (!grabsWanted())
+            return;
         window->grab().save(grab(name(what)).replace(QStringLiteral(".png"), QStringLiteral("-window.png")));
     }
 };
@@ -2485,8 +2496,10 @@ TEST_P(DockedSizes, ACutPaneFloatedFromABottomLineComesBackFloatingAndShown)
         EXPECT_TRUE(QTest::qWaitFor([&] { return stackingIndex(window) > stackingIndex(frame->widget()); },
                                     Kestrova::Test::windowManagerLimitMs))
             << "stacked at " << stackingIndex(window) << ", the frame at " << stackingIndex(frame->widget());
-        QGuiApplication::primaryScreen()->grabWindow(0).save(
-            grab(name("sizes-cut-floated-restarted")).replace(QStringLiteral(".png"), QStringLiteral("-screen.png")));
+        if (grabsWanted())
+            QGuiApplication::primaryScreen()->grabWindow(0).save(
+                grab(name("sizes-cut-floated-restarted"))
+                    .replace(QStringLiteral(".png"), QStringLiteral("-screen.png")));
     }
     // Shown, the panel menu's command hides it at once.
     ASSERT_TRUE(frame->OnCmdMsg(pane->GetToggleCommandId(), CN_COMMAND, nullptr, nullptr));
@@ -2525,9 +2538,10 @@ TEST_P(DockedSizes, ThePictureOfADraggedPaneShowsWhereAndHowLargeItFloats)
             for (QWidget* shown : QApplication::topLevelWidgets())
                 if (shown->objectName() == QStringLiteral("PaneDragPicture") && shown->isVisible()) {
                     picture = shown->geometry();
-                    shown->grab().save(
-                        grab(name(c.fromBottomLine ? "sizes-picture-from-line" : "sizes-picture-from-column"))
-                            .replace(QStringLiteral(".png"), QStringLiteral("-picture.png")));
+                    if (grabsWanted())
+                        shown->grab().save(
+                            grab(name(c.fromBottomLine ? "sizes-picture-from-line" : "sizes-picture-from-column"))
+                                .replace(QStringLiteral(".png"), QStringLiteral("-picture.png")));
                 }
         });
         ASSERT_FALSE(picture.isEmpty()) << "no picture followed the pointer";
