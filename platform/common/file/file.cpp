@@ -127,8 +127,10 @@ void reportNonUtf8Name(const std::string& folder, const std::string& name)
 enum class Want { Any, Files, Folders };
 
 // Lists the entries of pattern's folder whose names match its last part.
+// With a held folder as within, the folder is the held one's (opened from
+// it down, no link followed on the way).
 template <typename Visit>
-bool scan(const wpath_class& pattern, Want want, Visit visit)
+bool scan(const wpath_class& pattern, Want want, Visit visit, const Bound* within = nullptr)
 {
     if (pattern.empty())
         return false;
@@ -138,7 +140,25 @@ bool scan(const wpath_class& pattern, Want want, Visit visit)
         folder = ".";
     // "*.*" takes names without a dot as well.
     const bool all = mask == "*.*" || mask == "*";
-    DIR* dir = ::opendir(folder.c_str());
+    const bool held = within != nullptr && !within->isUsersOwnFile();
+    DIR* dir = nullptr;
+    if (held) {
+        int fd = -1;
+        try {
+            fd = OS::openFolderItselfWithin(folder, *within);
+        } catch (const OS::FileError& e) {
+            errno = e.error();
+            return false;
+        }
+        dir = ::fdopendir(fd);
+        if (!dir) {
+            const int e = errno;
+            ::close(fd);
+            errno = e;
+        }
+    } else {
+        dir = ::opendir(folder.c_str());
+    }
     if (!dir)
         return false;
     bool any = false;
@@ -386,19 +406,22 @@ bool existsFile(const wpath_class& pattern)
 namespace {
 
 // Full paths of the names, sorted first so the set takes them in order.
-bool findPaths(PathSet& found, const wpath_class& pattern, Want want)
+bool findPaths(PathSet& found, const wpath_class& pattern, Want want, const Bound* within = nullptr)
 {
     const std::string folder = pattern.parent_path().native();
     std::vector<wpath_class> paths;
-    const bool any = scan(pattern, want, [&](const std::string& name) {
-        std::string full;
-        full.reserve(folder.size() + 1 + name.size());
-        full = folder;
-        if (!full.empty() && full.back() != '/')
-            full += '/';
-        full += name;
-        paths.emplace_back(std::filesystem::path(std::move(full)));
-    });
+    const bool any = scan(
+        pattern, want,
+        [&](const std::string& name) {
+            std::string full;
+            full.reserve(folder.size() + 1 + name.size());
+            full = folder;
+            if (!full.empty() && full.back() != '/')
+                full += '/';
+            full += name;
+            paths.emplace_back(std::filesystem::path(std::move(full)));
+        },
+        within);
     std::sort(paths.begin(), paths.end());
     for (wpath_class& p : paths)
         found.emplace_hint(found.end(), std::move(p));
@@ -410,6 +433,16 @@ bool findPaths(PathSet& found, const wpath_class& pattern, Want want)
 bool findFile(PathSet& found, const wpath_class& pattern) { return findPaths(found, pattern, Want::Files); }
 
 bool findFolder(PathSet& found, const wpath_class& pattern) { return findPaths(found, pattern, Want::Folders); }
+
+bool findFile(PathSet& found, const wpath_class& pattern, const Bound& within)
+{
+    return findPaths(found, pattern, Want::Files, &within);
+}
+
+bool findFolder(PathSet& found, const wpath_class& pattern, const Bound& within)
+{
+    return findPaths(found, pattern, Want::Folders, &within);
+}
 
 bool findFileNames(std::set<fos::wpath_string>& names, const wpath_class& pattern)
 {
@@ -978,6 +1011,20 @@ bool isReadOnly(const wpath_class& path)
 {
     struct stat st {};
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && !(st.st_mode & S_IWUSR);
+}
+
+bool isReadOnly(const wpath_class& path, const Bound& within)
+{
+    struct stat st {};
+    return !path.empty() && OS::statWithin(path.native(), within, st) && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR);
+}
+
+std::int64_t lastWriteTime(const wpath_class& path, const Bound& within)
+{
+    struct stat st {};
+    if (path.empty() || !OS::statWithin(path.native(), within, st))
+        return 0;
+    return fos::file_time(st);
 }
 
 bool setReadOnly(const wpath_class& path, bool readOnly, const Bound& within)
