@@ -72,7 +72,7 @@ void BM_LoadAndRenderFive(benchmark::State& state)
         ThumbBmp picture;
         QString text;
         float divisor = 0;
-        picture.Load(text, 1, fos::wpath_class(file.path()), largest, divisor);
+        picture.Load(text, 1, fos::wpath_class(file.path()), File::Bound::usersOwnFile(), largest, divisor);
         CImage bitmaps[5];
         for (int s = 4; s >= 0; --s)
             picture.Render(text, bitmaps[s], divisor, sizes[s], true);
@@ -98,7 +98,7 @@ void renderFive(CImage (&bitmaps)[5])
     ThumbBmp picture;
     QString text;
     float divisor = 0;
-    picture.Load(text, 1, fos::wpath_class(file.path()), largest, divisor);
+    picture.Load(text, 1, fos::wpath_class(file.path()), File::Bound::usersOwnFile(), largest, divisor);
     for (int s = 0; s < 5; ++s)
         picture.Render(text, bitmaps[s], divisor, sizes[s], true);
 }

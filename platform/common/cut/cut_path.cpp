@@ -46,6 +46,16 @@ bool isOwnFolder(const wpath_class& folder)
     return !folder.empty() && ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// A folder of the cut's own, taken from the held cut folder where it is
+// held (no link followed), whatever the cut's name leads to now.
+bool isOwnFolder(const wpath_class& folder, const File::Bound& bound)
+{
+    if (!bound.isHeld())
+        return isOwnFolder(folder);
+    struct stat st {};
+    return !folder.empty() && OS::statWithin(folder.native(), bound, st) && S_ISDIR(st.st_mode);
+}
+
 // A link that leads to a folder.
 bool isLinkedFolder(const wpath_class& path)
 {
@@ -320,10 +330,13 @@ wpath_class CutPath::treeDir(Tree t) const
 
 bool CutPath::enumSubDir(Tree t, NameSet& subs) const
 {
-    if (!isValid() || !isOwnFolder(treeDir(t)))
+    if (!isValid() || !isOwnFolder(treeDir(t), bound_))
         return false;
     File::PathSet folders;
-    File::findFolder(folders, treeDir(t) / wpath_class("*"));
+    if (bound_.isHeld())
+        File::findFolder(folders, treeDir(t) / wpath_class("*"), bound_);
+    else
+        File::findFolder(folders, treeDir(t) / wpath_class("*"));
     bool added = false;
     for (const wpath_class& f : folders) {
         const wpath_class name = f.filename();
@@ -363,19 +376,19 @@ bool CutPath::enumCellSubDir(NameSet& subs) const { return enumSubDir(Tree::Cell
 wpath_class CutPath::lineDir(const wpath_class& sub) const
 {
     const wpath_class d = treeDir(Tree::Line) / sub;
-    return !sub.empty() && fos::is_directory(d) ? d : wpath_class();
+    return !sub.empty() && isOwnFolder(d, bound_) ? d : wpath_class();
 }
 
 wpath_class CutPath::paintDir(const wpath_class& sub) const
 {
     const wpath_class d = treeDir(Tree::Paint) / sub;
-    return !sub.empty() && fos::is_directory(d) ? d : wpath_class();
+    return !sub.empty() && isOwnFolder(d, bound_) ? d : wpath_class();
 }
 
 wpath_class CutPath::cellDir(const wpath_class& sub) const
 {
     const wpath_class d = treeDir(Tree::Cell) / sub;
-    return !sub.empty() && fos::is_directory(d) ? d : wpath_class();
+    return !sub.empty() && isOwnFolder(d, bound_) ? d : wpath_class();
 }
 
 wpath_class CutPath::linePath(const wpath_class& sub, const wpath_class& name) const
@@ -428,10 +441,14 @@ wpath_class CutPath::toCellPath(const wpath_class& image) { return toKindPath(im
 
 bool CutPath::enumFiles(Tree t, const wpath_class& sub, PathSet* paths, NameSet* names) const
 {
-    if (!isValid() || sub.empty() || !isOwnFolder(treeDir(t)) || !isOwnFolder(treeDir(t) / sub))
+    if (!isValid() || sub.empty() || !isOwnFolder(treeDir(t), bound_) || !isOwnFolder(treeDir(t) / sub, bound_))
         return false;
     File::PathSet files;
-    File::findFile(files, treeDir(t) / sub / wpath_class(t == Tree::Cell ? "*.tif" : "*.png"));
+    const wpath_class pattern = treeDir(t) / sub / wpath_class(t == Tree::Cell ? "*.tif" : "*.png");
+    if (bound_.isHeld())
+        File::findFile(files, pattern, bound_);
+    else
+        File::findFile(files, pattern);
     for (const wpath_class& f : files) {
         if (paths)
             paths->insert(f);
@@ -606,7 +623,8 @@ bool CutPath::isReadOnly(const wpath_class& sub, const wpath_class& name) const
     bool any = false;
     for (const wpath_class& f : {linePath(sub, name), paintPath(sub, name)}) {
         struct stat st {};
-        if (::stat(f.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        if (f.empty() || !(bound_.isHeld() ? OS::statWithin(f.native(), bound_, st) : ::stat(f.c_str(), &st) == 0) ||
+            !S_ISREG(st.st_mode))
             continue;
         if (st.st_mode & S_IWUSR)
             return false;

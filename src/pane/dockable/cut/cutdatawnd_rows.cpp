@@ -131,7 +131,7 @@ bool CutDataWnd::BuildRowText(CutListRow& row, QString& text, const CutData::Ima
     RunInErrorLadderBox(site(__LINE__), [&] {
         const bool open = theApp.FindOpenDocument(entry.path) != nullptr;
         const bool modified = open && theApp.IsFileModified(entry.path);
-        const std::int64_t time = fos::last_write_time(entry.path);
+        const std::int64_t time = model_->FileTime(entry.path);
         if (!row.text.isEmpty() && row.open == open && row.modified == modified && row.checked == checked &&
             row.fileTime == time)
             return;
