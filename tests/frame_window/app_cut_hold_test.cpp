@@ -32,6 +32,8 @@
 #include <QFile>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace Kestrova;
 using namespace Kestrova::FrameTest;
@@ -374,3 +376,28 @@ TEST_F(CutHold, ACutExchangedAfterItsHoldShowsTheHeldCutsImages)
     theErrDlg.TakeAllMessages();
 }
 
+// A drawing's lock, its read-only check and its time are taken in the cut
+// held: with the cut's name exchanged for a link to an outside copy after
+// the open, locking the drawing again locks nothing of the copy.
+TEST_F(CutHold, ADrawingLockedAgainAfterTheExchangeLocksNothingOutside)
+{
+    TolmiDocument* document =
+        theApp.OpenImageDocument(fos::wpath_class(swap.cut() + QStringLiteral("/_Line/A/a0001.png")));
+    ASSERT_NE(document, nullptr);
+    ASSERT_TRUE(cutOpen());
+    cutData().thumbnail.StopWorker();
+    const std::int64_t time = document->currentSet().changeTime;
+    swap.swapNow();
+    document->currentSet().LockFile();
+    const QByteArray outside = QFile::encodeName(swap.other() + QStringLiteral("/_Line/A/a0001.png"));
+    const int fd = ::open(outside.constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(fd, F_OFD_GETLK, &lock), 0);
+    ::close(fd);
+    EXPECT_EQ(lock.l_type, F_UNLCK) << "the outside copy's drawing is locked";
+    EXPECT_EQ(document->currentSet().FileTime(), time) << "the time is the held drawing's";
+    theErrDlg.TakeAllMessages();
+}
