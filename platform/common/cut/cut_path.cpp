@@ -46,11 +46,23 @@ bool isOwnFolder(const wpath_class& folder)
     return !folder.empty() && ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// The path lies in the held cut folder, where it is read from the hold; a
+// name climbing out of it (a cel name with "..") is read as named, and the
+// callers refuse it.
+bool readsHeld(const File::Bound& bound, const wpath_class& path)
+{
+    if (!bound.isHeld())
+        return false;
+    const std::filesystem::path relative =
+        path.path().lexically_normal().lexically_relative(std::filesystem::path(bound.folder()).lexically_normal());
+    return !relative.empty() && *relative.begin() != "..";
+}
+
 // A folder of the cut's own, taken from the held cut folder where it is
 // held (no link followed), whatever the cut's name leads to now.
 bool isOwnFolder(const wpath_class& folder, const File::Bound& bound)
 {
-    if (!bound.isHeld())
+    if (!readsHeld(bound, folder))
         return isOwnFolder(folder);
     struct stat st {};
     return !folder.empty() && OS::statWithin(folder.native(), bound, st) && S_ISDIR(st.st_mode);
@@ -333,7 +345,7 @@ bool CutPath::enumSubDir(Tree t, NameSet& subs) const
     if (!isValid() || !isOwnFolder(treeDir(t), bound_))
         return false;
     File::PathSet folders;
-    if (bound_.isHeld())
+    if (readsHeld(bound_, treeDir(t)))
         File::findFolder(folders, treeDir(t) / wpath_class("*"), bound_);
     else
         File::findFolder(folders, treeDir(t) / wpath_class("*"));
@@ -376,19 +388,19 @@ bool CutPath::enumCellSubDir(NameSet& subs) const { return enumSubDir(Tree::Cell
 wpath_class CutPath::lineDir(const wpath_class& sub) const
 {
     const wpath_class d = treeDir(Tree::Line) / sub;
-    return !sub.empty() && isOwnFolder(d, bound_) ? d : wpath_class();
+    return !sub.empty() && fos::is_directory(d) ? d : wpath_class();
 }
 
 wpath_class CutPath::paintDir(const wpath_class& sub) const
 {
     const wpath_class d = treeDir(Tree::Paint) / sub;
-    return !sub.empty() && isOwnFolder(d, bound_) ? d : wpath_class();
+    return !sub.empty() && fos::is_directory(d) ? d : wpath_class();
 }
 
 wpath_class CutPath::cellDir(const wpath_class& sub) const
 {
     const wpath_class d = treeDir(Tree::Cell) / sub;
-    return !sub.empty() && isOwnFolder(d, bound_) ? d : wpath_class();
+    return !sub.empty() && fos::is_directory(d) ? d : wpath_class();
 }
 
 wpath_class CutPath::linePath(const wpath_class& sub, const wpath_class& name) const
@@ -445,7 +457,7 @@ bool CutPath::enumFiles(Tree t, const wpath_class& sub, PathSet* paths, NameSet*
         return false;
     File::PathSet files;
     const wpath_class pattern = treeDir(t) / sub / wpath_class(t == Tree::Cell ? "*.tif" : "*.png");
-    if (bound_.isHeld())
+    if (readsHeld(bound_, pattern.parent_path()))
         File::findFile(files, pattern, bound_);
     else
         File::findFile(files, pattern);
@@ -623,7 +635,8 @@ bool CutPath::isReadOnly(const wpath_class& sub, const wpath_class& name) const
     bool any = false;
     for (const wpath_class& f : {linePath(sub, name), paintPath(sub, name)}) {
         struct stat st {};
-        if (f.empty() || !(bound_.isHeld() ? OS::statWithin(f.native(), bound_, st) : ::stat(f.c_str(), &st) == 0) ||
+        if (f.empty() ||
+            !(readsHeld(bound_, f) ? OS::statWithin(f.native(), bound_, st) : ::stat(f.c_str(), &st) == 0) ||
             !S_ISREG(st.st_mode))
             continue;
         if (st.st_mode & S_IWUSR)
