@@ -114,6 +114,7 @@ void BM_StoreFive(benchmark::State& state)
     ThumbnailStore store;
     QString text;
     OpenThumbnailStore(store, cache, File::Bound::held(cache.parent_path()), true, text);
+    const File::Bound within = File::Bound::held(image.parent_path());
     int n = 0;
     for (auto _ : state) {
         const fos::wpath_class folder(u"/c/_Paint/A");
@@ -124,7 +125,7 @@ void BM_StoreFive(benchmark::State& state)
         LockStoreForWrite(store, storeLockTimeoutMs, text);
         for (int s = 4; s >= 0; --s)
             StoreThumbnail(store, pngs[s], image, ImageStreamName(folder, 1, name, sizes[s]),
-                           TimeStreamName(folder, 1, name), s == 0, text);
+                           TimeStreamName(folder, 1, name), s == 0, text, within);
         UnlockStore(store);
     }
     CloseThumbnailStore(store);
