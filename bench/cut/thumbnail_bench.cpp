@@ -72,7 +72,7 @@ void BM_LoadAndRenderFive(benchmark::State& state)
         ThumbBmp picture;
         QString text;
         float divisor = 0;
-        picture.Load(text, 1, fos::wpath_class(file.path()), largest, divisor);
+        picture.Load(text, 1, fos::wpath_class(file.path()), File::Bound::usersOwnFile(), largest, divisor);
         CImage bitmaps[5];
         for (int s = 4; s >= 0; --s)
             picture.Render(text, bitmaps[s], divisor, sizes[s], true);
@@ -98,7 +98,7 @@ void renderFive(CImage (&bitmaps)[5])
     ThumbBmp picture;
     QString text;
     float divisor = 0;
-    picture.Load(text, 1, fos::wpath_class(file.path()), largest, divisor);
+    picture.Load(text, 1, fos::wpath_class(file.path()), File::Bound::usersOwnFile(), largest, divisor);
     for (int s = 0; s < 5; ++s)
         picture.Render(text, bitmaps[s], divisor, sizes[s], true);
 }
@@ -114,6 +114,7 @@ void BM_StoreFive(benchmark::State& state)
     ThumbnailStore store;
     QString text;
     OpenThumbnailStore(store, cache, File::Bound::held(cache.parent_path()), true, text);
+    const File::Bound within = File::Bound::held(image.parent_path());
     int n = 0;
     for (auto _ : state) {
         const fos::wpath_class folder(u"/c/_Paint/A");
@@ -124,7 +125,7 @@ void BM_StoreFive(benchmark::State& state)
         LockStoreForWrite(store, storeLockTimeoutMs, text);
         for (int s = 4; s >= 0; --s)
             StoreThumbnail(store, pngs[s], image, ImageStreamName(folder, 1, name, sizes[s]),
-                           TimeStreamName(folder, 1, name), s == 0, text);
+                           TimeStreamName(folder, 1, name), s == 0, text, within);
         UnlockStore(store);
     }
     CloseThumbnailStore(store);

@@ -22,14 +22,15 @@ ThumbBmp::ThumbBmp()
 
 SIMD::Size ThumbBmp::boxOf(const SIMD::Size& largest) { return SIMD::Size(largest.width() * 4, largest.height() * 4); }
 
-bool ThumbBmp::Load(QString& text, int kind, const fos::wpath_class& file, const SIMD::Size& largest, float& divisor)
+bool ThumbBmp::Load(QString& text, int kind, const fos::wpath_class& file, const File::Bound& within,
+                    const SIMD::Size& largest, float& divisor)
 {
     if (kind < 0 || kind > 2) {
         text = QStringLiteral("invalidate type");
         return false;
     }
     return RunInErrorLadder(text, {source, 174, {}, file.toQString()}, [&] {
-        LoadFile(file, kind == 0 ? 8 : 32);
+        LoadFile(file, within, kind == 0 ? 8 : 32);
         if (kind == 0)
             PrepareLine(largest, divisor);
         else if (kind == 1)
@@ -91,14 +92,14 @@ bool ThumbBmp::Render(QString& text, CImage& bitmap, float divisor, const SIMD::
     });
 }
 
-void ThumbBmp::LoadFile(const fos::wpath_class& path, int bits)
+void ThumbBmp::LoadFile(const fos::wpath_class& path, const File::Bound& within, int bits)
 {
     Clear();
     if (bits == 8) {
-        image8.Load(path, nullptr, nullptr);
+        image8.Load(path, within, nullptr, nullptr);
         is8 = true;
     } else {
-        image32.Load(path, nullptr, nullptr);
+        image32.Load(path, within, nullptr, nullptr);
     }
 }
 

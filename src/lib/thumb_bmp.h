@@ -29,8 +29,11 @@ public:
     ThumbBmp(const ThumbBmp&) = delete;
     ThumbBmp& operator=(const ThumbBmp&) = delete;
 
-    // Kind 0 line, 1 paint, 2 cel; any other kind: "invalidate type".
-    bool Load(QString& text, int kind, const fos::wpath_class& file, const SIMD::Size& largest, float& divisor);
+    // Kind 0 line, 1 paint, 2 cel; any other kind: "invalidate type". The
+    // file is read from the held folder within (a cut's own image), never
+    // by its name once more.
+    bool Load(QString& text, int kind, const fos::wpath_class& file, const File::Bound& within,
+              const SIMD::Size& largest, float& divisor);
     // A copy of image, prepared as a cel.
     bool FromImage(QString& text, const ViewBitmap& image, const SIMD::Size& largest, float& divisor);
     // The same from image's own pixels, which this takes: image is left
@@ -40,7 +43,7 @@ public:
     bool Render(QString& text, CImage& bitmap, float divisor, const SIMD::Size& size, bool frame) const;
 
     // 8 loads into image8, anything else into image32.
-    void LoadFile(const fos::wpath_class& path, int bits);
+    void LoadFile(const fos::wpath_class& path, const File::Bound& within, int bits);
     void Clear();
     void CopyFrom(const ThumbBmp& other);
 

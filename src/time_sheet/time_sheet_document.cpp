@@ -475,8 +475,10 @@ bool TimeSheetDocument::OnOpenDocument(const QString& path)
     QString why;
     bool loaded = false;
     filePath_ = file;
+    File::Bound place = File::Bound::none();
     RunInErrorLadder(why, {sourceName, __LINE__, {}, path}, [&] {
-        loaded = sheet_->LoadFile(file, holdPlace());
+        place = holdPlace();
+        loaded = sheet_->LoadFile(file, place);
         if (!loaded)
             throw Property::FormatError(path.toStdString() + ": " + sheet_->loadRefusal());
     });
@@ -488,7 +490,8 @@ bool TimeSheetDocument::OnOpenDocument(const QString& path)
         return false;
     }
     holdLayersCut();
-    const std::int64_t written = fos::last_write_time(file);
+    // The time of the file read, in the place held.
+    const std::int64_t written = File::lastWriteTime(file, place);
     savedTime_ = changeTime_ = written > fileTimeTo1970 ? (written - fileTimeTo1970) / 10000000 : 0;
     savedRevision_ = revision_;
     // A layer that lost its cut folder is mended in the settings dialog

@@ -24,19 +24,25 @@
 #include "common/cut/cut_path.h"
 #include "common/error/error_ids.h"
 #include "common/error/error_msg_dlg.h"
+#include "common/property/main.h"
 #include "common/strings/string_table.h"
+#include "d2d/d2dbmpwnd.h"
 
 #include "afx/doc/doc_manager.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTest>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace Kestrova;
 using namespace Kestrova::FrameTest;
@@ -92,6 +98,7 @@ protected:
     {
         CutPath::beforeOpenDirHook = nullptr;
         OS::testHooks::beforeRead = nullptr;
+        ThumbnailTestHooks::afterRender = nullptr;
         CutData::shiftHeld = [] { return false; };
         if (pane && pane->GetSafeHwnd() != nullHwnd)
             pane->CloseCut();
@@ -398,4 +405,108 @@ TEST_F(CutHold, ACutRefusedInTheOpensLaterStepsIsSaidOnceAtTheOpen)
     if (cutOpen())
         cutData().thumbnail.StopWorker();
     EXPECT_TRUE(swap.otherUnchanged()) << swap.otherListing();
+}
+
+// What the pane shows of a cut whose name is exchanged for a link to an
+// outside copy after its hold is the held cut's: the list names the held
+// folder's drawings, a thumbnail read while the name led elsewhere is the
+// held drawing's or none, and a preview shows the held drawing or nothing.
+// The outside copy's drawings are another size and colour, and it has one
+// drawing more.
+TEST_F(CutHold, ACutExchangedAfterItsHoldShowsTheHeldCutsImages)
+{
+    for (const char* name : {"a0001.png", "a0002.png", "a0009.png"})
+        writeImage(fos::wpath_class(swap.other() + QStringLiteral("/_Line/A/") + QString::fromLatin1(name)), 0, 40, 10,
+                   0xFF000000u);
+    const auto threads = Property::theProp.mainSection.thumbnailThreadCount.get();
+    Property::theProp.mainSection.thumbnailThreadCount.set(1);
+    pane->OpenCut(fos::wpath_class(swap.cut()));
+    settleEvents(20);
+    ASSERT_TRUE(cutOpen());
+    Thumbnail& thumbnail = cutData().thumbnail;
+    thumbnail.ReleaseStore();
+    // The open's job ends with its message, which would stop the next job.
+    settleEvents(10);
+    QFile::remove(swap.cut() + QStringLiteral("/_Thumbnail/96dpi.dat"));
+    const fos::wpath_class folder(swap.cut() + QStringLiteral("/_Line/A"));
+    const auto file = [&](const char* name) { return folder / fos::wpath_class(QString::fromLatin1(name)); };
+    const auto names = [&] {
+        std::set<QString> listed;
+        for (const auto& entry : cutData().images)
+            listed.insert(entry->fileName.toQString());
+        return listed;
+    };
+    ASSERT_EQ(names(), (std::set<QString>{QStringLiteral("a0001.png"), QStringLiteral("a0002.png")}));
+
+    // The first drawing's read finds the outside copy under the cut's
+    // name; the name leads back to the held cut before the store.
+    bool exchanged = false, returned = false;
+    const std::string first = file("a0001.png").native();
+    OS::testHooks::beforeRead = [&](const std::string& path) {
+        if (path == first && !exchanged) {
+            exchanged = true;
+            swap.swapNow();
+        }
+    };
+    ThumbnailTestHooks::afterRender = [&](const fos::wpath_class&) {
+        if (exchanged && !returned) {
+            returned = true;
+            swap.swapNow();
+        }
+    };
+    thumbnail.UpdateCache(0, u"A");
+    QElapsedTimer timer;
+    timer.start();
+    while (thumbnail.hasWorker() && timer.elapsed() < 30000)
+        settleEvents(2);
+    OS::testHooks::beforeRead = nullptr;
+    ThumbnailTestHooks::afterRender = nullptr;
+    Property::theProp.mainSection.thumbnailThreadCount.set(threads);
+    ASSERT_TRUE(exchanged);
+    std::int64_t time = 0;
+    const auto pixels = [](const CImage* image) { return image == nullptr ? QImage() : image->image().copy(); };
+    const QImage shown = pixels(thumbnail.GetThumbnail(folder, 0, 0, u"a0001.png", file("a0001.png"), 0, time));
+    const QImage held = pixels(thumbnail.GetThumbnail(folder, 0, 1, u"a0002.png", file("a0002.png"), 0, time));
+    if (!shown.isNull()) {
+        EXPECT_EQ(shown, held) << "the thumbnail is the held drawing's";
+    }
+
+    // From here on the name leads to the outside copy.
+    if (exchanged == returned)
+        swap.swapNow();
+    cutData().Refresh(true);
+    EXPECT_EQ(names(), (std::set<QString>{QStringLiteral("a0001.png"), QStringLiteral("a0002.png")}))
+        << "the list is the held cut's";
+    D2DBmpWnd preview;
+    ASSERT_TRUE(preview.Create(nullptr, 512));
+    if (preview.ShowImage(file("a0001.png"), SIMD::PointF(-1.0f, -1.0f), 0.0f) && preview.HasImage()) {
+        EXPECT_EQ(preview.viewData.currentSet().width, 16u) << "the preview is the held drawing";
+    }
+    theErrDlg.TakeAllMessages();
+}
+
+// A drawing's lock, its read-only check and its time are taken in the cut
+// held: with the cut's name exchanged for a link to an outside copy after
+// the open, locking the drawing again locks nothing of the copy.
+TEST_F(CutHold, ADrawingLockedAgainAfterTheExchangeLocksNothingOutside)
+{
+    TolmiDocument* document =
+        theApp.OpenImageDocument(fos::wpath_class(swap.cut() + QStringLiteral("/_Line/A/a0001.png")));
+    ASSERT_NE(document, nullptr);
+    ASSERT_TRUE(cutOpen());
+    cutData().thumbnail.StopWorker();
+    const std::int64_t time = document->currentSet().changeTime;
+    swap.swapNow();
+    document->currentSet().LockFile();
+    const QByteArray outside = QFile::encodeName(swap.other() + QStringLiteral("/_Line/A/a0001.png"));
+    const int fd = ::open(outside.constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(fd, F_OFD_GETLK, &lock), 0);
+    ::close(fd);
+    EXPECT_EQ(lock.l_type, F_UNLCK) << "the outside copy's drawing is locked";
+    EXPECT_EQ(document->currentSet().FileTime(), time) << "the time is the held drawing's";
+    theErrDlg.TakeAllMessages();
 }

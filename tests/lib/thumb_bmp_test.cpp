@@ -27,7 +27,8 @@ TEST(ThumbBmp, LinePictureBecomesItsCoverageWithAFrame)
     ThumbBmp picture;
     QString text;
     float divisor = 0;
-    ASSERT_TRUE(picture.Load(text, 0, cut.line("a0001.png"), largest, divisor)) << text.toStdString();
+    ASSERT_TRUE(picture.Load(text, 0, cut.line("a0001.png"), File::Bound::usersOwnFile(), largest, divisor))
+        << text.toStdString();
     EXPECT_TRUE(picture.is8);
     EXPECT_FLOAT_EQ(divisor, 0.6f);
     EXPECT_EQ(picture.Width(), 640);
@@ -62,7 +63,8 @@ TEST(ThumbBmp, PaintDivisorFollowsPureColoursAndCelsStayAsTheyAre)
         ThumbBmp picture;
         QString text;
         float divisor = 0;
-        ASSERT_TRUE(picture.Load(text, c.kind, c.file, largest, divisor)) << text.toStdString();
+        ASSERT_TRUE(picture.Load(text, c.kind, c.file, File::Bound::usersOwnFile(), largest, divisor))
+            << text.toStdString();
         EXPECT_FLOAT_EQ(divisor, c.divisor);
         EXPECT_EQ(picture.Width(), c.width);
         EXPECT_EQ(picture.Height(), c.height);
@@ -71,7 +73,7 @@ TEST(ThumbBmp, PaintDivisorFollowsPureColoursAndCelsStayAsTheyAre)
     ThumbBmp cel;
     QString text;
     float divisor = 0;
-    ASSERT_TRUE(cel.Load(text, 2, cut.cel("c.png"), largest, divisor));
+    ASSERT_TRUE(cel.Load(text, 2, cut.cel("c.png"), File::Bound::usersOwnFile(), largest, divisor));
     CImage bitmap;
     ASSERT_TRUE(cel.Render(text, bitmap, divisor, SIMD::Size(32, 18), false));
     EXPECT_EQ(pixelAt(bitmap, 0, 0), 0u);
@@ -123,15 +125,16 @@ TEST(ThumbBmp, Failures)
     CImage bitmap;
     EXPECT_FALSE(picture.Render(text, bitmap, 1.0f, SIMD::Size(32, 18), true));
     EXPECT_EQ(text, QStringLiteral("IsNull()"));
-    EXPECT_FALSE(picture.Load(text, 3, cut.line("x.png"), largest, divisor));
+    EXPECT_FALSE(picture.Load(text, 3, cut.line("x.png"), File::Bound::usersOwnFile(), largest, divisor));
     EXPECT_EQ(text, QStringLiteral("invalidate type"));
     text.clear();
-    EXPECT_FALSE(picture.Load(text, 0, cut.line("missing.png"), largest, divisor));
+    EXPECT_FALSE(picture.Load(text, 0, cut.line("missing.png"), File::Bound::usersOwnFile(), largest, divisor));
     EXPECT_TRUE(text.contains(QStringLiteral("missing.png"))) << text.toStdString();
     // A sliver keeps one pixel across.
     Kestrova::Test::writeImage(cut.cel("sliver.png"), 3, 4000, 1, 0xFF000000);
     text.clear();
-    ASSERT_TRUE(picture.Load(text, 2, cut.cel("sliver.png"), largest, divisor)) << text.toStdString();
+    ASSERT_TRUE(picture.Load(text, 2, cut.cel("sliver.png"), File::Bound::usersOwnFile(), largest, divisor))
+        << text.toStdString();
     EXPECT_EQ(picture.Height(), 1);
     EXPECT_EQ(picture.Fit(SIMD::Size(32, 18)).height(), 1);
 }

@@ -144,6 +144,32 @@ bool CFile::OpenWithin(const QString& path, const Kestrova::OS::Bound& within, u
     return os == 0;
 }
 
+bool CFile::OpenReadWithin(const QString& path, const Kestrova::OS::Bound& within, unsigned openFlags,
+                           CFileException* error)
+{
+    if (isOpen())
+        Abort();
+    written_ = false;
+    writtenEnd_ = 0;
+    int os = 0;
+    if (accessFlags(openFlags) != O_RDONLY || (openFlags & modeCreate)) {
+        os = EINVAL;
+    } else {
+        try {
+            Kestrova::OS::ReadFile file(Kestrova::OS::Text::encodeFileName(path).toStdString(), within);
+            os = take(file.release(), path, openFlags);
+        } catch (const Kestrova::OS::FileError& e) {
+            os = e.error();
+        }
+    }
+    if (os != 0 && error) {
+        error->m_cause = os == EAGAIN ? CFileException::sharingViolation : CFileException::OsErrorToException(os);
+        error->m_lOsError = os;
+        error->m_strFileName = path;
+    }
+    return os == 0;
+}
+
 int CFile::take(int fd, const QString& path, unsigned openFlags)
 {
     const int access = accessFlags(openFlags);

@@ -71,6 +71,12 @@ public:
     // outside within too (EXDEV). Modes and share modes as Open's.
     bool OpenWithin(const QString& path, const Kestrova::OS::Bound& within, unsigned openFlags,
                     CFileException* error = nullptr);
+    // Open for reading a file inside a held folder (a cut's drawing held
+    // open, its share mode kept as Open keeps it): read from the folder
+    // held (OS::ReadFile with within), no link on the way nor in the file's
+    // place, refused (ESTALE) once the folder's name leads elsewhere.
+    bool OpenReadWithin(const QString& path, const Kestrova::OS::Bound& within, unsigned openFlags,
+                        CFileException* error = nullptr);
     // Reads up to count bytes; fewer only at the end of the file.
     virtual unsigned Read(void* buffer, unsigned count);
     virtual void Write(const void* buffer, unsigned count);

@@ -4,7 +4,9 @@
 // paint, TIFF under cel), every folder opened once. A refresh reads it once
 // and hands it to each part that would otherwise walk the trees again (the
 // counts, the shown folder's files, the thumbnail update, the build
-// settings); it is a snapshot, read anew by the next refresh.
+// settings); it is a snapshot, read anew by the next refresh. A held cut
+// is read from its hold (CutPath's listings), so the snapshot is the held
+// folder's.
 #pragma once
 
 #include "common/cut/cut_path.h"

@@ -46,6 +46,35 @@ bool isOwnFolder(const wpath_class& folder)
     return !folder.empty() && ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// The path lies in the held cut folder, where it is read from the hold; a
+// name climbing out of it (a cel name with "..") is read as named, and the
+// callers refuse it.
+bool readsHeld(const File::Bound& bound, const wpath_class& path)
+{
+    if (!bound.isHeld())
+        return false;
+    const std::filesystem::path relative =
+        path.path().lexically_normal().lexically_relative(std::filesystem::path(bound.folder()).lexically_normal());
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+// A file's status, from the hold where it lies in the held cut, else as
+// named.
+bool statAsHeld(const File::Bound& bound, const wpath_class& path, struct stat& st)
+{
+    return readsHeld(bound, path) ? OS::statWithin(path.native(), bound, st) : ::stat(path.c_str(), &st) == 0;
+}
+
+// A folder of the cut's own, taken from the held cut folder where it is
+// held (no link followed), whatever the cut's name leads to now.
+bool isOwnFolder(const wpath_class& folder, const File::Bound& bound)
+{
+    if (!readsHeld(bound, folder))
+        return isOwnFolder(folder);
+    struct stat st {};
+    return !folder.empty() && OS::statWithin(folder.native(), bound, st) && S_ISDIR(st.st_mode);
+}
+
 // A link that leads to a folder.
 bool isLinkedFolder(const wpath_class& path)
 {
@@ -323,18 +352,21 @@ bool CutPath::enumSubDir(Tree t, NameSet& subs, PathSet* linked) const
     if (!isValid())
         return false;
     const wpath_class tree = treeDir(t);
-    if (!isOwnFolder(tree)) {
+    if (!isOwnFolder(tree, bound_)) {
         if (linked && isLinkedFolder(tree))
             linked->insert(tree);
         return false;
     }
     File::PathSet folders;
+    const bool held = readsHeld(bound_, tree);
     if (linked) {
         File::PathSet links;
-        File::findFolder(folders, tree / wpath_class("*"), links);
+        File::findFolder(folders, tree / wpath_class("*"), links, held ? &bound_ : nullptr);
         for (const wpath_class& link : links)
             if (isCelFolderName(link.filename()))
                 linked->insert(link);
+    } else if (held) {
+        File::findFolder(folders, tree / wpath_class("*"), bound_);
     } else {
         File::findFolder(folders, tree / wpath_class("*"));
     }
@@ -431,10 +463,14 @@ wpath_class CutPath::toCellPath(const wpath_class& image) { return toKindPath(im
 
 bool CutPath::enumFiles(Tree t, const wpath_class& sub, PathSet* paths, NameSet* names) const
 {
-    if (!isValid() || sub.empty() || !isOwnFolder(treeDir(t)) || !isOwnFolder(treeDir(t) / sub))
+    if (!isValid() || sub.empty() || !isOwnFolder(treeDir(t), bound_) || !isOwnFolder(treeDir(t) / sub, bound_))
         return false;
     File::PathSet files;
-    File::findFile(files, treeDir(t) / sub / wpath_class(t == Tree::Cell ? "*.tif" : "*.png"));
+    const wpath_class pattern = treeDir(t) / sub / wpath_class(t == Tree::Cell ? "*.tif" : "*.png");
+    if (readsHeld(bound_, pattern.parent_path()))
+        File::findFile(files, pattern, bound_);
+    else
+        File::findFile(files, pattern);
     for (const wpath_class& f : files) {
         if (paths)
             paths->insert(f);
@@ -609,7 +645,7 @@ bool CutPath::isReadOnly(const wpath_class& sub, const wpath_class& name) const
     bool any = false;
     for (const wpath_class& f : {linePath(sub, name), paintPath(sub, name)}) {
         struct stat st {};
-        if (::stat(f.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        if (f.empty() || !statAsHeld(bound_, f, st) || !S_ISREG(st.st_mode))
             continue;
         if (st.st_mode & S_IWUSR)
             return false;
@@ -622,8 +658,8 @@ bool CutPath::isReadOnly(const wpath_class& sub, const wpath_class& name, const 
                          std::int64_t& imageTime) const
 {
     struct stat shown {};
-    const bool read = !image.empty() && ::stat(image.c_str(), &shown) == 0;
-    imageTime = read ? fos::file_time(shown.st_mtim.tv_sec, shown.st_mtim.tv_nsec) : 0;
+    const bool read = !image.empty() && statAsHeld(bound_, image, shown);
+    imageTime = read ? fos::file_time(shown) : 0;
     // The image first: a writable one answers alone.
     wpath_class pair[2] = {linePath(sub, name), paintPath(sub, name)};
     if (pair[1] == image)
@@ -631,7 +667,7 @@ bool CutPath::isReadOnly(const wpath_class& sub, const wpath_class& name, const 
     bool any = false;
     for (const wpath_class& f : pair) {
         struct stat st {};
-        if (f == image ? !read : ::stat(f.c_str(), &st) != 0)
+        if (f == image ? !read : !statAsHeld(bound_, f, st))
             continue;
         if (f == image)
             st = shown;

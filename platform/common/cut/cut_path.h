@@ -18,8 +18,10 @@
 // The listings (cel folders, images) never enter a link: a tree or a cel
 // folder that is a link to a folder lists nothing, so that what a delete, a
 // move or a copy takes from them lies in the cut; linkedFolders names what
-// they leave out. A link in the place of a version-3 folder is no version-3
-// folder.
+// they leave out. A held cut's listings, its cel folders' checks and its
+// read-only checks are read from the folder held (File::findFile with the
+// bound, OS::statWithin), whatever the cut's name leads to now. A link in the place of a version-3 folder is no
+// version-3 folder.
 #pragma once
 
 #include "common/file/file.h"

@@ -9,13 +9,27 @@ namespace Kestrova::File {
 
 namespace {
 
+std::string writeErrorText(const OS::FileError& cause)
+{
+    if (cause.error() != ESTALE)
+        return cause.what();
+    const std::string reason = errorReason(ESTALE).toStdString();
+    return cause.path().empty() ? reason : cause.path() + ": " + reason;
+}
+
+} // namespace
+
+WriteError::WriteError(const OS::FileError& cause) : std::runtime_error(writeErrorText(cause)), error_(cause.error()) {}
+
+namespace {
+
 template <class Step>
 void asWriteError(Step step)
 {
     try {
         step();
     } catch (const OS::FileError& e) {
-        throw WriteError(e.what());
+        throw WriteError(e);
     }
 }
 

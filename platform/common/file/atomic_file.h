@@ -22,9 +22,18 @@
 namespace Kestrova::File {
 
 // A failed create, write or commit; what() names the file and the cause.
+// Made from the file module's error, it keeps its errno and path, and a
+// change refused because its folder was moved or replaced says so in the
+// user's words (File::errorReason), as every box says it.
 class WriteError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    explicit WriteError(const OS::FileError& cause);
+    // The errno of the failing call; 0 when made from a text alone.
+    int error() const { return error_; }
+
+private:
+    int error_ = 0;
 };
 
 class AtomicFile {

@@ -128,10 +128,12 @@ void reportNonUtf8Name(const std::string& folder, const std::string& name)
 
 enum class Want { Any, Files, Folders };
 
-// Lists the entries of pattern's folder whose names match its last part;
-// with Want::Folders, onLink is given the links to folders it leaves out.
+// Lists the entries of pattern's folder whose names match its last part.
+// With a held folder as within, the folder is the held one's (opened from
+// it down, no link followed on the way). With Want::Folders, onLink is
+// given the links to folders it leaves out.
 template <typename Visit, typename OnLink = std::nullptr_t>
-bool scan(const wpath_class& pattern, Want want, Visit visit, OnLink onLink = nullptr)
+bool scan(const wpath_class& pattern, Want want, Visit visit, const Bound* within = nullptr, OnLink onLink = nullptr)
 {
     if (pattern.empty())
         return false;
@@ -141,7 +143,25 @@ bool scan(const wpath_class& pattern, Want want, Visit visit, OnLink onLink = nu
         folder = ".";
     // "*.*" takes names without a dot as well.
     const bool all = mask == "*.*" || mask == "*";
-    DIR* dir = ::opendir(folder.c_str());
+    const bool held = within != nullptr && !within->isUsersOwnFile();
+    DIR* dir = nullptr;
+    if (held) {
+        int fd = -1;
+        try {
+            fd = OS::openFolderItselfWithin(folder, *within);
+        } catch (const OS::FileError& e) {
+            errno = e.error();
+            return false;
+        }
+        dir = ::fdopendir(fd);
+        if (!dir) {
+            const int e = errno;
+            ::close(fd);
+            errno = e;
+        }
+    } else {
+        dir = ::opendir(folder.c_str());
+    }
     if (!dir)
         return false;
     bool any = false;
@@ -398,7 +418,8 @@ namespace {
 
 // Full paths of the names, sorted first so the set takes them in order;
 // with linked, the links to folders too.
-bool findPaths(PathSet& found, const wpath_class& pattern, Want want, PathSet* linked = nullptr)
+bool findPaths(PathSet& found, const wpath_class& pattern, Want want, const Bound* within = nullptr,
+               PathSet* linked = nullptr)
 {
     const std::string folder = pattern.parent_path().native();
     const auto fullPath = [&](const std::string& name) {
@@ -412,9 +433,9 @@ bool findPaths(PathSet& found, const wpath_class& pattern, Want want, PathSet* l
     };
     std::vector<wpath_class> paths;
     const auto visit = [&](const std::string& name) { paths.push_back(fullPath(name)); };
-    const bool any = linked
-                         ? scan(pattern, want, visit, [&](const std::string& name) { linked->insert(fullPath(name)); })
-                         : scan(pattern, want, visit);
+    const bool any =
+        linked ? scan(pattern, want, visit, within, [&](const std::string& name) { linked->insert(fullPath(name)); })
+               : scan(pattern, want, visit, within);
     std::sort(paths.begin(), paths.end());
     for (wpath_class& p : paths)
         found.emplace_hint(found.end(), std::move(p));
@@ -427,9 +448,19 @@ bool findFile(PathSet& found, const wpath_class& pattern) { return findPaths(fou
 
 bool findFolder(PathSet& found, const wpath_class& pattern) { return findPaths(found, pattern, Want::Folders); }
 
-bool findFolder(PathSet& found, const wpath_class& pattern, PathSet& linked)
+bool findFolder(PathSet& found, const wpath_class& pattern, PathSet& linked, const Bound* within)
 {
-    return findPaths(found, pattern, Want::Folders, &linked);
+    return findPaths(found, pattern, Want::Folders, within, &linked);
+}
+
+bool findFile(PathSet& found, const wpath_class& pattern, const Bound& within)
+{
+    return findPaths(found, pattern, Want::Files, &within);
+}
+
+bool findFolder(PathSet& found, const wpath_class& pattern, const Bound& within)
+{
+    return findPaths(found, pattern, Want::Folders, &within);
 }
 
 bool findFileNames(std::set<fos::wpath_string>& names, const wpath_class& pattern)
@@ -999,6 +1030,20 @@ bool isReadOnly(const wpath_class& path)
 {
     struct stat st {};
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && !(st.st_mode & S_IWUSR);
+}
+
+bool isReadOnly(const wpath_class& path, const Bound& within)
+{
+    struct stat st {};
+    return !path.empty() && OS::statWithin(path.native(), within, st) && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR);
+}
+
+std::int64_t lastWriteTime(const wpath_class& path, const Bound& within)
+{
+    struct stat st {};
+    if (path.empty() || !OS::statWithin(path.native(), within, st))
+        return 0;
+    return fos::file_time(st);
 }
 
 bool setReadOnly(const wpath_class& path, bool readOnly, const Bound& within)

@@ -63,8 +63,15 @@ bool existsFile(const fos::wpath_class& pattern);
 bool findFile(PathSet& found, const fos::wpath_class& pattern);
 bool findFolder(PathSet& found, const fos::wpath_class& pattern);
 // And the full paths of the matching links to folders, which it leaves
-// out, into linked: one reading of the folder for both.
-bool findFolder(PathSet& found, const fos::wpath_class& pattern, PathSet& linked);
+// out, into linked: one reading of the folder for both; with within, the
+// folder is listed from that hold as below.
+bool findFolder(PathSet& found, const fos::wpath_class& pattern, PathSet& linked, const Bound* within = nullptr);
+// The same in a held folder's tree (within): the folder listed is the one
+// reached from the held folder down (OS::openFolderItselfWithin, no link
+// followed on the way), whatever its name leads to now. With usersOwnFile,
+// as above.
+bool findFile(PathSet& found, const fos::wpath_class& pattern, const Bound& within);
+bool findFolder(PathSet& found, const fos::wpath_class& pattern, const Bound& within);
 // Adds the names of the matching files.
 bool findFileNames(std::set<fos::wpath_string>& names, const fos::wpath_class& pattern);
 // The file whose name has the same text around its last run of digits and
@@ -138,6 +145,12 @@ bool deleteFile(const fos::wpath_class& path, const Bound& within);
 // and a file with other names (EMLINK; another name may be a file outside
 // the cut) are left as they are.
 bool isReadOnly(const fos::wpath_class& path);
+// The same for a regular file below within, taken from the held folder
+// (OS::statWithin: no link followed, a link is not read-only).
+bool isReadOnly(const fos::wpath_class& path, const Bound& within);
+// The last write time (as fos::last_write_time) of the entry at path below
+// within, from the held folder (OS::statWithin); 0 when it cannot be read.
+std::int64_t lastWriteTime(const fos::wpath_class& path, const Bound& within);
 bool setReadOnly(const fos::wpath_class& path, bool readOnly, const Bound& within);
 
 // Whether a part of the path (its file name or a folder's) is longer than

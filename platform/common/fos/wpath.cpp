@@ -153,17 +153,17 @@ bool exists(const wpath_class& p) { return exists(status(p)); }
 bool is_regular(const wpath_class& p) { return is_regular(status(p)); }
 bool is_directory(const wpath_class& p) { return is_directory(status(p)); }
 
+std::int64_t file_time(const struct stat& status)
+{
+    return (std::int64_t(status.st_mtim.tv_sec) + kEpochDifference) * 10'000'000 + status.st_mtim.tv_nsec / 100;
+}
+
 std::int64_t last_write_time(const wpath_class& p)
 {
     struct stat st {};
     if (p.empty() || ::stat(p.c_str(), &st) != 0)
         return 0;
-    return file_time(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
-}
-
-std::int64_t file_time(std::int64_t seconds, long nanoseconds)
-{
-    return (seconds + kEpochDifference) * 10'000'000 + nanoseconds / 100;
+    return file_time(st);
 }
 
 const wpath_class& initial_path()

@@ -10,6 +10,8 @@
 // text form (enumerations still skip such names, see File).
 #pragma once
 
+#include <sys/stat.h>
+
 #include <QString>
 
 #include <compare>
@@ -122,8 +124,8 @@ bool is_directory(const wpath_class& p);
 // The last write time as 100 ns steps since 1601-01-01 UTC (0 when the
 // path cannot be read); it changes whenever the file is written.
 std::int64_t last_write_time(const wpath_class& p);
-// The same steps of a time a stat gave (st_mtim).
-std::int64_t file_time(std::int64_t seconds, long nanoseconds);
+// The same time of a status already taken.
+std::int64_t file_time(const struct stat& status);
 
 // The working folder when the program started.
 const wpath_class& initial_path();

@@ -141,7 +141,7 @@ SettingsStoreINI::SettingsStoreINI(const fos::wpath_class& path, Mode mode, cons
         try {
             ::close(OS::openFolderWithin(path_.native(), within));
         } catch (const OS::FileError& e) {
-            throw File::WriteError(e.what());
+            throw File::WriteError(e);
         }
         struct stat st {};
         if (::lstat(path_.path().c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {

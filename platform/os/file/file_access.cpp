@@ -532,6 +532,42 @@ int openFolderWithin(const std::string& path, const Bound& within)
     return openTreeWithin(std::filesystem::path(path).lexically_normal().parent_path(), within, path, false);
 }
 
+int openFolderItselfWithin(const std::string& folder, const Bound& within)
+{
+    return openTreeWithin(std::filesystem::path(folder).lexically_normal(), within, folder, false);
+}
+
+bool statWithin(const std::string& path, const Bound& within, struct stat& status)
+{
+    namespace fs = std::filesystem;
+    if (within.isUsersOwnFile())
+        return ::stat(path.c_str(), &status) == 0;
+    if (!within.isHeld() || path.empty()) {
+        errno = EINVAL;
+        return false;
+    }
+    fs::path normal = fs::path(path).lexically_normal();
+    if (normal.has_parent_path() && normal.filename().empty())
+        normal = normal.parent_path();
+    fs::path root = fs::path(within.folder()).lexically_normal();
+    if (root.has_parent_path() && root.filename().empty())
+        root = root.parent_path();
+    int folder = -1;
+    try {
+        folder = normal.lexically_relative(root) == "." ? within.open(path) : openFolderWithin(normal.native(), within);
+    } catch (const FileError& e) {
+        errno = e.error();
+        return false;
+    }
+    const bool itself = normal.lexically_relative(root) == ".";
+    const int done =
+        itself ? ::fstat(folder, &status) : ::fstatat(folder, normal.filename().c_str(), &status, AT_SYMLINK_NOFOLLOW);
+    const int e = errno;
+    ::close(folder);
+    errno = e;
+    return done == 0;
+}
+
 void confirmHeldFolder(int folder, const std::string& path, const Bound& within)
 {
     if (testHooks::beforeChange)

@@ -163,6 +163,21 @@ private:
 // when one is missing, EINVAL for an empty bound.
 int openFolderWithin(const std::string& path, const Bound& within);
 
+// A descriptor (O_RDONLY | O_DIRECTORY) of folder itself, at or below
+// within, opened from within down as openFolderWithin opens a file's
+// folder; the caller closes it. Throws FileError naming folder.
+int openFolderItselfWithin(const std::string& folder, const Bound& within);
+
+// The status of the entry at path, taken in its folder opened from within
+// down (openFolderWithin) and never through a link, not even in the
+// entry's own place (a link answers as a link); within's own folder
+// answers the held folder's status. With usersOwnFile, path as named
+// (stat). What is read is the held folder's, whatever its name leads to
+// now: the reads of a listing show the folder held. false with errno set
+// (ENOENT, ELOOP for a linked folder on the way, EXDEV outside within,
+// EINVAL for an empty bound).
+bool statWithin(const std::string& path, const Bound& within, struct stat& status);
+
 // Between the check and the change: runs testHooks::beforeChange, then
 // throws FileError (ESTALE) when within's name no longer leads to the
 // folder it holds, and opens path's folder from within once more and

@@ -112,6 +112,8 @@ public:
     // then is read from nowhere. A file that is not the set's own is read
     // as named.
     File::Bound ReadBound() const;
+    // The file's last write time, read as ReadBound reads the file.
+    std::int64_t FileTime() const;
     // The bound a file of the set is written within: the set's own hold
     // for a file of its cut's trees, else DrawingFileBound.
     File::Bound FileBound(const fos::wpath_class& target) const;

@@ -45,6 +45,12 @@ File::Bound D2DViewBitmap::ReadBound() const
     return placeUnheld_ ? File::Bound::none() : File::Bound::usersOwnFile();
 }
 
+std::int64_t D2DViewBitmap::FileTime() const
+{
+    const File::Bound within = ReadBound();
+    return within.isHeld() ? File::lastWriteTime(path, within) : fos::last_write_time(path);
+}
+
 File::Bound D2DViewBitmap::FileBound(const fos::wpath_class& target) const
 {
     const fos::wpath_class cut = CutPath::treeFileCutDir(target);
@@ -86,7 +92,12 @@ bool D2DViewBitmap::LockFile()
         if (!keepsLock())
             return false;
         CFileException error;
-        if (lockFile.Open(path.toQString(), CFile::modeRead | CFile::shareDenyWrite, &error))
+        // The lock is taken on the held cut's file, not on what the name
+        // leads to now.
+        const File::Bound within = ReadBound();
+        const unsigned mode = CFile::modeRead | CFile::shareDenyWrite;
+        if (within.isHeld() ? lockFile.OpenReadWithin(path.toQString(), within, mode, &error)
+                            : lockFile.Open(path.toQString(), mode, &error))
             return true;
         readOnly = true;
     }
@@ -194,7 +205,7 @@ bool D2DViewBitmap::LoadFile()
         whiteIsTransparent = option.whiteToTransparent;
         setMaskModeOfKind();
         LockFile();
-        changeTime = savedTime = fos::last_write_time(path);
+        changeTime = savedTime = FileTime();
         takeSize();
         editable = !readOnly;
         CheckPastable();
@@ -278,7 +289,7 @@ bool D2DViewBitmap::Save()
     });
     const bool saved = written && errorText.isEmpty();
     if (saved) {
-        changeTime = savedTime = fos::last_write_time(path);
+        changeTime = savedTime = FileTime();
         UpdateModifiedFlags();
     } else {
         theErrDlg.Append(IDS_OP_VIEW_IMAGE_SAVE, errorText);

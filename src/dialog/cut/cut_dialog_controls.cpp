@@ -6,6 +6,7 @@
 #include "common/property/main.h"
 #include "common/strings/text.h"
 #include "d2d/d2dbmpwnd.h"
+#include "d2d/d2dresource/d2dviewbitmap.h"
 #include "frame_window/mainframe.h"
 #include "resource_ids.h"
 
@@ -126,7 +127,9 @@ void UpdateCutPreview(ListCtrl& targets, D2DBmpWnd& preview, bool clearWhenNone)
         return;
     WaitCursor wait;
     const fos::wpath_class path(targets.GetItemText(selected, 0));
-    if (!path.empty() && fos::is_regular(path))
+    // The cut's file as held, as the preview reads it.
+    struct stat status {};
+    if (!path.empty() && OS::statWithin(path.native(), DrawingFileBound(path), status) && S_ISREG(status.st_mode))
         preview.ShowImage(path, SIMD::PointF(-1.0f, -1.0f), 0.0f);
 }
 

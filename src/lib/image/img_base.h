@@ -128,6 +128,10 @@ public:
     // the file's bitmap source. A load that fails after Create leaves no
     // image, and the option and transparentColor as they were.
     void Load(const fos::wpath_class& loadPath, ImgOption* option, const GUID* pixelFormat);
+    // The same for a file below a held folder (a cut's image): checked and
+    // read from the folder held (File::statWithin, WIC::GetFileInfo with
+    // within), never through a link and never by the name once more.
+    void Load(const fos::wpath_class& loadPath, const File::Bound& within, ImgOption* option, const GUID* pixelFormat);
     void LoadBitmapSource(IWICBitmapSource* source, ImgOption* option, const GUID* pixelFormat);
     // A packed 32-bit DIB; a header not to trust: "!dib.IsValid".
     void LoadDIB(HGLOBAL* hDIB) requires is32;
@@ -307,6 +311,9 @@ private:
     }
     // Rebuilds the whole mask when a colour set changed; answers changed.
     bool rebuildWhen(bool changed);
+    // Load's checks and read: by the name, or from the held folder within.
+    void loadFrom(const fos::wpath_class& loadPath, const File::Bound* within, ImgOption* option,
+                  const GUID* pixelFormat);
     void copyPixelsIn(IWICBitmapSource* source, ImgOption& option, const GUID* pixelFormat, bool hasAlpha);
     bool regionFromBands(CRgn& out, const SIMD::Raster::RegionRectBands& bands) requires is32;
 };

@@ -45,26 +45,44 @@ void copyWhole(IWICBitmapSource* source, const GUID& format, Source& image, IWIC
 IMG_BASE_TEMPLATE
 void IMG_BASE::Load(const fos::wpath_class& loadPath, ImgOption* option, const GUID* pixelFormat)
 {
+    loadFrom(loadPath, nullptr, option, pixelFormat);
+}
+
+IMG_BASE_TEMPLATE
+void IMG_BASE::Load(const fos::wpath_class& loadPath, const File::Bound& within, ImgOption* option,
+                    const GUID* pixelFormat)
+{
+    loadFrom(loadPath, &within, option, pixelFormat);
+}
+
+IMG_BASE_TEMPLATE
+void IMG_BASE::loadFrom(const fos::wpath_class& loadPath, const File::Bound* within, ImgOption* option,
+                        const GUID* pixelFormat)
+{
     ImageError::inErrorFrame(frameName, [&] {
         if (loadPath.empty()) {
             theErrDlg.Append(ImageError::imageFailureId, to_wstring(textNoPath));
             throw std::invalid_argument("path.empty");
         }
-        const fos::file_status status = fos::status(loadPath);
-        if (!fos::exists(status)) {
+        struct stat st {};
+        const bool found = within ? OS::statWithin(loadPath.native(), *within, st) : ::stat(loadPath.c_str(), &st) == 0;
+        if (!found) {
             theErrDlg.Append(ImageError::imageFailureId, QString(loadPath.string()) + "\n" + to_wstring(textMissing));
             throw std::invalid_argument("!exists(path)");
         }
-        if (!fos::is_regular(status)) {
+        if (!S_ISREG(st.st_mode)) {
             theErrDlg.Append(ImageError::imageFailureId,
                              QString(loadPath.string()) + "\n" + to_wstring(textNotRegular));
             throw std::invalid_argument("!is_regular(path)");
         }
         WIC::Data data;
-        if (option)
-            WIC::GetFileInfo(data, loadPath, option->frameIndex, option->vendor, option->factory);
+        const std::uint32_t frame = option ? option->frameIndex : 0;
+        const GUID* vendor = option ? option->vendor : nullptr;
+        IWICImagingFactory* factory = option ? option->factory : nullptr;
+        if (within)
+            WIC::GetFileInfo(data, loadPath, *within, frame, vendor, factory);
         else
-            WIC::GetFileInfo(data, loadPath, 0, nullptr, nullptr);
+            WIC::GetFileInfo(data, loadPath, frame, vendor, factory);
         LoadBitmapSource(data.source.get(), option, pixelFormat);
     });
 }
@@ -167,6 +185,10 @@ void IMG_BASE::LoadDIB(HGLOBAL* hDIB) requires is32
 template void IMG_BASE8::Load(const fos::wpath_class&, ImgOption*, const GUID*);
 template void IMG_BASE8::LoadBitmapSource(IWICBitmapSource*, ImgOption*, const GUID*);
 template void IMG_BASE32::Load(const fos::wpath_class&, ImgOption*, const GUID*);
+template void IMG_BASE8::Load(const fos::wpath_class&, const File::Bound&, ImgOption*, const GUID*);
+template void IMG_BASE32::Load(const fos::wpath_class&, const File::Bound&, ImgOption*, const GUID*);
+template void IMG_BASE8::loadFrom(const fos::wpath_class&, const File::Bound*, ImgOption*, const GUID*);
+template void IMG_BASE32::loadFrom(const fos::wpath_class&, const File::Bound*, ImgOption*, const GUID*);
 template void IMG_BASE32::LoadBitmapSource(IWICBitmapSource*, ImgOption*, const GUID*);
 template void IMG_BASE32::LoadDIB(HGLOBAL*);
 template void IMG_BASE8::copyPixelsIn(IWICBitmapSource*, ImgOption&, const GUID*, bool);

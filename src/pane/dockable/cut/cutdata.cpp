@@ -605,7 +605,7 @@ bool CutData::Refresh(bool force)
         const fos::wpath_class sub = section->currentSubFolder.get();
         if (!force && !subFolders.empty() && !currentFolder.empty() && !sub.empty() &&
             last.cutFolder == cutPath->dir() && kind == last.kind && last.subFolder == sub &&
-            fos::last_write_time(currentFolder) == last.writeTime) {
+            FileTime(currentFolder) == last.writeTime) {
             result = DropStaleGroup();
             return;
         }
@@ -623,7 +623,7 @@ bool CutData::Refresh(bool force)
         last.cutFolder = cutPath->dir();
         last.kind = shownKind;
         last.subFolder = shownSub;
-        last.writeTime = fos::last_write_time(currentFolder);
+        last.writeTime = FileTime(currentFolder);
         if (files.empty()) {
             ClearImages();
             result = true;
@@ -1194,6 +1194,11 @@ SIMD::Size CutData::GetCellSize() const
 {
     const SIMD::Size& size = thumbnail.sizes()[std::size_t(std::clamp(section->thumbnailSize.get(), 0, 4))];
     return SIMD::Size(size.width() + cellPadding.width(), size.height() + cellPadding.height());
+}
+
+std::int64_t CutData::FileTime(const fos::wpath_class& path) const
+{
+    return cutPath != nullptr && cutPath->isValid() ? File::lastWriteTime(path, cutPath->bound()) : 0;
 }
 
 const CImage* CutData::GetThumbnailImage(std::int32_t position, std::int64_t& time)

@@ -128,6 +128,9 @@ public:
     // The cached thumbnail of a row and the file time it was made from;
     // nullptr past the end, without a thumbnail window or not cached.
     const CImage* GetThumbnailImage(std::int32_t position, std::int64_t& time);
+    // The last write time of a file of the cut (fos::last_write_time's
+    // form), from the cut folder held; 0 when unknown or without a cut.
+    std::int64_t FileTime(const fos::wpath_class& path) const;
     std::int32_t GetFolderFileCount(const fos::wpath_class& subFolder) const;
     void SetImageKind(int kind);
     // True when the value differed.

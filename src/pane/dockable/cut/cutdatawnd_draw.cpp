@@ -134,7 +134,7 @@ bool CutDataWnd::DrawRow(QPainter& painter, const QRect& rect, int item, bool ho
         // Thumbnail over its backdrop.
         std::int64_t time = 0;
         const CImage* image = model_->GetThumbnailImage(cel, time);
-        bool current = image && !image->IsNull() && time == fos::last_write_time(entry.path);
+        bool current = image && !image->IsNull() && time == model_->FileTime(entry.path);
         if (image && !image->IsNull()) {
             const QImage& picture = image->image();
             const QRect at(box.left() + (box.width() - picture.width()) / 2,

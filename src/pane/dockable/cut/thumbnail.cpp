@@ -179,13 +179,13 @@ void Thumbnail::UpdateCache(int kind, const fos::wpath_class& subFolder, const C
                     const fos::wpath_class file = folder / name;
                     const QString timeStream = TimeStreamName(folder, k, name);
                     if (!taken.insert(OS::CompoundFile::nameKey(timeStream.toStdU16String())).second) {
-                        failed_[file] = fos::last_write_time(file);
+                        failed_[file] = File::lastWriteTime(file, cutBound_);
                         continue;
                     }
                     const auto failed = failed_.find(file);
-                    if (failed != failed_.end() && failed->second == fos::last_write_time(file))
+                    if (failed != failed_.end() && failed->second == File::lastWriteTime(file, cutBound_))
                         continue;
-                    if (NeedsThumbnail(store, file, timeStream, dropped)) {
+                    if (NeedsThumbnail(store, file, timeStream, dropped, cutBound_)) {
                         todo[folder].insert(name);
                         todoKinds[folder] = k;
                     }
@@ -274,14 +274,14 @@ void Thumbnail::endJobHold(ThumbnailStore& store, bool again)
 
 void Thumbnail::markFailed(const fos::wpath_class& path)
 {
-    const std::int64_t time = fos::last_write_time(path);
+    const std::int64_t time = File::lastWriteTime(path, cutBound_);
     std::lock_guard lock(mutex_);
     failed_[path] = time;
 }
 
 bool Thumbnail::HasFailed(const fos::wpath_class& path) const
 {
-    const std::int64_t time = fos::last_write_time(path);
+    const std::int64_t time = File::lastWriteTime(path, cutBound_);
     std::lock_guard lock(mutex_);
     const auto found = failed_.find(path);
     return found != failed_.end() && found->second == time;
@@ -377,7 +377,9 @@ void Thumbnail::ProcessBucket(ThumbnailStore& store, FolderFiles& bucket, std::s
             if (at->second.empty())
                 bucket.erase(at);
             const fos::wpath_class file = folder / name;
-            if (!fos::is_regular(file))
+            // The held cut's file, whatever its name leads to now.
+            struct stat status {};
+            if (!OS::statWithin(file.native(), cutBound_, status) || !S_ISREG(status.st_mode))
                 continue;
             const auto known = kinds.find(folder);
             const int kind = known != kinds.end() ? known->second : KindOfFolder(folder);
@@ -387,7 +389,7 @@ void Thumbnail::ProcessBucket(ThumbnailStore& store, FolderFiles& bucket, std::s
                 float divisor = 1.0f;
                 std::array<CImage, 5> bitmaps;
                 std::array<ThumbnailPng, 5> pngs;
-                if (picture.Load(fileText, kind, file, sizes_[4], divisor)) {
+                if (picture.Load(fileText, kind, file, cutBound_, sizes_[4], divisor)) {
                     for (int s = 4; s >= 0; --s)
                         if (!picture.Render(fileText, bitmaps[std::size_t(s)], divisor, sizes_[std::size_t(s)], true) ||
                             !EncodeThumbnail(bitmaps[std::size_t(s)], pngs[std::size_t(s)], fileText))
@@ -408,7 +410,7 @@ void Thumbnail::ProcessBucket(ThumbnailStore& store, FolderFiles& bucket, std::s
                 for (int s = 4; s >= 0; --s) {
                     const SIMD::Size& size = sizes_[std::size_t(s)];
                     if (!StoreThumbnail(store, pngs[std::size_t(s)], file, ImageStreamName(folder, kind, name, size),
-                                        TimeStreamName(folder, kind, name), s == 0, fileText))
+                                        TimeStreamName(folder, kind, name), s == 0, fileText, cutBound_))
                         break;
                 }
                 UnlockStore(store);
@@ -476,7 +478,7 @@ const CImage* Thumbnail::GetThumbnail(const fos::wpath_class& folder, int kind, 
             return;
         const std::int32_t index = *at;
         ThumbnailSlot& slot = slots[std::size_t(index)];
-        if (slot.name == fileName && !slot.bitmap.IsNull() && slot.time == fos::last_write_time(path)) {
+        if (slot.name == fileName && !slot.bitmap.IsNull() && slot.time == File::lastWriteTime(path, cutBound_)) {
             order.erase(at);
             order.push_front(index);
             time = slot.time;

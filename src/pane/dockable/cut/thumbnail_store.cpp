@@ -187,14 +187,15 @@ bool WriteThumbnailTime(ThumbnailStore& store, const QString& stream, std::int64
 }
 
 bool StoreThumbnail(ThumbnailStore& store, const ThumbnailPng& png, const fos::wpath_class& file,
-                    const QString& imageStream, const QString& timeStream, bool writeTime, QString& text)
+                    const QString& imageStream, const QString& timeStream, bool writeTime, QString& text,
+                    const File::Bound& within)
 {
     const int before = int(text.size());
     RunInErrorLadder(text, {source, 386, {}, file.toQString()}, [&] {
         if (!LockStoreForWrite(store, storeLockTimeoutMs, text))
             return;
         if (WriteThumbnailImage(store, imageStream, png, text) && writeTime)
-            WriteThumbnailTime(store, timeStream, fos::last_write_time(file), text);
+            WriteThumbnailTime(store, timeStream, File::lastWriteTime(file, within), text);
         UnlockStore(store);
     });
     return int(text.size()) == before;
@@ -226,10 +227,11 @@ bool PruneThumbnailStore(ThumbnailStore& store, const FolderFiles& files, const 
     return true;
 }
 
-bool NeedsThumbnail(ThumbnailStore& store, const fos::wpath_class& file, const QString& timeStream, QString& text)
+bool NeedsThumbnail(ThumbnailStore& store, const fos::wpath_class& file, const QString& timeStream, QString& text,
+                    const File::Bound& within)
 {
     std::int64_t time = 0;
-    return !(ReadThumbnailTime(store, timeStream, time, text) && time == fos::last_write_time(file));
+    return !(ReadThumbnailTime(store, timeStream, time, text) && time == File::lastWriteTime(file, within));
 }
 
 } // namespace Kestrova

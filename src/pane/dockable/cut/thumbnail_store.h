@@ -76,14 +76,18 @@ bool ReadThumbnailTime(ThumbnailStore& store, const QString& stream, std::int64_
 bool EncodeThumbnail(const CImage& bitmap, ThumbnailPng& png, QString& text);
 bool WriteThumbnailImage(ThumbnailStore& store, const QString& stream, const ThumbnailPng& png, QString& text);
 bool WriteThumbnailTime(ThumbnailStore& store, const QString& stream, std::int64_t time, QString& text);
-// Under the writer lock: the image, then (when asked) the file's time.
+// Under the writer lock: the image, then (when asked) the file's time. The
+// file's time is read in the cut folder held (within), as the image was.
 bool StoreThumbnail(ThumbnailStore& store, const ThumbnailPng& png, const fos::wpath_class& file,
-                    const QString& imageStream, const QString& timeStream, bool writeTime, QString& text);
+                    const QString& imageStream, const QString& timeStream, bool writeTime, QString& text,
+                    const File::Bound& within);
 // Destroys every stream that is none of the six of a listed file at sizes;
 // nothing when the lock stays busy, and then false.
 bool PruneThumbnailStore(ThumbnailStore& store, const FolderFiles& files, const FolderKinds& kinds,
                          const ThumbnailSizes& sizes, QString& text);
-// The file's time stream is missing, short or differs from its time.
-bool NeedsThumbnail(ThumbnailStore& store, const fos::wpath_class& file, const QString& timeStream, QString& text);
+// The file's time stream is missing, short or differs from its time (read
+// as StoreThumbnail reads it).
+bool NeedsThumbnail(ThumbnailStore& store, const fos::wpath_class& file, const QString& timeStream, QString& text,
+                    const File::Bound& within);
 
 } // namespace Kestrova

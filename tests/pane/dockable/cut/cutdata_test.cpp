@@ -811,7 +811,7 @@ TEST(CutData, NoJobFollowsTheCutFoldersNameToAnotherFolder)
                  text = File::errorReason(errno);
              else if (OpenThumbnailStore(store, cache, data.cutPath->bound(), true, text)) {
                  StoreThumbnail(store, png, in(s, "_Paint/A/a0001.png"), QStringLiteral("PaA"), QStringLiteral("PaAt"),
-                                true, text);
+                                true, text, data.cutPath->bound());
                  CloseThumbnailStore(store);
              }
              EXPECT_TRUE(text.contains(QStringLiteral("moved or replaced")) ||

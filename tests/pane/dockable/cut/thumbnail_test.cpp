@@ -117,21 +117,22 @@ TEST(ThumbnailStore, StoreReadPruneAndTheIndependentReader)
     Kestrova::Test::CutFixture fixture;
     const fos::wpath_class file = fixture.line("a0001.png"), cache = fixture.other("96dpi.dat");
     Kestrova::Test::writeImage(file, 0, 8, 8, 0xFF000000);
+    const File::Bound within = File::Bound::held(file.parent_path());
     ThumbnailStore store;
     QString text;
     ASSERT_TRUE(OpenThumbnailStore(store, cache, File::Bound::held(cache.parent_path()), true, text))
         << text.toStdString();
     const QString timeStream = QStringLiteral("LiAa0001.png");
-    EXPECT_TRUE(NeedsThumbnail(store, file, timeStream, text));
+    EXPECT_TRUE(NeedsThumbnail(store, file, timeStream, text, within));
     CImage bitmap;
     solidBitmap(bitmap, 32, 18, 0x80402010);
     ThumbnailPng png;
     ASSERT_TRUE(EncodeThumbnail(bitmap, png, text));
-    ASSERT_TRUE(StoreThumbnail(store, png, file, timeStream + QStringLiteral("3218"), timeStream, true, text))
+    ASSERT_TRUE(StoreThumbnail(store, png, file, timeStream + QStringLiteral("3218"), timeStream, true, text, within))
         << text.toStdString();
     ASSERT_TRUE(StoreThumbnail(store, png, fixture.line("gone.png"), QStringLiteral("LiAgone.png3218"),
-                               QStringLiteral("LiAgone.png"), false, text));
-    EXPECT_FALSE(NeedsThumbnail(store, file, timeStream, text));
+                               QStringLiteral("LiAgone.png"), false, text, within));
+    EXPECT_FALSE(NeedsThumbnail(store, file, timeStream, text, within));
     CImage back;
     ASSERT_TRUE(ReadThumbnailImage(store, timeStream + QStringLiteral("3218"), SIMD::Size(32, 18), back, text));
     EXPECT_EQ(back.image(), bitmap.image());
@@ -148,7 +149,7 @@ TEST(ThumbnailStore, StoreReadPruneAndTheIndependentReader)
     EXPECT_EQ(time, 0);
     // The file rewritten: stale again.
     ASSERT_TRUE(Kestrova::Test::setLastWriteTime(file, fos::last_write_time(file) + 10000000));
-    EXPECT_TRUE(NeedsThumbnail(store, file, timeStream, text));
+    EXPECT_TRUE(NeedsThumbnail(store, file, timeStream, text, within));
 
     // Pruning keeps the streams of present files only.
     const fos::wpath_class folder = file.parent_path();
@@ -183,6 +184,7 @@ TEST(ThumbnailStore, AnotherProgramsLockTimesAStoreOutAndSkipsPruning)
     Kestrova::Test::CutFixture fixture;
     const fos::wpath_class file = fixture.line("a0001.png"), cache = fixture.other("96dpi.dat");
     Kestrova::Test::writeImage(file, 0, 8, 8, 0xFF000000);
+    const File::Bound within = File::Bound::held(file.parent_path());
     ThumbnailStore store;
     QString text;
     ASSERT_TRUE(OpenThumbnailStore(store, cache, File::Bound::held(cache.parent_path()), true, text));
@@ -190,11 +192,13 @@ TEST(ThumbnailStore, AnotherProgramsLockTimesAStoreOutAndSkipsPruning)
     solidBitmap(smallBitmap, 4, 4, 0);
     ThumbnailPng small;
     ASSERT_TRUE(EncodeThumbnail(smallBitmap, small, text));
-    ASSERT_TRUE(StoreThumbnail(store, small, file, QStringLiteral("old"), QStringLiteral("oldtime"), true, text));
+    ASSERT_TRUE(
+        StoreThumbnail(store, small, file, QStringLiteral("old"), QStringLiteral("oldtime"), true, text, within));
     {
         HeldLock lock(cache.native());
         ASSERT_TRUE(lock.held());
-        EXPECT_FALSE(StoreThumbnail(store, small, file, QStringLiteral("new"), QStringLiteral("newtime"), true, text));
+        EXPECT_FALSE(
+            StoreThumbnail(store, small, file, QStringLiteral("new"), QStringLiteral("newtime"), true, text, within));
         EXPECT_FALSE(text.isEmpty());
         EXPECT_FALSE(PruneThumbnailStore(store, {}, {}, {}, text)) << "skipped";
     }

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <fstream>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,6 +68,46 @@ TEST(AtomicFile, FailuresNameTheFile)
         FAIL() << "no error";
     } catch (const WriteError& e) {
         EXPECT_NE(std::string(e.what()).find("/nonexistent-folder/x.ini"), std::string::npos) << e.what();
+    }
+}
+
+// A write refused in a held folder keeps its errno and says why as every
+// box says it: a folder moved or replaced meanwhile in the user's words,
+// a link in the way as the file module put it.
+TEST(AtomicFile, ARefusedWriteSaysItsReasonInTheUsersWords)
+{
+    QTemporaryDir dir;
+    const std::string cut = dir.filePath(QStringLiteral("cut")).toStdString();
+    const std::string outside = dir.filePath(QStringLiteral("outside")).toStdString();
+    for (const std::string& folder : {cut, outside, cut + "/_Line"})
+        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    ASSERT_EQ(::symlink(outside.c_str(), (cut + "/_Paint").c_str()), 0);
+    const Kestrova::File::Bound held = Kestrova::OS::Bound::held(cut);
+    const struct {
+        std::string target;
+        bool exchange; // the cut's name exchanged for a link before the commit
+        int error;
+        std::string shown;
+    } cases[] = {
+        {cut + "/_Paint/a.ini", false, ELOOP, cut + "/_Paint/a.ini: its folder " + cut + "/_Paint is a symbolic link"},
+        {cut + "/_Line/a.ini", true, ESTALE, cut + "/_Line/a.ini: " + errorReason(ESTALE).toStdString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        try {
+            AtomicFile file(c.target, held);
+            file.write("x", 1);
+            if (c.exchange) {
+                const std::string moved = cut + ".moved";
+                ASSERT_EQ(::symlink(outside.c_str(), moved.c_str()), 0);
+                ASSERT_EQ(::renameat2(AT_FDCWD, cut.c_str(), AT_FDCWD, moved.c_str(), RENAME_EXCHANGE), 0);
+            }
+            file.commit();
+            ADD_FAILURE() << "written";
+        } catch (const WriteError& e) {
+            EXPECT_EQ(e.error(), c.error) << e.what();
+            EXPECT_EQ(e.what(), c.shown);
+        }
     }
 }
 

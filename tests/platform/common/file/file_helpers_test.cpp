@@ -206,6 +206,57 @@ TEST(FileFind, NumberedNeighboursUnderAPattern)
     EXPECT_TRUE(File::findPreviousFile(f / "a002.png", u"*.tif").empty());
 }
 
+// A listing, a status and a write time taken within a held folder are the
+// held folder's, also once its name was exchanged for a link to an outside
+// copy; a link in a folder's place is not entered, and one in a file's
+// place answers its own status.
+TEST(FileFind, WithinAHeldFolderTheHeldFolderIsRead)
+{
+    Folder f;
+    for (const char* base : {"cut", "outside"}) {
+        ASSERT_TRUE(File::makeFolder(f / base / wpath_class("_Line/A"), File::Bound::usersOwnFile()));
+        writeFile(f / base / wpath_class("_Line/A/a0001.png"), base);
+    }
+    writeFile(f / "outside/_Line/A/a0009.png", "outside");
+    ASSERT_TRUE(File::makeFolder(f / "outside/_Line/B", File::Bound::usersOwnFile()));
+    ASSERT_EQ(::symlink((f / "outside/_Line/A/a0009.png").c_str(), (f / "cut/_Line/A/a0008.png").c_str()), 0);
+    ASSERT_EQ(::symlink((f / "outside/_Line/B").c_str(), (f / "cut/_Line/C").c_str()), 0);
+    ASSERT_TRUE(File::setReadOnly(f / "outside/_Line/A/a0001.png", true, File::Bound::usersOwnFile()));
+    const File::Bound held = File::Bound::held(f / "cut");
+    const std::int64_t heldTime = fos::last_write_time(f / "cut/_Line/A/a0001.png");
+    const struct timespec old[2] = {{1000, 0}, {1000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (f / "outside/_Line/A/a0001.png").c_str(), old, 0), 0);
+    const wpath_class moved = f / "cut.moved";
+    ASSERT_EQ(::symlink((f / "outside").c_str(), moved.c_str()), 0);
+    for (const bool exchanged : {false, true}) {
+        SCOPED_TRACE(exchanged ? "exchanged" : "in place");
+        if (exchanged) {
+            ASSERT_EQ(::renameat2(AT_FDCWD, (f / "cut").c_str(), AT_FDCWD, moved.c_str(), RENAME_EXCHANGE), 0);
+        }
+        File::PathSet files, folders;
+        File::findFile(files, f / "cut/_Line/A/*.png", held);
+        File::findFolder(folders, f / "cut/_Line/*", held);
+        EXPECT_EQ(names(files), (std::vector<std::string>{"a0001.png", "a0008.png"}));
+        EXPECT_EQ(names(folders), (std::vector<std::string>{"A"}));
+        EXPECT_FALSE(File::isReadOnly(f / "cut/_Line/A/a0001.png", held));
+        EXPECT_EQ(File::lastWriteTime(f / "cut/_Line/A/a0001.png", held), heldTime);
+        struct stat st {};
+        EXPECT_TRUE(OS::statWithin((f / "cut").native(), held, st) && S_ISDIR(st.st_mode));
+        EXPECT_TRUE(OS::statWithin((f / "cut/_Line/A/a0008.png").native(), held, st) && S_ISLNK(st.st_mode));
+        errno = 0;
+        EXPECT_FALSE(OS::statWithin((f / "cut/_Line/C/x.png").native(), held, st));
+        EXPECT_EQ(errno, ELOOP);
+        EXPECT_FALSE(OS::statWithin((f / "outside/_Line/A/a0001.png").native(), held, st));
+        EXPECT_EQ(errno, EXDEV);
+    }
+    errno = 0;
+    struct stat st {};
+    EXPECT_FALSE(OS::statWithin((f / "cut/_Line/A/a0001.png").native(), File::Bound::none(), st));
+    EXPECT_EQ(errno, EINVAL);
+    File::PathSet none;
+    EXPECT_FALSE(File::findFile(none, f / "cut/_Line/A/*.png", File::Bound::none()));
+}
+
 TEST(FileFolder, MakeRemoveCheck)
 {
     Folder f;
