@@ -5271,8 +5271,10 @@ protected:
     }
     // The bands the drop place showed (marks) lie where the drop left the
     // other panes of the dropped pane's column below their floors, one for
-    // each of them, a group with its tab strip.
-    void markedTheCollapsed(QDockWidget* dropped, const std::vector<QRect>& marks, const char* when) const
+    // each of them, a group with its tab strip, each edge within slack
+    // pixels.
+    void markedTheCollapsed(QDockWidget* dropped, const std::vector<QRect>& marks, const char* when,
+                            int slack = 0) const
     {
         std::vector<QRect> collapsed;
         std::string which;
@@ -5290,23 +5292,24 @@ protected:
         std::string shown;
         for (const QRect& mark : marks)
             shown += " " + std::to_string(mark.height()) + " at " + std::to_string(mark.y());
-        EXPECT_EQ(marks, collapsed) << when << ": below their floors:" << which << "; marked:" << shown;
+        const auto near = [slack](const QRect& a, const QRect& b) {
+            return std::abs(a.left() - b.left()) <= slack && std::abs(a.top() - b.top()) <= slack &&
+                   std::abs(a.right() - b.right()) <= slack && std::abs(a.bottom() - b.bottom()) <= slack;
+        };
+        EXPECT_TRUE(marks.size() == collapsed.size() && std::equal(marks.begin(), marks.end(), collapsed.begin(), near))
+            << when << ": below their floors:" << which << "; marked:" << shown;
     }
     // A drag let go where a drop place showed: the pane docked there (a
     // tab dropped into a group of a side column, its group with its strip),
     // and the bands beside the place marked the panes the drop left below
-    // their floors. A group that stays one (its caption dragged) is not
-    // checked here.
-    void droppedAsShown(QDockWidget* dock, const QList<QDockWidget*>& groupBefore, const QRect& shown,
-                        const std::vector<QRect>& marks, const std::string& when) const
+    // their floors (where marks are given), each edge within slack pixels.
+    void droppedAsShown(QDockWidget* dock, const QRect& shown, const std::optional<std::vector<QRect>>& marks,
+                        const std::string& when, int slack = 0) const
     {
-        if (shown.isEmpty() || dock->isFloating() || main()->dockWidgetArea(dock) == Qt::NoDockWidgetArea)
-            return;
-        const auto sorted = [](QList<QDockWidget*> docks) {
-            std::sort(docks.begin(), docks.end());
-            return docks;
-        };
-        if (!groupBefore.isEmpty() && sorted(main()->tabifiedDockWidgets(dock)) == sorted(groupBefore))
+        // A pane that ends as a tab behind another is out of the window:
+        // it has no place of its own to compare.
+        if (shown.isEmpty() || dock->isFloating() || main()->dockWidgetArea(dock) == Qt::NoDockWidgetArea ||
+            !main()->rect().intersects(dock->geometry()))
             return;
         const Qt::DockWidgetArea area = main()->dockWidgetArea(dock);
         if (main()->tabifiedDockWidgets(dock).isEmpty()) {
@@ -5325,7 +5328,8 @@ protected:
             EXPECT_NEAR(group.right(), shown.right(), separator) << what;
             EXPECT_NEAR(group.bottom(), shown.bottom(), separator) << what;
         }
-        markedTheCollapsed(dock, marks, when.c_str());
+        if (marks)
+            markedTheCollapsed(dock, *marks, when.c_str(), slack);
     }
     // What the user can drag: every shown pane that is docked in front or
     // floating.
@@ -5449,9 +5453,16 @@ protected:
                 when += "the caption of " + dock->windowTitle().toStdString() + " dragged";
                 const QPoint from = dock->mapToGlobal(QPoint(std::min(40, dock->width() / 2), captionHeight(dock) / 2));
                 std::vector<QRect> marks;
-                const QList<QDockWidget*> group = main()->tabifiedDockWidgets(dock);
+                const bool grouped = !main()->tabifiedDockWidgets(dock).isEmpty();
+                const auto before = places();
                 const QRect shown = press(dock, from, main()->mapToGlobal(anywhere), false, &marks);
-                droppedAsShown(dock, group, shown, marks, when);
+                // A group's caption moves the group, whose place is its
+                // front pane's; let go over its own place, nothing moved and
+                // nothing is marked. The marks are checked within a pixel,
+                // which a column's share of the side's width may round by.
+                if (!grouped || main()->tabifiedDockWidgets(dock).isEmpty())
+                    droppedAsShown(dock, shown, places() != before ? marks : std::optional<std::vector<QRect>>(), when,
+                                   1);
             } else if (kind < 38) {
                 std::vector<std::pair<QTabBar*, int>> tabs;
                 for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
@@ -5725,7 +5736,7 @@ TEST_P(DockSequence, DropsOnFivePanesAtTheRightMeetTheFloorsBeforeTheDropsShare)
         grab(name("five-right-floors"));
         ASSERT_FALSE(shown.isEmpty()) << c.what << ": no drop place";
         ASSERT_FALSE(dragged->isFloating()) << c.what;
-        droppedAsShown(dragged, {}, shown, marks, c.what);
+        droppedAsShown(dragged, shown, marks, c.what);
         holds(c.what);
         openFirstRow();
         Kestrova::Test::settleEvents(30);
