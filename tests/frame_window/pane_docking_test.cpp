@@ -5151,7 +5151,9 @@ TEST_P(DockedSizes, AFrameClosedOverASeparatorLetsItGoWhileItsPanesStand)
 // closed, a restart from the saved layout and a start at another size.
 // After every step: no pane of a side column is below its floor while
 // another holds more than it shows; every pane's widgets lie inside its
-// content or are hidden; a drop took the place shown; Escape left every
+// content or are hidden; a drop took the place shown (a tab drop, its
+// group's place), whose bands marked every other pane of its column the
+// drop left below its floor, and none more; Escape left every
 // pane where it was; every floating pane lies on its screen; a restart at
 // the same size gives each pane its height within 4 px. A failure names
 // the seed and the step (CELVANE_DOCK_SEED runs one seed again).
@@ -5283,8 +5285,10 @@ protected:
     }
     // The bands the drop place showed (marks) lie where the drop left the
     // other panes of the dropped pane's column below their floors, one for
-    // each of them, a group with its tab strip.
-    void markedTheCollapsed(QDockWidget* dropped, const std::vector<QRect>& marks, const char* when) const
+    // each of them, a group with its tab strip, each edge within slack
+    // pixels.
+    void markedTheCollapsed(QDockWidget* dropped, const std::vector<QRect>& marks, const char* when,
+                            int slack = 0) const
     {
         std::vector<QRect> collapsed;
         std::string which;
@@ -5302,7 +5306,44 @@ protected:
         std::string shown;
         for (const QRect& mark : marks)
             shown += " " + std::to_string(mark.height()) + " at " + std::to_string(mark.y());
-        EXPECT_EQ(marks, collapsed) << when << ": below their floors:" << which << "; marked:" << shown;
+        const auto near = [slack](const QRect& a, const QRect& b) {
+            return std::abs(a.left() - b.left()) <= slack && std::abs(a.top() - b.top()) <= slack &&
+                   std::abs(a.right() - b.right()) <= slack && std::abs(a.bottom() - b.bottom()) <= slack;
+        };
+        EXPECT_TRUE(marks.size() == collapsed.size() && std::equal(marks.begin(), marks.end(), collapsed.begin(), near))
+            << when << ": below their floors:" << which << "; marked:" << shown;
+    }
+    // A drag let go where a drop place showed: the pane docked there (a
+    // tab dropped into a group of a side column, its group with its strip),
+    // and the bands beside the place marked the panes the drop left below
+    // their floors (where marks are given), each edge within slack pixels.
+    void droppedAsShown(QDockWidget* dock, const QRect& shown, const std::optional<std::vector<QRect>>& marks,
+                        const std::string& when, int slack = 0) const
+    {
+        // A pane that ends as a tab behind another is out of the window:
+        // it has no place of its own to compare.
+        if (shown.isEmpty() || dock->isFloating() || main()->dockWidgetArea(dock) == Qt::NoDockWidgetArea ||
+            !main()->rect().intersects(dock->geometry()))
+            return;
+        const Qt::DockWidgetArea area = main()->dockWidgetArea(dock);
+        if (main()->tabifiedDockWidgets(dock).isEmpty()) {
+            tookPlace(dock, shown, when.c_str());
+        } else if (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea) {
+            const QTabBar* bar = stripOf(dock);
+            const QRect group = bar ? dock->geometry().united(bar->geometry()) : dock->geometry();
+            const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
+            const std::string what = when + ": the group " + std::to_string(group.width()) + " x " +
+                                     std::to_string(group.height()) + " at " + std::to_string(group.x()) + "," +
+                                     std::to_string(group.y()) + ", shown " + std::to_string(shown.width()) + " x " +
+                                     std::to_string(shown.height()) + " at " + std::to_string(shown.x()) + "," +
+                                     std::to_string(shown.y());
+            EXPECT_NEAR(group.left(), shown.left(), separator) << what;
+            EXPECT_NEAR(group.top(), shown.top(), separator) << what;
+            EXPECT_NEAR(group.right(), shown.right(), separator) << what;
+            EXPECT_NEAR(group.bottom(), shown.bottom(), separator) << what;
+        }
+        if (marks)
+            markedTheCollapsed(dock, *marks, when.c_str(), slack);
     }
     // What the user can drag: every shown pane that is docked in front or
     // floating.
@@ -5328,8 +5369,9 @@ protected:
         return out;
     }
     // A press, moves and (unless escaped) a release, the events going to
-    // the window pressed in; the place shown at the last move.
-    QRect press(QWidget* in, QPoint from, QPoint to, bool escape)
+    // the window pressed in; the place shown at the last move (and the
+    // bands shown beside it, into marks).
+    QRect press(QWidget* in, QPoint from, QPoint to, bool escape, std::vector<QRect>* marks = nullptr)
     {
         QWindow* window = in->window()->windowHandle();
         if (!window)
@@ -5342,6 +5384,8 @@ protected:
         for (int step = 1; step <= 6; ++step)
             send(from + (to - from) * step / 6, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
         const QRect shown = dropPlace();
+        if (marks)
+            *marks = collapsedMarks();
         if (escape) {
             for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
                 QWindowSystemInterface::handleKeyEvent(window, type, Qt::Key_Escape, Qt::NoModifier);
@@ -5422,10 +5466,17 @@ protected:
                 QDockWidget* dock = docks[std::size_t(pick(0, int(docks.size()) - 1))];
                 when += "the caption of " + dock->windowTitle().toStdString() + " dragged";
                 const QPoint from = dock->mapToGlobal(QPoint(std::min(40, dock->width() / 2), captionHeight(dock) / 2));
-                const QRect shown = press(dock, from, main()->mapToGlobal(anywhere), false);
-                if (!shown.isEmpty() && !dock->isFloating() && main()->tabifiedDockWidgets(dock).isEmpty() &&
-                    main()->dockWidgetArea(dock) != Qt::NoDockWidgetArea)
-                    tookPlace(dock, shown, when.c_str());
+                std::vector<QRect> marks;
+                const bool grouped = !main()->tabifiedDockWidgets(dock).isEmpty();
+                const auto before = places();
+                const QRect shown = press(dock, from, main()->mapToGlobal(anywhere), false, &marks);
+                // A group's caption moves the group, whose place is its
+                // front pane's; let go over its own place, nothing moved and
+                // nothing is marked. The marks are checked within a pixel,
+                // which a column's share of the side's width may round by.
+                if (!grouped || main()->tabifiedDockWidgets(dock).isEmpty())
+                    droppedAsShown(dock, shown, places() != before ? marks : std::optional<std::vector<QRect>>(), when,
+                                   1);
             } else if (kind < 38) {
                 std::vector<std::pair<QTabBar*, int>> tabs;
                 for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
@@ -5627,7 +5678,8 @@ TEST_P(DockSequence, FivePanesAtTheRightKeepTheirRowsOverDropsAnImageAndARestart
 // a drop chose, so no pane is below its floor while another stands above
 // its own, with no image open or a paint image open after the drop, and
 // the dropped pane takes the place its drop showed, a caption alone where
-// that is what the drop gives it.
+// that is what the drop gives it (a drop on a caption, its group's place),
+// the panes it leaves below their floors marked.
 TEST_P(DockSequence, DropsOnFivePanesAtTheRightMeetTheFloorsBeforeTheDropsShare)
 {
     // Under the caption (a drop on it makes a group).
@@ -5639,10 +5691,17 @@ TEST_P(DockSequence, DropsOnFivePanesAtTheRightMeetTheFloorsBeforeTheDropsShare)
         const QRect aimed = dock->geometry();
         return QPoint(aimed.center().x(), aimed.bottom() - aimed.height() / 4);
     };
+    // On the caption (a drop there makes a group).
+    const auto caption = [](QDockWidget* dock) {
+        const QRect aimed = dock->geometry();
+        return QPoint(aimed.center().x(), aimed.top() + captionHeight(dock) / 2);
+    };
     const struct {
         const char* what;
         std::function<QDockWidget*()> dragged;
         std::function<QPoint()> at;
+        bool least = false;       // three bottom lines made, the window as low as it goes
+        bool pickerFirst = false; // the picker dropped on the build pane first, dragged or not
     } cases[] = {
         {"the picker dropped on the build pane's lower half", [&] { return picker(); },
          [&] { return lowerHalf(build()); }},
@@ -5652,6 +5711,17 @@ TEST_P(DockSequence, DropsOnFivePanesAtTheRightMeetTheFloorsBeforeTheDropsShare)
          [&] { return lowerHalf(cutDock()); }},
         {"the fifth palette dropped on the cut pane's lower half", [&] { return palette(); },
          [&] { return lowerHalf(cutDock()); }},
+        // The picker holds the height its drop beside the build pane chose,
+        // which it gives up as a tab: the group keeps its tabs' choices.
+        {"the picker dropped on the navigator's caption", [&] { return picker(); },
+         [&] { return caption(navigator()); }, false, true},
+        {"the picker dropped on the fifth palette's caption", [&] { return picker(); },
+         [&] { return caption(palette()); }, false, true},
+        // Under three bottom lines in a window at its least the column holds
+        // no more than its captions: the group's strip takes its room from
+        // the lines.
+        {"the picker dropped on the navigator's caption under three bottom lines in a window at its least",
+         [&] { return picker(); }, [&] { return caption(navigator()); }, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -5659,10 +5729,14 @@ TEST_P(DockSequence, DropsOnFivePanesAtTheRightMeetTheFloorsBeforeTheDropsShare)
         firstStart();
         if (HasFatalFailure())
             return;
-        if (c.dragged() != picker()) {
+        if (c.dragged() != picker() || c.pickerFirst) {
             dropThePickerOnTheBuildPane();
             Kestrova::Test::settleEvents(30);
             ASSERT_EQ(main()->dockWidgetArea(picker()), Qt::RightDockWidgetArea);
+        }
+        if (c.least) {
+            threeBottomLines();
+            lowerToItsLeast();
         }
         QDockWidget* dragged = c.dragged();
         QRect shown;
@@ -5676,8 +5750,7 @@ TEST_P(DockSequence, DropsOnFivePanesAtTheRightMeetTheFloorsBeforeTheDropsShare)
         grab(name("five-right-floors"));
         ASSERT_FALSE(shown.isEmpty()) << c.what << ": no drop place";
         ASSERT_FALSE(dragged->isFloating()) << c.what;
-        tookPlace(dragged, shown, c.what);
-        markedTheCollapsed(dragged, marks, c.what);
+        droppedAsShown(dragged, shown, marks, c.what);
         holds(c.what);
         openFirstRow();
         Kestrova::Test::settleEvents(30);

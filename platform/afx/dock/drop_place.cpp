@@ -1741,10 +1741,23 @@ std::optional<QRect> tabDropPlace(QMainWindow* main, const CDockablePane& droppe
         joined.strip = newStripHeight(main, aimed);
     joined.tabs.emplace_back(own, const_cast<CDockablePane*>(&dropped));
     joined.front = own;
+    // The drop clears the height chosen for the dropped pane (DockAt): the
+    // group keeps the choices of the tabs it had.
     for (ColumnSlot& slot : after.entries)
-        slot.item = slotItem(slot, [&](const CDockablePane& tab) { return itemAtWidth(tab, width); });
+        slot.item = slotItem(slot, [&](const CDockablePane& tab) {
+            ColumnItem item = itemAtWidth(tab, width);
+            if (&tab == &dropped)
+                item.chosen = 0;
+            return item;
+        });
     const std::vector<ColumnItem> items = itemsOf(after);
-    const std::vector<int> heights = ColumnLayout::Solve(after.room, items);
+    // Where the column's captions do not fit in its room, the lines at the
+    // top and bottom give way to them (fitLinesToWindow): each item keeps
+    // its caption, the group its strip too.
+    int captions = 0;
+    for (const ColumnItem& item : items)
+        captions += item.caption;
+    const std::vector<int> heights = ColumnLayout::Solve(std::max(after.room, captions), items);
     int top = after.top;
     for (std::size_t i = 0; i < site; ++i)
         top += heights[i] + separator;
