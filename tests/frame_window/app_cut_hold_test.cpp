@@ -18,6 +18,7 @@
 #include "support/cut_swap.h"
 #include "support/event_pump.h"
 #include "support/image_set_fixture.h"
+#include "support/list_clicks.h"
 #include "support/window_manager.h"
 
 #include "common/cut/cell_data.h"
@@ -51,21 +52,6 @@ using namespace Kestrova::Test;
 namespace {
 
 constexpr UINT appExit = 57665; // File > 終了
-
-// A click on the check box of a list's row, as the user ticks it.
-void tickRow(ListCtrl& list, int row)
-{
-    QAbstractItemView* view = list.view();
-    QStyleOptionViewItem option;
-    option.initFrom(view);
-    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-    option.rect = view->visualRect(view->model()->index(row, 0));
-    option.text = list.GetItemText(row, 0);
-    const QPoint at = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view).center();
-    QCursor::setPos(view->viewport()->mapToGlobal(at));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    settleEvents(1);
-}
 
 class CutHold : public FrameFixture {
 protected:
@@ -357,7 +343,8 @@ TEST_F(CutHold, ARefusedDeleteIsSaidOnceAndOneCloseEndsTheProgram)
         shown = true;
         ASSERT_TRUE(waitUntilManaged(d.widget()));
         ASSERT_GE(d.celNameList->GetItemCount(), 1);
-        tickRow(*d.celNameList, 0);
+        clickBox(*d.celNameList, 0);
+        settleEvents(1);
         CWnd* start = d.GetDlgItem(IDOK);
         ASSERT_NE(start, nullptr);
         QTest::mouseClick(start->widget(), Qt::LeftButton);

@@ -84,16 +84,25 @@ CFile::~CFile()
         Abort();
 }
 
+namespace {
+
+// An open's outcome: true for 0, else false with error (when given) saying
+// why, a lock held elsewhere as a sharing violation.
+bool opened(int os, const QString& path, CFileException* error)
+{
+    if (os != 0 && error) {
+        error->m_cause = os == EAGAIN ? CFileException::sharingViolation : CFileException::OsErrorToException(os);
+        error->m_lOsError = os;
+        error->m_strFileName = path;
+    }
+    return os == 0;
+}
+
+} // namespace
+
 bool CFile::Open(const QString& path, unsigned openFlags, CFileException* error)
 {
-    auto fail = [&](int os) {
-        if (error) {
-            error->m_cause = os == EAGAIN ? CFileException::sharingViolation : CFileException::OsErrorToException(os);
-            error->m_lOsError = os;
-            error->m_strFileName = path;
-        }
-        return false;
-    };
+    auto fail = [&](int os) { return opened(os, path, error); };
     if (isOpen())
         Abort();
     written_ = false;
@@ -136,12 +145,7 @@ bool CFile::OpenWithin(const QString& path, const Kestrova::OS::Bound& within, u
     } catch (const Kestrova::OS::FileError& e) {
         os = e.error();
     }
-    if (os != 0 && error) {
-        error->m_cause = os == EAGAIN ? CFileException::sharingViolation : CFileException::OsErrorToException(os);
-        error->m_lOsError = os;
-        error->m_strFileName = path;
-    }
-    return os == 0;
+    return opened(os, path, error);
 }
 
 bool CFile::OpenReadWithin(const QString& path, const Kestrova::OS::Bound& within, unsigned openFlags,
@@ -162,12 +166,7 @@ bool CFile::OpenReadWithin(const QString& path, const Kestrova::OS::Bound& withi
             os = e.error();
         }
     }
-    if (os != 0 && error) {
-        error->m_cause = os == EAGAIN ? CFileException::sharingViolation : CFileException::OsErrorToException(os);
-        error->m_lOsError = os;
-        error->m_strFileName = path;
-    }
-    return os == 0;
+    return opened(os, path, error);
 }
 
 int CFile::take(int fd, const QString& path, unsigned openFlags)

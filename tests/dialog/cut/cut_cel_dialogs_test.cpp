@@ -12,6 +12,7 @@
 #include "d2d/d2dresource/d2dbmpview.h"
 #include "dialog/build/modal_steps.h"
 #include "dialog/cut/cut_dialog_fixture.h"
+#include "support/list_clicks.h"
 #include "support/window_manager.h"
 
 #include <QApplication>
@@ -39,6 +40,9 @@ using BuildTest::grab;
 using BuildTest::runModal;
 using CutDialogTest::Boxes;
 using CutDialogTest::CutFolder;
+using Test::checkBoxOf;
+using Test::clickAt;
+using Test::clickText;
 
 namespace {
 
@@ -470,26 +474,6 @@ enum class Tick { ClickOnBox, Space };
 
 const char* nameOf(Tick way) { return way == Tick::ClickOnBox ? "a click on its box" : "Space"; }
 
-// The check box of a row of a list with check boxes, in its viewport.
-QRect checkBoxOf(ListCtrl& list, int row)
-{
-    QAbstractItemView* view = list.view();
-    QStyleOptionViewItem option;
-    option.initFrom(view);
-    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-    option.rect = view->visualRect(view->model()->index(row, 0));
-    option.text = list.GetItemText(row, 0);
-    return view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
-}
-
-// A click of the left button at a point of a view's viewport, the pointer
-// moved there first (the dialogs read where a click was from it).
-void clickAt(QAbstractItemView* view, QPoint at)
-{
-    QCursor::setPos(view->viewport()->mapToGlobal(at));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-}
-
 // Ticks or clears a row's box as the user does.
 void tick(ListCtrl& list, int row, Tick way)
 {
@@ -502,14 +486,6 @@ void tick(ListCtrl& list, int row, Tick way)
     view->setFocus(Qt::TabFocusReason);
     view->setCurrentIndex(view->model()->index(row, 0));
     QTest::keyClick(view, Qt::Key_Space);
-}
-
-// A click on a row's text, past its check box.
-void clickText(ListCtrl& list, int row)
-{
-    QAbstractItemView* view = list.view();
-    const QRect item = view->visualRect(view->model()->index(row, 0));
-    clickAt(view, QPoint(std::min(item.right() - 2, checkBoxOf(list, row).right() + 12), item.center().y()));
 }
 
 void pressStart(CDialog& d)

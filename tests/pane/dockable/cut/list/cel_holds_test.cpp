@@ -19,6 +19,7 @@
 #include "support/event_pump.h"
 #include "support/held_lock.h"
 #include "support/image_set_fixture.h"
+#include "support/list_clicks.h"
 
 #include "afx/doc/doc_manager.h"
 
@@ -42,6 +43,19 @@ using Kestrova::FrameTest::FrameFixture;
 
 namespace {
 
+// A click on a row's box or text, and the events it queues handled.
+void clickBoxAndSettle(ListCtrl& list, int row)
+{
+    Kestrova::Test::clickBox(list, row);
+    Kestrova::Test::settleEvents(1);
+}
+
+void clickTextAndSettle(ListCtrl& list, int row)
+{
+    Kestrova::Test::clickText(list, row);
+    Kestrova::Test::settleEvents(1);
+}
+
 // Whether this process has a descriptor of the file open.
 bool heldOpenHere(const fos::wpath_class& file)
 {
@@ -55,38 +69,6 @@ bool heldOpenHere(const fos::wpath_class& file)
             return true;
     }
     return false;
-}
-
-QRect checkBoxOf(ListCtrl& list, int row)
-{
-    QAbstractItemView* view = list.view();
-    QStyleOptionViewItem option;
-    option.initFrom(view);
-    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-    option.rect = view->visualRect(view->model()->index(row, 0));
-    option.text = list.GetItemText(row, 0);
-    return view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
-}
-
-void clickAt(QAbstractItemView* view, QPoint at)
-{
-    QCursor::setPos(view->viewport()->mapToGlobal(at));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-}
-
-void clickBox(ListCtrl& list, int row)
-{
-    clickAt(list.view(), checkBoxOf(list, row).center());
-    Kestrova::Test::settleEvents(1);
-}
-
-// A click on a row's text, past its check box.
-void clickText(ListCtrl& list, int row)
-{
-    QAbstractItemView* view = list.view();
-    const QRect item = view->visualRect(view->model()->index(row, 0));
-    clickAt(view, QPoint(std::min(item.right() - 2, checkBoxOf(list, row).right() + 12), item.center().y()));
-    Kestrova::Test::settleEvents(1);
 }
 
 void pressStart(CDialog& d)
@@ -236,11 +218,11 @@ TEST_F(CelHolds, DeleteAfterThePreviewDeletesWhatOnlyThisProgramHeld)
             StartOrCancel end(d);
             ASSERT_TRUE(Kestrova::Test::waitUntilManaged(d.widget()));
             ASSERT_EQ(d.celNameList->GetItemCount(), 1);
-            clickBox(*d.celNameList, 0);
+            clickBoxAndSettle(*d.celNameList, 0);
             ASSERT_EQ(d.celNumberList->GetItemCount(), 2);
-            clickBox(*d.celNumberList, 1);
+            clickBoxAndSettle(*d.celNumberList, 1);
             EXPECT_FALSE(d.celNumberList->GetCheck(1));
-            clickText(*d.celNumberList, 0);
+            clickTextAndSettle(*d.celNumberList, 0);
             clock.advance(5);
             expectPreviewReadAndReleased(*d.preview);
             end.start();
@@ -282,12 +264,12 @@ TEST_F(CelHolds, RenameAfterThePreviewRenamesWhatOnlyThisProgramHeld)
             StartOrCancel end(d);
             ASSERT_TRUE(Kestrova::Test::waitUntilManaged(d.widget()));
             ASSERT_EQ(d.celNameList->GetItemCount(), 1);
-            clickBox(*d.celNameList, 0);
+            clickBoxAndSettle(*d.celNameList, 0);
             ASSERT_EQ(d.celNumberList->GetItemCount(), 2);
             d.EditNewNameAt(0);
             typeName(d, QStringLiteral("C"));
             EXPECT_EQ(d.celNameList->GetItemText(0, 0), QStringLiteral("C"));
-            clickText(*d.celNumberList, 0);
+            clickTextAndSettle(*d.celNumberList, 0);
             clock.advance(5);
             expectPreviewReadAndReleased(*d.preview);
             end.start();
@@ -328,7 +310,7 @@ TEST_F(CelHolds, MoveAfterThePreviewMovesWhatOnlyThisProgramHeld)
     const auto clickRow = [](CListBox& list, int row) {
         QListWidget* view = list.list();
         ASSERT_LT(row, view->count());
-        clickAt(view, view->visualItemRect(view->item(row)).center());
+        Kestrova::Test::clickAt(view, view->visualItemRect(view->item(row)).center());
         Kestrova::Test::settleEvents(1);
     };
     const auto add = [](CDialog& d) {
@@ -345,7 +327,7 @@ TEST_F(CelHolds, MoveAfterThePreviewMovesWhatOnlyThisProgramHeld)
             StartOrCancel end(d);
             ASSERT_TRUE(Kestrova::Test::waitUntilManaged(d.widget()));
             ASSERT_EQ(d.celNameList->GetItemCount(), 1);
-            clickBox(*d.celNameList, 0);
+            clickBoxAndSettle(*d.celNameList, 0);
             ASSERT_EQ(d.sourceFileList->list()->count(), 2);
             clickRow(*d.sourceFileList, 0);
             expectPreviewReadAndReleased(*d.preview);
