@@ -872,6 +872,10 @@ TEST_P(PaneDocking, TheColumnComesBackAtItsHeightsAfterARestart)
 // and the fifth palette shown from the view menu.
 class DockedSizes : public PaneDocking {
 protected:
+    // The table of drops whose place the other columns decide, in slices
+    // of one test each (beside the table).
+    static constexpr std::size_t dropSlices = 8;
+    void dropsWhereOtherColumnsDecide(std::size_t slice);
     // The colour picker's caption dropped on the build pane's lower half,
     // the window grabbed once it has settled where grabbed names it.
     void dropThePickerOnTheBuildPane(const char* grabbed = nullptr)
@@ -3286,9 +3290,13 @@ TEST_P(DockedSizes, APaneLetGoOverItsOwnPlaceStaysDockedThere)
 }
 
 // Drops whose place the window's other columns decide, each from a first
-// start: every drop takes the place its drop place showed.
-TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
+// start: every drop takes the place its drop place showed. Slice n runs
+// the cases n, n + dropSlices, n + 2 * dropSlices and so on, one test for
+// each slice, so that the table spreads over the test entries instead of
+// holding one of them for a minute.
+void DockedSizes::dropsWhereOtherColumnsDecide(std::size_t slice)
 {
+    ASSERT_LT(slice, dropSlices);
     using Target = std::function<QPoint()>;
     const auto client = [&] { return main()->centralWidget()->geometry(); };
     const Target topBand = [&] { return QPoint(client().center().x(), client().top() + 6); };
@@ -3711,7 +3719,8 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
           {[&] { return build(); }, rightHalf([&] { return navigator(); }), false, false, togglePalette},
           {[&] { return picker(); }, bottomBand}}},
     };
-    for (const Case& c : cases) {
+    for (std::size_t index = slice; index < std::size(cases); index += dropSlices) {
+        const Case& c = cases[index];
         SCOPED_TRACE(c.what);
         firstStart();
         if (HasFatalFailure())
@@ -3755,6 +3764,16 @@ TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt)
         grab(name(c.grabbed));
     }
 }
+
+// One for each of the dropSlices slices: together they run every case.
+TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt1) { dropsWhereOtherColumnsDecide(0); }
+TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt2) { dropsWhereOtherColumnsDecide(1); }
+TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt3) { dropsWhereOtherColumnsDecide(2); }
+TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt4) { dropsWhereOtherColumnsDecide(3); }
+TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt5) { dropsWhereOtherColumnsDecide(4); }
+TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt6) { dropsWhereOtherColumnsDecide(5); }
+TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt7) { dropsWhereOtherColumnsDecide(6); }
+TEST_P(DockedSizes, DropsTakeThePlaceShownWhereOtherColumnsDecideIt8) { dropsWhereOtherColumnsDecide(7); }
 
 // A line at the top held below the height chosen for it by a start at a
 // short window takes the room the pane of a bottom line it held alone
