@@ -156,6 +156,7 @@ void BM_StoreFill(benchmark::State& state)
         state.ResumeTiming();
         ThumbnailStore store;
         OpenThumbnailStore(store, cache, File::Bound::held(cache.parent_path()), true, text);
+        const File::Bound within = File::Bound::held(image.parent_path());
         int span = 16, inHold = 0;
         LockStoreForWrite(store, storeLockTimeoutMs, text);
         for (int n = 0; n < drawings; ++n) {
@@ -163,7 +164,7 @@ void BM_StoreFill(benchmark::State& state)
             LockStoreForWrite(store, storeLockTimeoutMs, text);
             for (int s = 4; s >= 0; --s)
                 StoreThumbnail(store, pngs[s], image, ImageStreamName(folder, 1, name, sizes[s]),
-                               TimeStreamName(folder, 1, name), s == 0, text);
+                               TimeStreamName(folder, 1, name), s == 0, text, within);
             UnlockStore(store);
             if (++inHold >= span) {
                 UnlockStore(store);
