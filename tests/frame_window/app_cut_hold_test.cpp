@@ -96,6 +96,19 @@ protected:
     }
     CutData& cutData() const { return pane->tabWnd().d().cut; }
     bool cutOpen() const { return cutData().cutPath && cutData().cutPath->isValid(); }
+    // The drawing a0001 opened with the cut exchanged for the outside copy
+    // between the document's open and the pane's hold of the cut.
+    TolmiDocument* openSwappedAtTheHold()
+    {
+        CutPath::beforeOpenDirHook = [this](const fos::wpath_class&) {
+            if (!swap.swapped())
+                swap.swapNow();
+        };
+        TolmiDocument* document =
+            theApp.OpenImageDocument(fos::wpath_class(swap.cut() + QStringLiteral("/_Line/A/a0001.png")));
+        CutPath::beforeOpenDirHook = nullptr;
+        return document;
+    }
     // In a box, or in the error window.
     bool told() const
     {
@@ -139,13 +152,7 @@ protected:
 TEST_F(CutHold, ACutExchangedBetweenTheDocumentsOpenAndThePanesHoldIsRefused)
 {
     swap.hashOther();
-    CutPath::beforeOpenDirHook = [this](const fos::wpath_class&) {
-        if (!swap.swapped())
-            swap.swapNow();
-    };
-    TolmiDocument* document =
-        theApp.OpenImageDocument(fos::wpath_class(swap.cut() + QStringLiteral("/_Line/A/a0001.png")));
-    CutPath::beforeOpenDirHook = nullptr;
+    TolmiDocument* document = openSwappedAtTheHold();
     ASSERT_TRUE(swap.swapped());
     changeAll(document);
     EXPECT_TRUE(swap.otherUnchanged()) << swap.otherListing();
@@ -180,13 +187,7 @@ TEST_F(CutHold, ACutExchangedBetweenTheHoldAndTheDrawingsReadShowsNothingOfTheOu
 // view is shown: it stays refused and is said once.
 TEST_F(CutHold, ARefusedCutOfferedAgainIsSaidOnce)
 {
-    CutPath::beforeOpenDirHook = [this](const fos::wpath_class&) {
-        if (!swap.swapped())
-            swap.swapNow();
-    };
-    TolmiDocument* document =
-        theApp.OpenImageDocument(fos::wpath_class(swap.cut() + QStringLiteral("/_Line/A/a0001.png")));
-    CutPath::beforeOpenDirHook = nullptr;
+    TolmiDocument* document = openSwappedAtTheHold();
     ASSERT_NE(document, nullptr);
     ASSERT_FALSE(cutOpen());
     for (int shown = 0; shown < 2; ++shown) {

@@ -103,10 +103,7 @@ bool opened(int os, const QString& path, CFileException* error)
 bool CFile::Open(const QString& path, unsigned openFlags, CFileException* error)
 {
     auto fail = [&](int os) { return opened(os, path, error); };
-    if (isOpen())
-        Abort();
-    written_ = false;
-    writtenEnd_ = 0;
+    closeForOpen();
     if (path.isEmpty())
         return fail(ENOENT);
     const int access = accessFlags(openFlags);
@@ -132,10 +129,7 @@ bool CFile::Open(const QString& path, unsigned openFlags, CFileException* error)
 bool CFile::OpenWithin(const QString& path, const Kestrova::OS::Bound& within, unsigned openFlags,
                        CFileException* error)
 {
-    if (isOpen())
-        Abort();
-    written_ = false;
-    writtenEnd_ = 0;
+    closeForOpen();
     int os = 0;
     try {
         const int flags = accessFlags(openFlags) | ((openFlags & modeCreate) ? O_CREAT : 0);
@@ -151,10 +145,7 @@ bool CFile::OpenWithin(const QString& path, const Kestrova::OS::Bound& within, u
 bool CFile::OpenReadWithin(const QString& path, const Kestrova::OS::Bound& within, unsigned openFlags,
                            CFileException* error)
 {
-    if (isOpen())
-        Abort();
-    written_ = false;
-    writtenEnd_ = 0;
+    closeForOpen();
     int os = 0;
     if (accessFlags(openFlags) != O_RDONLY || (openFlags & modeCreate)) {
         os = EINVAL;
@@ -167,6 +158,14 @@ bool CFile::OpenReadWithin(const QString& path, const Kestrova::OS::Bound& withi
         }
     }
     return opened(os, path, error);
+}
+
+void CFile::closeForOpen()
+{
+    if (isOpen())
+        Abort();
+    written_ = false;
+    writtenEnd_ = 0;
 }
 
 int CFile::take(int fd, const QString& path, unsigned openFlags)

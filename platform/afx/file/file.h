@@ -110,6 +110,9 @@ protected:
     QString path_;
 
 private:
+    // Each open's first step: a file still open is closed (Abort) and the
+    // write marks start afresh.
+    void closeForOpen();
     // Open's steps once the descriptor is there: the regular-file and name
     // checks, the lock and the truncation. Closes fd on failure; 0 or errno.
     int take(int fd, const QString& path, unsigned openFlags);
