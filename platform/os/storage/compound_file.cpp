@@ -258,6 +258,10 @@ struct CompoundFile::State {
     bool changed = false;
     std::vector<std::uint32_t> pendingFree;
     std::vector<std::uint32_t> pendingMiniFree;
+    // Every sector (mini sector) before these is in use, so that a search
+    // for a free one starts here; only a commit frees sectors, and it moves
+    // them back to the lowest it freed. The sector found is the first free
+    // one either way.
     std::uint32_t freeHint = 0;
     std::uint32_t miniFreeHint = 0;
     // Every directory entry before this one is in use, so that a new
@@ -772,8 +776,6 @@ bool CompoundFile::lockForWrite(int timeoutMs)
         locked_ = false;
         return false;
     }
-    state_->freeHint = 0;
-    state_->miniFreeHint = 0;
     return true;
 }
 
@@ -1357,10 +1359,14 @@ bool CompoundFile::commit()
     }
     // Only now are the sectors of replaced streams free.
     Writer writer(s, fd_);
-    for (std::uint32_t sector : s.pendingFree)
+    for (std::uint32_t sector : s.pendingFree) {
         writer.setFat(sector, freeSect);
-    for (std::uint32_t mini : s.pendingMiniFree)
+        s.freeHint = std::min(s.freeHint, sector);
+    }
+    for (std::uint32_t mini : s.pendingMiniFree) {
         writer.setMiniFat(mini, freeSect);
+        s.miniFreeHint = std::min(s.miniFreeHint, mini);
+    }
     s.pendingFree.clear();
     s.pendingMiniFree.clear();
     ok = ok && writeTable(s.fat, s.fatSectors, s.dirtyFat) && writeTable(s.miniFat, s.miniFatSectors, s.dirtyMiniFat);
@@ -1376,8 +1382,6 @@ bool CompoundFile::commit()
     std::memcpy(s.fingerprint.data(), h, 512);
     std::memcpy(s.fingerprint.data() + 512, s.entries[0].raw, entrySize);
     s.changed = false;
-    s.freeHint = 0;
-    s.miniFreeHint = 0;
     return ok ? true : fail(std::string("write failed: ") + std::strerror(errno));
 }
 

@@ -128,13 +128,21 @@ std::u16string name(int i, const char16_t* prefix = u"S")
     return std::u16string(prefix) + QString::number(i).toStdU16String();
 }
 
-// The directory as the file holds it: each entry's name, empty for an
-// unused one (a version 3 file with its FAT in the header's DIFAT).
-std::vector<std::u16string> directoryNames(const std::string& path)
+// A version 3 file as its sectors hold it (its FAT in the header's DIFAT):
+// the FAT, and each directory entry's name (empty for an unused one) and
+// first sector.
+struct SectorMap {
+    std::vector<std::uint32_t> fat;
+    std::vector<std::u16string> names;
+    std::vector<std::uint32_t> starts;
+};
+
+SectorMap sectorMap(const std::string& path)
 {
+    SectorMap map;
     QFile f(QString::fromStdString(path));
     if (!f.open(QIODevice::ReadOnly))
-        return {};
+        return map;
     const QByteArray all = f.readAll();
     const auto at32 = [&](qsizetype offset) {
         std::uint32_t v = 0;
@@ -143,11 +151,10 @@ std::vector<std::u16string> directoryNames(const std::string& path)
         return v;
     };
     constexpr qsizetype sector = 512;
-    std::vector<std::uint32_t> fat;
+    std::vector<std::uint32_t>& fat = map.fat;
     for (int i = 0; i < 109 && at32(0x4C + 4 * i) != 0xFFFFFFFFu; ++i)
         for (int k = 0; k < sector / 4; ++k)
             fat.push_back(at32((qsizetype(at32(0x4C + 4 * i)) + 1) * sector + 4 * k));
-    std::vector<std::u16string> names;
     for (std::uint32_t d = at32(0x30), steps = 0; d < fat.size() && steps < fat.size(); d = fat[d], ++steps) {
         for (qsizetype e = 0; e < sector / 128; ++e) {
             const qsizetype entry = (qsizetype(d) + 1) * sector + e * 128;
@@ -156,11 +163,14 @@ std::vector<std::u16string> directoryNames(const std::string& path)
             if (std::uint8_t(all[entry + 0x42]) != 0)
                 for (std::uint32_t c = 0; c + 2 < bytes && c < 64; c += 2)
                     n.push_back(char16_t(at32(entry + c) & 0xFFFF));
-            names.push_back(n);
+            map.names.push_back(n);
+            map.starts.push_back(at32(entry + 0x74));
         }
     }
-    return names;
+    return map;
 }
+
+std::vector<std::u16string> directoryNames(const std::string& path) { return sectorMap(path).names; }
 
 // Reads every stream of args[0] until args[1] exists; exit 0 when every
 // read stream was whole, 2 when one was torn, 3 when nothing was read.
@@ -308,6 +318,43 @@ TEST(CompoundFile, ANewStreamTakesTheFirstUnusedEntry)
             ASSERT_TRUE(file->unlock());
             ASSERT_EQ(directoryNames(path), model) << "session " << session << ", cycle " << cycle;
         }
+    }
+}
+
+// A free sector is found where a new open would find it: the same changes
+// through one writer kept open and through a new open for each lock give
+// the same FAT and streams in the same sectors, with sectors freed by
+// replaced and destroyed streams, mini ones too, taken again in later
+// locks.
+TEST(CompoundFile, AWriterKeptOpenTakesTheSectorsANewOpenWould)
+{
+    QTemporaryDir dir;
+    const std::string kept = temp(dir, "kept.dat"), fresh = temp(dir, "fresh.dat");
+    auto keptFile = CompoundFile::openWrite(kept, true, 1000);
+    ASSERT_TRUE(keptFile);
+    std::mt19937 random(23);
+    const std::size_t sizes[] = {0, 40, 64, 700, 4097, 9000, 30000};
+    for (int cycle = 0; cycle < 40; ++cycle) {
+        auto freshFile = CompoundFile::openWrite(fresh, true, 1000);
+        ASSERT_TRUE(freshFile);
+        ASSERT_TRUE(keptFile->lockForWrite(1000));
+        ASSERT_TRUE(freshFile->lockForWrite(1000));
+        for (int k = 0; k < 6; ++k) {
+            const auto n = name(int(random() % 12));
+            if (random() % 3 == 0) {
+                EXPECT_EQ(keptFile->destroyStream(n), freshFile->destroyStream(n));
+                continue;
+            }
+            const Bytes b = pattern(sizes[random() % 7], unsigned(random()));
+            ASSERT_TRUE(keptFile->writeStream(n, b));
+            ASSERT_TRUE(freshFile->writeStream(n, b));
+        }
+        ASSERT_TRUE(keptFile->unlock());
+        ASSERT_TRUE(freshFile->unlock());
+        const SectorMap a = sectorMap(kept), b = sectorMap(fresh);
+        ASSERT_EQ(a.fat, b.fat) << "cycle " << cycle;
+        ASSERT_EQ(a.names, b.names) << "cycle " << cycle;
+        ASSERT_EQ(a.starts, b.starts) << "cycle " << cycle;
     }
 }
 
