@@ -466,8 +466,11 @@ protected:
     // beside it.
     void tookPlace(QDockWidget* dock, const QRect& shown, const char* when) const
     {
+        tookPlace(dock->geometry(), shown, when);
+    }
+    void tookPlace(const QRect& place, const QRect& shown, const char* when) const
+    {
         const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
-        const QRect place = dock->geometry();
         const std::string what = std::string(when) + ": " + std::to_string(place.width()) + " x " +
                                  std::to_string(place.height()) + " at " + std::to_string(place.x()) + "," +
                                  std::to_string(place.y()) + ", shown " + std::to_string(shown.width()) + " x " +
@@ -2117,6 +2120,93 @@ TEST_P(DockedSizes, AGroupsCaptionMovesTheWholeGroup)
         << "the checker is not in the palette's window";
     EXPECT_EQ(order(), before);
     EXPECT_FALSE(palette()->visibleRegion().isEmpty()) << "the palette is not in front";
+}
+
+// A group moved by its caption below a pane of a column docks where its
+// place showed, its tab strip and every tab's floor counted, the slot it
+// left gone: the fifth palette in front of the checker, below the cut pane
+// at the left and below the build pane at the right.
+TEST_P(DockedSizes, AGroupDroppedBelowAPaneTakesThePlaceShown)
+{
+    QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
+    ASSERT_TRUE(checker->isVisible() && palette()->isVisible());
+    for (const auto& [target, what] :
+         {std::pair{cutDock(), "below the cut pane"}, std::pair{build(), "below the build pane"}}) {
+        ASSERT_TRUE(target->isVisible()) << what;
+        if (!main()->tabifiedDockWidgets(checker).contains(palette())) {
+            const QRect aimed = checker->geometry();
+            drag(palette(), QPoint(aimed.center().x(), aimed.top() + captionHeight(checker) / 2));
+            ASSERT_TRUE(main()->tabifiedDockWidgets(checker).contains(palette())) << what << ": no group";
+        }
+        const QRect below = target->geometry();
+        QRect shown;
+        dragCaption(palette(), QPoint(below.center().x(), below.bottom() - below.height() / 5),
+                    [&] { shown = dropPlace(); });
+        grab(name((std::string("sizes-group-") + (target == build() ? "below-build" : "below-cut")).c_str()));
+        ASSERT_FALSE(shown.isEmpty()) << what << ": no drop place";
+        ASSERT_TRUE(main()->tabifiedDockWidgets(palette()).contains(checker)) << what << ": the group came apart";
+        EXPECT_EQ(main()->dockWidgetArea(palette()), main()->dockWidgetArea(target)) << what;
+        EXPECT_GT(palette()->y(), target->y()) << what;
+        QTabBar* strip = nullptr;
+        for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+            for (int i = 0; bar->isVisible() && i < bar->count(); ++i)
+                if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == palette())
+                    strip = bar;
+        ASSERT_NE(strip, nullptr) << what << ": no tab strip";
+        const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
+        const QRect group = palette()->geometry().united(strip->geometry());
+        for (const auto& [took, place] :
+             {std::pair{group.left(), shown.left()}, std::pair{group.top(), shown.top()},
+              std::pair{group.right(), shown.right()}, std::pair{group.bottom(), shown.bottom()}})
+            EXPECT_NEAR(took, place, separator)
+                << what << ": " << group.width() << " x " << group.height() << " at " << group.x() << "," << group.y()
+                << ", shown " << shown.width() << " x " << shown.height() << " at " << shown.x() << "," << shown.y();
+        captionsAndPlaces(what);
+    }
+}
+
+// A group moved by its caption out of a column it stands in alone: the
+// column goes, and the columns that stay keep the widths their places
+// showed, so that the group docks where its place showed below a pane of
+// the left or the right column.
+TEST_P(DockedSizes, AGroupLeavingAColumnOfItsOwnTakesThePlaceShown)
+{
+    QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
+    ASSERT_TRUE(checker->isVisible() && palette()->isVisible());
+    const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
+    for (const auto& [target, what] :
+         {std::pair{cutDock(), "below the cut pane"}, std::pair{build(), "below the build pane"}}) {
+        if (!main()->tabifiedDockWidgets(checker).contains(palette())) {
+            const QRect aimed = checker->geometry();
+            drag(palette(), QPoint(aimed.center().x(), aimed.top() + captionHeight(checker) / 2));
+            ASSERT_TRUE(main()->tabifiedDockWidgets(checker).contains(palette())) << what << ": no group";
+        }
+        const QRect client = main()->centralWidget()->geometry();
+        dragCaption(palette(), QPoint(client.left() + 6, client.center().y()));
+        ASSERT_EQ(columnOf(palette()), std::vector<QDockWidget*>{palette()}) << what << ": no column of the group";
+        ASSERT_TRUE(target->isVisible()) << what;
+        const QRect below = target->geometry();
+        QRect shown;
+        dragCaption(palette(), QPoint(below.center().x(), below.bottom() - below.height() / 5),
+                    [&] { shown = dropPlace(); });
+        ASSERT_FALSE(shown.isEmpty()) << what << ": no drop place";
+        ASSERT_TRUE(main()->tabifiedDockWidgets(palette()).contains(checker)) << what << ": the group came apart";
+        ASSERT_EQ(main()->dockWidgetArea(palette()), main()->dockWidgetArea(target)) << what;
+        QTabBar* strip = nullptr;
+        for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+            for (int i = 0; bar->isVisible() && i < bar->count(); ++i)
+                if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == palette())
+                    strip = bar;
+        ASSERT_NE(strip, nullptr) << what << ": no tab strip";
+        const QRect group = palette()->geometry().united(strip->geometry());
+        for (const auto& [took, place] :
+             {std::pair{group.left(), shown.left()}, std::pair{group.top(), shown.top()},
+              std::pair{group.right(), shown.right()}, std::pair{group.bottom(), shown.bottom()}})
+            EXPECT_NEAR(took, place, separator)
+                << what << ": " << group.width() << " x " << group.height() << " at " << group.x() << "," << group.y()
+                << ", shown " << shown.width() << " x " << shown.height() << " at " << shown.x() << "," << shown.y();
+        captionsAndPlaces(what);
+    }
 }
 
 // A group of three tabs in the right column with one of them hidden: every
@@ -5408,10 +5498,20 @@ protected:
                 QDockWidget* dock = docks[std::size_t(pick(0, int(docks.size()) - 1))];
                 when += "the caption of " + dock->windowTitle().toStdString() + " dragged";
                 const QPoint from = dock->mapToGlobal(QPoint(std::min(40, dock->width() / 2), captionHeight(dock) / 2));
+                const bool wasGroup = !main()->tabifiedDockWidgets(dock).isEmpty();
                 const QRect shown = press(dock, from, main()->mapToGlobal(anywhere), false);
-                if (!shown.isEmpty() && !dock->isFloating() && main()->tabifiedDockWidgets(dock).isEmpty() &&
-                    main()->dockWidgetArea(dock) != Qt::NoDockWidgetArea)
-                    tookPlace(dock, shown, when.c_str());
+                // A group moved whole into a side column stands with its
+                // strip where its place showed.
+                const Qt::DockWidgetArea area = main()->dockWidgetArea(dock);
+                if (!shown.isEmpty() && !dock->isFloating() && area != Qt::NoDockWidgetArea) {
+                    if (main()->tabifiedDockWidgets(dock).isEmpty())
+                        tookPlace(dock, shown, when.c_str());
+                    else if (const QTabBar* strip = stripOf(dock);
+                             strip && wasGroup && !dock->visibleRegion().isEmpty() && strip->x() == dock->x() &&
+                             std::abs(strip->y() - dock->geometry().bottom() - 1) <= 1 &&
+                             (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea))
+                        tookPlace(dock->geometry().united(strip->geometry()), shown, (when + " (a group)").c_str());
+                }
             } else if (kind < 38) {
                 std::vector<std::pair<QTabBar*, int>> tabs;
                 for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))

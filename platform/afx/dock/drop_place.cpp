@@ -155,9 +155,11 @@ std::vector<CDockablePane*> CDockablePane::DropSites() const
 namespace DockPrivate {
 
 // A tab of own's group that stays docked once own leaves it (the group
-// stays where it stands), or null.
+// stays where it stands), or null; none where own moves its whole group.
 QDockWidget* tabStayingFor(QDockWidget* own)
 {
+    if (movesGroup(own))
+        return nullptr;
     if (const CDockablePane* pane = paneOf(own))
         for (const CDockablePane* tab : CTabbedPane::tabsOf(pane))
             if (tab && tab != pane && tab->dockWidget()->isVisible() && !tab->dockWidget()->isFloating())
@@ -1002,11 +1004,13 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
         return {};
     std::vector<DropSite> sites;
     const std::vector<CDockablePane*> group = CTabbedPane::tabsOf(this);
+    const bool wholeGroup = movesGroup(dockWidget());
     for (CDockablePane* pane : DropSites()) {
         QDockWidget* dock = pane->dockWidget();
         // A tab behind the dragged one of its group stands in its place: the
-        // group stays there once the dragged tab leaves it.
-        const bool behind = !main->rect().intersects(dock->geometry()) &&
+        // group stays there once the dragged tab leaves it, unless the
+        // whole group moves (its tabs are no places then).
+        const bool behind = !wholeGroup && !main->rect().intersects(dock->geometry()) &&
                             std::find(group.begin(), group.end(), pane) != group.end() &&
                             main->rect().intersects(dockWidget()->geometry());
         QDockWidget* standing = behind ? dockWidget() : dock;
@@ -1027,8 +1031,10 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
     // not floating. A tab of a group stands in its group's place, which
     // the group keeps once the tab leaves it.
     if (place.kind == DropPlace::None && !IsFloating() && main->dockWidgetArea(dockWidget()) != Qt::NoDockWidgetArea &&
-        group.size() <= 1 && dockWidget()->geometry().contains(at))
-        return {DropPlace::Stay, -1, 0, dockWidget()->geometry()};
+        (group.size() <= 1 || wholeGroup) && dockWidget()->geometry().contains(at))
+        return {DropPlace::Stay, -1, 0,
+                wholeGroup ? dockWidget()->geometry().united(tabStripOf(main, dockWidget()))
+                           : dockWidget()->geometry()};
     if (place.kind == DropPlace::Tab && (sites[std::size_t(place.site)].side & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT))) {
         // The group stands where its column will once a column the dragged
         // pane held alone has gone.
@@ -1630,6 +1636,30 @@ int lineGivesOnLeaving(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea c
     return now - ColumnLayout::LineHeight(now, now, usable, lack);
 }
 
+// The height of the tab strip a group the dropped pane moves whole keeps
+// where it docks: the strip it shows now (0: it moves alone).
+int movedStripOf(QMainWindow* main, const CDockablePane& dropped)
+{
+    QDockWidget* own = dropped.dockWidget();
+    if (movingTabs(own).size() < 2)
+        return 0;
+    const QTabBar* bar = tabBarOf(main, own);
+    return !bar ? 0 : bar->isVisible() ? bar->height() : bar->sizeHint().height();
+}
+
+// What the drag moves as an item of a column width wide: the dropped pane,
+// or the group it moves whole, which counts as its slot does once docked.
+ColumnItem movedItemAtWidth(QMainWindow* main, const CDockablePane& dropped, int width)
+{
+    ColumnSlot slot;
+    slot.tabs = movingTabs(dropped.dockWidget());
+    if (slot.tabs.size() < 2)
+        return itemAtWidth(dropped, width);
+    slot.front = dropped.dockWidget();
+    slot.strip = movedStripOf(main, dropped);
+    return slotItem(slot, [&](const CDockablePane& tab) { return itemAtWidth(tab, width); });
+}
+
 std::optional<BesideDrop> besideDrop(QMainWindow* main, const CDockablePane& dropped, const CDockablePane& target,
                                      bool above, int width)
 {
@@ -1642,10 +1672,12 @@ std::optional<BesideDrop> besideDrop(QMainWindow* main, const CDockablePane& dro
     const int separator = separatorOf(main);
     const int beside = at->place.height();
     BesideDrop drop;
-    // Its floor and full height at the column's width.
-    ColumnItem mine = itemAtWidth(dropped, width);
-    drop.mine = ColumnLayout::DropChoice(beside, mine);
-    mine.chosen = drop.mine;
+    // Its floor and full height at the column's width; a group moved whole
+    // is one item, every tab's floor and its strip counted.
+    ColumnItem mine = movedItemAtWidth(main, dropped, width);
+    const int choice = ColumnLayout::DropChoice(beside, mine);
+    mine.chosen = choice;
+    drop.mine = choice - movedStripOf(main, dropped);
     // Each slot answers at the column's width: a tab behind keeps the
     // width of the last layout that showed it, and comes to the front
     // where the dragged pane leaves its group.
@@ -1653,7 +1685,7 @@ std::optional<BesideDrop> besideDrop(QMainWindow* main, const CDockablePane& dro
         slot.item = slotItem(slot, [&](const CDockablePane& tab) { return itemAtWidth(tab, width); });
     drop.items = itemsOf(after);
     if (drop.items[site].chosen > 0) {
-        drop.items[site].chosen = std::max(drop.items[site].floor, beside - drop.mine - separator);
+        drop.items[site].chosen = std::max(drop.items[site].floor, beside - choice - separator);
         drop.theirs = std::max(1, drop.items[site].chosen - at->strip);
     }
     drop.index = int(site) + (above ? 0 : 1);
@@ -1739,7 +1771,8 @@ std::optional<QRect> tabDropPlace(QMainWindow* main, const CDockablePane& droppe
     ColumnSlot& joined = after.entries[site];
     if (joined.strip <= 0)
         joined.strip = newStripHeight(main, aimed);
-    joined.tabs.emplace_back(own, const_cast<CDockablePane*>(&dropped));
+    for (const auto& tab : movingTabs(own))
+        joined.tabs.push_back(tab);
     joined.front = own;
     for (ColumnSlot& slot : after.entries)
         slot.item = slotItem(slot, [&](const CDockablePane& tab) { return itemAtWidth(tab, width); });
