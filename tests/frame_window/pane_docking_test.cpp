@@ -2125,73 +2125,44 @@ TEST_P(DockedSizes, AGroupsCaptionMovesTheWholeGroup)
 // A group moved by its caption below a pane of a column docks where its
 // place showed, its tab strip and every tab's floor counted, the slot it
 // left gone: the fifth palette in front of the checker, below the cut pane
-// at the left and below the build pane at the right.
+// at the left and below the build pane at the right, from the right column
+// and from a column the group stands in alone (that column goes, and the
+// columns that stay keep the widths their places showed).
 TEST_P(DockedSizes, AGroupDroppedBelowAPaneTakesThePlaceShown)
 {
     QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
     ASSERT_TRUE(checker->isVisible() && palette()->isVisible());
-    for (const auto& [target, what] :
-         {std::pair{cutDock(), "below the cut pane"}, std::pair{build(), "below the build pane"}}) {
-        ASSERT_TRUE(target->isVisible()) << what;
-        if (!main()->tabifiedDockWidgets(checker).contains(palette())) {
-            const QRect aimed = checker->geometry();
-            drag(palette(), QPoint(aimed.center().x(), aimed.top() + captionHeight(checker) / 2));
-            ASSERT_TRUE(main()->tabifiedDockWidgets(checker).contains(palette())) << what << ": no group";
-        }
-        const QRect below = target->geometry();
-        QRect shown;
-        dragCaption(palette(), QPoint(below.center().x(), below.bottom() - below.height() / 5),
-                    [&] { shown = dropPlace(); });
-        grab(name((std::string("sizes-group-") + (target == build() ? "below-build" : "below-cut")).c_str()));
-        ASSERT_FALSE(shown.isEmpty()) << what << ": no drop place";
-        ASSERT_TRUE(main()->tabifiedDockWidgets(palette()).contains(checker)) << what << ": the group came apart";
-        EXPECT_EQ(main()->dockWidgetArea(palette()), main()->dockWidgetArea(target)) << what;
-        EXPECT_GT(palette()->y(), target->y()) << what;
-        QTabBar* strip = nullptr;
-        for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
-            for (int i = 0; bar->isVisible() && i < bar->count(); ++i)
-                if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == palette())
-                    strip = bar;
-        ASSERT_NE(strip, nullptr) << what << ": no tab strip";
-        const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
-        const QRect group = palette()->geometry().united(strip->geometry());
-        for (const auto& [took, place] :
-             {std::pair{group.left(), shown.left()}, std::pair{group.top(), shown.top()},
-              std::pair{group.right(), shown.right()}, std::pair{group.bottom(), shown.bottom()}})
-            EXPECT_NEAR(took, place, separator)
-                << what << ": " << group.width() << " x " << group.height() << " at " << group.x() << "," << group.y()
-                << ", shown " << shown.width() << " x " << shown.height() << " at " << shown.x() << "," << shown.y();
-        captionsAndPlaces(what);
-    }
-}
-
-// A group moved by its caption out of a column it stands in alone: the
-// column goes, and the columns that stay keep the widths their places
-// showed, so that the group docks where its place showed below a pane of
-// the left or the right column.
-TEST_P(DockedSizes, AGroupLeavingAColumnOfItsOwnTakesThePlaceShown)
-{
-    QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
-    ASSERT_TRUE(checker->isVisible() && palette()->isVisible());
     const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
-    for (const auto& [target, what] :
-         {std::pair{cutDock(), "below the cut pane"}, std::pair{build(), "below the build pane"}}) {
+    struct Case {
+        QDockWidget* target;
+        bool ownColumn;
+        const char* what;
+    };
+    for (const Case& c : {Case{cutDock(), false, "below the cut pane"}, Case{build(), false, "below the build pane"},
+                          Case{cutDock(), true, "below the cut pane from a column of its own"},
+                          Case{build(), true, "below the build pane from a column of its own"}}) {
+        const char* what = c.what;
         if (!main()->tabifiedDockWidgets(checker).contains(palette())) {
             const QRect aimed = checker->geometry();
             drag(palette(), QPoint(aimed.center().x(), aimed.top() + captionHeight(checker) / 2));
             ASSERT_TRUE(main()->tabifiedDockWidgets(checker).contains(palette())) << what << ": no group";
         }
-        const QRect client = main()->centralWidget()->geometry();
-        dragCaption(palette(), QPoint(client.left() + 6, client.center().y()));
-        ASSERT_EQ(columnOf(palette()), std::vector<QDockWidget*>{palette()}) << what << ": no column of the group";
-        ASSERT_TRUE(target->isVisible()) << what;
-        const QRect below = target->geometry();
+        if (c.ownColumn) {
+            const QRect client = main()->centralWidget()->geometry();
+            dragCaption(palette(), QPoint(client.left() + 6, client.center().y()));
+            ASSERT_EQ(columnOf(palette()), std::vector<QDockWidget*>{palette()}) << what << ": no column of the group";
+        }
+        ASSERT_TRUE(c.target->isVisible()) << what;
+        const QRect below = c.target->geometry();
         QRect shown;
         dragCaption(palette(), QPoint(below.center().x(), below.bottom() - below.height() / 5),
                     [&] { shown = dropPlace(); });
+        if (!c.ownColumn)
+            grab(name((std::string("sizes-group-") + (c.target == build() ? "below-build" : "below-cut")).c_str()));
         ASSERT_FALSE(shown.isEmpty()) << what << ": no drop place";
         ASSERT_TRUE(main()->tabifiedDockWidgets(palette()).contains(checker)) << what << ": the group came apart";
-        ASSERT_EQ(main()->dockWidgetArea(palette()), main()->dockWidgetArea(target)) << what;
+        EXPECT_EQ(main()->dockWidgetArea(palette()), main()->dockWidgetArea(c.target)) << what;
+        EXPECT_GT(palette()->y(), c.target->y()) << what;
         QTabBar* strip = nullptr;
         for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
             for (int i = 0; bar->isVisible() && i < bar->count(); ++i)
