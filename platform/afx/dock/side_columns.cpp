@@ -604,6 +604,16 @@ void applyLines(QMainWindow* main)
     shareLineWidths(main);
     if (layout)
         layout->activate();
+    // A tab behind the front one of a group in a line stands out of the
+    // window at the width it last showed at, where the dock area reads its
+    // minimum: it takes the width its group stands at, which it comes
+    // forward at, so that the line's minimum holds every tab's floor there
+    // (a pane that wraps by width stands higher in a narrower line).
+    for (const LinePlace& place : linePlacesOf(main))
+        for (QDockWidget* tab : place.tabs)
+            if (tab != place.standing && tab->width() != place.standing->width() &&
+                !main->rect().intersects(tab->geometry()))
+                tab->resize(place.standing->width(), tab->height());
     // A pane's floor follows its width (a bar that wraps): one just docked
     // into a line states the minimum of the width it came at until its own
     // layout has run, and the line would be asked for that.
