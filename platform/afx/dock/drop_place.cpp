@@ -1365,7 +1365,7 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
         // keeps, lackBesideClient) lets the lines of this side that stand
         // below the heights chosen for them take those heights (applyLines,
         // then releaseHeldLines): all of them where the room holds them,
-        // else the one held line as much as the room gives. A line takes the
+        // else each less an equal part of what the room lacks. A line takes the
         // least choice of its places (lineChoices). The lines nearer the
         // edge move the line aimed at away from it, and that line grows.
         // Where the lines are shared anew (shareWithLines), that sharing
@@ -1388,7 +1388,8 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                 heights[line.standing->y()] =
                     std::max(heights[line.standing->y()], line.standing->height() + line.strip);
             const int mineNow = heights.count(aimedStanding->y()) ? heights[aimedStanding->y()] : 0;
-            int mine = 0, held = 0, heldLines = 0, nearer = 0;
+            std::vector<int> tops, lacks;
+            int mine = 0;
             for (const auto& [top, height] : heights) {
                 const auto choice = choices.find(std::make_pair(int(areaOf(site.side)), top));
                 // The line the dragged pane leaves keeps the height it
@@ -1398,20 +1399,41 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                 const int lack = choice == choices.end() || left ? 0 : choice->second - height;
                 if (lack <= 0)
                     continue;
-                held += lack;
-                ++heldLines;
+                tops.push_back(top);
+                lacks.push_back(lack);
                 if (top == aimedStanding->y())
                     mine = lack;
-                else if (bottom ? top > aimedStanding->y() : top < aimedStanding->y())
-                    nearer += lack;
             }
             // What the line aimed at grows beyond its choice (its floor at
             // its new widths) the room gives first.
             const int beyond = mineNow > 0 ? std::max(0, place.indicator.height() - mineNow - mine) : 0;
             const int room = std::max(0, freed - beyond);
-            if (held > 0 && (held <= room || heldLines == 1)) {
-                place.indicator.translate(0, (bottom ? -1 : 1) * std::min(nearer, room));
-                if (const int grown = mineNow + std::min(mine, room); grown > place.indicator.height()) {
+            if (!lacks.empty()) {
+                // Where the room cannot serve every choice, the held lines
+                // give what it lacks in equal parts, each at most down to
+                // the height it stands at, the upper one a pixel more.
+                std::vector<int> asks(lacks.size()), floors(lacks.size(), 0);
+                int lacking = 0;
+                for (std::size_t i = 0; i < lacks.size(); ++i) {
+                    asks[i] = lacks[i];
+                    lacking += lacks[i];
+                }
+                const std::vector<int> gains =
+                    ColumnLayout::Shrink(asks, floors, std::vector<int>(lacks.size(), 0), std::min(room, lacking));
+                int nearer = 0, gained = 0;
+                for (std::size_t i = 0; i < tops.size(); ++i) {
+                    if (tops[i] == aimedStanding->y())
+                        gained = gains[i];
+                    else if (bottom ? tops[i] > aimedStanding->y() : tops[i] < aimedStanding->y())
+                        nearer += gains[i];
+                }
+                place.indicator.translate(0, (bottom ? -1 : 1) * nearer);
+                // Grown to its whole choice before, the line aimed at stands
+                // at its part now.
+                int grown = mineNow + gained;
+                if (mine == 0 || beyond > 0)
+                    grown = std::max(grown, place.indicator.height());
+                if (grown != place.indicator.height()) {
                     if (bottom)
                         place.indicator.setTop(place.indicator.bottom() + 1 - grown);
                     else
