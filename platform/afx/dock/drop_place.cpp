@@ -1989,12 +1989,16 @@ bool CDockablePane::DockAt(const DropPlace& place)
     // lacks for its floors from them, and give a line the pane leaves to
     // others (a group's other tabs, the panes beside it) the height of what
     // stays there, or drop the tab strip of a group that becomes one pane.
+    // The dock area sizes a group as a whole, its tab strip with it.
+    const auto lineHeightOf = [main](const QDockWidget* other) {
+        return other->height() + tabStripOf(main, other).height();
+    };
     std::vector<std::pair<QDockWidget*, int>> lines;
     if (main)
         for (const Qt::DockWidgetArea area : {Qt::TopDockWidgetArea, Qt::BottomDockWidgetArea})
             for (const auto& [other, pane] : panesAtSide(main, area))
                 if (other != dockWidget() && main->rect().intersects(other->geometry()))
-                    lines.emplace_back(other, other->height());
+                    lines.emplace_back(other, lineHeightOf(other));
     QList<QDockWidget*> stay;
     int lineHeight = 0;
     const Qt::DockWidgetArea leaves =
@@ -2140,7 +2144,7 @@ bool CDockablePane::DockAt(const DropPlace& place)
                 layout->activate();
         }
         QList<QDockWidget*> docks;
-        QList<int> heights;
+        QList<int> heights, now;
         const Qt::DockWidgetArea joined = main->dockWidgetArea(dock);
         for (const auto& [other, height] : lines) {
             const Qt::DockWidgetArea area = main->dockWidgetArea(other);
@@ -2150,6 +2154,7 @@ bool CDockablePane::DockAt(const DropPlace& place)
                 continue;
             docks << other;
             heights << height;
+            now << lineHeightOf(other);
         }
         for (QDockWidget* other : stay)
             if (lineHeight > 0 && other->isVisible() && !other->isFloating() && main->dockWidgetArea(other) == leaves) {
@@ -2171,10 +2176,11 @@ bool CDockablePane::DockAt(const DropPlace& place)
                 other->setProperty(chosenName, joined ? std::max(height, chosenOf(other)) : height);
                 docks << other;
                 heights << height;
+                now << other->height();
             }
         bool moved = false;
         for (qsizetype i = 0; i < docks.size(); ++i)
-            moved = moved || docks[i]->height() != heights[i];
+            moved = moved || now[i] != heights[i];
         if (moved) {
             main->resizeDocks(docks, heights, Qt::Vertical);
             if (choice)
