@@ -33,6 +33,7 @@
 
 #include "afx/doc/doc_manager.h"
 #include "afx/dock/dock_private.h"
+#include "afx/dock/multi_pane_frame.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -2659,6 +2660,45 @@ TEST_P(DockedSizes, ALineShownOrHiddenLaysTheSideColumnsOut)
 // column it left is laid out anew (the dock area alone would share the
 // room it gave back in proportion), so that laying the sides out again
 // changes no height.
+// A floating frame of several panes whose panes' minimums need more height
+// than the work area has (saved on a taller screen, or its panes grown
+// since) comes back at the next start whole on the screen: the panes it
+// cannot hold there float in a frame of their own.
+TEST_P(DockedSizes, AFloatingFrameTooHighForTheScreenComesBackWholeOnIt)
+{
+    std::vector<CDockablePane*> panes;
+    for (QDockWidget* dock : {frame->GetCheckerPanel()->dockWidget(), palette(), navigator(), picker(), build()})
+        if (CDockablePane* pane = DockPrivate::paneOf(dock); pane && dock->isVisible())
+            panes.push_back(pane);
+    ASSERT_GE(panes.size(), 4u);
+    const QRect area = frame->widget()->screen()->availableGeometry();
+    ASSERT_TRUE(panes[0]->FloatPane(CRect(area.left() + 40, area.top() + 20, area.left() + 290, area.top() + 300)));
+    CMultiPaneFrameWnd* held = panes[0]->GetParentMiniFrame();
+    ASSERT_NE(held, nullptr);
+    for (std::size_t i = 1; i < panes.size(); ++i)
+        ASSERT_TRUE(held->AddPane(panes[i]));
+    Kestrova::Test::settleEvents(30);
+    ASSERT_GT(held->widget()->minimumSizeHint().height(), area.height()) << "the panes fit the screen in one frame";
+    std::vector<int> ids;
+    for (const CDockablePane* pane : panes)
+        ids.push_back(pane->GetDlgCtrlID());
+    restart();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window == frame->widget() || !window->isVisible() || !window->findChild<QDockWidget*>())
+            continue;
+        const QRect place = window->frameGeometry();
+        const QRect screen = window->screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(place))
+            << "a floating frame at " << place.x() << "," << place.y() << " " << place.width() << " x "
+            << place.height() << " off its screen of " << screen.width() << " x " << screen.height();
+    }
+    int floating = 0;
+    for (const CDockablePane* pane : frame->GetDockingManager().panes())
+        if (std::find(ids.begin(), ids.end(), pane->GetDlgCtrlID()) != ids.end())
+            floating += pane->IsFloating() && pane->dockWidget()->isVisible() ? 1 : 0;
+    EXPECT_EQ(floating, int(ids.size())) << "a pane of the frame came back docked or hidden";
+}
+
 TEST_P(DockedSizes, APaneFloatedFromASideColumnLaysItsColumnOut)
 {
     const auto checker = [&] { return frame->GetCheckerPanel()->dockWidget(); };
