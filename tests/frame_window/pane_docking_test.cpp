@@ -33,6 +33,7 @@
 
 #include "afx/doc/doc_manager.h"
 #include "afx/dock/dock_private.h"
+#include "afx/dock/multi_pane_frame.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -475,8 +476,11 @@ protected:
     // beside it.
     void tookPlace(QDockWidget* dock, const QRect& shown, const char* when) const
     {
+        tookPlace(dock->geometry(), shown, when);
+    }
+    void tookPlace(const QRect& place, const QRect& shown, const char* when) const
+    {
         const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
-        const QRect place = dock->geometry();
         const std::string what = std::string(when) + ": " + std::to_string(place.width()) + " x " +
                                  std::to_string(place.height()) + " at " + std::to_string(place.x()) + "," +
                                  std::to_string(place.y()) + ", shown " + std::to_string(shown.width()) + " x " +
@@ -2134,6 +2138,64 @@ TEST_P(DockedSizes, AGroupsCaptionMovesTheWholeGroup)
     EXPECT_FALSE(palette()->visibleRegion().isEmpty()) << "the palette is not in front";
 }
 
+// A group moved by its caption below a pane of a column docks where its
+// place showed, its tab strip and every tab's floor counted, the slot it
+// left gone: the fifth palette in front of the checker, below the cut pane
+// at the left and below the build pane at the right, from the right column
+// and from a column the group stands in alone (that column goes, and the
+// columns that stay keep the widths their places showed).
+TEST_P(DockedSizes, AGroupDroppedBelowAPaneTakesThePlaceShown)
+{
+    QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
+    ASSERT_TRUE(checker->isVisible() && palette()->isVisible());
+    const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
+    struct Case {
+        QDockWidget* target;
+        bool ownColumn;
+        const char* what;
+    };
+    for (const Case& c : {Case{cutDock(), false, "below the cut pane"}, Case{build(), false, "below the build pane"},
+                          Case{cutDock(), true, "below the cut pane from a column of its own"},
+                          Case{build(), true, "below the build pane from a column of its own"}}) {
+        const char* what = c.what;
+        if (!main()->tabifiedDockWidgets(checker).contains(palette())) {
+            const QRect aimed = checker->geometry();
+            drag(palette(), QPoint(aimed.center().x(), aimed.top() + captionHeight(checker) / 2));
+            ASSERT_TRUE(main()->tabifiedDockWidgets(checker).contains(palette())) << what << ": no group";
+        }
+        if (c.ownColumn) {
+            const QRect client = main()->centralWidget()->geometry();
+            dragCaption(palette(), QPoint(client.left() + 6, client.center().y()));
+            ASSERT_EQ(columnOf(palette()), std::vector<QDockWidget*>{palette()}) << what << ": no column of the group";
+        }
+        ASSERT_TRUE(c.target->isVisible()) << what;
+        const QRect below = c.target->geometry();
+        QRect shown;
+        dragCaption(palette(), QPoint(below.center().x(), below.bottom() - below.height() / 5),
+                    [&] { shown = dropPlace(); });
+        if (!c.ownColumn)
+            grab(name((std::string("sizes-group-") + (c.target == build() ? "below-build" : "below-cut")).c_str()));
+        ASSERT_FALSE(shown.isEmpty()) << what << ": no drop place";
+        ASSERT_TRUE(main()->tabifiedDockWidgets(palette()).contains(checker)) << what << ": the group came apart";
+        EXPECT_EQ(main()->dockWidgetArea(palette()), main()->dockWidgetArea(c.target)) << what;
+        EXPECT_GT(palette()->y(), c.target->y()) << what;
+        QTabBar* strip = nullptr;
+        for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+            for (int i = 0; bar->isVisible() && i < bar->count(); ++i)
+                if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == palette())
+                    strip = bar;
+        ASSERT_NE(strip, nullptr) << what << ": no tab strip";
+        const QRect group = palette()->geometry().united(strip->geometry());
+        for (const auto& [took, place] :
+             {std::pair{group.left(), shown.left()}, std::pair{group.top(), shown.top()},
+              std::pair{group.right(), shown.right()}, std::pair{group.bottom(), shown.bottom()}})
+            EXPECT_NEAR(took, place, separator)
+                << what << ": " << group.width() << " x " << group.height() << " at " << group.x() << "," << group.y()
+                << ", shown " << shown.width() << " x " << shown.height() << " at " << shown.x() << "," << shown.y();
+        captionsAndPlaces(what);
+    }
+}
+
 // A group of three tabs in the right column with one of them hidden: every
 // tab that stays answers the same group in the same order, so that the
 // column takes the group for one slot whichever tab it asks.
@@ -2598,6 +2660,45 @@ TEST_P(DockedSizes, ALineShownOrHiddenLaysTheSideColumnsOut)
 // column it left is laid out anew (the dock area alone would share the
 // room it gave back in proportion), so that laying the sides out again
 // changes no height.
+// A floating frame of several panes whose panes' minimums need more height
+// than the work area has (saved on a taller screen, or its panes grown
+// since) comes back at the next start whole on the screen: the panes it
+// cannot hold there float in a frame of their own.
+TEST_P(DockedSizes, AFloatingFrameTooHighForTheScreenComesBackWholeOnIt)
+{
+    std::vector<CDockablePane*> panes;
+    for (QDockWidget* dock : {frame->GetCheckerPanel()->dockWidget(), palette(), navigator(), picker(), build()})
+        if (CDockablePane* pane = DockPrivate::paneOf(dock); pane && dock->isVisible())
+            panes.push_back(pane);
+    ASSERT_GE(panes.size(), 4u);
+    const QRect area = frame->widget()->screen()->availableGeometry();
+    ASSERT_TRUE(panes[0]->FloatPane(CRect(area.left() + 40, area.top() + 20, area.left() + 290, area.top() + 300)));
+    CMultiPaneFrameWnd* held = panes[0]->GetParentMiniFrame();
+    ASSERT_NE(held, nullptr);
+    for (std::size_t i = 1; i < panes.size(); ++i)
+        ASSERT_TRUE(held->AddPane(panes[i]));
+    Kestrova::Test::settleEvents(30);
+    ASSERT_GT(held->widget()->minimumSizeHint().height(), area.height()) << "the panes fit the screen in one frame";
+    std::vector<int> ids;
+    for (const CDockablePane* pane : panes)
+        ids.push_back(pane->GetDlgCtrlID());
+    restart();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window == frame->widget() || !window->isVisible() || !window->findChild<QDockWidget*>())
+            continue;
+        const QRect place = window->frameGeometry();
+        const QRect screen = window->screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(place))
+            << "a floating frame at " << place.x() << "," << place.y() << " " << place.width() << " x "
+            << place.height() << " off its screen of " << screen.width() << " x " << screen.height();
+    }
+    int floating = 0;
+    for (const CDockablePane* pane : frame->GetDockingManager().panes())
+        if (std::find(ids.begin(), ids.end(), pane->GetDlgCtrlID()) != ids.end())
+            floating += pane->IsFloating() && pane->dockWidget()->isVisible() ? 1 : 0;
+    EXPECT_EQ(floating, int(ids.size())) << "a pane of the frame came back docked or hidden";
+}
+
 TEST_P(DockedSizes, APaneFloatedFromASideColumnLaysItsColumnOut)
 {
     const auto checker = [&] { return frame->GetCheckerPanel()->dockWidget(); };
@@ -5486,16 +5587,14 @@ protected:
                 when += "the caption of " + dock->windowTitle().toStdString() + " dragged";
                 const QPoint from = dock->mapToGlobal(QPoint(std::min(40, dock->width() / 2), captionHeight(dock) / 2));
                 std::vector<QRect> marks;
-                const bool grouped = !main()->tabifiedDockWidgets(dock).isEmpty();
                 const auto before = places();
                 const QRect shown = press(dock, from, main()->mapToGlobal(anywhere), false, &marks);
-                // A group's caption moves the group, whose place is its
-                // front pane's; let go over its own place, nothing moved and
-                // nothing is marked. The marks are checked within a pixel,
-                // which a column's share of the side's width may round by.
-                if (!grouped || main()->tabifiedDockWidgets(dock).isEmpty())
-                    droppedAsShown(dock, shown, places() != before ? marks : std::optional<std::vector<QRect>>(), when,
-                                   1);
+                // A group's caption moves the group whole: it stands with
+                // its strip where its place showed. Let go over its own
+                // place, nothing moved and nothing is marked. The marks are
+                // checked within a pixel, which a column's share of the
+                // side's width may round by.
+                droppedAsShown(dock, shown, places() != before ? marks : std::optional<std::vector<QRect>>(), when, 1);
             } else if (kind < 38) {
                 std::vector<std::pair<QTabBar*, int>> tabs;
                 for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))

@@ -99,6 +99,9 @@ QRect availableArea(const QWidget* near)
 
 QMargins frameMargins(const QWidget* window, const QWidget* near)
 {
+    // A frameless window (a floating pane's) never gets one.
+    if (window && window->isWindow() && window->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return {};
     for (const QWidget* w : {window, near})
         if (const QMargins m = marginsOf(w); !m.isNull())
             return m;

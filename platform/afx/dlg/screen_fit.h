@@ -62,7 +62,7 @@ QRect availableArea(const QWidget* near);
 // The window manager's frame around a window: window's own once it has
 // one, else that of near's window, else that of another shown window or
 // dialog (a window not yet shown will have the frame the others have);
-// none while no window has one.
+// none while no window has one, nor for a frameless window.
 QMargins frameMargins(const QWidget* window, const QWidget* near = nullptr);
 // The room for a window near widget: the available area less the frame.
 QSize room(const QWidget* near);

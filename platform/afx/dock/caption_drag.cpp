@@ -170,6 +170,8 @@ private:
             for (CDockablePane* tab : CTabbedPane::tabsOf(&pane))
                 if (tab)
                     group_.emplace_back(tab->dockWidget(), tab == &pane || !tab->dockWidget()->isHidden());
+        // The drop place reckons the group as one item until the drop.
+        dock_->setProperty(movesGroupName, group_.size() > 1 ? QVariant(true) : QVariant());
         // Where the pane was, for Escape.
         QMainWindow* main = pane.frame()->mainWindow();
         wasDocked_ = !pane.IsFloating();
@@ -244,6 +246,7 @@ private:
     {
         pressed_ = false;
         escaped_ = true;
+        dock_->setProperty(movesGroupName, QVariant());
         endDrag();
         QMainWindow* main = pane.frame()->mainWindow();
         // A pane that stayed docked under its picture is where it was.
@@ -296,6 +299,7 @@ private:
         // picture was.
         const bool pictured = ghost_;
         const QRect left = pictured ? ghost_->geometry() : QRect();
+        const auto dropped = qScopeGuard([this] { dock_->setProperty(movesGroupName, QVariant()); });
         endDrag();
         const DropPlace drop = pane.DropPlaceAt(CPoint{global.x(), global.y()});
         if (pictured) {
@@ -315,6 +319,22 @@ private:
         QMainWindow* host = hostOf(&pane);
         if (group.size() < 2 || !host)
             return;
+        // The other tabs leave their slot after the front pane docked: a
+        // column they leave empty goes, and the dock area would share its
+        // room among the columns that stay. Those keep the widths the drop
+        // gave them.
+        QList<QDockWidget*> columns;
+        QList<int> widths;
+        for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
+            for (const auto& [dock, member] : panesAtSide(host, area)) {
+                const bool leaves = dock != pane.dockWidget() &&
+                                    std::any_of(group.begin(), group.end(),
+                                                [dock = dock](const auto& tab) { return tab.first == dock; });
+                if (const QDockWidget* standing = standingTabOf(host, *member); standing && !leaves) {
+                    columns << dock;
+                    widths << standing->width();
+                }
+            }
         bool carried = false;
         for (const auto& [dock, shown] : group) {
             CDockablePane* tab = dock ? paneOf(dock) : nullptr;
@@ -330,9 +350,12 @@ private:
         }
         if (!carried)
             return;
+        QMainWindow* const measured = host;
+        host = hostOf(&pane);
+        if (host && host == measured && !columns.isEmpty())
+            host->resizeDocks(columns, widths, Qt::Horizontal);
         // Qt puts each tab after the others: the pane goes back to its
         // place among them.
-        host = hostOf(&pane);
         if (QTabBar* bar = host ? tabBarOf(host, pane.dockWidget()) : nullptr) {
             int was = 0;
             for (const auto& [dock, shown] : group) {

@@ -53,6 +53,10 @@ constexpr const char* squeezedWidthName = "celvaneSqueezedWidth";
 // and the dock area hands what they gave up to the client area once the
 // window grows), until the user changes the layout.
 constexpr const char* restoredWidthName = "celvaneRestoredWidth";
+// Set on a group's front pane while its caption drags the whole group: the
+// drop place reckons the group as the one item that leaves its slot and
+// docks, every tab and the strip with it.
+constexpr const char* movesGroupName = "celvaneMovesGroup";
 
 // Whether more height serves a pane, as it says; an empty picture holds
 // what no pane uses rather than leave it in a pane that shows nothing more.
@@ -286,6 +290,13 @@ ColumnItem itemAtWidth(const CDockablePane& pane, int width);
 ColumnItem slotItem(const ColumnSlot& slot, const std::function<ColumnItem(const CDockablePane&)>& answer);
 std::vector<SideColumn> columnsAt(QMainWindow* main, Qt::DockWidgetArea area, const QDockWidget* leaveOut = nullptr);
 std::vector<ColumnItem> itemsOf(const SideColumn& column);
+// Whether own is dragged with its whole group (movesGroupName), and whether
+// dock leaves its place with own: own itself, or a tab of own's group then.
+bool movesGroup(const QDockWidget* own);
+bool movesWith(const QDockWidget* dock, const QDockWidget* own);
+// The tabs that move with own (own alone unless it moves its group), own
+// first, then the others shown, in their group's order.
+std::vector<std::pair<QDockWidget*, CDockablePane*>> movingTabs(QDockWidget* own);
 // height: the side's as the layout is about to give it (-1: the client
 // area's now).
 void applySide(QMainWindow* main, Qt::DockWidgetArea area, int height = -1);

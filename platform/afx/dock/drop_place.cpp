@@ -155,9 +155,11 @@ std::vector<CDockablePane*> CDockablePane::DropSites() const
 namespace DockPrivate {
 
 // A tab of own's group that stays docked once own leaves it (the group
-// stays where it stands), or null.
+// stays where it stands), or null; none where own moves its whole group.
 QDockWidget* tabStayingFor(QDockWidget* own)
 {
+    if (movesGroup(own))
+        return nullptr;
     if (const CDockablePane* pane = paneOf(own))
         for (const CDockablePane* tab : CTabbedPane::tabsOf(pane))
             if (tab && tab != pane && tab->dockWidget()->isVisible() && !tab->dockWidget()->isFloating())
@@ -1002,11 +1004,13 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
         return {};
     std::vector<DropSite> sites;
     const std::vector<CDockablePane*> group = CTabbedPane::tabsOf(this);
+    const bool wholeGroup = movesGroup(dockWidget());
     for (CDockablePane* pane : DropSites()) {
         QDockWidget* dock = pane->dockWidget();
         // A tab behind the dragged one of its group stands in its place: the
-        // group stays there once the dragged tab leaves it.
-        const bool behind = !main->rect().intersects(dock->geometry()) &&
+        // group stays there once the dragged tab leaves it, unless the
+        // whole group moves (its tabs are no places then).
+        const bool behind = !wholeGroup && !main->rect().intersects(dock->geometry()) &&
                             std::find(group.begin(), group.end(), pane) != group.end() &&
                             main->rect().intersects(dockWidget()->geometry());
         QDockWidget* standing = behind ? dockWidget() : dock;
@@ -1027,8 +1031,10 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
     // not floating. A tab of a group stands in its group's place, which
     // the group keeps once the tab leaves it.
     if (place.kind == DropPlace::None && !IsFloating() && main->dockWidgetArea(dockWidget()) != Qt::NoDockWidgetArea &&
-        group.size() <= 1 && dockWidget()->geometry().contains(at))
-        return {DropPlace::Stay, -1, 0, dockWidget()->geometry()};
+        (group.size() <= 1 || wholeGroup) && dockWidget()->geometry().contains(at))
+        return {DropPlace::Stay, -1, 0,
+                wholeGroup ? dockWidget()->geometry().united(tabStripOf(main, dockWidget()))
+                           : dockWidget()->geometry()};
     if (place.kind == DropPlace::Tab && (sites[std::size_t(place.site)].side & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT))) {
         // The group stands where its column will once a column the dragged
         // pane held alone has gone.
@@ -1359,7 +1365,7 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
         // keeps, lackBesideClient) lets the lines of this side that stand
         // below the heights chosen for them take those heights (applyLines,
         // then releaseHeldLines): all of them where the room holds them,
-        // else the one held line as much as the room gives. A line takes the
+        // else each less an equal part of what the room lacks. A line takes the
         // least choice of its places (lineChoices). The lines nearer the
         // edge move the line aimed at away from it, and that line grows.
         // Where the lines are shared anew (shareWithLines), that sharing
@@ -1382,7 +1388,8 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                 heights[line.standing->y()] =
                     std::max(heights[line.standing->y()], line.standing->height() + line.strip);
             const int mineNow = heights.count(aimedStanding->y()) ? heights[aimedStanding->y()] : 0;
-            int mine = 0, held = 0, heldLines = 0, nearer = 0;
+            std::vector<int> tops, lacks;
+            int mine = 0;
             for (const auto& [top, height] : heights) {
                 const auto choice = choices.find(std::make_pair(int(areaOf(site.side)), top));
                 // The line the dragged pane leaves keeps the height it
@@ -1392,20 +1399,41 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                 const int lack = choice == choices.end() || left ? 0 : choice->second - height;
                 if (lack <= 0)
                     continue;
-                held += lack;
-                ++heldLines;
+                tops.push_back(top);
+                lacks.push_back(lack);
                 if (top == aimedStanding->y())
                     mine = lack;
-                else if (bottom ? top > aimedStanding->y() : top < aimedStanding->y())
-                    nearer += lack;
             }
             // What the line aimed at grows beyond its choice (its floor at
             // its new widths) the room gives first.
             const int beyond = mineNow > 0 ? std::max(0, place.indicator.height() - mineNow - mine) : 0;
             const int room = std::max(0, freed - beyond);
-            if (held > 0 && (held <= room || heldLines == 1)) {
-                place.indicator.translate(0, (bottom ? -1 : 1) * std::min(nearer, room));
-                if (const int grown = mineNow + std::min(mine, room); grown > place.indicator.height()) {
+            if (!lacks.empty()) {
+                // Where the room cannot serve every choice, the held lines
+                // give what it lacks in equal parts, each at most down to
+                // the height it stands at, the upper one a pixel more.
+                std::vector<int> asks(lacks.size()), floors(lacks.size(), 0);
+                int lacking = 0;
+                for (std::size_t i = 0; i < lacks.size(); ++i) {
+                    asks[i] = lacks[i];
+                    lacking += lacks[i];
+                }
+                const std::vector<int> gains =
+                    ColumnLayout::Shrink(asks, floors, std::vector<int>(lacks.size(), 0), std::min(room, lacking));
+                int nearer = 0, gained = 0;
+                for (std::size_t i = 0; i < tops.size(); ++i) {
+                    if (tops[i] == aimedStanding->y())
+                        gained = gains[i];
+                    else if (bottom ? tops[i] > aimedStanding->y() : tops[i] < aimedStanding->y())
+                        nearer += gains[i];
+                }
+                place.indicator.translate(0, (bottom ? -1 : 1) * nearer);
+                // Grown to its whole choice before, the line aimed at stands
+                // at its part now.
+                int grown = mineNow + gained;
+                if (mine == 0 || beyond > 0)
+                    grown = std::max(grown, place.indicator.height());
+                if (grown != place.indicator.height()) {
                     if (bottom)
                         place.indicator.setTop(place.indicator.bottom() + 1 - grown);
                     else
@@ -1630,6 +1658,30 @@ int lineGivesOnLeaving(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea c
     return now - ColumnLayout::LineHeight(now, now, usable, lack);
 }
 
+// The height of the tab strip a group the dropped pane moves whole keeps
+// where it docks: the strip it shows now (0: it moves alone).
+int movedStripOf(QMainWindow* main, const CDockablePane& dropped)
+{
+    QDockWidget* own = dropped.dockWidget();
+    if (movingTabs(own).size() < 2)
+        return 0;
+    const QTabBar* bar = tabBarOf(main, own);
+    return !bar ? 0 : bar->isVisible() ? bar->height() : bar->sizeHint().height();
+}
+
+// What the drag moves as an item of a column width wide: the dropped pane,
+// or the group it moves whole, which counts as its slot does once docked.
+ColumnItem movedItemAtWidth(QMainWindow* main, const CDockablePane& dropped, int width)
+{
+    ColumnSlot slot;
+    slot.tabs = movingTabs(dropped.dockWidget());
+    if (slot.tabs.size() < 2)
+        return itemAtWidth(dropped, width);
+    slot.front = dropped.dockWidget();
+    slot.strip = movedStripOf(main, dropped);
+    return slotItem(slot, [&](const CDockablePane& tab) { return itemAtWidth(tab, width); });
+}
+
 std::optional<BesideDrop> besideDrop(QMainWindow* main, const CDockablePane& dropped, const CDockablePane& target,
                                      bool above, int width)
 {
@@ -1642,10 +1694,12 @@ std::optional<BesideDrop> besideDrop(QMainWindow* main, const CDockablePane& dro
     const int separator = separatorOf(main);
     const int beside = at->place.height();
     BesideDrop drop;
-    // Its floor and full height at the column's width.
-    ColumnItem mine = itemAtWidth(dropped, width);
-    drop.mine = ColumnLayout::DropChoice(beside, mine);
-    mine.chosen = drop.mine;
+    // Its floor and full height at the column's width; a group moved whole
+    // is one item, every tab's floor and its strip counted.
+    ColumnItem mine = movedItemAtWidth(main, dropped, width);
+    const int choice = ColumnLayout::DropChoice(beside, mine);
+    mine.chosen = choice;
+    drop.mine = choice - movedStripOf(main, dropped);
     // Each slot answers at the column's width: a tab behind keeps the
     // width of the last layout that showed it, and comes to the front
     // where the dragged pane leaves its group.
@@ -1653,7 +1707,7 @@ std::optional<BesideDrop> besideDrop(QMainWindow* main, const CDockablePane& dro
         slot.item = slotItem(slot, [&](const CDockablePane& tab) { return itemAtWidth(tab, width); });
     drop.items = itemsOf(after);
     if (drop.items[site].chosen > 0) {
-        drop.items[site].chosen = std::max(drop.items[site].floor, beside - drop.mine - separator);
+        drop.items[site].chosen = std::max(drop.items[site].floor, beside - choice - separator);
         drop.theirs = std::max(1, drop.items[site].chosen - at->strip);
     }
     drop.index = int(site) + (above ? 0 : 1);
@@ -1739,7 +1793,8 @@ std::optional<QRect> tabDropPlace(QMainWindow* main, const CDockablePane& droppe
     ColumnSlot& joined = after.entries[site];
     if (joined.strip <= 0)
         joined.strip = newStripHeight(main, aimed);
-    joined.tabs.emplace_back(own, const_cast<CDockablePane*>(&dropped));
+    for (const auto& tab : movingTabs(own))
+        joined.tabs.push_back(tab);
     joined.front = own;
     // The drop clears the height chosen for the dropped pane (DockAt): the
     // group keeps the choices of the tabs it had.
@@ -1934,12 +1989,16 @@ bool CDockablePane::DockAt(const DropPlace& place)
     // lacks for its floors from them, and give a line the pane leaves to
     // others (a group's other tabs, the panes beside it) the height of what
     // stays there, or drop the tab strip of a group that becomes one pane.
+    // The dock area sizes a group as a whole, its tab strip with it.
+    const auto lineHeightOf = [main](const QDockWidget* other) {
+        return other->height() + tabStripOf(main, other).height();
+    };
     std::vector<std::pair<QDockWidget*, int>> lines;
     if (main)
         for (const Qt::DockWidgetArea area : {Qt::TopDockWidgetArea, Qt::BottomDockWidgetArea})
             for (const auto& [other, pane] : panesAtSide(main, area))
                 if (other != dockWidget() && main->rect().intersects(other->geometry()))
-                    lines.emplace_back(other, other->height());
+                    lines.emplace_back(other, lineHeightOf(other));
     QList<QDockWidget*> stay;
     int lineHeight = 0;
     const Qt::DockWidgetArea leaves =
@@ -2085,7 +2144,7 @@ bool CDockablePane::DockAt(const DropPlace& place)
                 layout->activate();
         }
         QList<QDockWidget*> docks;
-        QList<int> heights;
+        QList<int> heights, now;
         const Qt::DockWidgetArea joined = main->dockWidgetArea(dock);
         for (const auto& [other, height] : lines) {
             const Qt::DockWidgetArea area = main->dockWidgetArea(other);
@@ -2095,6 +2154,7 @@ bool CDockablePane::DockAt(const DropPlace& place)
                 continue;
             docks << other;
             heights << height;
+            now << lineHeightOf(other);
         }
         for (QDockWidget* other : stay)
             if (lineHeight > 0 && other->isVisible() && !other->isFloating() && main->dockWidgetArea(other) == leaves) {
@@ -2116,10 +2176,11 @@ bool CDockablePane::DockAt(const DropPlace& place)
                 other->setProperty(chosenName, joined ? std::max(height, chosenOf(other)) : height);
                 docks << other;
                 heights << height;
+                now << other->height();
             }
         bool moved = false;
         for (qsizetype i = 0; i < docks.size(); ++i)
-            moved = moved || docks[i]->height() != heights[i];
+            moved = moved || now[i] != heights[i];
         if (moved) {
             main->resizeDocks(docks, heights, Qt::Vertical);
             if (choice)

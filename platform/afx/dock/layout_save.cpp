@@ -265,24 +265,56 @@ std::vector<DockLayoutRecord::FloatingFrame> CDockingManager::floatingFrames() c
 void CDockingManager::placeFloatingFrames(const std::vector<DockLayoutRecord::FloatingFrame>& frames,
                                           const std::vector<CDockablePane*>& all)
 {
+    // Puts a frame inside the work area, no larger than it where its
+    // panes' minimums let it; whether they do. The frame's window has no
+    // window manager's frame around it.
+    const auto keepInside = [](CMultiPaneFrameWnd* held) {
+        QWidget* window = held->widget();
+        for (QWidget* level : {static_cast<QWidget*>(held->inner()), window})
+            if (QLayout* layout = level ? level->layout() : nullptr)
+                layout->activate();
+        const QSize least = window->minimumSizeHint();
+        const QRect area = ScreenFit::availableArea(window);
+        if (area.isEmpty())
+            return true;
+        window->resize(window->size().boundedTo(area.size()).expandedTo(least));
+        window->move(ScreenFit::placeInside(window->geometry(), area));
+        return ScreenFit::fits(least, area.size());
+    };
     for (const DockLayoutRecord::FloatingFrame& entry : frames) {
-        CMultiPaneFrameWnd* held = nullptr;
+        CMultiPaneFrameWnd* held = nullptr;  // the frame the next pane joins
+        CMultiPaneFrameWnd* first = nullptr; // the frame the entry names
         for (unsigned id : entry.panes) {
             const auto pane =
                 std::find_if(all.begin(), all.end(), [id](CDockablePane* p) { return UINT(p->GetDlgCtrlID()) == id; });
             if (pane == all.end() || (*pane)->IsAutoHideMode() || (*pane)->GetParentMiniFrame())
                 continue; // a pane the frame no longer has, or placed already
-            if (!held) {
-                if (!(*pane)->FloatPane(CRect(entry.x, entry.y, entry.x + entry.width, entry.y + entry.height)))
+            if (held) {
+                if (!held->AddPane(*pane))
                     continue;
-                held = (*pane)->GetParentMiniFrame();
-                if (!held)
-                    break;
-            } else {
-                held->AddPane(*pane);
+                // The frame grows to its panes' minimums: saved on a taller
+                // screen, or with panes that have grown since, it could
+                // reach past the work area. A pane it cannot hold there
+                // starts a frame of its own beside it.
+                if (keepInside(held))
+                    continue;
+                held->RemovePane(*pane);
+                keepInside(held);
             }
+            // A frame of its own stands beside the one before it, as far as
+            // the work area lets it.
+            const int left =
+                held ? held->widget()->geometry().right() + 1 + separatorOf(frame_->mainWindow()) : entry.x;
+            if (!(*pane)->FloatPane(CRect(left, entry.y, left + entry.width, entry.y + entry.height)))
+                continue;
+            CMultiPaneFrameWnd* made = (*pane)->GetParentMiniFrame();
+            if (!made)
+                break;
+            held = made;
+            if (!first)
+                first = made;
         }
-        if (held && entry.maximized)
-            held->Maximize();
+        if (first && entry.maximized)
+            first->Maximize();
     }
 }

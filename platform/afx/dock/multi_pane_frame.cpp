@@ -177,9 +177,13 @@ void CMultiPaneFrameWnd::ShowWithPanes(bool raise)
         return;
     window->show();
     // Shown for the first time, where it was made (its first layout may
-    // have given it its content's size).
-    if (firstPlace_.isValid() && !IsMaximized())
+    // have given it its content's size), inside the work area: a place
+    // saved on another screen may lie past it.
+    if (firstPlace_.isValid() && !IsMaximized()) {
         window->setGeometry(std::exchange(firstPlace_, QRect()));
+        if (const QRect area = ScreenFit::availableArea(window); !area.isEmpty())
+            window->move(ScreenFit::placeInside(window->geometry(), area)); // no window manager's frame
+    }
     nameWindow();
     if (raise)
         window->raise();

@@ -182,7 +182,7 @@ std::vector<SideColumn> columnsAt(QMainWindow* main, Qt::DockWidgetArea area, co
     std::map<int, SideColumn> byLeft;
     std::map<QDockWidget*, std::pair<int, std::size_t>> slotOfFirst; // a group's first tab: its column, slot
     for (const auto& [dock, pane] : panesAtSide(main, area)) {
-        if (dock == leaveOut)
+        if (leaveOut && movesWith(dock, leaveOut))
             continue;
         const std::vector<CDockablePane*> group = CTabbedPane::tabsOf(pane);
         // A group stands where its standing tab does.
@@ -244,6 +244,34 @@ std::vector<SideColumn> columnsAt(QMainWindow* main, Qt::DockWidgetArea area, co
         columns.push_back(std::move(column));
     }
     return columns;
+}
+
+bool movesGroup(const QDockWidget* own) { return own && own->property(movesGroupName).toBool(); }
+
+bool movesWith(const QDockWidget* dock, const QDockWidget* own)
+{
+    if (dock == own)
+        return true;
+    if (!movesGroup(own))
+        return false;
+    const CDockablePane* pane = paneOf(const_cast<QDockWidget*>(own));
+    const std::vector<CDockablePane*> group = CTabbedPane::tabsOf(pane);
+    return std::any_of(group.begin(), group.end(),
+                       [dock](const CDockablePane* tab) { return tab && tab->dockWidget() == dock; });
+}
+
+std::vector<std::pair<QDockWidget*, CDockablePane*>> movingTabs(QDockWidget* own)
+{
+    std::vector<std::pair<QDockWidget*, CDockablePane*>> tabs;
+    CDockablePane* pane = paneOf(own);
+    if (!pane)
+        return tabs;
+    tabs.emplace_back(own, pane);
+    if (movesGroup(own))
+        for (CDockablePane* tab : CTabbedPane::tabsOf(pane))
+            if (tab && tab != pane && tab->dockWidget() && tab->dockWidget()->isVisible())
+                tabs.emplace_back(tab->dockWidget(), tab);
+    return tabs;
 }
 
 std::vector<ColumnItem> itemsOf(const SideColumn& column)
@@ -576,6 +604,16 @@ void applyLines(QMainWindow* main)
     shareLineWidths(main);
     if (layout)
         layout->activate();
+    // A tab behind the front one of a group in a line stands out of the
+    // window at the width it last showed at, where the dock area reads its
+    // minimum: it takes the width its group stands at, which it comes
+    // forward at, so that the line's minimum holds every tab's floor there
+    // (a pane that wraps by width stands higher in a narrower line).
+    for (const LinePlace& place : linePlacesOf(main))
+        for (QDockWidget* tab : place.tabs)
+            if (tab != place.standing && tab->width() != place.standing->width() &&
+                !main->rect().intersects(tab->geometry()))
+                tab->resize(place.standing->width(), tab->height());
     // A pane's floor follows its width (a bar that wraps): one just docked
     // into a line states the minimum of the width it came at until its own
     // layout has run, and the line would be asked for that.
