@@ -251,6 +251,26 @@ protected:
         Kestrova::Test::settleEvents(20);
     }
     QMainWindow* main() const { return frame->mainWindow(); }
+    // Every dock of the frame (docked, floating, in a floating frame, hidden
+    // beside the client area, a page inside a pane) in the order
+    // findChildren gives them. The tool bars hold no dock and their buttons
+    // and actions are most of the frame's objects, so the walk leaves them
+    // out.
+    std::vector<QDockWidget*> frameDocks() const
+    {
+        std::vector<QDockWidget*> docks;
+        const std::function<void(const QObject*)> walk = [&](const QObject* parent) {
+            for (QObject* child : parent->children()) {
+                if (qobject_cast<QToolBar*>(child))
+                    continue;
+                if (auto* dock = qobject_cast<QDockWidget*>(child))
+                    docks.push_back(dock);
+                walk(child);
+            }
+        };
+        walk(frame->widget());
+        return docks;
+    }
     QDockWidget* picker() const { return frame->GetColorPanel()->dockWidget(); }
     QDockWidget* navigator() const { return frame->GetNavigatorPanel()->dockWidget(); }
     QDockWidget* build() const { return frame->d().buildPanel->dockWidget(); }
@@ -429,7 +449,7 @@ protected:
     void captionsAndPlaces(const char* when) const
     {
         std::vector<QDockWidget*> docked;
-        for (QDockWidget* dock : frame->widget()->findChildren<QDockWidget*>()) {
+        for (QDockWidget* dock : frameDocks()) {
             if (!dock->isVisible() || dock->visibleRegion().isEmpty())
                 continue; // hidden, or a tab behind the front one
             const std::string what = std::string(when) + ": " + dock->windowTitle().toStdString();
@@ -5366,7 +5386,7 @@ protected:
         for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
             EXPECT_FALSE(bar->isVisible() && bar->count() == 0 && main()->rect().intersects(bar->geometry()))
                 << when << ": a strip with no tabs shown at " << bar->x() << "," << bar->y();
-        for (QDockWidget* dock : frame->widget()->findChildren<QDockWidget*>()) {
+        for (QDockWidget* dock : frameDocks()) {
             const CDockablePane* pane = paneOf(dock);
             QWidget* content = dock->widget();
             // A pane that states its floor lays its blocks out whole or hides
@@ -5470,7 +5490,7 @@ protected:
     std::vector<QDockWidget*> draggable() const
     {
         std::vector<QDockWidget*> docks;
-        for (QDockWidget* dock : frame->widget()->findChildren<QDockWidget*>()) {
+        for (QDockWidget* dock : frameDocks()) {
             const CDockablePane* pane = paneOf(dock);
             if (pane && pane->frame() && dock->isVisible() && !dock->visibleRegion().isEmpty() &&
                 !pane->IsAutoHideMode())
@@ -5483,7 +5503,7 @@ protected:
     std::map<QString, std::pair<bool, QRect>> places() const
     {
         std::map<QString, std::pair<bool, QRect>> out;
-        for (QDockWidget* dock : frame->widget()->findChildren<QDockWidget*>())
+        for (QDockWidget* dock : frameDocks())
             if (paneOf(dock) && paneOf(dock)->frame())
                 out[dock->objectName()] = {paneOf(dock)->IsFloating(), dock->isVisible() ? dock->geometry() : QRect()};
         return out;
@@ -6180,7 +6200,7 @@ TEST_P(DockSequence, APaneCollapsedAfterARestartWithNoPictureShowsItsToolbar)
 TEST_P(DockSequence, APaneLeavingATopLineForALowBottomLineTakesThePlaceShown)
 {
     const auto dockTitled = [&](const char* title) -> QDockWidget* {
-        for (QDockWidget* dock : frame->widget()->findChildren<QDockWidget*>())
+        for (QDockWidget* dock : frameDocks())
             if (paneOf(dock) && dock->windowTitle() == QString::fromUtf8(title))
                 return dock;
         return nullptr;

@@ -459,8 +459,9 @@ void CDockablePane::ShowPane(bool show, bool, bool activate)
     QMainWindow* main = frame_ ? frame_->mainWindow() : nullptr;
     const Qt::DockWidgetArea area = main ? main->dockWidgetArea(dock) : Qt::NoDockWidgetArea;
     const bool sideArea = area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea;
+    // Docked ones are main's own children.
     if (show && main && !dock->isVisible() && !dock->isFloating() && sideArea)
-        for (QDockWidget* other : main->findChildren<QDockWidget*>())
+        for (QDockWidget* other : main->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
             if (other != dock && other->isVisible() && !other->isFloating() && main->dockWidgetArea(other) == area)
                 sideWidth = std::max(sideWidth, other->width());
     dock->setVisible(show);

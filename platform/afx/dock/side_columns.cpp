@@ -73,11 +73,15 @@ void shareSidesLater(QMainWindow* main)
 
 namespace DockPrivate {
 
-// The panes docked and shown at a side of main.
+// The panes docked and shown at a side of main. A dock in main's layout is
+// main's own child (the layout takes it so), so the search goes no deeper:
+// the tool bars' buttons and the panes' contents are thousands of widgets,
+// and a pane in a floating frame or hidden beside the client area is in no
+// side of main.
 std::vector<std::pair<QDockWidget*, CDockablePane*>> panesAtSide(QMainWindow* main, Qt::DockWidgetArea area)
 {
     std::vector<std::pair<QDockWidget*, CDockablePane*>> side;
-    for (QDockWidget* dock : main->findChildren<QDockWidget*>()) {
+    for (QDockWidget* dock : main->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (!dock->isVisible() || dock->isFloating() || main->dockWidgetArea(dock) != area)
             continue;
         if (auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromWidget(dock)))
@@ -502,7 +506,8 @@ std::vector<LinePlace> linePlacesOf(QMainWindow* main)
         return !dock->isHidden() && !dock->isFloating() &&
                (area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea);
     };
-    for (QDockWidget* dock : main->findChildren<QDockWidget*>()) {
+    // Docked ones are main's own children (see panesAtSide).
+    for (QDockWidget* dock : main->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         const CDockablePane* pane = paneOf(dock);
         if (!pane || !shown(dock))
             continue;

@@ -294,7 +294,8 @@ std::vector<CDockablePane*> CTabbedPane::tabsOf(const CDockablePane* pane)
             return ordered;
         if (ordered.empty() || int(ordered.size()) != bar->count())
             continue;
-        for (QDockWidget* dock : main->findChildren<QDockWidget*>())
+        // The group's docks are in main's layout, so main's own children.
+        for (QDockWidget* dock : main->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
             if (group.contains(dock) && dock->isHidden() &&
                 std::find(ordered.begin(), ordered.end(), paneOf(dock)) == ordered.end())
                 ordered.push_back(paneOf(dock));
