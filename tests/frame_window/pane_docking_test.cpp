@@ -2675,11 +2675,6 @@ TEST_P(DockedSizes, ALineShownOrHiddenLaysTheSideColumnsOut)
     }
 }
 
-// The checker floated out of the right-hand column, by a drag let go over
-// the client area, by FloatPane and by a double click on its caption: the
-// column it left is laid out anew (the dock area alone would share the
-// room it gave back in proportion), so that laying the sides out again
-// changes no height.
 // A floating frame of several panes whose panes' minimums need more height
 // than the work area has (saved on a taller screen, or its panes grown
 // since) comes back at the next start whole on the screen: the panes it
@@ -2719,6 +2714,11 @@ TEST_P(DockedSizes, AFloatingFrameTooHighForTheScreenComesBackWholeOnIt)
     EXPECT_EQ(floating, int(ids.size())) << "a pane of the frame came back docked or hidden";
 }
 
+// The checker floated out of the right-hand column, by a drag let go over
+// the client area, by FloatPane and by a double click on its caption: the
+// column it left is laid out anew (the dock area alone would share the
+// room it gave back in proportion), so that laying the sides out again
+// changes no height.
 TEST_P(DockedSizes, APaneFloatedFromASideColumnLaysItsColumnOut)
 {
     const auto checker = [&] { return frame->GetCheckerPanel()->dockWidget(); };
