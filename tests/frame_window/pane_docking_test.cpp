@@ -35,6 +35,7 @@
 #include "afx/dock/dock_private.h"
 #include "afx/dock/multi_pane_frame.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDockWidget>
@@ -4513,11 +4514,15 @@ TEST_P(DockedSizes, ASeparatorLetGoBesideACollapsedPaneStaysWhereTheUserLeftIt)
 }
 
 // The calls posted to a main window (its layouts) but for its captions'
-// refreshes (each ends by clearing the frame's "captions due").
+// refreshes (each ends by clearing the frame's "captions due"), and the
+// layouts of its dock area asked for (requests).
 struct PostedLayouts : QObject {
     int count = 0;
+    int requests = 0;
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::LayoutRequest)
+            ++requests;
         if (event->type() == QEvent::MetaCall)
             ++count;
         else if (event->type() == QEvent::DynamicPropertyChange &&
@@ -5375,6 +5380,24 @@ protected:
     // The checks that hold after every step.
     void holds(const std::string& when)
     {
+        // At rest the window lays nothing out: a layout that asks for the
+        // next (a tab behind whose needs swap with the width it is given, a
+        // strip the dock area shows again as it is hidden) would keep the
+        // processor busy while the user does nothing. Some rounds of the
+        // event loop after the step's settle: a layout without end asks in
+        // each.
+        {
+            PostedLayouts posted;
+            main()->installEventFilter(&posted);
+            for (int round = 0; round < 40; ++round) {
+                QCoreApplication::sendPostedEvents();
+                QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
+            }
+            main()->removeEventFilter(&posted);
+            EXPECT_LE(posted.count + posted.requests, 8)
+                << when << ": the window at rest laid out " << posted.count << " times and asked for "
+                << posted.requests << " layouts in 40 rounds of the event loop";
+        }
         captionsAndPlaces(when.c_str());
         for (const std::vector<ColumnItem>& column : sideColumns()) {
             expectNoPaneBelowItsFloorBesideUnusedRoom(column, when);

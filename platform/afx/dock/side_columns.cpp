@@ -329,22 +329,31 @@ public:
         int restored = 0;
         for (const CDockablePane* pane : panes)
             restored = std::max(restored, pane->dockWidget()->property(restoredWidthName).toInt());
+        // The pane that stands in the window: a tab behind keeps the width
+        // it last showed at.
         QDockWidget* front = panes.front()->dockWidget();
+        for (const CDockablePane* pane : panes)
+            if (pane->dockWidget()->isVisible() && main_->rect().intersects(pane->dockWidget()->geometry())) {
+                front = pane->dockWidget();
+                break;
+            }
         total_ += restored > 0 ? std::max(restored, least) : front->width();
         if (restored > 0) {
             docks_ << front;
             widths_ << std::max(restored, least);
             for (const CDockablePane* pane : panes)
-                tabs_.emplace_back(pane->dockWidget(), std::max(restored, least));
+                tabs_.emplace_back(pane->dockWidget(), front);
         }
     }
-    void apply(QMainWindow* main, int room) const
+    void apply(int room) const
     {
         if (docks_.isEmpty() || total_ > room)
             return;
         for (int i = 0; i < docks_.size(); ++i)
             if (docks_[i]->width() != widths_[i]) {
-                main->resizeDocks(docks_, widths_, Qt::Horizontal);
+                main_->resizeDocks(docks_, widths_, Qt::Horizontal);
+                if (QLayout* layout = main_->layout())
+                    layout->activate();
                 break;
             }
         // A group's tabs behind its standing one stand out of the window
@@ -353,16 +362,23 @@ public:
         // each tab's minimum, which follows the tab's width (a table that
         // wraps): a tab behind narrower than its group would hold the
         // group above the height it was left at. They take the width their
-        // group showed at too.
-        for (const auto& [tab, width] : tabs_)
-            if (!main->rect().intersects(tab->geometry()) && tab->width() != width)
-                tab->resize(width, tab->height());
+        // group shows at too: the one the dock area gave, which a line
+        // alone across the window has whatever width it was restored at.
+        // Taking the width asked for instead, a tab behind would swap
+        // between that and its group's at every layout of the sides, each
+        // swap changing its needs and asking for the next layout.
+        for (const auto& [tab, front] : tabs_)
+            if (!main_->rect().intersects(tab->geometry()) && tab->width() != front->width())
+                tab->resize(front->width(), tab->height());
     }
 
+    explicit RestoredWidths(QMainWindow* main) : main_(main) {}
+
 private:
+    QMainWindow* main_;
     QList<QDockWidget*> docks_;
     QList<int> widths_;
-    std::vector<std::pair<QDockWidget*, int>> tabs_;
+    std::vector<std::pair<QDockWidget*, QDockWidget*>> tabs_; // a tab and the pane standing for it
     long long total_ = 0;
 };
 
@@ -394,10 +410,10 @@ void applyWidths(QMainWindow* main)
     for (std::size_t i = 0; i < columns.size(); ++i)
         for (CDockablePane* pane : columns[i])
             squeeze(*pane, shares[i] < widths[i] ? shares[i] : -1);
-    RestoredWidths restored;
+    RestoredWidths restored(main);
     for (std::size_t i = 0; i < columns.size(); ++i)
         restored.add(columns[i], widths[i]);
-    restored.apply(main, room);
+    restored.apply(room);
 }
 
 // The panes of each line at the top and bottom, side by side: narrowed by
@@ -427,14 +443,14 @@ void shareLineWidths(QMainWindow* main)
             const int room = main->width() - separator * int(line.size() - 1);
             const std::vector<int> shares = ShareSideWidths(room, widths);
             std::size_t i = 0;
-            RestoredWidths restored;
+            RestoredWidths restored(main);
             for (const auto& [left, panes] : line) {
                 for (CDockablePane* pane : panes)
                     squeeze(*pane, shares[i] < widths[i] ? shares[i] : -1);
                 restored.add(panes, widths[i]);
                 ++i;
             }
-            restored.apply(main, room);
+            restored.apply(room);
         }
     }
 }
