@@ -3119,6 +3119,18 @@ TEST_P(DockedSizes, TabGroupsTakeThePlacesShownAndShowTheirNames)
              EXPECT_GT(picker()->y(), frontOf(build())->y()) << when;
              tookPlace(picker(), shown, when.c_str());
          }},
+        // The tab that went on to float leaves the pane it was grouped
+        // with a pane of its own, which a drop beside it stays beside.
+        {"a pane dropped below a pane whose tab went floating",
+         "tabs-below-floated-tab",
+         {{[&] { return cutDock(); }, captionOf([&] { return build(); })},
+          {[&] { return cutDock(); }, [&] { return client().center(); }}},
+         {[&] { return picker(); }, lowerHalf([&] { return build(); })},
+         [&](const QRect& shown, const std::string& when) {
+             EXPECT_TRUE(main()->tabifiedDockWidgets(picker()).isEmpty()) << when << ": the picker became a tab";
+             EXPECT_GT(picker()->y(), build()->y()) << when;
+             tookPlace(picker(), shown, when.c_str());
+         }},
         {"a pane dropped above a group",
          "tabs-above-group",
          {{[&] { return cutDock(); }, captionOf([&] { return build(); })},
@@ -5440,17 +5452,24 @@ protected:
     void droppedAsShown(QDockWidget* dock, const QRect& shown, const std::optional<std::vector<QRect>>& marks,
                         const std::string& when, int slack = 0) const
     {
-        // A pane that ends as a tab behind another is out of the window:
-        // it has no place of its own to compare.
-        if (shown.isEmpty() || dock->isFloating() || main()->dockWidgetArea(dock) == Qt::NoDockWidgetArea ||
-            !main()->rect().intersects(dock->geometry()))
+        if (shown.isEmpty() || dock->isFloating() || main()->dockWidgetArea(dock) == Qt::NoDockWidgetArea)
             return;
-        const Qt::DockWidgetArea area = main()->dockWidgetArea(dock);
+        // A pane that ends as a tab behind another is out of the window:
+        // its group stands where the front tab does.
+        QDockWidget* standing = dock;
+        if (!main()->rect().intersects(dock->geometry())) {
+            standing = nullptr;
+            for (QDockWidget* tab : main()->tabifiedDockWidgets(dock))
+                if (!tab->isHidden() && main()->rect().intersects(tab->geometry()))
+                    standing = tab;
+            ASSERT_TRUE(standing) << when << ": " << dock->windowTitle().toStdString() << " docked outside the window";
+        }
         if (main()->tabifiedDockWidgets(dock).isEmpty()) {
             tookPlace(dock, shown, when.c_str());
-        } else if (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea) {
-            const QTabBar* bar = stripOf(dock);
-            const QRect group = bar ? dock->geometry().united(bar->geometry()) : dock->geometry();
+        } else if (const Qt::DockWidgetArea area = main()->dockWidgetArea(dock);
+                   area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea) {
+            const QTabBar* bar = stripOf(standing);
+            const QRect group = bar ? standing->geometry().united(bar->geometry()) : standing->geometry();
             const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
             const std::string what = when + ": the group " + std::to_string(group.width()) + " x " +
                                      std::to_string(group.height()) + " at " + std::to_string(group.x()) + "," +
