@@ -2460,9 +2460,20 @@ TEST_P(DockedSizes, ATabGroupInABottomLineKeepsItsHeightOverARestart)
             last = next();
         }
         const QRect aimed = c.line()->geometry();
-        drag(c.tab(), QPoint(aimed.center().x(), aimed.top() + captionHeight(c.line()) / 2));
+        QRect shown;
+        drag(c.tab(), QPoint(aimed.center().x(), aimed.top() + captionHeight(c.line()) / 2),
+             [&] { shown = dropPlace(); });
         ASSERT_TRUE(main()->tabifiedDockWidgets(c.tab()).contains(c.line())) << "no tab of the line's pane";
         grab(name("sizes-line-group"));
+        // The group stands where its place showed, its strip with it.
+        const QTabBar* strip = DockPrivate::tabBarOf(main(), c.tab());
+        const QRect group = strip ? c.tab()->geometry().united(strip->geometry()) : c.tab()->geometry();
+        const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
+        for (const auto& [edge, was, is] :
+             {std::tuple{"left", shown.left(), group.left()}, std::tuple{"top", shown.top(), group.top()},
+              std::tuple{"right", shown.right(), group.right()}, std::tuple{"bottom", shown.bottom(), group.bottom()}})
+            EXPECT_NEAR(is, was, separator) << "the group's " << edge << " edge, " << group.height()
+                                            << " px high, shown " << shown.height() << " px";
         const Heights left = shownHeights();
         restart();
         grab(name("sizes-line-group-restarted"));
@@ -5446,7 +5457,7 @@ protected:
             << when << ": below their floors:" << which << "; marked:" << shown;
     }
     // A drag let go where a drop place showed: the pane docked there (a
-    // tab dropped into a group of a side column, its group with its strip),
+    // tab dropped into a group, its group with its strip),
     // and the bands beside the place marked the panes the drop left below
     // their floors (where marks are given), each edge within slack pixels.
     void droppedAsShown(QDockWidget* dock, const QRect& shown, const std::optional<std::vector<QRect>>& marks,
@@ -5466,8 +5477,7 @@ protected:
         }
         if (main()->tabifiedDockWidgets(dock).isEmpty()) {
             tookPlace(dock, shown, when.c_str());
-        } else if (const Qt::DockWidgetArea area = main()->dockWidgetArea(dock);
-                   area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea) {
+        } else {
             const QTabBar* bar = stripOf(standing);
             const QRect group = bar ? standing->geometry().united(bar->geometry()) : standing->geometry();
             const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
