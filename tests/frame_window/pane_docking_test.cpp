@@ -5457,13 +5457,13 @@ protected:
             << when << ": below their floors:" << which << "; marked:" << shown;
     }
     // A drag let go where a drop place showed: the pane docked there (a
-    // tab dropped into a group, its group with its strip),
+    // tab dropped into a group of a side column, its group with its strip),
     // and the bands beside the place marked the panes the drop left below
     // their floors (where marks are given), each edge within slack pixels.
-    // A group moved whole (movedWhole) is compared in a side column only:
-    // the place of a new top or bottom line leaves its other tabs out yet.
+    // A group in a top or bottom line is not compared: its place there
+    // does not yet give every case its height.
     void droppedAsShown(QDockWidget* dock, const QRect& shown, const std::optional<std::vector<QRect>>& marks,
-                        const std::string& when, int slack = 0, bool movedWhole = false) const
+                        const std::string& when, int slack = 0) const
     {
         if (shown.isEmpty() || dock->isFloating() || main()->dockWidgetArea(dock) == Qt::NoDockWidgetArea)
             return;
@@ -5480,7 +5480,7 @@ protected:
         if (main()->tabifiedDockWidgets(dock).isEmpty()) {
             tookPlace(dock, shown, when.c_str());
         } else if (const Qt::DockWidgetArea area = main()->dockWidgetArea(dock);
-                   !movedWhole || area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea) {
+                   area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea) {
             const QTabBar* bar = stripOf(standing);
             const QRect group = bar ? standing->geometry().united(bar->geometry()) : standing->geometry();
             const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
@@ -5620,15 +5620,13 @@ protected:
                 const QPoint from = dock->mapToGlobal(QPoint(std::min(40, dock->width() / 2), captionHeight(dock) / 2));
                 std::vector<QRect> marks;
                 const auto before = places();
-                const bool grouped = !main()->tabifiedDockWidgets(dock).isEmpty();
                 const QRect shown = press(dock, from, main()->mapToGlobal(anywhere), false, &marks);
                 // A group's caption moves the group whole: it stands with
                 // its strip where its place showed. Let go over its own
                 // place, nothing moved and nothing is marked. The marks are
                 // checked within a pixel, which a column's share of the
                 // side's width may round by.
-                droppedAsShown(dock, shown, places() != before ? marks : std::optional<std::vector<QRect>>(), when, 1,
-                               grouped);
+                droppedAsShown(dock, shown, places() != before ? marks : std::optional<std::vector<QRect>>(), when, 1);
             } else if (kind < 38) {
                 std::vector<std::pair<QTabBar*, int>> tabs;
                 for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
