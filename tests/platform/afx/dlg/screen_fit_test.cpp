@@ -254,6 +254,8 @@ TEST(ScreenFitDialog, ADialogTooLargeForItsScreenTakesTheLargestFontThatFitsIt)
             // A part of the dialog made in it, as a page's panel is.
             EXPECT_TRUE(panel.CreateChild(0, this));
             QTimer::singleShot(50, dialog(), [this] {
+                // Where the window manager put it, once it framed it.
+                EXPECT_TRUE(Kestrova::Test::waitUntilFramed(dialog()));
                 shownFrame = frameOf(dialog());
                 ok = onScreen(GetDlgItem(IDOK)->widget());
                 cancel = onScreen(GetDlgItem(IDCANCEL)->widget());
