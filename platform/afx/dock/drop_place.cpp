@@ -2179,10 +2179,21 @@ bool CDockablePane::DockAt(const DropPlace& place)
         // would hold it under them, and the side columns give way to it. A
         // line held below a higher height chosen for it keeps that choice:
         // the lines of its side share what they lack as the place showed.
+        // A place's choice is the highest of its shown tabs', its strip on
+        // top, and the line's the least of its places' (lineChoices).
         int heldAt = 0;
-        for (const auto& [other, rect] : staying)
-            if (const int theirs = chosenOf(other); theirs > 0)
-                heldAt = heldAt > 0 ? std::min(heldAt, theirs) : theirs;
+        for (const auto& [other, rect] : staying) {
+            int theirs = chosenOf(other);
+            if (const CDockablePane* pane = paneOf(other))
+                for (const CDockablePane* tab : CTabbedPane::tabsOf(pane))
+                    if (tab && tab != this && tab->dockWidget() && !tab->dockWidget()->isHidden())
+                        theirs = std::max(theirs, chosenOf(tab->dockWidget()));
+            if (theirs <= 0)
+                continue;
+            if (const QTabBar* strip = tabBarOf(main, other); strip && strip->isVisible())
+                theirs += strip->height();
+            heldAt = heldAt > 0 ? std::min(heldAt, theirs) : theirs;
+        }
         const Qt::DockWidgetArea lineArea = main->dockWidgetArea(dock);
         if ((lineArea == Qt::TopDockWidgetArea || lineArea == Qt::BottomDockWidgetArea) &&
             place.indicator.height() > lineBefore && heldAt <= place.indicator.height()) {
