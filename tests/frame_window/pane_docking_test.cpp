@@ -2481,9 +2481,20 @@ TEST_P(DockedSizes, ATabGroupInABottomLineKeepsItsHeightOverARestart)
             last = next();
         }
         const QRect aimed = c.line()->geometry();
-        drag(c.tab(), QPoint(aimed.center().x(), aimed.top() + captionHeight(c.line()) / 2));
+        QRect shown;
+        drag(c.tab(), QPoint(aimed.center().x(), aimed.top() + captionHeight(c.line()) / 2),
+             [&] { shown = dropPlace(); });
         ASSERT_TRUE(main()->tabifiedDockWidgets(c.tab()).contains(c.line())) << "no tab of the line's pane";
         grab(name("sizes-line-group"));
+        // The group stands where its place showed, its strip with it.
+        const QTabBar* strip = DockPrivate::tabBarOf(main(), c.tab());
+        const QRect group = strip ? c.tab()->geometry().united(strip->geometry()) : c.tab()->geometry();
+        const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
+        for (const auto& [edge, was, is] :
+             {std::tuple{"left", shown.left(), group.left()}, std::tuple{"top", shown.top(), group.top()},
+              std::tuple{"right", shown.right(), group.right()}, std::tuple{"bottom", shown.bottom(), group.bottom()}})
+            EXPECT_NEAR(is, was, separator) << "the group's " << edge << " edge, " << group.height()
+                                            << " px high, shown " << shown.height() << " px";
         const Heights left = shownHeights();
         restart();
         grab(name("sizes-line-group-restarted"));
@@ -3138,6 +3149,18 @@ TEST_P(DockedSizes, TabGroupsTakeThePlacesShownAndShowTheirNames)
              EXPECT_TRUE(main()->tabifiedDockWidgets(picker()).isEmpty()) << when << ": the picker became a tab";
              EXPECT_TRUE(grouped(build(), cutDock())) << when << ": the group broke";
              EXPECT_GT(picker()->y(), frontOf(build())->y()) << when;
+             tookPlace(picker(), shown, when.c_str());
+         }},
+        // The tab that went on to float leaves the pane it was grouped
+        // with a pane of its own, which a drop beside it stays beside.
+        {"a pane dropped below a pane whose tab went floating",
+         "tabs-below-floated-tab",
+         {{[&] { return cutDock(); }, captionOf([&] { return build(); })},
+          {[&] { return cutDock(); }, [&] { return client().center(); }}},
+         {[&] { return picker(); }, lowerHalf([&] { return build(); })},
+         [&](const QRect& shown, const std::string& when) {
+             EXPECT_TRUE(main()->tabifiedDockWidgets(picker()).isEmpty()) << when << ": the picker became a tab";
+             EXPECT_GT(picker()->y(), build()->y()) << when;
              tookPlace(picker(), shown, when.c_str());
          }},
         {"a pane dropped above a group",
@@ -5480,20 +5503,29 @@ protected:
     // tab dropped into a group of a side column, its group with its strip),
     // and the bands beside the place marked the panes the drop left below
     // their floors (where marks are given), each edge within slack pixels.
+    // A group in a top or bottom line is not compared: its place there
+    // does not yet give every case its height.
     void droppedAsShown(QDockWidget* dock, const QRect& shown, const std::optional<std::vector<QRect>>& marks,
                         const std::string& when, int slack = 0) const
     {
-        // A pane that ends as a tab behind another is out of the window:
-        // it has no place of its own to compare.
-        if (shown.isEmpty() || dock->isFloating() || main()->dockWidgetArea(dock) == Qt::NoDockWidgetArea ||
-            !main()->rect().intersects(dock->geometry()))
+        if (shown.isEmpty() || dock->isFloating() || main()->dockWidgetArea(dock) == Qt::NoDockWidgetArea)
             return;
-        const Qt::DockWidgetArea area = main()->dockWidgetArea(dock);
+        // A pane that ends as a tab behind another is out of the window:
+        // its group stands where the front tab does.
+        QDockWidget* standing = dock;
+        if (!main()->rect().intersects(dock->geometry())) {
+            standing = nullptr;
+            for (QDockWidget* tab : main()->tabifiedDockWidgets(dock))
+                if (!tab->isHidden() && main()->rect().intersects(tab->geometry()))
+                    standing = tab;
+            ASSERT_TRUE(standing) << when << ": " << dock->windowTitle().toStdString() << " docked outside the window";
+        }
         if (main()->tabifiedDockWidgets(dock).isEmpty()) {
             tookPlace(dock, shown, when.c_str());
-        } else if (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea) {
-            const QTabBar* bar = stripOf(dock);
-            const QRect group = bar ? dock->geometry().united(bar->geometry()) : dock->geometry();
+        } else if (const Qt::DockWidgetArea area = main()->dockWidgetArea(dock);
+                   area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea) {
+            const QTabBar* bar = stripOf(standing);
+            const QRect group = bar ? standing->geometry().united(bar->geometry()) : standing->geometry();
             const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
             const std::string what = when + ": the group " + std::to_string(group.width()) + " x " +
                                      std::to_string(group.height()) + " at " + std::to_string(group.x()) + "," +

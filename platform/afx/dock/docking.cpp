@@ -286,6 +286,40 @@ void CDockablePane::shareSideLater()
         shareSidesLater(main);
 }
 
+namespace {
+
+void clearPlaceHoldersOfPanesAway(QMainWindow* main)
+{
+    std::vector<QString> away;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* dock = qobject_cast<QDockWidget*>(widget); dock && paneOf(dock) && !dock->objectName().isEmpty() &&
+                                                             dock->parentWidget() != main &&
+                                                             main->dockWidgetArea(dock) == Qt::NoDockWidgetArea)
+            away.push_back(dock->objectName());
+    if (away.empty())
+        return;
+    Qt::DockWidgetArea spare = Qt::TopDockWidgetArea;
+    for (const Qt::DockWidgetArea area :
+         {Qt::TopDockWidgetArea, Qt::BottomDockWidgetArea, Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea}) {
+        const auto docks = main->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        if (std::none_of(docks.begin(), docks.end(), [&](QDockWidget* dock) {
+                return !dock->isFloating() && main->dockWidgetArea(dock) == area;
+            })) {
+            spare = area;
+            break;
+        }
+    }
+    for (const QString& name : away) {
+        QDockWidget stand;
+        stand.setObjectName(name);
+        stand.hide();
+        main->addDockWidget(spare, &stand);
+        main->removeDockWidget(&stand);
+    }
+}
+
+} // namespace
+
 bool CDockablePane::DockToWindow(CDockablePane* target, unsigned align)
 {
     if (!target || !(align_ & align & CBRS_ALIGN_ANY) || !target->CanAcceptPane(this))
@@ -327,6 +361,14 @@ bool CDockablePane::DockToWindow(CDockablePane* target, unsigned align)
         takeOut(dockWidget());
         dockWidget()->show();
     }
+    // A pane that went on to float in a frame of its own (or anywhere out
+    // of this window) left a place holder in the group it was a tab of,
+    // which keeps the group tabbed as well, though one tab shows: the pane
+    // would join it as a tab. A stand-in of the same name docked and taken
+    // out again clears it; the stand-in's own place holder is left where
+    // it groups nothing (an area holding no docks, where there is one).
+    if (!held)
+        clearPlaceHoldersOfPanesAway(main);
     std::vector<std::pair<QDockWidget*, bool>> others;
     for (std::size_t i = 1; i < group.size(); ++i) {
         QDockWidget* other = group[i]->dockWidget();

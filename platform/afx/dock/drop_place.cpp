@@ -66,6 +66,9 @@ QRect tabStripOf(QMainWindow* main, const QDockWidget* dock)
 
 std::optional<QRect> tabDropPlace(QMainWindow* main, const CDockablePane& dropped, const CDockablePane& target,
                                   int left, int width, std::vector<DropPlace::Collapsed>* collapsed);
+int newStripHeight(QMainWindow* main, const QDockWidget* aimed);
+
+int stripAfterTabDrop(QMainWindow* main, const CDockablePane& target, const QDockWidget* own);
 
 } // namespace DockPrivate
 
@@ -194,6 +197,17 @@ bool standsInPlaceOf(QMainWindow* main, QDockWidget* aimed, QDockWidget* own)
 {
     const CDockablePane* pane = paneOf(aimed);
     return aimed != own && pane && standingTabOf(main, *pane) == own;
+}
+
+// The height of the tab strip of target's group once the dragged pane own
+// has joined it: the strip it shows, else the one the drop makes.
+int stripAfterTabDrop(QMainWindow* main, const CDockablePane& target, const QDockWidget* own)
+{
+    QDockWidget* standing = target.dockWidget();
+    if (standsInPlaceOf(main, standing, const_cast<QDockWidget*>(own)))
+        standing = const_cast<QDockWidget*>(own);
+    const QRect strip = tabStripOf(main, standing);
+    return strip.isEmpty() ? newStripHeight(main, target.dockWidget()) : strip.height();
 }
 
 // The panes of aimed's line at the top or bottom, left to right (a group
@@ -931,7 +945,7 @@ DropPlace levelledLinePlace(QMainWindow* main, const CDockablePane& dragged, con
                 target = &line;
     if (!target)
         return place;
-    const int strip = place.kind == DropPlace::Tab ? std::max(0, place.indicator.height() - aimedDock->height()) : 0;
+    const int strip = place.kind == DropPlace::Tab ? stripAfterTabDrop(main, *aimed, own) : 0;
     // Beside a pane of a line, the line's panes take new widths, and their
     // floors there are the line's, not the ones they state as they stand.
     if (place.kind == DropPlace::Beside && place.lineFloor > 0)
@@ -1052,6 +1066,70 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
             if (const std::optional<QRect> joined = tabDropPlace(main, *this, *target, place.indicator.left(),
                                                                  place.indicator.width(), &place.collapsed))
                 place.indicator = *joined;
+    } else if (place.kind == DropPlace::Tab) {
+        // Into a group of a top or bottom line: the line grows to the
+        // floor of every tab the group shows at its width, the dropped
+        // pane's among them, its tab strip with it (the one the drop makes
+        // where the pane aimed at stood alone), away from the window's
+        // edge.
+        const CDockablePane* target = DropSites()[std::size_t(place.site)];
+        // Dragged out of the same line, the pane leaves its length to the
+        // panes that stay, the group among them (widthsAfterLeaving).
+        QDockWidget* own = dockWidget();
+        QDockWidget* aimed = target->dockWidget();
+        if (!own->isFloating() && main->dockWidgetArea(own) == main->dockWidgetArea(aimed) && own->y() == aimed->y()) {
+            const std::map<const QDockWidget*, int> widened = widthsAfterLeaving(main, own);
+            if (const auto it = widened.find(aimed); it != widened.end()) {
+                int left = own->x();
+                for (const auto& [dock, width] : widened)
+                    left = std::min(left, dock->x());
+                for (const auto& [dock, width] : widened)
+                    if (dock->x() < aimed->x())
+                        left += width + separatorOf(main);
+                place.indicator.setLeft(left);
+                place.indicator.setWidth(it->second);
+            }
+        }
+        const int width = place.indicator.width();
+        int floor = itemAtWidth(*this, width).floor;
+        std::vector<const CDockablePane*> tabs;
+        for (const CDockablePane* tab : CTabbedPane::tabsOf(target))
+            if (tab && tab != this && !tab->dockWidget()->isHidden())
+                tabs.push_back(tab);
+        if (tabs.empty())
+            tabs.push_back(target);
+        for (const CDockablePane* tab : tabs)
+            floor = std::max(floor, itemAtWidth(*tab, width).floor);
+        const int strip = stripAfterTabDrop(main, *target, own);
+        // The line is asked for the least height its places chose, a
+        // group's strip on top of its choice: a strip the drop makes
+        // raises what the group asks for by its height.
+        const auto lineAsks = [&](bool after) {
+            int asked = 0;
+            for (const LinePlace& line : linePlacesOf(main)) {
+                if (!main->rect().intersects(line.standing->geometry()) ||
+                    main->dockWidgetArea(line.standing) != main->dockWidgetArea(aimed) ||
+                    line.standing->y() != aimed->y())
+                    continue;
+                const bool joined = std::find(line.tabs.begin(), line.tabs.end(), aimed) != line.tabs.end();
+                if (after && !joined && std::find(line.tabs.begin(), line.tabs.end(), own) != line.tabs.end())
+                    continue;
+                if (line.chosen > 0) {
+                    const int choice = line.chosen + (after && joined ? strip : line.strip);
+                    asked = asked > 0 ? std::min(asked, choice) : choice;
+                }
+            }
+            return asked;
+        };
+        const int before = lineAsks(false), after = lineAsks(true);
+        const int grown =
+            std::max(floor + strip, before > 0 && after > before ? place.indicator.height() + after - before : 0);
+        if (grown > place.indicator.height()) {
+            if (sites[std::size_t(place.site)].side & CBRS_ALIGN_BOTTOM)
+                place.indicator.setTop(place.indicator.bottom() + 1 - grown);
+            else
+                place.indicator.setHeight(grown);
+        }
     } else if (place.kind == DropPlace::Beside &&
                (sites[std::size_t(place.site)].side & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)))
         place.indicator = besidePlace(place, sites[std::size_t(place.site)].place, &place.collapsed);
@@ -2101,10 +2179,21 @@ bool CDockablePane::DockAt(const DropPlace& place)
         // would hold it under them, and the side columns give way to it. A
         // line held below a higher height chosen for it keeps that choice:
         // the lines of its side share what they lack as the place showed.
+        // A place's choice is the highest of its shown tabs', its strip on
+        // top, and the line's the least of its places' (lineChoices).
         int heldAt = 0;
-        for (const auto& [other, rect] : staying)
-            if (const int theirs = chosenOf(other); theirs > 0)
-                heldAt = heldAt > 0 ? std::min(heldAt, theirs) : theirs;
+        for (const auto& [other, rect] : staying) {
+            int theirs = chosenOf(other);
+            if (const CDockablePane* pane = paneOf(other))
+                for (const CDockablePane* tab : CTabbedPane::tabsOf(pane))
+                    if (tab && tab != this && tab->dockWidget() && !tab->dockWidget()->isHidden())
+                        theirs = std::max(theirs, chosenOf(tab->dockWidget()));
+            if (theirs <= 0)
+                continue;
+            if (const QTabBar* strip = tabBarOf(main, other); strip && strip->isVisible())
+                theirs += strip->height();
+            heldAt = heldAt > 0 ? std::min(heldAt, theirs) : theirs;
+        }
         const Qt::DockWidgetArea lineArea = main->dockWidgetArea(dock);
         if ((lineArea == Qt::TopDockWidgetArea || lineArea == Qt::BottomDockWidgetArea) &&
             place.indicator.height() > lineBefore && heldAt <= place.indicator.height()) {

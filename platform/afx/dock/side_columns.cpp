@@ -604,6 +604,60 @@ std::map<std::pair<int, int>, int> lineChoices(QMainWindow* main, const std::vec
     return choices;
 }
 
+namespace {
+// A line of a side as asked for at a layout: its places, the height it
+// asks for (its new one, else the one it stood at) and its floor.
+struct AskedLine {
+    std::vector<const LinePlace*> places;
+    int ask = 0;
+    int floor = 0;
+};
+
+// The lines of a side asked for more than its room share what they lack as
+// one list (ColumnLayout::ShareLines), as the drop places reckon them. The
+// dock area shrinks them so only where it holds them in one list: where it
+// nests them (lines docked above or below a pane of a line keep a box of
+// their own inside the side's), it shares the side's room between the
+// boxes first and the lines would end elsewhere than the place showed.
+// Each line takes its share of the room the dock area gave the side, which
+// it then keeps whatever the nesting.
+void shareSideLines(QMainWindow* main, Qt::DockWidgetArea area, const std::vector<AskedLine>& lines)
+{
+    if (lines.size() < 2)
+        return;
+    std::vector<int> asks, floors, now;
+    int room = 0, asked = 0, floorSum = 0;
+    for (const AskedLine& line : lines) {
+        int height = 0;
+        for (const LinePlace* place : line.places)
+            height = std::max(height, place->standing->height() + place->strip);
+        now.push_back(height);
+        floors.push_back(line.floor);
+        asks.push_back(std::max(line.ask, line.floor));
+        room += height;
+        asked += asks.back();
+        floorSum += line.floor;
+    }
+    // Room for every ask leaves nothing to share; a side held below its
+    // floors is the window's to level.
+    if (asked <= room || floorSum > room)
+        return;
+    const std::vector<int> shares =
+        ColumnLayout::ShareLines(asks, floors, lines.size(), area == Qt::TopDockWidgetArea, room);
+    if (shares == now)
+        return;
+    QList<QDockWidget*> docks;
+    QList<int> heights;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        docks << lines[i].places.front()->standing;
+        heights << shares[i];
+    }
+    main->resizeDocks(docks, heights, Qt::Vertical);
+    if (QLayout* layout = main->layout())
+        layout->activate();
+}
+} // namespace
+
 // The lines of panes at the top and bottom keep the heights the user chose
 // for them (a drop, a separator dragged, a restored layout): a window shown
 // smaller first squeezes a line, and the dock area would hand what the line
@@ -676,9 +730,30 @@ void applyLines(QMainWindow* main)
         }
     }
     if (!docks.isEmpty()) {
+        // The lines of each side in the window, top to bottom, as asked for.
+        std::map<std::pair<int, int>, AskedLine> asked;
+        for (const LinePlace& place : places) {
+            if (!main->rect().intersects(place.standing->geometry()))
+                continue;
+            AskedLine& line = asked[lineOf(main, place)];
+            line.places.push_back(&place);
+            line.ask = std::max(line.ask, place.standing->height() + place.strip);
+            line.floor = floors[lineOf(main, place)];
+        }
+        for (qsizetype i = 0; i < docks.size(); ++i)
+            for (const LinePlace& place : places)
+                if (place.standing == docks[i] && asked.count(lineOf(main, place)))
+                    asked[lineOf(main, place)].ask = heights[i];
         main->resizeDocks(docks, heights, Qt::Vertical);
         if (layout)
             layout->activate();
+        for (const Qt::DockWidgetArea area : {Qt::TopDockWidgetArea, Qt::BottomDockWidgetArea}) {
+            std::vector<AskedLine> side;
+            for (const auto& [key, line] : asked)
+                if (key.first == int(area))
+                    side.push_back(line);
+            shareSideLines(main, area, side);
+        }
     }
     // The dock area resizes docks, and keeps which tab stands.
     for (const LinePlace& place : places)
