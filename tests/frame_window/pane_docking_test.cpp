@@ -2162,39 +2162,51 @@ TEST_P(DockedSizes, AGroupsCaptionMovesTheWholeGroup)
 // A group moved by its caption below a pane of a column docks where its
 // place showed, its tab strip and every tab's floor counted, the slot it
 // left gone: the fifth palette in front of the checker, below the cut pane
-// at the left and below the build pane at the right, from the right column
-// and from a column the group stands in alone (that column goes, and the
-// columns that stay keep the widths their places showed).
+// at the left and below the build pane at the right, from the right column,
+// from a column the group stands in alone (that column goes, and the
+// columns that stay keep the widths their places showed) and from the
+// window it floats in (its strip there is that window's, not the main
+// window's).
 TEST_P(DockedSizes, AGroupDroppedBelowAPaneTakesThePlaceShown)
 {
     QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
     ASSERT_TRUE(checker->isVisible() && palette()->isVisible());
     const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
+    enum class From { Column, OwnColumn, Floating };
     struct Case {
         QDockWidget* target;
-        bool ownColumn;
+        From from;
         const char* what;
     };
-    for (const Case& c : {Case{cutDock(), false, "below the cut pane"}, Case{build(), false, "below the build pane"},
-                          Case{cutDock(), true, "below the cut pane from a column of its own"},
-                          Case{build(), true, "below the build pane from a column of its own"}}) {
+    for (const Case& c :
+         {Case{cutDock(), From::Column, "below the cut pane"}, Case{build(), From::Column, "below the build pane"},
+          Case{cutDock(), From::OwnColumn, "below the cut pane from a column of its own"},
+          Case{build(), From::OwnColumn, "below the build pane from a column of its own"},
+          Case{cutDock(), From::Floating, "below the cut pane from floating"},
+          Case{build(), From::Floating, "below the build pane from floating"}}) {
         const char* what = c.what;
         if (!main()->tabifiedDockWidgets(checker).contains(palette())) {
             const QRect aimed = checker->geometry();
             drag(palette(), QPoint(aimed.center().x(), aimed.top() + captionHeight(checker) / 2));
             ASSERT_TRUE(main()->tabifiedDockWidgets(checker).contains(palette())) << what << ": no group";
         }
-        if (c.ownColumn) {
+        if (c.from == From::OwnColumn) {
             const QRect client = main()->centralWidget()->geometry();
             dragCaption(palette(), QPoint(client.left() + 6, client.center().y()));
             ASSERT_EQ(columnOf(palette()), std::vector<QDockWidget*>{palette()}) << what << ": no column of the group";
+        } else if (c.from == From::Floating) {
+            dragCaption(palette(), main()->centralWidget()->geometry().center());
+            const CDockablePane* front = frame->d().palettePanels.back().get();
+            ASSERT_TRUE(front->IsFloating() &&
+                        frame->GetCheckerPanel()->GetParentMiniFrame() == front->GetParentMiniFrame())
+                << what << ": the group does not float";
         }
         ASSERT_TRUE(c.target->isVisible()) << what;
         const QRect below = c.target->geometry();
         QRect shown;
         dragCaption(palette(), QPoint(below.center().x(), below.bottom() - below.height() / 5),
                     [&] { shown = dropPlace(); });
-        if (!c.ownColumn)
+        if (c.from == From::Column)
             grab(name((std::string("sizes-group-") + (c.target == build() ? "below-build" : "below-cut")).c_str()));
         ASSERT_FALSE(shown.isEmpty()) << what << ": no drop place";
         ASSERT_TRUE(main()->tabifiedDockWidgets(palette()).contains(checker)) << what << ": the group came apart";
