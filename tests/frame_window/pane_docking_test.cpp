@@ -2159,6 +2159,39 @@ TEST_P(DockedSizes, AGroupsCaptionMovesTheWholeGroup)
     EXPECT_FALSE(palette()->visibleRegion().isEmpty()) << "the palette is not in front";
 }
 
+// A group moved by its caption out of a widened column into a new one at
+// the client area's left edge, where the window cannot hold the new column
+// at the width the group stood at: the group takes the narrower width its
+// place showed, not the one it had in the column it left.
+TEST_P(DockedSizes, AGroupMovedIntoANewColumnTakesTheWidthShown)
+{
+    QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
+    ASSERT_TRUE(checker->isVisible() && palette()->isVisible());
+    const QRect aimed = checker->geometry();
+    drag(palette(), QPoint(aimed.center().x(), aimed.top() + captionHeight(checker) / 2));
+    ASSERT_TRUE(main()->tabifiedDockWidgets(checker).contains(palette())) << "no group of the checker";
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    // Widened so far that the client area cannot keep its least width
+    // beside a second column that wide.
+    const QPoint from(client().right() + 3, client().center().y());
+    pull(from, from - QPoint(std::max(150, (client().width() - 400) / 2 + 20), 0), 6);
+    const int was = palette()->width();
+    QRect shown;
+    dragCaption(palette(), QPoint(client().left() + 6, client().center().y()), [&] { shown = dropPlace(); });
+    ASSERT_FALSE(shown.isEmpty()) << "no drop place";
+    ASSERT_LT(shown.width(), was) << "the place shows the width the group stood at";
+    ASSERT_TRUE(main()->tabifiedDockWidgets(palette()).contains(checker)) << "the group came apart";
+    EXPECT_EQ(main()->dockWidgetArea(palette()), Qt::LeftDockWidgetArea);
+    const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
+    const QRect took = palette()->geometry();
+    for (const auto& [edge, place] : {std::pair{took.left(), shown.left()}, std::pair{took.right(), shown.right()}})
+        EXPECT_NEAR(edge, place, separator)
+            << took.width() << " x " << took.height() << " at " << took.x() << "," << took.y() << ", shown "
+            << shown.width() << " x " << shown.height() << " at " << shown.x() << "," << shown.y() << " (it stood "
+            << was << " wide)";
+    captionsAndPlaces("the group in a new column");
+}
+
 // A group moved by its caption below a pane of a column docks where its
 // place showed, its tab strip and every tab's floor counted, the slot it
 // left gone: the fifth palette in front of the checker, below the cut pane
