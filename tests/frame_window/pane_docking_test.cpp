@@ -2159,42 +2159,87 @@ TEST_P(DockedSizes, AGroupsCaptionMovesTheWholeGroup)
     EXPECT_FALSE(palette()->visibleRegion().isEmpty()) << "the palette is not in front";
 }
 
+// A group moved by its caption out of a widened column into a new one at
+// the client area's left edge, where the window cannot hold the new column
+// at the width the group stood at: the group takes the narrower width its
+// place showed, not the one it had in the column it left.
+TEST_P(DockedSizes, AGroupMovedIntoANewColumnTakesTheWidthShown)
+{
+    QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
+    ASSERT_TRUE(checker->isVisible() && palette()->isVisible());
+    const QRect aimed = checker->geometry();
+    drag(palette(), QPoint(aimed.center().x(), aimed.top() + captionHeight(checker) / 2));
+    ASSERT_TRUE(main()->tabifiedDockWidgets(checker).contains(palette())) << "no group of the checker";
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    // Widened so far that the client area cannot keep its least width
+    // beside a second column that wide.
+    const QPoint from(client().right() + 3, client().center().y());
+    pull(from, from - QPoint(std::max(150, (client().width() - 400) / 2 + 20), 0), 6);
+    const int was = palette()->width();
+    QRect shown;
+    dragCaption(palette(), QPoint(client().left() + 6, client().center().y()), [&] { shown = dropPlace(); });
+    ASSERT_FALSE(shown.isEmpty()) << "no drop place";
+    ASSERT_LT(shown.width(), was) << "the place shows the width the group stood at";
+    ASSERT_TRUE(main()->tabifiedDockWidgets(palette()).contains(checker)) << "the group came apart";
+    EXPECT_EQ(main()->dockWidgetArea(palette()), Qt::LeftDockWidgetArea);
+    const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
+    const QRect took = palette()->geometry();
+    for (const auto& [edge, place] : {std::pair{took.left(), shown.left()}, std::pair{took.right(), shown.right()}})
+        EXPECT_NEAR(edge, place, separator)
+            << took.width() << " x " << took.height() << " at " << took.x() << "," << took.y() << ", shown "
+            << shown.width() << " x " << shown.height() << " at " << shown.x() << "," << shown.y() << " (it stood "
+            << was << " wide)";
+    captionsAndPlaces("the group in a new column");
+}
+
 // A group moved by its caption below a pane of a column docks where its
 // place showed, its tab strip and every tab's floor counted, the slot it
 // left gone: the fifth palette in front of the checker, below the cut pane
-// at the left and below the build pane at the right, from the right column
-// and from a column the group stands in alone (that column goes, and the
-// columns that stay keep the widths their places showed).
+// at the left and below the build pane at the right, from the right column,
+// from a column the group stands in alone (that column goes, and the
+// columns that stay keep the widths their places showed) and from the
+// window it floats in (its strip there is that window's, not the main
+// window's).
 TEST_P(DockedSizes, AGroupDroppedBelowAPaneTakesThePlaceShown)
 {
     QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
     ASSERT_TRUE(checker->isVisible() && palette()->isVisible());
     const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
+    enum class From { Column, OwnColumn, Floating };
     struct Case {
         QDockWidget* target;
-        bool ownColumn;
+        From from;
         const char* what;
     };
-    for (const Case& c : {Case{cutDock(), false, "below the cut pane"}, Case{build(), false, "below the build pane"},
-                          Case{cutDock(), true, "below the cut pane from a column of its own"},
-                          Case{build(), true, "below the build pane from a column of its own"}}) {
+    for (const Case& c :
+         {Case{cutDock(), From::Column, "below the cut pane"}, Case{build(), From::Column, "below the build pane"},
+          Case{cutDock(), From::OwnColumn, "below the cut pane from a column of its own"},
+          Case{build(), From::OwnColumn, "below the build pane from a column of its own"},
+          Case{cutDock(), From::Floating, "below the cut pane from floating"},
+          Case{build(), From::Floating, "below the build pane from floating"}}) {
         const char* what = c.what;
         if (!main()->tabifiedDockWidgets(checker).contains(palette())) {
             const QRect aimed = checker->geometry();
             drag(palette(), QPoint(aimed.center().x(), aimed.top() + captionHeight(checker) / 2));
             ASSERT_TRUE(main()->tabifiedDockWidgets(checker).contains(palette())) << what << ": no group";
         }
-        if (c.ownColumn) {
+        if (c.from == From::OwnColumn) {
             const QRect client = main()->centralWidget()->geometry();
             dragCaption(palette(), QPoint(client.left() + 6, client.center().y()));
             ASSERT_EQ(columnOf(palette()), std::vector<QDockWidget*>{palette()}) << what << ": no column of the group";
+        } else if (c.from == From::Floating) {
+            dragCaption(palette(), main()->centralWidget()->geometry().center());
+            const CDockablePane* front = frame->d().palettePanels.back().get();
+            ASSERT_TRUE(front->IsFloating() &&
+                        frame->GetCheckerPanel()->GetParentMiniFrame() == front->GetParentMiniFrame())
+                << what << ": the group does not float";
         }
         ASSERT_TRUE(c.target->isVisible()) << what;
         const QRect below = c.target->geometry();
         QRect shown;
         dragCaption(palette(), QPoint(below.center().x(), below.bottom() - below.height() / 5),
                     [&] { shown = dropPlace(); });
-        if (!c.ownColumn)
+        if (c.from == From::Column)
             grab(name((std::string("sizes-group-") + (c.target == build() ? "below-build" : "below-cut")).c_str()));
         ASSERT_FALSE(shown.isEmpty()) << what << ": no drop place";
         ASSERT_TRUE(main()->tabifiedDockWidgets(palette()).contains(checker)) << what << ": the group came apart";

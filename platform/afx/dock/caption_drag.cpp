@@ -322,7 +322,10 @@ private:
         // The other tabs leave their slot after the front pane docked: a
         // column they leave empty goes, and the dock area would share its
         // room among the columns that stay. Those keep the widths the drop
-        // gave them.
+        // gave them, read once the dock area has laid out the drop (a new
+        // column takes the width its place showed only then).
+        if (QLayout* layout = host->layout())
+            layout->activate();
         QList<QDockWidget*> columns;
         QList<int> widths;
         for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})

@@ -1736,15 +1736,35 @@ int lineGivesOnLeaving(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea c
     return now - ColumnLayout::LineHeight(now, now, usable, lack);
 }
 
+// The height of the tab strip a pane that stands alone gets once a pane
+// is dropped on it: that of a strip the window shows, else what a strip
+// of the window's style and font asks for.
+int newStripHeight(QMainWindow* main, const QDockWidget* aimed)
+{
+    for (const QTabBar* bar : main->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+        if (bar->isVisible() && bar->count() > 1 && main->rect().intersects(bar->geometry()))
+            return bar->height();
+    QTabBar bar;
+    bar.setStyle(main->style());
+    bar.setFont(main->font());
+    bar.setDocumentMode(main->documentMode());
+    bar.setDrawBase(true);
+    bar.addTab(aimed->windowTitle());
+    bar.addTab(aimed->windowTitle());
+    return bar.sizeHint().height();
+}
+
 // The height of the tab strip a group the dropped pane moves whole keeps
-// where it docks: the strip it shows now (0: it moves alone).
+// where it docks: the strip it shows in the window now, else (a floating
+// group, whose strip is its own window's) the one the window gives a new
+// group (0: it moves alone).
 int movedStripOf(QMainWindow* main, const CDockablePane& dropped)
 {
     QDockWidget* own = dropped.dockWidget();
     if (movingTabs(own).size() < 2)
         return 0;
     const QTabBar* bar = tabBarOf(main, own);
-    return !bar ? 0 : bar->isVisible() ? bar->height() : bar->sizeHint().height();
+    return !bar ? newStripHeight(main, own) : bar->isVisible() ? bar->height() : bar->sizeHint().height();
 }
 
 // What the drag moves as an item of a column width wide: the dropped pane,
@@ -1835,24 +1855,6 @@ std::vector<DropPlace::Collapsed> collapsedPlaces(const SideColumn& column, cons
         top += heights[i] + separator;
     }
     return places;
-}
-
-// The height of the tab strip a pane that stands alone gets once a pane
-// is dropped on it: that of a strip the window shows, else what a strip
-// of the window's style and font asks for.
-int newStripHeight(QMainWindow* main, const QDockWidget* aimed)
-{
-    for (const QTabBar* bar : main->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
-        if (bar->isVisible() && bar->count() > 1 && main->rect().intersects(bar->geometry()))
-            return bar->height();
-    QTabBar bar;
-    bar.setStyle(main->style());
-    bar.setFont(main->font());
-    bar.setDocumentMode(main->documentMode());
-    bar.setDrawBase(true);
-    bar.addTab(aimed->windowTitle());
-    bar.addTab(aimed->windowTitle());
-    return bar.sizeHint().height();
 }
 
 // The place the column gives the group that the dropped pane joins as its
