@@ -42,6 +42,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <utility>
 
@@ -1490,14 +1491,9 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                 // Where the room cannot serve every choice, the held lines
                 // give what it lacks in equal parts, each at most down to
                 // the height it stands at, the upper one a pixel more.
-                std::vector<int> asks(lacks.size()), floors(lacks.size(), 0);
-                int lacking = 0;
-                for (std::size_t i = 0; i < lacks.size(); ++i) {
-                    asks[i] = lacks[i];
-                    lacking += lacks[i];
-                }
-                const std::vector<int> gains =
-                    ColumnLayout::Shrink(asks, floors, std::vector<int>(lacks.size(), 0), std::min(room, lacking));
+                const int lacking = std::accumulate(lacks.begin(), lacks.end(), 0);
+                const std::vector<int> none(lacks.size(), 0);
+                const std::vector<int> gains = ColumnLayout::Shrink(lacks, none, none, std::min(room, lacking));
                 int nearer = 0, gained = 0;
                 for (std::size_t i = 0; i < tops.size(); ++i) {
                     if (tops[i] == aimedStanding->y())
