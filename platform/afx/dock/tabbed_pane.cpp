@@ -187,10 +187,9 @@ private:
 // over the strip of the group laid out there and takes the presses meant
 // for its tabs (which strip comes first follows their addresses, so it goes
 // either way). A strip with no tab shows nothing: it is hidden again.
-// One the dock area parks out of the window (a group whose tabs are all
-// hidden keeps its strip so) takes no presses, and the dock area shows it
-// again at every layout: hidden, it would lay the window out again without
-// end.
+// One the dock area parks out of the window (after a restart, a group's
+// strip may stay so) takes no presses, and the dock area shows it again at
+// every layout: hidden, it would lay the window out again without end.
 class EmptyStripWatch : public QObject {
 public:
     explicit EmptyStripWatch(QMainWindow* host) : QObject(host), host_(host) {}
