@@ -1845,39 +1845,73 @@ TEST_P(DockedSizes, APaneLeavingALineBesideAGroupHeldByATabBehindTakesThePlaceSh
 // under it pulled high, then the window made shorter than the cut pane's
 // line and the right column's captions need: the captions hold the client
 // row, and the cut pane's line stands below its height. The navigator,
-// dragged out of the column beside the palette, frees its caption's room
-// there: the cut pane's line takes it back as the dock area lays the lines
-// out again, and moves the palette's line away from the edge as the place
-// shows.
+// dragged out of the column beside the palette or into a new column at the
+// right, frees its caption's room there: the cut pane's line takes it back
+// as the dock area lays the lines out again, and moves the palette's line
+// away from the edge as the place shows.
 TEST_P(DockedSizes, APaneLeavingASideColumnLetsTheHeldLinesTakeTheRoomItFrees)
 {
     const auto client = [&] { return main()->centralWidget()->geometry(); };
-    drag(palette(), QPoint(client().center().x(), client().bottom() - 4));
-    drag(cutDock(), QPoint(client().center().x(), client().bottom() - 4));
-    ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::BottomDockWidgetArea);
-    ASSERT_EQ(main()->dockWidgetArea(palette()), Qt::BottomDockWidgetArea);
-    ASSERT_GT(cutDock()->y(), palette()->y()) << "the cut pane's line at the window's edge";
-    const QPoint over(client().center().x(), client().bottom() + 3);
-    pull(over, QPoint(over.x(), client().top() + client().height() / 4));
-    Kestrova::Test::settleEvents(20);
-    const QPoint between(client().center().x(), cutDock()->y() - 3);
-    pull(between, QPoint(between.x(), palette()->y()));
-    Kestrova::Test::settleEvents(20);
-    // The client row at the right column's captions, and a little less.
-    int captions = 0;
-    for (QDockWidget* dock : shownDocks())
-        if (main()->dockWidgetArea(dock) == Qt::RightDockWidgetArea && main()->rect().intersects(dock->geometry()))
-            captions += captionHeight(dock) + main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent);
-    const int tall = cutDock()->height();
-    frame->widget()->resize(GetParam().width(), GetParam().height() - (client().height() - captions) - 30);
-    Kestrova::Test::settleEvents(50);
-    ASSERT_LT(cutDock()->height(), tall) << "the shorter window holds the cut pane's line below its height";
-    ASSERT_GT(cutDock()->height(), frame->GetCutPanel()->GetLeastHeight()) << "above its floor";
-    ASSERT_EQ(main()->dockWidgetArea(navigator()), Qt::RightDockWidgetArea);
-    const QRect aimed = palette()->geometry();
-    dropsBeside(navigator(), palette(), QPoint(aimed.right() - aimed.width() / 4, aimed.center().y()),
-                "sizes-held-line-column-freed", "beside the palette");
-    captionsAndPlaces("beside the palette");
+    struct Case {
+        const char* what;
+        const char* grabbed;
+        std::function<void()> drop;
+    } cases[] = {
+        {"beside the palette", "sizes-held-line-column-freed",
+         [&] {
+             const QRect aimed = palette()->geometry();
+             dropsBeside(navigator(), palette(), QPoint(aimed.right() - aimed.width() / 4, aimed.center().y()),
+                         "sizes-held-line-column-freed", "beside the palette");
+         }},
+        // Alone in a new column, the navigator needs no more of the client
+        // row than its caption.
+        {"a new column at the right", "sizes-held-line-new-column",
+         [&] {
+             QRect shown;
+             drag(navigator(), QPoint(client().right() - 4, client().center().y()), [&] { shown = dropPlace(); });
+             grab(name("sizes-held-line-new-column"));
+             ASSERT_FALSE(shown.isEmpty()) << "no drop place";
+             ASSERT_EQ(main()->dockWidgetArea(navigator()), Qt::RightDockWidgetArea);
+             for (QDockWidget* dock : shownDocks()) {
+                 if (dock != navigator() && main()->dockWidgetArea(dock) == Qt::RightDockWidgetArea) {
+                     ASSERT_NE(dock->x(), navigator()->x()) << "alone: " << dock->windowTitle().toStdString();
+                 }
+             }
+             tookPlace(navigator(), shown, "a new column at the right");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        firstStart();
+        if (HasFatalFailure())
+            return;
+        drag(palette(), QPoint(client().center().x(), client().bottom() - 4));
+        drag(cutDock(), QPoint(client().center().x(), client().bottom() - 4));
+        ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::BottomDockWidgetArea);
+        ASSERT_EQ(main()->dockWidgetArea(palette()), Qt::BottomDockWidgetArea);
+        ASSERT_GT(cutDock()->y(), palette()->y()) << "the cut pane's line at the window's edge";
+        const QPoint over(client().center().x(), client().bottom() + 3);
+        pull(over, QPoint(over.x(), client().top() + client().height() / 4));
+        Kestrova::Test::settleEvents(20);
+        const QPoint between(client().center().x(), cutDock()->y() - 3);
+        pull(between, QPoint(between.x(), palette()->y()));
+        Kestrova::Test::settleEvents(20);
+        // The client row at the right column's captions, and a little less.
+        int captions = 0;
+        for (QDockWidget* dock : shownDocks())
+            if (main()->dockWidgetArea(dock) == Qt::RightDockWidgetArea && main()->rect().intersects(dock->geometry()))
+                captions += captionHeight(dock) + main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent);
+        const int tall = cutDock()->height();
+        frame->widget()->resize(GetParam().width(), GetParam().height() - (client().height() - captions) - 30);
+        Kestrova::Test::settleEvents(50);
+        ASSERT_LT(cutDock()->height(), tall) << "the shorter window holds the cut pane's line below its height";
+        ASSERT_GT(cutDock()->height(), frame->GetCutPanel()->GetLeastHeight()) << "above its floor";
+        ASSERT_EQ(main()->dockWidgetArea(navigator()), Qt::RightDockWidgetArea);
+        c.drop();
+        if (HasFatalFailure())
+            return;
+        captionsAndPlaces(c.what);
+    }
 }
 
 // A line at the bottom pulled high, then a pane that comes into the right

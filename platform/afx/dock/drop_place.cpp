@@ -68,6 +68,7 @@ QRect tabStripOf(QMainWindow* main, const QDockWidget* dock)
 std::optional<QRect> tabDropPlace(QMainWindow* main, const CDockablePane& dropped, const CDockablePane& target,
                                   int left, int width, std::vector<DropPlace::Collapsed>* collapsed);
 int newStripHeight(QMainWindow* main, const QDockWidget* aimed);
+int movedStripOf(QMainWindow* main, const CDockablePane& dropped);
 
 int stripAfterTabDrop(QMainWindow* main, const CDockablePane& target, const QDockWidget* own);
 
@@ -546,6 +547,67 @@ int heightBesideHeldLinesAcross(QMainWindow* main, QDockWidget* own, unsigned al
     const std::array<int, 3> taken =
         ShrinkShares<3>(overdraft, {std::max(0, asked - floor), std::max(0, central->height() - least), slackAcross});
     return std::min(ask, asked - taken[0]);
+}
+
+// What the lines at the top and at the bottom held below the heights chosen
+// for them take back of the client row once a new column at the left or
+// right holds the dragged pane (its caption, a group's strip with it): the
+// row then needs no more than the least height of the client and the
+// captions of every column beside it, the dragged pane's left out of its
+// column (releaseHeldLines, applyLines). Where that room cannot serve every
+// choice, the lines share it as a drop beside a line's pane shares it.
+std::pair<int, int> heldLinesTakeBack(QMainWindow* main, QDockWidget* own, int newColumn)
+{
+    const QWidget* central = main->centralWidget();
+    if (!central)
+        return {0, 0};
+    const int separator = separatorOf(main);
+    int least = std::max(QWidgetItem(const_cast<QWidget*>(central)).minimumSize().height(), newColumn);
+    for (const unsigned side : {unsigned(CBRS_ALIGN_TOP), unsigned(CBRS_ALIGN_BOTTOM)})
+        for (const SideColumn& column : cornerColumns(main, side, own)) {
+            int heights = separator * int(column.entries.size() - 1);
+            for (const ColumnSlot& slot : column.entries)
+                heights += std::min(QWidgetItem(slot.front).minimumSize().height(),
+                                    slot.tabs.front().second->GetCaptionHeight()) +
+                           slot.strip;
+            least = std::max(least, heights);
+        }
+    const int room = std::max(0, central->height() - least);
+    if (room <= 0)
+        return {0, 0};
+    std::vector<LinePlace> places;
+    for (LinePlace& line : linePlacesOf(main)) {
+        const Qt::DockWidgetArea area = main->dockWidgetArea(line.standing);
+        if ((area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea) &&
+            std::find(line.tabs.begin(), line.tabs.end(), own) == line.tabs.end() &&
+            main->rect().intersects(line.standing->geometry()))
+            places.push_back(std::move(line));
+    }
+    const std::map<std::pair<int, int>, int> choices = lineChoices(main, places);
+    std::map<std::pair<int, int>, int> heights; // by side and top, strips with them
+    for (const LinePlace& line : places) {
+        int& height = heights[lineOf(main, line)];
+        height = std::max(height, line.standing->height() + line.strip);
+    }
+    std::vector<bool> tops;
+    std::vector<int> lacks;
+    for (const auto& [key, height] : heights) {
+        const auto choice = choices.find(key);
+        const int lack = choice == choices.end() ? 0 : choice->second - height;
+        if (lack <= 0)
+            continue;
+        tops.push_back(key.first == int(Qt::TopDockWidgetArea));
+        lacks.push_back(lack);
+    }
+    if (lacks.empty())
+        return {0, 0};
+    const int lacking = std::accumulate(lacks.begin(), lacks.end(), 0);
+    const std::vector<int> none(lacks.size(), 0);
+    const std::vector<int> gains = ColumnLayout::Shrink(lacks, none, none, std::min(room, lacking));
+    std::pair<int, int> taken{0, 0};
+    for (std::size_t i = 0; i < gains.size(); ++i)
+        (tops[i] ? taken.first : taken.second) += gains[i];
+    return taken;
 }
 
 // A new line's place as the window will hold it. At the left or right, the
@@ -1553,6 +1615,15 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                 place.indicator.setTop(place.indicator.top() - gone);
             else
                 place.indicator.setBottom(place.indicator.bottom() + gone);
+        } else {
+            // The lines held below their choices take back what the client
+            // row no longer needs.
+            const auto [top, bottom] =
+                heldLinesTakeBack(main, dockWidget(),
+                                  std::min(QWidgetItem(dockWidget()).minimumSize().height(), GetCaptionHeight()) +
+                                      movedStripOf(main, *this));
+            place.indicator.setTop(place.indicator.top() + top);
+            place.indicator.setBottom(place.indicator.bottom() - bottom);
         }
     }
     if (place.align & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) {
