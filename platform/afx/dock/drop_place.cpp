@@ -558,11 +558,11 @@ int heightBesideHeldLinesAcross(QMainWindow* main, QDockWidget* own, unsigned al
 // choice, the lines share it as a drop beside a line's pane shares it.
 std::pair<int, int> heldLinesTakeBack(QMainWindow* main, QDockWidget* own, int newColumn)
 {
-    const QWidget* central = main->centralWidget();
+    QWidget* central = main->centralWidget();
     if (!central)
         return {0, 0};
     const int separator = separatorOf(main);
-    int least = std::max(QWidgetItem(const_cast<QWidget*>(central)).minimumSize().height(), newColumn);
+    int least = std::max(QWidgetItem(central).minimumSize().height(), newColumn);
     for (const unsigned side : {unsigned(CBRS_ALIGN_TOP), unsigned(CBRS_ALIGN_BOTTOM)})
         for (const SideColumn& column : cornerColumns(main, side, own)) {
             int heights = separator * int(column.entries.size() - 1);
