@@ -549,6 +549,15 @@ int heightBesideHeldLinesAcross(QMainWindow* main, QDockWidget* own, unsigned al
     return std::min(ask, asked - taken[0]);
 }
 
+// What each line held below its choice takes back of room: what they lack
+// in equal parts, each at most what it lacks.
+std::vector<int> heldLinesGains(const std::vector<int>& lacks, int room)
+{
+    const int lacking = std::accumulate(lacks.begin(), lacks.end(), 0);
+    const std::vector<int> none(lacks.size(), 0);
+    return ColumnLayout::Shrink(lacks, none, none, std::min(room, lacking));
+}
+
 // What the lines at the top and at the bottom held below the heights chosen
 // for them take back of the client row once a new column at the left or
 // right holds the dragged pane (its caption, a group's strip with it): the
@@ -601,9 +610,7 @@ std::pair<int, int> heldLinesTakeBack(QMainWindow* main, QDockWidget* own, int n
     }
     if (lacks.empty())
         return {0, 0};
-    const int lacking = std::accumulate(lacks.begin(), lacks.end(), 0);
-    const std::vector<int> none(lacks.size(), 0);
-    const std::vector<int> gains = ColumnLayout::Shrink(lacks, none, none, std::min(room, lacking));
+    const std::vector<int> gains = heldLinesGains(lacks, room);
     std::pair<int, int> taken{0, 0};
     for (std::size_t i = 0; i < gains.size(); ++i)
         (tops[i] ? taken.first : taken.second) += gains[i];
@@ -1553,9 +1560,7 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                 // Where the room cannot serve every choice, the held lines
                 // give what it lacks in equal parts, each at most down to
                 // the height it stands at, the upper one a pixel more.
-                const int lacking = std::accumulate(lacks.begin(), lacks.end(), 0);
-                const std::vector<int> none(lacks.size(), 0);
-                const std::vector<int> gains = ColumnLayout::Shrink(lacks, none, none, std::min(room, lacking));
+                const std::vector<int> gains = heldLinesGains(lacks, room);
                 int nearer = 0, gained = 0;
                 for (std::size_t i = 0; i < tops.size(); ++i) {
                     if (tops[i] == aimedStanding->y())
