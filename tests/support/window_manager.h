@@ -9,7 +9,9 @@
 // that will never end; no step waits for a time.
 #pragma once
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMoveEvent>
 #include <QWidget>
 #include <QWindow>
 #include <QtCore/qtestsupport_core.h>
@@ -31,7 +33,12 @@ inline bool waitUntilManaged(QWidget* window)
 }
 
 // window shown with the window manager's frame around it (a normal,
-// decorated top-level window).
+// decorated top-level window). The window reads the frame the window
+// manager gave it (its frame extents) at every configure notify; the
+// widget keeps a copy taken at its last move or resize. A window placed
+// before the window manager framed it, and framed where it stood, gets no
+// move after the frame came, so its widget's copy still lacks the frame:
+// it is taken again as a move would take it.
 inline bool waitUntilFramed(QWidget* window)
 {
     if (!onXcb())
@@ -39,7 +46,14 @@ inline bool waitUntilFramed(QWidget* window)
     if (!waitUntilManaged(window))
         return false;
     QWidget* top = window->window();
-    return QTest::qWaitFor([top] { return top->frameGeometry() != top->geometry(); }, windowManagerLimitMs);
+    QWindow* handle = top->windowHandle();
+    if (!QTest::qWaitFor([handle] { return !handle->frameMargins().isNull(); }, windowManagerLimitMs))
+        return false;
+    if (top->frameGeometry() == top->geometry()) {
+        QMoveEvent stillThere(handle->position(), handle->position());
+        QCoreApplication::sendEvent(handle, &stillThere);
+    }
+    return top->frameGeometry() != top->geometry();
 }
 
 // window active: the window manager gave it the keyboard.
