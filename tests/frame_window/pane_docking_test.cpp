@@ -3590,6 +3590,12 @@ void DockedSizes::dropsWhereOtherColumnsDecide(std::size_t slice)
         frame->OnCmdMsg(ID_VIEW_PALETTE_PANE_5, CN_COMMAND, nullptr, nullptr);
         Kestrova::Test::settleEvents(50);
     };
+    // The checker let go over the client area: it floats.
+    const auto floatChecker = [&] {
+        QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
+        drag(checker, client().center());
+        ASSERT_TRUE(frame->GetCheckerPanel()->IsFloating());
+    };
     struct Drop {
         std::function<QDockWidget*()> dragged;
         Target at;
@@ -3746,6 +3752,16 @@ void DockedSizes::dropsWhereOtherColumnsDecide(std::size_t slice)
          {{[&] { return cutDock(); }, bottomBand}, {[&] { return picker(); }, lowerHalf([&] { return palette(); })}},
          {},
          [&] { return main()->height() > 600; }},
+        // A line no height was chosen for (the pane the user dropped there
+        // floated out of the group it made): the build pane, higher at its
+        // column's width than the line, keeps the height shown at its width
+        // there, the group's strip with it.
+        {"beside a group of a top line no height was chosen for, from a column",
+         "drops-beside-unchosen-top-group",
+         {{[&] { return frame->GetCheckerPanel()->dockWidget(); }, topBand},
+          {[&] { return cutDock(); }, captionOf([&] { return frame->GetCheckerPanel()->dockWidget(); }), true},
+          {[&] { return palette(); }, captionOf([&] { return cutDock(); }), true, false, floatChecker},
+          {[&] { return build(); }, leftHalf(frontOf([&] { return palette(); }))}}},
         // The pane aimed at, narrowed, may need a higher line.
         {"beside the build pane of a bottom line",
          "drops-beside-line-build",

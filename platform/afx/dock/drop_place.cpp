@@ -2177,6 +2177,7 @@ bool CDockablePane::DockAt(const DropPlace& place)
                 (dock->y() == dockWidget()->y() || std::find(group.begin(), group.end(), pane) != group.end()))
                 stay << dock;
     }
+    bool lineAtShownHeight = false;
     bool docked = false;
     switch (place.kind) {
     case DropPlace::Side:
@@ -2291,6 +2292,12 @@ bool CDockablePane::DockAt(const DropPlace& place)
                 other->setProperty(chosenName, body);
             }
         }
+        // A line no height was chosen for keeps the one its place showed.
+        // The dock area sized it for the pane's minimum at the width it
+        // came at (a bar that wraps stands higher when narrow), and would
+        // keep that height, taking what it lacks from the side columns.
+        else if ((lineArea == Qt::TopDockWidgetArea || lineArea == Qt::BottomDockWidgetArea) && heldAt <= 0)
+            lineAtShownHeight = true;
     } else if (main && place.kind == DropPlace::Side && !upright) {
         // A new line at the top or bottom keeps the height shown, also once
         // the pane's floor at its new width has replaced the one it had.
@@ -2357,6 +2364,14 @@ bool CDockablePane::DockAt(const DropPlace& place)
             if (choice)
                 applySide(main, main->dockWidgetArea(dock));
         }
+    }
+    if (lineAtShownHeight) {
+        if (QLayout* own = dock->layout())
+            own->activate();
+        UpdateMinimum();
+        if (QLayout* layout = main->layout())
+            layout->activate();
+        main->resizeDocks({dock}, {std::max(1, place.indicator.height())}, Qt::Vertical);
     }
     shareSidesLater(main);
     scheduleCaptions(frame_);
