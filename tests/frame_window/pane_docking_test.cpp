@@ -2231,15 +2231,17 @@ TEST_P(DockedSizes, AGroupMovedIntoANewColumnTakesTheWidthShown)
 // left gone: the fifth palette in front of the checker, below the cut pane
 // at the left and below the build pane at the right, from the right column,
 // from a column the group stands in alone (that column goes, and the
-// columns that stay keep the widths their places showed) and from the
-// window it floats in (its strip there is that window's, not the main
-// window's).
+// columns that stay keep the widths their places showed), from the window
+// it floats in (its strip there is that window's, not the main window's)
+// and from a line at the top or bottom it holds alone (the line goes, its
+// tab strip with it); from such a line into a new column at the client
+// area's left edge too (no target).
 TEST_P(DockedSizes, AGroupDroppedBelowAPaneTakesThePlaceShown)
 {
     QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
     ASSERT_TRUE(checker->isVisible() && palette()->isVisible());
     const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
-    enum class From { Column, OwnColumn, Floating };
+    enum class From { Column, OwnColumn, Floating, TopLine, BottomLine };
     struct Case {
         QDockWidget* target;
         From from;
@@ -2250,7 +2252,11 @@ TEST_P(DockedSizes, AGroupDroppedBelowAPaneTakesThePlaceShown)
           Case{cutDock(), From::OwnColumn, "below the cut pane from a column of its own"},
           Case{build(), From::OwnColumn, "below the build pane from a column of its own"},
           Case{cutDock(), From::Floating, "below the cut pane from floating"},
-          Case{build(), From::Floating, "below the build pane from floating"}}) {
+          Case{build(), From::Floating, "below the build pane from floating"},
+          Case{cutDock(), From::TopLine, "below the cut pane from a top line of its own"},
+          Case{build(), From::BottomLine, "below the build pane from a bottom line of its own"},
+          Case{nullptr, From::TopLine, "into a new column from a top line of its own"},
+          Case{nullptr, From::BottomLine, "into a new column from a bottom line of its own"}}) {
         const char* what = c.what;
         if (!main()->tabifiedDockWidgets(checker).contains(palette())) {
             const QRect aimed = checker->geometry();
@@ -2267,18 +2273,35 @@ TEST_P(DockedSizes, AGroupDroppedBelowAPaneTakesThePlaceShown)
             ASSERT_TRUE(front->IsFloating() &&
                         frame->GetCheckerPanel()->GetParentMiniFrame() == front->GetParentMiniFrame())
                 << what << ": the group does not float";
+        } else if (c.from == From::TopLine || c.from == From::BottomLine) {
+            const QRect client = main()->centralWidget()->geometry();
+            const bool top = c.from == From::TopLine;
+            dragCaption(palette(), QPoint(client.center().x(), top ? client.top() + 6 : client.bottom() - 6));
+            ASSERT_EQ(main()->dockWidgetArea(palette()), top ? Qt::TopDockWidgetArea : Qt::BottomDockWidgetArea)
+                << what << ": no line of the group";
+            ASSERT_TRUE(main()->tabifiedDockWidgets(palette()).contains(checker)) << what << ": no group in the line";
         }
-        ASSERT_TRUE(c.target->isVisible()) << what;
-        const QRect below = c.target->geometry();
+        QPoint at;
+        if (c.target) {
+            ASSERT_TRUE(c.target->isVisible()) << what;
+            const QRect below = c.target->geometry();
+            at = QPoint(below.center().x(), below.bottom() - below.height() / 5);
+        } else {
+            const QRect client = main()->centralWidget()->geometry();
+            at = QPoint(client.left() + 6, client.center().y());
+        }
         QRect shown;
-        dragCaption(palette(), QPoint(below.center().x(), below.bottom() - below.height() / 5),
-                    [&] { shown = dropPlace(); });
+        dragCaption(palette(), at, [&] { shown = dropPlace(); });
         if (c.from == From::Column)
             grab(name((std::string("sizes-group-") + (c.target == build() ? "below-build" : "below-cut")).c_str()));
         ASSERT_FALSE(shown.isEmpty()) << what << ": no drop place";
         ASSERT_TRUE(main()->tabifiedDockWidgets(palette()).contains(checker)) << what << ": the group came apart";
-        EXPECT_EQ(main()->dockWidgetArea(palette()), main()->dockWidgetArea(c.target)) << what;
-        EXPECT_GT(palette()->y(), c.target->y()) << what;
+        if (c.target) {
+            EXPECT_EQ(main()->dockWidgetArea(palette()), main()->dockWidgetArea(c.target)) << what;
+            EXPECT_GT(palette()->y(), c.target->y()) << what;
+        } else {
+            EXPECT_EQ(main()->dockWidgetArea(palette()), Qt::LeftDockWidgetArea) << what;
+        }
         QTabBar* strip = nullptr;
         for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
             for (int i = 0; bar->isVisible() && i < bar->count(); ++i)
@@ -3567,6 +3590,12 @@ void DockedSizes::dropsWhereOtherColumnsDecide(std::size_t slice)
         frame->OnCmdMsg(ID_VIEW_PALETTE_PANE_5, CN_COMMAND, nullptr, nullptr);
         Kestrova::Test::settleEvents(50);
     };
+    // The checker let go over the client area: it floats.
+    const auto floatChecker = [&] {
+        QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
+        drag(checker, client().center());
+        ASSERT_TRUE(frame->GetCheckerPanel()->IsFloating());
+    };
     struct Drop {
         std::function<QDockWidget*()> dragged;
         Target at;
@@ -3723,6 +3752,16 @@ void DockedSizes::dropsWhereOtherColumnsDecide(std::size_t slice)
          {{[&] { return cutDock(); }, bottomBand}, {[&] { return picker(); }, lowerHalf([&] { return palette(); })}},
          {},
          [&] { return main()->height() > 600; }},
+        // A line no height was chosen for (the pane the user dropped there
+        // floated out of the group it made): the build pane, higher at its
+        // column's width than the line, keeps the height shown at its width
+        // there, the group's strip with it.
+        {"beside a group of a top line no height was chosen for, from a column",
+         "drops-beside-unchosen-top-group",
+         {{[&] { return frame->GetCheckerPanel()->dockWidget(); }, topBand},
+          {[&] { return cutDock(); }, captionOf([&] { return frame->GetCheckerPanel()->dockWidget(); }), true},
+          {[&] { return palette(); }, captionOf([&] { return cutDock(); }), true, false, floatChecker},
+          {[&] { return build(); }, leftHalf(frontOf([&] { return palette(); }))}}},
         // The pane aimed at, narrowed, may need a higher line.
         {"beside the build pane of a bottom line",
          "drops-beside-line-build",

@@ -171,23 +171,26 @@ std::vector<int> shareFitting(int room, const std::vector<ColumnItem>& items)
     // than at the lower one (above the height the user chose for it, if
     // any, which it keeps): a pane that more height serves takes the part
     // above it; else an empty picture below its full height holds what of
-    // it the picture shows, rather than a blank band under the rows.
+    // it the picture shows, rather than a blank band under the rows, and
+    // then a pane without whole rows below its full height, which shows
+    // more at every pixel.
     if (std::any_of(items.begin(), items.end(),
                     [](const ColumnItem& c) { return c.extra == ColumnItem::Extra::Serves; })) {
         for (std::size_t i = 0; i < count; ++i)
             left += keepWhole(heights[i], items[i]);
-    } else if (std::any_of(items.begin(), items.end(),
-                           [](const ColumnItem& c) { return c.extra == ColumnItem::Extra::Holds; })) {
+    } else {
         const std::vector<long long> before = heights;
         long long freed = 0;
         for (std::size_t i = 0; i < count; ++i)
             freed += keepWhole(heights[i], items[i]);
-        std::vector<long long> caps = heights;
-        for (std::size_t i = 0; i < count; ++i)
-            if (items[i].extra == ColumnItem::Extra::Holds)
-                caps[i] = std::max<long long>(heights[i], items[i].full);
-        freed = raiseEvenly(heights, caps, freed);
-        // What no picture shows goes back to the rows it came from.
+        for (const bool holds : {true, false}) {
+            std::vector<long long> caps = heights;
+            for (std::size_t i = 0; i < count; ++i)
+                if (holds ? items[i].extra == ColumnItem::Extra::Holds : items[i].wholes.empty())
+                    caps[i] = std::max<long long>(heights[i], items[i].full);
+            freed = raiseEvenly(heights, caps, freed);
+        }
+        // What no pane shows goes back to the rows it came from.
         for (std::size_t i = 0; i < count && freed > 0; ++i)
             if (before[i] > heights[i]) {
                 const long long back = std::min(freed, before[i] - heights[i]);

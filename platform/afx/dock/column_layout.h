@@ -65,13 +65,15 @@ public:
     // more height serves it, what is left then raises the items the user
     // sized below their full heights to them (an item's answer may change
     // as it reaches its full height: it keeps that height either way).
-    // Where an item that more height serves or an empty picture stands in
-    // the column, an item of whole rows given less than its full height
-    // keeps only its greatest whole height up to what it was given (or the
-    // height the user chose for it, where that is more), the part above it
-    // joining the rest. Beside a collapsed item, where neither is open,
-    // that part goes to the collapsed one, and so does the part above the
-    // whole height below a height the user chose.
+    // An item of whole rows given less than its full height keeps only its
+    // greatest whole height up to what it was given (or the height the
+    // user chose for it, where that is more): where an item that more
+    // height serves stands in the column, the part above it joins the
+    // rest; else an empty picture, then an item without whole rows, each
+    // below its full height, takes what it shows of that part, and the item
+    // of whole rows keeps what none takes. Beside a collapsed item, where
+    // neither is open, that part goes to the collapsed one, and so does the
+    // part above the whole height below a height the user chose.
     // The rest goes to the items that more height
     // serves (those the user left unsized first), else to those that hold
     // it, in proportion to their heights, else to

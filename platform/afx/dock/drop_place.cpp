@@ -193,6 +193,14 @@ bool holdsLineAlone(QMainWindow* main, QDockWidget* own)
     return true;
 }
 
+// The height a line at the top or bottom that own held alone gives back
+// once it goes, its separator with it: a group moved whole takes its tab
+// strip along, and the line held that too.
+int heldLineFrees(QMainWindow* main, const QDockWidget* own)
+{
+    return own->geometry().united(tabStripOf(main, own)).height() + separatorOf(main);
+}
+
 // Whether aimed is a tab behind own in own's group: the group stays in
 // own's place once own has left it, so aimed stands there.
 bool standsInPlaceOf(QMainWindow* main, QDockWidget* aimed, QDockWidget* own)
@@ -469,7 +477,7 @@ int lackBesideClient(QMainWindow* main, QDockWidget* own, unsigned align, int gr
     // A line at the top or bottom the dragged pane held alone goes.
     const Qt::DockWidgetArea leaves = own->isFloating() ? Qt::NoDockWidgetArea : main->dockWidgetArea(own);
     if ((leaves == Qt::TopDockWidgetArea || leaves == Qt::BottomDockWidgetArea) && holdsLineAlone(main, own))
-        grown -= own->height() + separator;
+        grown -= heldLineFrees(main, own);
     int least = QWidgetItem(central).minimumSize().height();
     for (const SideColumn& column : cornerColumns(main, align, own)) {
         int heights = separator * int(column.entries.size() - 1);
@@ -672,7 +680,7 @@ DropPlace fittedLine(QMainWindow* main, const CDockablePane& dragged, DropPlace 
     const Qt::DockWidgetArea line = areaOf(place.align);
     int sideRoom = central.height() - place.indicator.height() - separator;
     if (!own->isFloating() && main->dockWidgetArea(own) == line && holdsLineAlone(main, own))
-        sideRoom += own->height() + separator;
+        sideRoom += heldLineFrees(main, own);
     int lack = 0;
     for (const SideColumn& column : cornerColumns(main, place.align, own)) {
         int floors = separator * int(column.entries.size() - 1);
@@ -1507,7 +1515,7 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
         const bool bottom = site.side & CBRS_ALIGN_BOTTOM;
         if (!own->isFloating() && main->dockWidgetArea(own) == areaOf(site.side) && holdsLineAlone(main, own) &&
             (bottom ? own->y() > aimedDock->y() : own->y() < aimedDock->y()))
-            place.indicator.translate(0, (bottom ? 1 : -1) * (own->height() + separatorOf(main)));
+            place.indicator.translate(0, (bottom ? 1 : -1) * heldLineFrees(main, own));
         // The room the drop frees (a line the dragged pane held alone goes;
         // a pane leaving a side column lowers the captions the client row
         // keeps, lackBesideClient) lets the lines of this side that stand
@@ -1615,7 +1623,7 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
         // A line at the top or bottom the pane held alone goes: the sides
         // take its room.
         if (holdsLineAlone(main, dockWidget())) {
-            const int gone = dockWidget()->height() + separatorOf(main);
+            const int gone = heldLineFrees(main, dockWidget());
             if (main->dockWidgetArea(dockWidget()) == Qt::TopDockWidgetArea)
                 place.indicator.setTop(place.indicator.top() - gone);
             else
@@ -1688,7 +1696,7 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                 after = after || (left ? dock->x() > own->x() : dock->y() > own->y());
             }
         if (alone && after)
-            edge -= (left ? own->width() : own->height()) + separator;
+            edge -= left ? own->width() + separator : heldLineFrees(main, own);
         if (left)
             place.indicator.moveLeft(std::min(edge, place.indicator.left()));
         else
@@ -1751,10 +1759,10 @@ std::optional<std::pair<SideColumn, std::size_t>> columnAfterLeaving(QMainWindow
             continue;
         SideColumn after = column;
         if (holdsLineAlone(main, own)) {
-            const int separator = separatorOf(main);
-            after.room += own->height() + separator;
+            const int freed = heldLineFrees(main, own);
+            after.room += freed;
             if (main->dockWidgetArea(own) == Qt::TopDockWidgetArea)
-                after.top -= own->height() + separator;
+                after.top -= freed;
         }
         return std::make_pair(std::move(after), std::size_t(at - column.entries.begin()));
     }
@@ -2169,6 +2177,7 @@ bool CDockablePane::DockAt(const DropPlace& place)
                 (dock->y() == dockWidget()->y() || std::find(group.begin(), group.end(), pane) != group.end()))
                 stay << dock;
     }
+    bool lineAtShownHeight = false;
     bool docked = false;
     switch (place.kind) {
     case DropPlace::Side:
@@ -2283,6 +2292,12 @@ bool CDockablePane::DockAt(const DropPlace& place)
                 other->setProperty(chosenName, body);
             }
         }
+        // A line no height was chosen for keeps the one its place showed.
+        // The dock area sized it for the pane's minimum at the width it
+        // came at (a bar that wraps stands higher when narrow), and would
+        // keep that height, taking what it lacks from the side columns.
+        else if ((lineArea == Qt::TopDockWidgetArea || lineArea == Qt::BottomDockWidgetArea) && heldAt <= 0)
+            lineAtShownHeight = true;
     } else if (main && place.kind == DropPlace::Side && !upright) {
         // A new line at the top or bottom keeps the height shown, also once
         // the pane's floor at its new width has replaced the one it had.
@@ -2349,6 +2364,14 @@ bool CDockablePane::DockAt(const DropPlace& place)
             if (choice)
                 applySide(main, main->dockWidgetArea(dock));
         }
+    }
+    if (lineAtShownHeight) {
+        if (QLayout* own = dock->layout())
+            own->activate();
+        UpdateMinimum();
+        if (QLayout* layout = main->layout())
+            layout->activate();
+        main->resizeDocks({dock}, {std::max(1, place.indicator.height())}, Qt::Vertical);
     }
     shareSidesLater(main);
     scheduleCaptions(frame_);

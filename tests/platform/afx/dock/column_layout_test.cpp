@@ -117,6 +117,12 @@ TEST(ColumnLayout, SharesTheColumnByFloorsFullHeightsChoicesAndWhatMoreHeightSer
          380,
          {whole(rows(100, 300), {100, 150, 200, 300}), emptyPicture(100, 300)},
          {150, 230}},
+        // A separator let go left the rows at 150 and the other pane at
+        // 100; the 20 left would raise each by 10, which shows no more rows.
+        {"with no picture the part a pane of whole rows shows nothing with goes to a pane that shows more with it",
+         270,
+         {whole(rows(100, 300, 150), {100, 150, 200, 300}), rows(100, 300, 100)},
+         {150, 120}},
         {"a pane of whole rows given its full height keeps it",
          480,
          {whole(rows(100, 300), {100, 150, 280}), picture(100, 150)},
