@@ -3942,6 +3942,27 @@ void DockedSizes::dropsWhereOtherColumnsDecide(std::size_t slice)
           {[&] { return navigator(); }, rightHalf([&] { return palette(); }), false, false, togglePalette},
           {[&] { return build(); }, rightHalf([&] { return navigator(); }), false, false, togglePalette},
           {[&] { return picker(); }, bottomBand}}},
+        // The outer top line pulled high, then the window made lower: it
+        // stands below its height. The palette leaving the bottom line for
+        // the inner top line leaves the build pane the whole line, where its
+        // bar wraps less: the dock area gives the outer line what the bottom
+        // line then spares, and the inner line moves down by that.
+        {"beside a pane of the inner top line, from a bottom line its floors hold, the outer line held",
+         "drops-beside-inner-top-line-outer-held",
+         {{[&] { return build(); }, bottomBand},
+          {[&] { return palette(); }, rightHalf([&] { return build(); })},
+          {[&] { return cutDock(); }, topBand, false, false,
+           [&] {
+               const QPoint under(client().center().x(), client().top() - 3);
+               pull(under, QPoint(under.x(), client().bottom()));
+               Kestrova::Test::settleEvents(20);
+           }},
+          {[&] { return frame->GetCheckerPanel()->dockWidget(); }, topBand, false, false,
+           [&] {
+               frame->widget()->resize(frame->widget()->width(), frame->widget()->height() * 4 / 5);
+               Kestrova::Test::settleEvents(50);
+           }},
+          {[&] { return palette(); }, rightHalf([&] { return frame->GetCheckerPanel()->dockWidget(); })}}},
     };
     for (std::size_t index = slice; index < std::size(cases); index += dropSlices) {
         const Case& c = cases[index];

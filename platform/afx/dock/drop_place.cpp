@@ -1330,7 +1330,12 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
         // lines beside it give up (the line the dragged pane leaves needs
         // less at the widths its panes take then), lines standing above
         // their choices first, and gives its share of what they lack.
-        const auto shareWithLines = [&](int asked) {
+        // Asked anew, the line keeps its height and the lines are shared
+        // only where the line the dragged pane leaves can give (its floor at
+        // its panes' new widths is below the height it stands at) and the
+        // lines are asked for more than their room: the lines held below
+        // their choices take what it gives as the dock area shares it.
+        const auto shareWithLines = [&](int asked, bool anew) {
             const int grown = asked - place.indicator.height();
             const int lack = lackBesideClient(main, dockWidget(), site.side, grown);
             QDockWidget* own = dockWidget();
@@ -1364,18 +1369,27 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
             }
             // The line the dragged pane leaves keeps the height it stands
             // at as chosen (DockAt).
+            bool leftGives = false;
             if (leavesLine) {
                 std::map<int, LineModel>& side = leaves == across ? acrossLines : lines;
-                if (const auto left = side.find(own->y()); left != side.end())
+                if (const auto left = side.find(own->y()); left != side.end()) {
                     left->second.chosen = own->height();
+                    leftGives = left->second.floor < left->second.now;
+                }
             }
+            if (anew && !leftGives)
+                return false;
             // The dock area shares what the two sides lack between them too:
             // where the other side's lines can give, they take part.
-            if (!acrossGives)
+            if (!acrossGives && !(anew && leaves == across))
                 acrossLines.clear();
-            if (lack > 0) {
+            if (lack > 0 || anew) {
                 std::vector<int> asks{asked}, floors{floor};
-                int room = place.indicator.height() + grown - lack;
+                // What the client area and the columns beside it give.
+                constexpr int all = 1 << 20;
+                int room = place.indicator.height() +
+                           (anew ? all - lackBesideClient(main, own, site.side, all) : grown - lack);
+                int askedAll = asked;
                 for (const std::map<int, LineModel>* side : {&lines, &acrossLines})
                     for (const auto& [top, line] : *side) {
                         // A line the dock area already holds below its
@@ -1386,7 +1400,10 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                         asks.push_back(std::max(line.chosen > 0 ? line.chosen : line.now, lineFloor));
                         floors.push_back(lineFloor);
                         room += line.now;
+                        askedAll += asks.back();
                     }
+                if (anew && askedAll <= room)
+                    return false;
                 const std::vector<int> heights =
                     ColumnLayout::ShareLines(asks, floors, lines.size() + 1, !bottom, room);
                 // The lines nearer the window's edge move the line by what
@@ -1418,11 +1435,15 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                                   dockWidget()->y() == panes[std::size_t(place.site)]->dockWidget()->y();
         if (!holdsLineAlone(main, dockWidget()) && CTabbedPane::tabsOf(this).size() < 2) {
             if (chosen > place.indicator.height() && floor <= place.indicator.height() && !alongOwnLine)
-                shared = shareWithLines(chosen);
+                shared = shareWithLines(chosen, false);
             else if (floor > place.indicator.height())
                 // The line grows to its floor at least, the lines beside it
                 // back to their choices where the room holds them.
-                shared = shareWithLines(std::max(floor, chosen));
+                shared = shareWithLines(std::max(floor, chosen), false);
+            else if (!alongOwnLine)
+                // Left by the dragged pane, a line whose panes widen gives
+                // the lines held below their choices what it then spares.
+                shared = shareWithLines(place.indicator.height(), true);
         }
         // A line the window holds below its chosen height takes it back as
         // far as the room the drop frees (a line the dragged pane held
