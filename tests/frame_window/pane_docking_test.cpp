@@ -3562,6 +3562,15 @@ void DockedSizes::dropsWhereOtherColumnsDecide(std::size_t slice)
         };
     };
     const auto widenLeftSide = widenLeftSideBy(150);
+    // A left click on dock's tab, through Qt's input path.
+    const auto clickTab = [&](QDockWidget* dock) {
+        for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+            for (int i = 0; bar->isVisible() && i < bar->count(); ++i)
+                if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == dock) {
+                    clickTabAt(bar, i);
+                    return;
+                }
+    };
     // The fifth palette hidden or shown again from its menu.
     const auto togglePalette = [&] {
         frame->OnCmdMsg(ID_VIEW_PALETTE_PANE_5, CN_COMMAND, nullptr, nullptr);
@@ -3963,6 +3972,15 @@ void DockedSizes::dropsWhereOtherColumnsDecide(std::size_t slice)
                Kestrova::Test::settleEvents(50);
            }},
           {[&] { return palette(); }, rightHalf([&] { return frame->GetCheckerPanel()->dockWidget(); })}}},
+        // The cut pane in front of a top line's group whose build pane
+        // behind holds the line over the height chosen for the cut pane: a
+        // new top line keeps the height shown, the group asked for no less
+        // than the build pane's floor.
+        {"a new top line under a group held over its choice by a tab behind",
+         "drops-top-line-under-group-held",
+         {{[&] { return cutDock(); }, topBand},
+          {[&] { return build(); }, captionOf([&] { return cutDock(); }), true, false, [&] { clickTab(cutDock()); }},
+          {[&] { return picker(); }, topBand}}},
     };
     for (std::size_t index = slice; index < std::size(cases); index += dropSlices) {
         const Case& c = cases[index];
