@@ -1829,6 +1829,36 @@ int lineGivesOnLeaving(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea c
     return now - ColumnLayout::LineHeight(now, now, usable, lack);
 }
 
+// What the lines at the top give of lack, the height a side column (the
+// column area) needs more than its room for its captions once the dragged
+// pane (own) is dropped there: the dock area takes it from the lines at the
+// top and bottom over the corners of that side in equal parts, each down to
+// its minimum (ShrinkShares), the line own leaves at the floors its panes
+// have at the widths they widen to. The column moves up by what the top
+// gives.
+int topLinesGiveToColumn(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea column, int lack)
+{
+    if (lack <= 0 || (column != Qt::LeftDockWidgetArea && column != Qt::RightDockWidgetArea))
+        return 0;
+    const bool left = column == Qt::LeftDockWidgetArea;
+    if (main->corner(left ? Qt::TopLeftCorner : Qt::TopRightCorner) != Qt::TopDockWidgetArea ||
+        main->corner(left ? Qt::BottomLeftCorner : Qt::BottomRightCorner) != Qt::BottomDockWidgetArea)
+        return 0;
+    const std::map<const QDockWidget*, int> widened =
+        !own->isFloating() && (main->dockWidgetArea(own) == Qt::TopDockWidgetArea ||
+                               main->dockWidgetArea(own) == Qt::BottomDockWidgetArea)
+            ? widthsAfterLeaving(main, own)
+            : std::map<const QDockWidget*, int>();
+    std::map<std::pair<int, int>, LineModel> lines; // by side and top
+    for (const LinePlace& place : linePlacesOf(main))
+        if (place.standing != own && main->rect().intersects(place.standing->geometry()))
+            lines[lineOf(main, place)].add(place, widened);
+    std::array<int, 2> slack{};
+    for (const auto& [key, line] : lines)
+        slack[key.first == int(Qt::TopDockWidgetArea) ? 0 : 1] += std::max(0, line.now - line.floor);
+    return ShrinkShares<2>(lack, slack)[0];
+}
+
 // The height of the tab strip a pane that stands alone gets once a pane
 // is dropped on it: that of a strip the window shows, else what a strip
 // of the window's style and font asks for.
@@ -1987,6 +2017,8 @@ std::optional<QRect> tabDropPlace(QMainWindow* main, const CDockablePane& droppe
         captions += item.caption;
     const std::vector<int> heights = ColumnLayout::Solve(std::max(after.room, captions), items);
     int top = after.top;
+    if (captions > after.room)
+        top -= topLinesGiveToColumn(main, own, main->dockWidgetArea(aimed), captions - after.room);
     for (std::size_t i = 0; i < site; ++i)
         top += heights[i] + separator;
     if (collapsed)
