@@ -3585,6 +3585,15 @@ void DockedSizes::dropsWhereOtherColumnsDecide(std::size_t slice)
         };
     };
     const auto widenLeftSide = widenLeftSideBy(150);
+    // A left click on dock's tab, through Qt's input path.
+    const auto clickTab = [&](QDockWidget* dock) {
+        for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+            for (int i = 0; bar->isVisible() && i < bar->count(); ++i)
+                if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == dock) {
+                    clickTabAt(bar, i);
+                    return;
+                }
+    };
     // The fifth palette hidden or shown again from its menu.
     const auto togglePalette = [&] {
         frame->OnCmdMsg(ID_VIEW_PALETTE_PANE_5, CN_COMMAND, nullptr, nullptr);
@@ -3981,6 +3990,36 @@ void DockedSizes::dropsWhereOtherColumnsDecide(std::size_t slice)
           {[&] { return navigator(); }, rightHalf([&] { return palette(); }), false, false, togglePalette},
           {[&] { return build(); }, rightHalf([&] { return navigator(); }), false, false, togglePalette},
           {[&] { return picker(); }, bottomBand}}},
+        // The outer top line pulled high, then the window made lower: it
+        // stands below its height. The palette leaving the bottom line for
+        // the inner top line leaves the build pane the whole line, where its
+        // bar wraps less: the dock area gives the outer line what the bottom
+        // line then spares, and the inner line moves down by that.
+        {"beside a pane of the inner top line, from a bottom line its floors hold, the outer line held",
+         "drops-beside-inner-top-line-outer-held",
+         {{[&] { return build(); }, bottomBand},
+          {[&] { return palette(); }, rightHalf([&] { return build(); })},
+          {[&] { return cutDock(); }, topBand, false, false,
+           [&] {
+               const QPoint under(client().center().x(), client().top() - 3);
+               pull(under, QPoint(under.x(), client().bottom()));
+               Kestrova::Test::settleEvents(20);
+           }},
+          {[&] { return frame->GetCheckerPanel()->dockWidget(); }, topBand, false, false,
+           [&] {
+               frame->widget()->resize(frame->widget()->width(), frame->widget()->height() * 4 / 5);
+               Kestrova::Test::settleEvents(50);
+           }},
+          {[&] { return palette(); }, rightHalf([&] { return frame->GetCheckerPanel()->dockWidget(); })}}},
+        // The cut pane in front of a top line's group whose build pane
+        // behind holds the line over the height chosen for the cut pane: a
+        // new top line keeps the height shown, the group asked for no less
+        // than the build pane's floor.
+        {"a new top line under a group held over its choice by a tab behind",
+         "drops-top-line-under-group-held",
+         {{[&] { return cutDock(); }, topBand},
+          {[&] { return build(); }, captionOf([&] { return cutDock(); }), true, false, [&] { clickTab(cutDock()); }},
+          {[&] { return picker(); }, topBand}}},
     };
     for (std::size_t index = slice; index < std::size(cases); index += dropSlices) {
         const Case& c = cases[index];

@@ -710,11 +710,14 @@ void applyLines(QMainWindow* main)
     // its panes: a pane's choice made in another line (it was hidden there,
     // or that line has since grown) can be lower, and the dock area, asked
     // for less than a line's minimum, squeezes every line of its side down
-    // to theirs, a new line too, the client area taking the rest.
+    // to theirs, a new line too, the client area taking the rest. A group
+    // stands at the highest minimum of its tabs, the ones behind too.
     std::map<std::pair<int, int>, int> floors; // by side and top
     for (const LinePlace& place : places) {
         int& floor = floors[lineOf(main, place)];
         floor = std::max(floor, QWidgetItem(place.standing).minimumSize().height() + place.strip);
+        for (QDockWidget* tab : place.tabs)
+            floor = std::max(floor, QWidgetItem(tab).minimumSize().height() + place.strip);
     }
     // A line's places ask for one height, the line's choice: asked for
     // several, the dock area would give the line the last one asked.
