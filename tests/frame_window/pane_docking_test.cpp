@@ -1688,37 +1688,66 @@ TEST_P(DockedSizes, APaneLeavingAnOuterColumnForANewOneTakesThePlaceShown)
 // four side columns, which at 960 x 600 the window cannot hold at their
 // minimum widths. Each stands at its share, and the dock area gives the
 // pixel the shares leave to the right column. The picker dropped on the
-// navigator's lower half (the cut pane keeps its column) is shown at the
-// right column's place and width, to the pixel: a pane measured a pixel
-// narrower than it docks may wrap a row, and its place shown then lies a
-// row off the one it takes.
+// navigator's lower half (the cut pane keeps the picker's column) is shown
+// at the right column's place and width, to the pixel, and docks there: a
+// pane measured a pixel narrower than it docks may wrap a row, and its
+// place shown then lies a row off the one it takes. With the checker at
+// the right edge instead, the right side's two columns share that pixel
+// (the inner one has it); the picker, dropped first in a line at the top
+// where it keeps its own least width, joins the outer one at its share:
+// its least width would have the dock area take the inner column's pixel.
 TEST_P(DockedSizes, ADropInColumnsAtTheirSharesShowsTheWidthTheColumnKeeps)
 {
-    firstStart();
-    if (HasFatalFailure())
-        return;
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
     const auto leftEdge = [&] {
-        const QRect client = main()->centralWidget()->geometry();
-        return QPoint(client.left() + std::clamp(client.width() / 6 - 1, 0, 4), client.center().y());
+        return QPoint(client().left() + std::clamp(client().width() / 6 - 1, 0, 4), client().center().y());
     };
-    for (QDockWidget* dock : {frame->GetCheckerPanel()->dockWidget(), palette()}) {
-        drag(dock, leftEdge());
-        ASSERT_EQ(main()->dockWidgetArea(dock), Qt::LeftDockWidgetArea);
+    const auto rightEdge = [&] {
+        return QPoint(client().right() - std::clamp(client().width() / 6 - 1, 0, 4), client().center().y());
+    };
+    QDockWidget* checker = nullptr;
+    struct Case {
+        const char* what;
+        const char* grabbed;
+        bool fromTopLine;
+        std::function<QDockWidget*()> aimed;
+        Qt::DockWidgetArea area;
+    } cases[] = {
+        {"from the outer left column to the right one", "sizes-drop-in-shared-columns", false,
+         [&] { return navigator(); }, Qt::RightDockWidgetArea},
+        {"from a top line to a right column", "sizes-drop-in-shared-columns-from-line", true, [&] { return checker; },
+         Qt::RightDockWidgetArea},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        firstStart();
+        if (HasFatalFailure())
+            return;
+        if (c.fromTopLine) {
+            drag(picker(), QPoint(client().center().x(), client().top() + 4));
+            ASSERT_EQ(main()->dockWidgetArea(picker()), Qt::TopDockWidgetArea);
+        }
+        checker = frame->GetCheckerPanel()->dockWidget();
+        for (QDockWidget* dock : {checker, palette()}) {
+            drag(dock, c.fromTopLine && dock == checker ? rightEdge() : leftEdge());
+            ASSERT_EQ(main()->dockWidgetArea(dock),
+                      c.fromTopLine && dock == checker ? Qt::RightDockWidgetArea : Qt::LeftDockWidgetArea);
+        }
+        ASSERT_EQ(main()->dockWidgetArea(picker()), c.fromTopLine ? Qt::TopDockWidgetArea : Qt::LeftDockWidgetArea);
+        ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::LeftDockWidgetArea);
+        ASSERT_EQ(main()->dockWidgetArea(navigator()), Qt::RightDockWidgetArea);
+        const QRect aimed = c.aimed()->geometry();
+        QRect shown;
+        drag(picker(), QPoint(aimed.center().x(), aimed.bottom() - aimed.height() / 4), [&] { shown = dropPlace(); });
+        grab(name(c.grabbed));
+        ASSERT_FALSE(shown.isEmpty());
+        ASSERT_EQ(main()->dockWidgetArea(picker()), c.area);
+        EXPECT_EQ(picker()->x(), aimed.x()) << "the column stays where it stood";
+        EXPECT_EQ(picker()->width(), aimed.width());
+        EXPECT_EQ(shown.left(), picker()->x());
+        EXPECT_EQ(shown.width(), picker()->width());
+        tookPlace(picker(), shown, "dropped in the column");
     }
-    ASSERT_EQ(main()->dockWidgetArea(picker()), Qt::LeftDockWidgetArea);
-    ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::LeftDockWidgetArea);
-    ASSERT_EQ(main()->dockWidgetArea(navigator()), Qt::RightDockWidgetArea);
-    const QRect aimed = navigator()->geometry();
-    QRect shown;
-    drag(picker(), QPoint(aimed.center().x(), aimed.bottom() - aimed.height() / 4), [&] { shown = dropPlace(); });
-    grab(name("sizes-drop-in-shared-columns"));
-    ASSERT_FALSE(shown.isEmpty());
-    ASSERT_EQ(main()->dockWidgetArea(picker()), Qt::RightDockWidgetArea);
-    EXPECT_EQ(picker()->x(), aimed.x()) << "the column stays where it stood";
-    EXPECT_EQ(picker()->width(), aimed.width());
-    EXPECT_EQ(shown.left(), picker()->x());
-    EXPECT_EQ(shown.width(), picker()->width());
-    tookPlace(picker(), shown, "dropped in the right column");
 }
 
 // A line at the bottom pulled high, then the window made too short for it:

@@ -2254,10 +2254,22 @@ bool CDockablePane::DockAt(const DropPlace& place)
         // area would otherwise share it with the line beside it.
         const Qt::DockWidgetArea area = main->dockWidgetArea(dock);
         if (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea) {
+            const bool joins = place.kind != DropPlace::Side && aimed && main->dockWidgetArea(aimed) == area;
             sideDocks << dock;
-            sideWidths << (place.kind == DropPlace::Side                  ? std::max(1, place.indicator.width())
-                           : aimed && main->dockWidgetArea(aimed) == area ? aimedWidth
-                                                                          : dock->width());
+            sideWidths << (place.kind == DropPlace::Side ? std::max(1, place.indicator.width())
+                           : joins                       ? aimedWidth
+                                                         : dock->width());
+            // Joining a column the window narrows below its panes' least
+            // width, the moved panes take the column's narrowed least width:
+            // their own would have the dock area widen the column past the
+            // width shown, out of the column beside it, and a pane whose
+            // rows wrap by width would answer another floor there.
+            if (joins)
+                for (const auto& [tab, pane] : movingTabs(dock))
+                    if (tab->property(squeezedWidthName) != aimed->property(squeezedWidthName)) {
+                        tab->setProperty(squeezedWidthName, aimed->property(squeezedWidthName));
+                        pane->UpdateMinimum();
+                    }
         }
         if (!sideDocks.isEmpty())
             main->resizeDocks(sideDocks, sideWidths, Qt::Horizontal);

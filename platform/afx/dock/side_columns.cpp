@@ -710,12 +710,13 @@ void applyLines(QMainWindow* main)
     // its panes: a pane's choice made in another line (it was hidden there,
     // or that line has since grown) can be lower, and the dock area, asked
     // for less than a line's minimum, squeezes every line of its side down
-    // to theirs, a new line too, the client area taking the rest. A group
-    // stands at the highest minimum of its tabs, the ones behind too.
+    // to theirs, a new line too, the client area taking the rest.
+    // A group's is its tabs' highest, the tabs behind too: the dock area
+    // holds the group at the greatest of their minimums, and a line asked
+    // for less would hold the other lines of its side below their choices.
     std::map<std::pair<int, int>, int> floors; // by side and top
     for (const LinePlace& place : places) {
         int& floor = floors[lineOf(main, place)];
-        floor = std::max(floor, QWidgetItem(place.standing).minimumSize().height() + place.strip);
         for (QDockWidget* tab : place.tabs)
             floor = std::max(floor, QWidgetItem(tab).minimumSize().height() + place.strip);
     }
