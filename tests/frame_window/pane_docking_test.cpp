@@ -1688,37 +1688,66 @@ TEST_P(DockedSizes, APaneLeavingAnOuterColumnForANewOneTakesThePlaceShown)
 // four side columns, which at 960 x 600 the window cannot hold at their
 // minimum widths. Each stands at its share, and the dock area gives the
 // pixel the shares leave to the right column. The picker dropped on the
-// navigator's lower half (the cut pane keeps its column) is shown at the
-// right column's place and width, to the pixel: a pane measured a pixel
-// narrower than it docks may wrap a row, and its place shown then lies a
-// row off the one it takes.
+// navigator's lower half (the cut pane keeps the picker's column) is shown
+// at the right column's place and width, to the pixel, and docks there: a
+// pane measured a pixel narrower than it docks may wrap a row, and its
+// place shown then lies a row off the one it takes. With the checker at
+// the right edge instead, the right side's two columns share that pixel
+// (the inner one has it); the picker, dropped first in a line at the top
+// where it keeps its own least width, joins the outer one at its share:
+// its least width would have the dock area take the inner column's pixel.
 TEST_P(DockedSizes, ADropInColumnsAtTheirSharesShowsTheWidthTheColumnKeeps)
 {
-    firstStart();
-    if (HasFatalFailure())
-        return;
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
     const auto leftEdge = [&] {
-        const QRect client = main()->centralWidget()->geometry();
-        return QPoint(client.left() + std::clamp(client.width() / 6 - 1, 0, 4), client.center().y());
+        return QPoint(client().left() + std::clamp(client().width() / 6 - 1, 0, 4), client().center().y());
     };
-    for (QDockWidget* dock : {frame->GetCheckerPanel()->dockWidget(), palette()}) {
-        drag(dock, leftEdge());
-        ASSERT_EQ(main()->dockWidgetArea(dock), Qt::LeftDockWidgetArea);
+    const auto rightEdge = [&] {
+        return QPoint(client().right() - std::clamp(client().width() / 6 - 1, 0, 4), client().center().y());
+    };
+    QDockWidget* checker = nullptr;
+    struct Case {
+        const char* what;
+        const char* grabbed;
+        bool fromTopLine;
+        std::function<QDockWidget*()> aimed;
+        Qt::DockWidgetArea area;
+    } cases[] = {
+        {"from the outer left column to the right one", "sizes-drop-in-shared-columns", false,
+         [&] { return navigator(); }, Qt::RightDockWidgetArea},
+        {"from a top line to a right column", "sizes-drop-in-shared-columns-from-line", true, [&] { return checker; },
+         Qt::RightDockWidgetArea},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        firstStart();
+        if (HasFatalFailure())
+            return;
+        if (c.fromTopLine) {
+            drag(picker(), QPoint(client().center().x(), client().top() + 4));
+            ASSERT_EQ(main()->dockWidgetArea(picker()), Qt::TopDockWidgetArea);
+        }
+        checker = frame->GetCheckerPanel()->dockWidget();
+        for (QDockWidget* dock : {checker, palette()}) {
+            drag(dock, c.fromTopLine && dock == checker ? rightEdge() : leftEdge());
+            ASSERT_EQ(main()->dockWidgetArea(dock),
+                      c.fromTopLine && dock == checker ? Qt::RightDockWidgetArea : Qt::LeftDockWidgetArea);
+        }
+        ASSERT_EQ(main()->dockWidgetArea(picker()), c.fromTopLine ? Qt::TopDockWidgetArea : Qt::LeftDockWidgetArea);
+        ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::LeftDockWidgetArea);
+        ASSERT_EQ(main()->dockWidgetArea(navigator()), Qt::RightDockWidgetArea);
+        const QRect aimed = c.aimed()->geometry();
+        QRect shown;
+        drag(picker(), QPoint(aimed.center().x(), aimed.bottom() - aimed.height() / 4), [&] { shown = dropPlace(); });
+        grab(name(c.grabbed));
+        ASSERT_FALSE(shown.isEmpty());
+        ASSERT_EQ(main()->dockWidgetArea(picker()), c.area);
+        EXPECT_EQ(picker()->x(), aimed.x()) << "the column stays where it stood";
+        EXPECT_EQ(picker()->width(), aimed.width());
+        EXPECT_EQ(shown.left(), picker()->x());
+        EXPECT_EQ(shown.width(), picker()->width());
+        tookPlace(picker(), shown, "dropped in the column");
     }
-    ASSERT_EQ(main()->dockWidgetArea(picker()), Qt::LeftDockWidgetArea);
-    ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::LeftDockWidgetArea);
-    ASSERT_EQ(main()->dockWidgetArea(navigator()), Qt::RightDockWidgetArea);
-    const QRect aimed = navigator()->geometry();
-    QRect shown;
-    drag(picker(), QPoint(aimed.center().x(), aimed.bottom() - aimed.height() / 4), [&] { shown = dropPlace(); });
-    grab(name("sizes-drop-in-shared-columns"));
-    ASSERT_FALSE(shown.isEmpty());
-    ASSERT_EQ(main()->dockWidgetArea(picker()), Qt::RightDockWidgetArea);
-    EXPECT_EQ(picker()->x(), aimed.x()) << "the column stays where it stood";
-    EXPECT_EQ(picker()->width(), aimed.width());
-    EXPECT_EQ(shown.left(), picker()->x());
-    EXPECT_EQ(shown.width(), picker()->width());
-    tookPlace(picker(), shown, "dropped in the right column");
 }
 
 // A line at the bottom pulled high, then the window made too short for it:
@@ -3585,6 +3614,15 @@ void DockedSizes::dropsWhereOtherColumnsDecide(std::size_t slice)
         };
     };
     const auto widenLeftSide = widenLeftSideBy(150);
+    // A left click on dock's tab, through Qt's input path.
+    const auto clickTab = [&](QDockWidget* dock) {
+        for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+            for (int i = 0; bar->isVisible() && i < bar->count(); ++i)
+                if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == dock) {
+                    clickTabAt(bar, i);
+                    return;
+                }
+    };
     // The fifth palette hidden or shown again from its menu.
     const auto togglePalette = [&] {
         frame->OnCmdMsg(ID_VIEW_PALETTE_PANE_5, CN_COMMAND, nullptr, nullptr);
@@ -3981,6 +4019,36 @@ void DockedSizes::dropsWhereOtherColumnsDecide(std::size_t slice)
           {[&] { return navigator(); }, rightHalf([&] { return palette(); }), false, false, togglePalette},
           {[&] { return build(); }, rightHalf([&] { return navigator(); }), false, false, togglePalette},
           {[&] { return picker(); }, bottomBand}}},
+        // The outer top line pulled high, then the window made lower: it
+        // stands below its height. The palette leaving the bottom line for
+        // the inner top line leaves the build pane the whole line, where its
+        // bar wraps less: the dock area gives the outer line what the bottom
+        // line then spares, and the inner line moves down by that.
+        {"beside a pane of the inner top line, from a bottom line its floors hold, the outer line held",
+         "drops-beside-inner-top-line-outer-held",
+         {{[&] { return build(); }, bottomBand},
+          {[&] { return palette(); }, rightHalf([&] { return build(); })},
+          {[&] { return cutDock(); }, topBand, false, false,
+           [&] {
+               const QPoint under(client().center().x(), client().top() - 3);
+               pull(under, QPoint(under.x(), client().bottom()));
+               Kestrova::Test::settleEvents(20);
+           }},
+          {[&] { return frame->GetCheckerPanel()->dockWidget(); }, topBand, false, false,
+           [&] {
+               frame->widget()->resize(frame->widget()->width(), frame->widget()->height() * 4 / 5);
+               Kestrova::Test::settleEvents(50);
+           }},
+          {[&] { return palette(); }, rightHalf([&] { return frame->GetCheckerPanel()->dockWidget(); })}}},
+        // The cut pane in front of a top line's group whose build pane
+        // behind holds the line over the height chosen for the cut pane: a
+        // new top line keeps the height shown, the group asked for no less
+        // than the build pane's floor.
+        {"a new top line under a group held over its choice by a tab behind",
+         "drops-top-line-under-group-held",
+         {{[&] { return cutDock(); }, topBand},
+          {[&] { return build(); }, captionOf([&] { return cutDock(); }), true, false, [&] { clickTab(cutDock()); }},
+          {[&] { return picker(); }, topBand}}},
     };
     for (std::size_t index = slice; index < std::size(cases); index += dropSlices) {
         const Case& c = cases[index];

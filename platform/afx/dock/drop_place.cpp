@@ -1338,7 +1338,12 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
         // lines beside it give up (the line the dragged pane leaves needs
         // less at the widths its panes take then), lines standing above
         // their choices first, and gives its share of what they lack.
-        const auto shareWithLines = [&](int asked) {
+        // Asked anew, the line keeps its height and the lines are shared
+        // only where the line the dragged pane leaves can give (its floor at
+        // its panes' new widths is below the height it stands at) and the
+        // lines are asked for more than their room: the lines held below
+        // their choices take what it gives as the dock area shares it.
+        const auto shareWithLines = [&](int asked, bool anew) {
             const int grown = asked - place.indicator.height();
             const int lack = lackBesideClient(main, dockWidget(), site.side, grown);
             QDockWidget* own = dockWidget();
@@ -1372,18 +1377,27 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
             }
             // The line the dragged pane leaves keeps the height it stands
             // at as chosen (DockAt).
+            bool leftGives = false;
             if (leavesLine) {
                 std::map<int, LineModel>& side = leaves == across ? acrossLines : lines;
-                if (const auto left = side.find(own->y()); left != side.end())
+                if (const auto left = side.find(own->y()); left != side.end()) {
                     left->second.chosen = own->height();
+                    leftGives = left->second.floor < left->second.now;
+                }
             }
+            if (anew && !leftGives)
+                return false;
             // The dock area shares what the two sides lack between them too:
             // where the other side's lines can give, they take part.
-            if (!acrossGives)
+            if (!acrossGives && !(anew && leaves == across))
                 acrossLines.clear();
-            if (lack > 0) {
+            if (lack > 0 || anew) {
                 std::vector<int> asks{asked}, floors{floor};
-                int room = place.indicator.height() + grown - lack;
+                // What the client area and the columns beside it give.
+                constexpr int all = 1 << 20;
+                int room = place.indicator.height() +
+                           (anew ? all - lackBesideClient(main, own, site.side, all) : grown - lack);
+                int askedAll = asked;
                 for (const std::map<int, LineModel>* side : {&lines, &acrossLines})
                     for (const auto& [top, line] : *side) {
                         // A line the dock area already holds below its
@@ -1394,7 +1408,10 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                         asks.push_back(std::max(line.chosen > 0 ? line.chosen : line.now, lineFloor));
                         floors.push_back(lineFloor);
                         room += line.now;
+                        askedAll += asks.back();
                     }
+                if (anew && askedAll <= room)
+                    return false;
                 const std::vector<int> heights =
                     ColumnLayout::ShareLines(asks, floors, lines.size() + 1, !bottom, room);
                 // The lines nearer the window's edge move the line by what
@@ -1426,11 +1443,15 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                                   dockWidget()->y() == panes[std::size_t(place.site)]->dockWidget()->y();
         if (!holdsLineAlone(main, dockWidget()) && CTabbedPane::tabsOf(this).size() < 2) {
             if (chosen > place.indicator.height() && floor <= place.indicator.height() && !alongOwnLine)
-                shared = shareWithLines(chosen);
+                shared = shareWithLines(chosen, false);
             else if (floor > place.indicator.height())
                 // The line grows to its floor at least, the lines beside it
                 // back to their choices where the room holds them.
-                shared = shareWithLines(std::max(floor, chosen));
+                shared = shareWithLines(std::max(floor, chosen), false);
+            else if (!alongOwnLine)
+                // Left by the dragged pane, a line whose panes widen gives
+                // the lines held below their choices what it then spares.
+                shared = shareWithLines(place.indicator.height(), true);
         }
         // A line the window holds below its chosen height takes it back as
         // far as the room the drop frees (a line the dragged pane held
@@ -1816,6 +1837,36 @@ int lineGivesOnLeaving(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea c
     return now - ColumnLayout::LineHeight(now, now, usable, lack);
 }
 
+// What the lines at the top give of lack, the height a side column (the
+// column area) needs more than its room for its captions once the dragged
+// pane (own) is dropped there: the dock area takes it from the lines at the
+// top and bottom over the corners of that side in equal parts, each down to
+// its minimum (ShrinkShares), the line own leaves at the floors its panes
+// have at the widths they widen to. The column moves up by what the top
+// gives.
+int topLinesGiveToColumn(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea column, int lack)
+{
+    if (lack <= 0 || (column != Qt::LeftDockWidgetArea && column != Qt::RightDockWidgetArea))
+        return 0;
+    const bool left = column == Qt::LeftDockWidgetArea;
+    if (main->corner(left ? Qt::TopLeftCorner : Qt::TopRightCorner) != Qt::TopDockWidgetArea ||
+        main->corner(left ? Qt::BottomLeftCorner : Qt::BottomRightCorner) != Qt::BottomDockWidgetArea)
+        return 0;
+    const std::map<const QDockWidget*, int> widened =
+        !own->isFloating() && (main->dockWidgetArea(own) == Qt::TopDockWidgetArea ||
+                               main->dockWidgetArea(own) == Qt::BottomDockWidgetArea)
+            ? widthsAfterLeaving(main, own)
+            : std::map<const QDockWidget*, int>();
+    std::map<std::pair<int, int>, LineModel> lines; // by side and top
+    for (const LinePlace& place : linePlacesOf(main))
+        if (place.standing != own && main->rect().intersects(place.standing->geometry()))
+            lines[lineOf(main, place)].add(place, widened);
+    std::array<int, 2> slack{};
+    for (const auto& [key, line] : lines)
+        slack[key.first == int(Qt::TopDockWidgetArea) ? 0 : 1] += std::max(0, line.now - line.floor);
+    return ShrinkShares<2>(lack, slack)[0];
+}
+
 // The height of the tab strip a pane that stands alone gets once a pane
 // is dropped on it: that of a strip the window shows, else what a strip
 // of the window's style and font asks for.
@@ -1974,6 +2025,8 @@ std::optional<QRect> tabDropPlace(QMainWindow* main, const CDockablePane& droppe
         captions += item.caption;
     const std::vector<int> heights = ColumnLayout::Solve(std::max(after.room, captions), items);
     int top = after.top;
+    if (captions > after.room)
+        top -= topLinesGiveToColumn(main, own, main->dockWidgetArea(aimed), captions - after.room);
     for (std::size_t i = 0; i < site; ++i)
         top += heights[i] + separator;
     if (collapsed)
@@ -2201,10 +2254,22 @@ bool CDockablePane::DockAt(const DropPlace& place)
         // area would otherwise share it with the line beside it.
         const Qt::DockWidgetArea area = main->dockWidgetArea(dock);
         if (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea) {
+            const bool joins = place.kind != DropPlace::Side && aimed && main->dockWidgetArea(aimed) == area;
             sideDocks << dock;
-            sideWidths << (place.kind == DropPlace::Side                  ? std::max(1, place.indicator.width())
-                           : aimed && main->dockWidgetArea(aimed) == area ? aimedWidth
-                                                                          : dock->width());
+            sideWidths << (place.kind == DropPlace::Side ? std::max(1, place.indicator.width())
+                           : joins                       ? aimedWidth
+                                                         : dock->width());
+            // Joining a column the window narrows below its panes' least
+            // width, the moved panes take the column's narrowed least width:
+            // their own would have the dock area widen the column past the
+            // width shown, out of the column beside it, and a pane whose
+            // rows wrap by width would answer another floor there.
+            if (joins)
+                for (const auto& [tab, pane] : movingTabs(dock))
+                    if (tab->property(squeezedWidthName) != aimed->property(squeezedWidthName)) {
+                        tab->setProperty(squeezedWidthName, aimed->property(squeezedWidthName));
+                        pane->UpdateMinimum();
+                    }
         }
         if (!sideDocks.isEmpty())
             main->resizeDocks(sideDocks, sideWidths, Qt::Horizontal);

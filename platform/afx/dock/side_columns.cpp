@@ -711,10 +711,14 @@ void applyLines(QMainWindow* main)
     // or that line has since grown) can be lower, and the dock area, asked
     // for less than a line's minimum, squeezes every line of its side down
     // to theirs, a new line too, the client area taking the rest.
+    // A group's is its tabs' highest, the tabs behind too: the dock area
+    // holds the group at the greatest of their minimums, and a line asked
+    // for less would hold the other lines of its side below their choices.
     std::map<std::pair<int, int>, int> floors; // by side and top
     for (const LinePlace& place : places) {
         int& floor = floors[lineOf(main, place)];
-        floor = std::max(floor, QWidgetItem(place.standing).minimumSize().height() + place.strip);
+        for (QDockWidget* tab : place.tabs)
+            floor = std::max(floor, QWidgetItem(tab).minimumSize().height() + place.strip);
     }
     // A line's places ask for one height, the line's choice: asked for
     // several, the dock area would give the line the last one asked.
