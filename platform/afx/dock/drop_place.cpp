@@ -1361,15 +1361,17 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
             if (leavesLine)
                 widened = widthsAfterLeaving(main, own);
             std::map<int, LineModel> lines, acrossLines; // by top
-            bool acrossGives = false;
+            bool acrossGives = false, acrossTakes = false;
             for (const LinePlace& line : linePlacesOf(main)) {
                 const Qt::DockWidgetArea at = main->dockWidgetArea(line.standing);
                 if (!main->rect().intersects(line.standing->geometry()))
                     continue;
                 if (at == across) {
-                    // The other side's lines would give their share too.
+                    // The other side's lines would give their share too, or
+                    // take one where held below their choices.
                     acrossGives =
                         acrossGives || line.standing->height() > QWidgetItem(line.standing).minimumSize().height() + 1;
+                    acrossTakes = acrossTakes || line.chosen > line.standing->height();
                 }
                 if ((at != area && at != across) || line.standing == own || line.standing->y() == aimedTop)
                     continue;
@@ -1388,8 +1390,10 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
             if (anew && !leftGives)
                 return false;
             // The dock area shares what the two sides lack between them too:
-            // where the other side's lines can give, they take part.
-            if (!acrossGives && !(anew && leaves == across))
+            // where the other side's lines can give, they take part, and so
+            // do they where the line the dragged pane leaves gives and one of
+            // them stands below its choice.
+            if (!acrossGives && !(anew && (leaves == across || acrossTakes)))
                 acrossLines.clear();
             if (lack > 0 || anew) {
                 std::vector<int> asks{asked}, floors{floor};
