@@ -405,14 +405,24 @@ void applyWidths(QMainWindow* main)
         }
     }
     const int separator = main->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main);
-    const int room = main->width() - separator * int(columns.size());
+    // The client area keeps its least width (a pixel): columns shared out of
+    // the whole width would ask the dock area for more than the window, and
+    // it would take the pixel from one column or another as its last sizes
+    // fall, a restart's too, where a pane that wraps by width stands a row
+    // higher or lower.
+    const QWidget* central = main->centralWidget();
+    const int room = main->width() - separator * int(columns.size()) -
+                     (central && !columns.empty() ? std::max(0, central->minimumWidth()) : 0);
     const std::vector<int> shares = ShareSideWidths(room, widths);
     for (std::size_t i = 0; i < columns.size(); ++i)
         for (CDockablePane* pane : columns[i])
             squeeze(*pane, shares[i] < widths[i] ? shares[i] : -1);
+    // A narrowed column takes its restored width back from its narrowed
+    // least, so that the widths a narrow window showed come back over a
+    // restart.
     RestoredWidths restored(main);
     for (std::size_t i = 0; i < columns.size(); ++i)
-        restored.add(columns[i], widths[i]);
+        restored.add(columns[i], std::min(shares[i], widths[i]));
     restored.apply(room);
 }
 
