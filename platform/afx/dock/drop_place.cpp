@@ -2051,9 +2051,10 @@ std::optional<QRect> tabDropPlace(QMainWindow* main, const CDockablePane& droppe
         captions += item.caption;
     heldLinesTakeBackBeside(main, own, captions + separator * int(items.size() - 1), after);
     const std::vector<int> heights = ColumnLayout::Solve(std::max(after.room, captions), items);
-    int top = after.top;
+    // The column moves up by what the top gives, the panes it marks too.
     if (captions > after.room)
-        top -= topLinesGiveToColumn(main, own, main->dockWidgetArea(aimed), captions - after.room);
+        after.top -= topLinesGiveToColumn(main, own, main->dockWidgetArea(aimed), captions - after.room);
+    int top = after.top;
     for (std::size_t i = 0; i < site; ++i)
         top += heights[i] + separator;
     if (collapsed)
