@@ -3982,6 +3982,19 @@ void DockedSizes::dropsWhereOtherColumnsDecide(std::size_t slice)
                Kestrova::Test::settleEvents(40);
            }},
           {[&] { return palette(); }, rightHalf([&] { return build(); })}}},
+        // A window too low for the top line beside the client row holds the
+        // line below its height. The checker leaving the column of four for
+        // the column of one lowers the captions the row needs: the line
+        // takes that back, and the column aimed at moves down by it.
+        {"beside a pane of a column, from a fuller column under a held top line",
+         "drops-beside-under-held-line",
+         {{[&] { return build(); }, topBand},
+          {[&] { return cutDock(); }, lowerHalf([&] { return navigator(); }), false, false,
+           [&] {
+               frame->widget()->resize(frame->widget()->width(), 340);
+               Kestrova::Test::settleEvents(40);
+           }},
+          {[&] { return frame->GetCheckerPanel()->dockWidget(); }, lowerHalf([&] { return picker(); })}}},
         // The inner line, at a height chosen lower than the dropped pane's
         // floor, keeps the height it grows to; the outer line the pane
         // leaves keeps its own.

@@ -567,12 +567,14 @@ std::vector<int> heldLinesGains(const std::vector<int>& lacks, int room)
 }
 
 // What the lines at the top and at the bottom held below the heights chosen
-// for them take back of the client row once a new column at the left or
-// right holds the dragged pane (its caption, a group's strip with it): the
-// row then needs no more than the least height of the client and the
+// for them (or their floors) take back of the client row once a column at
+// the left or right holds the dragged pane at newColumn (a new column's
+// caption, a group's strip with it; the captions of a column it joins):
+// the row then needs no more than the least height of the client and the
 // captions of every column beside it, the dragged pane's left out of its
-// column (releaseHeldLines, applyLines). Where that room cannot serve every
-// choice, the lines share it as a drop beside a line's pane shares it.
+// column (releaseHeldLines, applyLines, fitLinesToWindow). Where that room
+// cannot serve every choice, the lines share it as a drop beside a line's
+// pane shares it.
 std::pair<int, int> heldLinesTakeBack(QMainWindow* main, QDockWidget* own, int newColumn)
 {
     QWidget* central = main->centralWidget();
@@ -601,16 +603,23 @@ std::pair<int, int> heldLinesTakeBack(QMainWindow* main, QDockWidget* own, int n
             places.push_back(std::move(line));
     }
     const std::map<std::pair<int, int>, int> choices = lineChoices(main, places);
-    std::map<std::pair<int, int>, int> heights; // by side and top, strips with them
+    // A line is asked for its choice, and no less than its floor: a window
+    // too low for the floors levels the lines below them (fitLinesToWindow)
+    // and gives them back as the client row needs less.
+    std::map<std::pair<int, int>, int> heights, floors; // by side and top, strips with them
     for (const LinePlace& line : places) {
         int& height = heights[lineOf(main, line)];
         height = std::max(height, line.standing->height() + line.strip);
+        int& floor = floors[lineOf(main, line)];
+        for (QDockWidget* tab : line.tabs)
+            if (const CDockablePane* pane = paneOf(tab))
+                floor = std::max(floor, itemAtWidth(*pane, line.standing->width()).floor + line.strip);
     }
     std::vector<bool> tops;
     std::vector<int> lacks;
     for (const auto& [key, height] : heights) {
         const auto choice = choices.find(key);
-        const int lack = choice == choices.end() ? 0 : choice->second - height;
+        const int lack = std::max(choice == choices.end() ? 0 : choice->second, floors[key]) - height;
         if (lack <= 0)
             continue;
         tops.push_back(key.first == int(Qt::TopDockWidgetArea));
@@ -1915,6 +1924,22 @@ ColumnItem movedItemAtWidth(QMainWindow* main, const CDockablePane& dropped, int
     return slotItem(slot, [&](const CDockablePane& tab) { return itemAtWidth(tab, width); });
 }
 
+// Where the dragged pane (own) leaves a side column or floats in, what the
+// lines at the top and bottom held below the heights asked for them take
+// back of the client row once the column aimed at stands at captions (its
+// items' captions and the separators between them): the column own leaves
+// no longer needs its caption (heldLinesTakeBack). The column aimed at
+// moves down by the top's part and loses both from its room.
+void heldLinesTakeBackBeside(QMainWindow* main, QDockWidget* own, int captions, SideColumn& column)
+{
+    const Qt::DockWidgetArea leaves = own->isFloating() ? Qt::NoDockWidgetArea : main->dockWidgetArea(own);
+    if (leaves == Qt::TopDockWidgetArea || leaves == Qt::BottomDockWidgetArea)
+        return;
+    const auto [top, bottom] = heldLinesTakeBack(main, own, captions);
+    column.top += top;
+    column.room -= top + bottom;
+}
+
 std::optional<BesideDrop> besideDrop(QMainWindow* main, const CDockablePane& dropped, const CDockablePane& target,
                                      bool above, int width)
 {
@@ -1950,6 +1975,7 @@ std::optional<BesideDrop> besideDrop(QMainWindow* main, const CDockablePane& dro
     int captions = 0;
     for (const ColumnItem& item : drop.items)
         captions += item.caption;
+    heldLinesTakeBackBeside(main, dropped.dockWidget(), captions + separator * int(drop.items.size() - 1), after);
     int room = std::max(after.room - separator, captions);
     // A line the pane leaves may give the column room its panes do not use.
     int floors = separator * int(drop.items.size() - 1);
@@ -2027,10 +2053,12 @@ std::optional<QRect> tabDropPlace(QMainWindow* main, const CDockablePane& droppe
     int captions = 0;
     for (const ColumnItem& item : items)
         captions += item.caption;
+    heldLinesTakeBackBeside(main, own, captions + separator * int(items.size() - 1), after);
     const std::vector<int> heights = ColumnLayout::Solve(std::max(after.room, captions), items);
-    int top = after.top;
+    // The column moves up by what the top gives, the panes it marks too.
     if (captions > after.room)
-        top -= topLinesGiveToColumn(main, own, main->dockWidgetArea(aimed), captions - after.room);
+        after.top -= topLinesGiveToColumn(main, own, main->dockWidgetArea(aimed), captions - after.room);
+    int top = after.top;
     for (std::size_t i = 0; i < site; ++i)
         top += heights[i] + separator;
     if (collapsed)
