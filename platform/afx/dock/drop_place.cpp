@@ -1338,6 +1338,26 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                 chosen = chosen > 0 ? std::min(chosen, chosenThere + stripHeight) : chosenThere + stripHeight;
         }
         place.lineFloor = floor;
+        // A line held above its choice by the floors its panes have at the
+        // widths they stand at now comes down to that choice, or to its
+        // floor at the widths the drop gives them, as the lines' layout asks
+        // it once the pane is in (applyLines). The pane dropped brings no
+        // choice of its own (DockAt clears it); a group moved whole brings
+        // its other tabs' choices, and a line the pane leaves (along it, or
+        // a tab beside its own group) keeps the height it stands at as
+        // chosen (DockAt).
+        QDockWidget* const aimedTab = panes[std::size_t(place.site)]->dockWidget();
+        const bool leavesThisLine =
+            !IsFloating() && main->dockWidgetArea(dockWidget()) == areaOf(site.side) &&
+            (dockWidget()->y() == aimedTab->y() || standsInPlaceOf(main, aimedTab, dockWidget()));
+        if (chosen > 0 && !leavesThisLine && movingTabs(dockWidget()).size() < 2 &&
+            std::max(chosen, floor) < place.indicator.height()) {
+            const int lowered = std::max(chosen, floor);
+            if (site.side & CBRS_ALIGN_BOTTOM)
+                place.indicator.setTop(place.indicator.bottom() + 1 - lowered);
+            else
+                place.indicator.setHeight(lowered);
+        }
         // The line asked for asked pixels (its choice where the window holds
         // it below that, else its floor where the drop raises it), where the
         // client area and the columns beside it cannot give all it lacks:
