@@ -1943,6 +1943,46 @@ TEST_P(DockedSizes, APaneLeavingASideColumnLetsTheHeldLinesTakeTheRoomItFrees)
     }
 }
 
+// Lines at the top and bottom held below their floors by a window too low
+// for them, both asked for more: a pane leaving the right column for a new
+// column frees a caption of the client row, and the lines take their floors
+// back from it first, as its drop place shows.
+TEST_P(DockedSizes, ANewColumnBesideLinesBelowTheirFloorsShowsTheFloorsTakenBack)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    firstStart();
+    if (HasFatalFailure())
+        return;
+    drag(palette(), QPoint(client().center().x(), client().top() + 4));
+    drag(cutDock(), QPoint(client().center().x(), client().bottom() - 4));
+    ASSERT_EQ(main()->dockWidgetArea(palette()), Qt::TopDockWidgetArea);
+    ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::BottomDockWidgetArea);
+    // The top line asked for much more than the bottom one.
+    const QPoint under(client().center().x(), client().top() - 3);
+    pull(under, QPoint(under.x(), client().top() + client().height() / 2));
+    Kestrova::Test::settleEvents(20);
+    int captions = 0;
+    for (QDockWidget* dock : shownDocks())
+        if (main()->dockWidgetArea(dock) == Qt::RightDockWidgetArea && main()->rect().intersects(dock->geometry()))
+            captions += captionHeight(dock) + main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent);
+    const auto floorOf = [&](QDockWidget* line) {
+        return captionHeight(line) + DockPrivate::paneOf(line)->GetLeastHeight();
+    };
+    const int aboveFloors = palette()->height() - floorOf(palette()) + cutDock()->height() - floorOf(cutDock());
+    frame->widget()->resize(GetParam().width(),
+                            GetParam().height() - (client().height() - captions) - aboveFloors - 20);
+    Kestrova::Test::settleEvents(50);
+    ASSERT_LT(std::min(palette()->height() - floorOf(palette()), cutDock()->height() - floorOf(cutDock())), 0)
+        << "a line below its floor";
+    QRect shown;
+    drag(navigator(), QPoint(client().right() - 4, client().center().y()), [&] { shown = dropPlace(); });
+    grab(name("sizes-new-column-lines-floors"));
+    ASSERT_FALSE(shown.isEmpty()) << "no drop place";
+    ASSERT_EQ(main()->dockWidgetArea(navigator()), Qt::RightDockWidgetArea);
+    tookPlace(navigator(), shown, "a new column beside lines below their floors");
+    captionsAndPlaces("a new column beside lines below their floors");
+}
+
 // A line at the bottom pulled high, then a pane that comes into the right
 // column (dropped there, or shown again from its menu), which can no longer
 // hold every floor beside the line: the line keeps its height, the column

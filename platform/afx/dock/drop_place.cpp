@@ -558,12 +558,15 @@ int heightBesideHeldLinesAcross(QMainWindow* main, QDockWidget* own, unsigned al
 }
 
 // What each line held below its choice takes back of room: what they lack
-// in equal parts, each at most what it lacks.
-std::vector<int> heldLinesGains(const std::vector<int>& lacks, int room)
+// in equal parts, each at most what it lacks and at least what it needs for
+// its floor (least; empty: nothing), which the dock area gives it first.
+std::vector<int> heldLinesGains(const std::vector<int>& lacks, int room, std::vector<int> least = {})
 {
     const int lacking = std::accumulate(lacks.begin(), lacks.end(), 0);
     const std::vector<int> none(lacks.size(), 0);
-    return ColumnLayout::Shrink(lacks, none, none, std::min(room, lacking));
+    if (least.size() != lacks.size() || std::accumulate(least.begin(), least.end(), 0) > std::min(room, lacking))
+        least = none;
+    return ColumnLayout::Shrink(lacks, least, none, std::min(room, lacking));
 }
 
 // What the lines at the top and at the bottom held below the heights chosen
@@ -616,7 +619,7 @@ std::pair<int, int> heldLinesTakeBack(QMainWindow* main, QDockWidget* own, int n
                 floor = std::max(floor, itemAtWidth(*pane, line.standing->width()).floor + line.strip);
     }
     std::vector<bool> tops;
-    std::vector<int> lacks;
+    std::vector<int> lacks, toFloor;
     for (const auto& [key, height] : heights) {
         const auto choice = choices.find(key);
         const int lack = std::max(choice == choices.end() ? 0 : choice->second, floors[key]) - height;
@@ -624,10 +627,11 @@ std::pair<int, int> heldLinesTakeBack(QMainWindow* main, QDockWidget* own, int n
             continue;
         tops.push_back(key.first == int(Qt::TopDockWidgetArea));
         lacks.push_back(lack);
+        toFloor.push_back(std::max(0, floors[key] - height));
     }
     if (lacks.empty())
         return {0, 0};
-    const std::vector<int> gains = heldLinesGains(lacks, room);
+    const std::vector<int> gains = heldLinesGains(lacks, room, toFloor);
     std::pair<int, int> taken{0, 0};
     for (std::size_t i = 0; i < gains.size(); ++i)
         (tops[i] ? taken.first : taken.second) += gains[i];
