@@ -5917,6 +5917,14 @@ protected:
                             tabs.emplace_back(bar, i);
                 if (tabs.empty())
                     continue;
+                // The dock area reuses its tab bars in an order of their
+                // addresses: the tabs are picked in the order they stand in,
+                // so that a seed takes the same steps in every run.
+                const auto at = [](const std::pair<QTabBar*, int>& tab) {
+                    const QPoint p = tab.first->mapToParent(tab.first->tabRect(tab.second).center());
+                    return std::pair(p.y(), p.x());
+                };
+                std::sort(tabs.begin(), tabs.end(), [&](const auto& a, const auto& b) { return at(a) < at(b); });
                 const auto [bar, index] = tabs[std::size_t(pick(0, int(tabs.size()) - 1))];
                 when += "a tab dragged";
                 press(bar, bar->mapToGlobal(bar->tabRect(index).center()), main()->mapToGlobal(anywhere), false);
