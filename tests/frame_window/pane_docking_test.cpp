@@ -306,6 +306,17 @@ protected:
         Kestrova::Test::settleEvents(20);
     }
 
+    // A left click on dock's tab, through Qt's input path.
+    void clickTab(QDockWidget* dock)
+    {
+        for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+            for (int i = 0; bar->isVisible() && i < bar->count(); ++i)
+                if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == dock) {
+                    clickTabAt(bar, i);
+                    return;
+                }
+    }
+
     // A left-button drag of dock alone to a point of the main window, from
     // a point of its caption, or of its tab where it is a tab of a group
     // (the group's caption moves the whole group), the events going to the
@@ -2979,15 +2990,6 @@ TEST_P(DockedSizes, EveryGroupKeepsItsFrontTabOverARestart)
         return QPoint(dock->geometry().center().x(), dock->geometry().top() + captionHeight(dock) / 2);
     };
     const auto inFront = [](QDockWidget* dock) { return dock->isVisible() && !dock->visibleRegion().isEmpty(); };
-    // A left click on dock's tab, through Qt's input path.
-    const auto clickTab = [&](QDockWidget* dock) {
-        for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
-            for (int i = 0; bar->isVisible() && i < bar->count(); ++i)
-                if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == dock) {
-                    clickTabAt(bar, i);
-                    return;
-                }
-    };
     const struct {
         const char* what;
         const char* grabbed;
@@ -3032,12 +3034,6 @@ TEST_P(DockedSizes, ARestartsFirstIdleShowsTheDocksBarsAndFrontTabsAsLeft)
 {
     const auto onCaptionOf = [&](QDockWidget* dock) {
         return QPoint(dock->geometry().center().x(), dock->geometry().top() + captionHeight(dock) / 2);
-    };
-    const auto clickTab = [&](QDockWidget* dock) {
-        for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
-            for (int i = 0; bar->isVisible() && i < bar->count(); ++i)
-                if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == dock)
-                    clickTabAt(bar, i);
     };
     // The docked bars and the docks in view by name with their geometry,
     // and each group's tab strip by its front tab.
@@ -3654,15 +3650,6 @@ void DockedSizes::dropsWhereOtherColumnsDecide(std::size_t slice)
         };
     };
     const auto widenLeftSide = widenLeftSideBy(150);
-    // A left click on dock's tab, through Qt's input path.
-    const auto clickTab = [&](QDockWidget* dock) {
-        for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
-            for (int i = 0; bar->isVisible() && i < bar->count(); ++i)
-                if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == dock) {
-                    clickTabAt(bar, i);
-                    return;
-                }
-    };
     // The fifth palette hidden or shown again from its menu.
     const auto togglePalette = [&] {
         frame->OnCmdMsg(ID_VIEW_PALETTE_PANE_5, CN_COMMAND, nullptr, nullptr);
