@@ -72,6 +72,13 @@
 namespace Kestrova::FrameTest {
 namespace {
 
+// A place as the failure messages give it: "w x h at x,y".
+std::string placeText(const QRect& r)
+{
+    return std::to_string(r.width()) + " x " + std::to_string(r.height()) + " at " + std::to_string(r.x()) + "," +
+           std::to_string(r.y());
+}
+
 // A side pane as the room checks see it: its height, its floor, the height
 // at which it shows all it has, whether more height serves it, and for a
 // pane of whole rows held below its full height, the height up to which
@@ -513,11 +520,7 @@ protected:
     void tookPlace(const QRect& place, const QRect& shown, const char* when) const
     {
         const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
-        const std::string what = std::string(when) + ": " + std::to_string(place.width()) + " x " +
-                                 std::to_string(place.height()) + " at " + std::to_string(place.x()) + "," +
-                                 std::to_string(place.y()) + ", shown " + std::to_string(shown.width()) + " x " +
-                                 std::to_string(shown.height()) + " at " + std::to_string(shown.x()) + "," +
-                                 std::to_string(shown.y());
+        const std::string what = std::string(when) + ": " + placeText(place) + ", shown " + placeText(shown);
         EXPECT_NEAR(place.left(), shown.left(), separator) << what;
         EXPECT_NEAR(place.top(), shown.top(), separator) << what;
         EXPECT_NEAR(place.right(), shown.right(), separator) << what;
@@ -2831,11 +2834,7 @@ TEST_P(DockedSizes, ThePictureOfADraggedPaneShowsWhereAndHowLargeItFloats)
         QWidget* window = c.dragged()->window();
         grabFloating(window, "sizes-floated-as-pictured");
         const QRect floated = window->geometry();
-        const auto text = [](const QRect& r) {
-            return std::to_string(r.width()) + " x " + std::to_string(r.height()) + " at " + std::to_string(r.x()) +
-                   "," + std::to_string(r.y());
-        };
-        const std::string what = "the picture " + text(picture) + ", the floating frame " + text(floated);
+        const std::string what = "the picture " + placeText(picture) + ", the floating frame " + placeText(floated);
         EXPECT_EQ(picture.width(), floated.width()) << what;
         EXPECT_EQ(picture.height(), floated.height()) << what;
         EXPECT_EQ(picture.x(), floated.x()) << what;
@@ -5711,13 +5710,13 @@ protected:
                 for (const ColumnItem& item : column)
                     if (item.name == dock->windowTitle().toStdString() && item.height < item.floor) {
                         collapsed.emplace_back(dock->x(), dock->y(), dock->width(), item.height);
-                        which += " " + item.name + " " + std::to_string(item.height) + " at " +
-                                 std::to_string(dock->y()) + " (floor " + std::to_string(item.floor) + ")";
+                        which += " " + item.name + " " + placeText(collapsed.back()) + " (floor " +
+                                 std::to_string(item.floor) + ")";
                     }
         }
         std::string shown;
         for (const QRect& mark : marks)
-            shown += " " + std::to_string(mark.height()) + " at " + std::to_string(mark.y());
+            shown += " " + placeText(mark);
         const auto near = [slack](const QRect& a, const QRect& b) {
             return std::abs(a.left() - b.left()) <= slack && std::abs(a.top() - b.top()) <= slack &&
                    std::abs(a.right() - b.right()) <= slack && std::abs(a.bottom() - b.bottom()) <= slack;
