@@ -1891,10 +1891,24 @@ TEST_P(DockedSizes, APaneLeavingALineBesideAGroupHeldByATabBehindTakesThePlaceSh
 // dragged out of the column beside the palette or into a new column at the
 // right, frees its caption's room there: the cut pane's line takes it back
 // as the dock area lays the lines out again, and moves the palette's line
-// away from the edge as the place shows.
+// away from the edge as the place shows. So does the palette's own line,
+// which it held alone, as the palette leaves it for a new column.
 TEST_P(DockedSizes, APaneLeavingASideColumnLetsTheHeldLinesTakeTheRoomItFrees)
 {
     const auto client = [&] { return main()->centralWidget()->geometry(); };
+    const auto newColumn = [&](QDockWidget* dragged, const char* grabbed, const char* when) {
+        QRect shown;
+        drag(dragged, QPoint(client().right() - 4, client().center().y()), [&] { shown = dropPlace(); });
+        grab(name(grabbed));
+        ASSERT_FALSE(shown.isEmpty()) << "no drop place";
+        ASSERT_EQ(main()->dockWidgetArea(dragged), Qt::RightDockWidgetArea);
+        for (QDockWidget* dock : shownDocks()) {
+            if (dock != dragged && main()->dockWidgetArea(dock) == Qt::RightDockWidgetArea) {
+                ASSERT_NE(dock->x(), dragged->x()) << "alone: " << dock->windowTitle().toStdString();
+            }
+        }
+        tookPlace(dragged, shown, when);
+    };
     struct Case {
         const char* what;
         const char* grabbed;
@@ -1909,19 +1923,10 @@ TEST_P(DockedSizes, APaneLeavingASideColumnLetsTheHeldLinesTakeTheRoomItFrees)
         // Alone in a new column, the navigator needs no more of the client
         // row than its caption.
         {"a new column at the right", "sizes-held-line-new-column",
-         [&] {
-             QRect shown;
-             drag(navigator(), QPoint(client().right() - 4, client().center().y()), [&] { shown = dropPlace(); });
-             grab(name("sizes-held-line-new-column"));
-             ASSERT_FALSE(shown.isEmpty()) << "no drop place";
-             ASSERT_EQ(main()->dockWidgetArea(navigator()), Qt::RightDockWidgetArea);
-             for (QDockWidget* dock : shownDocks()) {
-                 if (dock != navigator() && main()->dockWidgetArea(dock) == Qt::RightDockWidgetArea) {
-                     ASSERT_NE(dock->x(), navigator()->x()) << "alone: " << dock->windowTitle().toStdString();
-                 }
-             }
-             tookPlace(navigator(), shown, "a new column at the right");
-         }},
+         [&] { newColumn(navigator(), "sizes-held-line-new-column", "a new column at the right"); }},
+        // The palette's line goes, and the cut pane's takes its room.
+        {"the palette's line for a new column", "sizes-held-line-left-alone",
+         [&] { newColumn(palette(), "sizes-held-line-left-alone", "the palette's line for a new column"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

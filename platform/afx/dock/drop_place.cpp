@@ -575,10 +575,11 @@ std::vector<int> heldLinesGains(const std::vector<int>& lacks, int room, std::ve
 // caption, a group's strip with it; the captions of a column it joins):
 // the row then needs no more than the least height of the client and the
 // captions of every column beside it, the dragged pane's left out of its
-// column (releaseHeldLines, applyLines, fitLinesToWindow). Where that room
-// cannot serve every choice, the lines share it as a drop beside a line's
-// pane shares it.
-std::pair<int, int> heldLinesTakeBack(QMainWindow* main, QDockWidget* own, int newColumn)
+// column (releaseHeldLines, applyLines, fitLinesToWindow); freed: the room a
+// line the dragged pane held alone gives the client row as it goes. Where
+// that room cannot serve every choice, the lines share it as a drop beside
+// a line's pane shares it.
+std::pair<int, int> heldLinesTakeBack(QMainWindow* main, QDockWidget* own, int newColumn, int freed = 0)
 {
     QWidget* central = main->centralWidget();
     if (!central)
@@ -594,7 +595,7 @@ std::pair<int, int> heldLinesTakeBack(QMainWindow* main, QDockWidget* own, int n
                            slot.strip;
             least = std::max(least, heights);
         }
-    const int room = std::max(0, central->height() - least);
+    const int room = std::max(0, central->height() + freed - least);
     if (room <= 0)
         return {0, 0};
     std::vector<LinePlace> places;
@@ -1680,22 +1681,20 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
             std::max({place.indicator.width(), dockWidget()->minimumSizeHint().width(), int(GetMinSize().cx)}));
         // A line at the top or bottom the pane held alone goes: the sides
         // take its room.
-        if (holdsLineAlone(main, dockWidget())) {
-            const int gone = heldLineFrees(main, dockWidget());
-            if (main->dockWidgetArea(dockWidget()) == Qt::TopDockWidgetArea)
-                place.indicator.setTop(place.indicator.top() - gone);
-            else
-                place.indicator.setBottom(place.indicator.bottom() + gone);
-        } else {
-            // The lines held below their choices take back what the client
-            // row no longer needs.
-            const auto [top, bottom] =
-                heldLinesTakeBack(main, dockWidget(),
-                                  std::min(QWidgetItem(dockWidget()).minimumSize().height(), GetCaptionHeight()) +
-                                      movedStripOf(main, *this));
-            place.indicator.setTop(place.indicator.top() + top);
-            place.indicator.setBottom(place.indicator.bottom() - bottom);
-        }
+        const bool alone = holdsLineAlone(main, dockWidget());
+        const int gone = alone ? heldLineFrees(main, dockWidget()) : 0;
+        if (alone && main->dockWidgetArea(dockWidget()) == Qt::TopDockWidgetArea)
+            place.indicator.setTop(place.indicator.top() - gone);
+        else if (alone)
+            place.indicator.setBottom(place.indicator.bottom() + gone);
+        // The lines held below their choices take back what the client row
+        // no longer needs, the room the line gone gives it too.
+        const auto [top, bottom] = heldLinesTakeBack(
+            main, dockWidget(),
+            std::min(QWidgetItem(dockWidget()).minimumSize().height(), GetCaptionHeight()) + movedStripOf(main, *this),
+            gone);
+        place.indicator.setTop(place.indicator.top() + top);
+        place.indicator.setBottom(place.indicator.bottom() - bottom);
     }
     if (place.align & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) {
         // A line at the top or bottom spans the corners its side holds, over
