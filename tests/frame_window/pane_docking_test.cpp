@@ -2593,31 +2593,54 @@ TEST_P(DockedSizes, AWindowLowerThanItsLinesLevelsThemAndADropTakesThePlaceShown
     captionsAndPlaces("after the drop in a low window");
 }
 
-// A window at its least height under a top line that is a group of two
-// tabs and the bottom lines: the front tab dragged beside a pane of a
-// bottom line leaves the group in its place, without its strip, and the
-// lines level only by what the window then lacks. Reckoned without the
-// group (the tab leaves it) or with its strip, the place showed the lines
-// levelled far lower than the dock area lays them out.
-TEST_P(DockedSizes, AFrontTabLeavingATopGroupForALowWindowsBottomLineTakesThePlaceShown)
+// A window at its least height under the bottom lines and a top line or
+// two: a pane leaving a top line for a place beside a pane of a bottom
+// line takes the place shown, the lines levelled only by what the window
+// then lacks. The front tab of a top group leaves the group in its place,
+// without its strip; a pane that held the first top line alone leaves its
+// room to the lines, the top line after it moving up into it. Reckoned
+// without the group, with its strip, or with the lines' room starting
+// under the line that goes, the place showed the lines levelled lower than
+// the dock area lays them out.
+TEST_P(DockedSizes, APaneLeavingATopLineForALowWindowsBottomLineTakesThePlaceShown)
 {
     const auto client = [&] { return main()->centralWidget()->geometry(); };
-    threeBottomLines();
-    drag(navigator(), QPoint(client().center().x(), client().top() + 4));
-    ASSERT_EQ(main()->dockWidgetArea(navigator()), Qt::TopDockWidgetArea);
-    const QRect top = navigator()->geometry();
-    drag(build(), QPoint(top.center().x(), top.top() + captionHeight(navigator()) / 2));
-    ASSERT_TRUE(main()->tabifiedDockWidgets(build()).contains(navigator())) << "no group at the top";
-    lowerToItsLeast();
-    captionsAndPlaces("in a low window");
-    grab(name("low-window-top-group"));
-    QDockWidget* front = build()->visibleRegion().isEmpty() ? navigator() : build();
-    QDockWidget* stays = front == build() ? navigator() : build();
-    const QRect aimed = palette()->geometry();
-    dropsBeside(front, palette(), QPoint(aimed.right() - aimed.width() / 4, aimed.center().y()),
-                "low-window-top-group-dropped", "the front tab beside the palette in a low window");
-    ASSERT_EQ(main()->dockWidgetArea(stays), Qt::TopDockWidgetArea);
-    captionsAndPlaces("after the drop in a low window");
+    const auto topBand = [&] { return QPoint(client().center().x(), client().top() + 4); };
+    const struct {
+        const char* what;
+        const char* grabbed;
+        bool group; // the build pane a tab of the navigator's group, else a top line of its own under it
+    } cases[] = {
+        {"the front tab of a top group", "low-window-top-group", true},
+        {"the pane of the first of two top lines", "low-window-first-top-line", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        firstStart();
+        if (HasFatalFailure())
+            return;
+        threeBottomLines();
+        drag(navigator(), topBand());
+        ASSERT_EQ(main()->dockWidgetArea(navigator()), Qt::TopDockWidgetArea);
+        if (c.group) {
+            const QRect top = navigator()->geometry();
+            drag(build(), QPoint(top.center().x(), top.top() + captionHeight(navigator()) / 2));
+            ASSERT_TRUE(main()->tabifiedDockWidgets(build()).contains(navigator())) << "no group at the top";
+        } else {
+            drag(build(), topBand());
+            ASSERT_EQ(main()->dockWidgetArea(build()), Qt::TopDockWidgetArea);
+            ASSERT_GT(build()->y(), navigator()->geometry().bottom()) << "the build pane's line under the navigator's";
+        }
+        lowerToItsLeast();
+        captionsAndPlaces("in a low window");
+        grab(name(c.grabbed));
+        QDockWidget* front = c.group && !build()->visibleRegion().isEmpty() ? build() : navigator();
+        QDockWidget* stays = front == build() ? navigator() : build();
+        dropsBeside(front, palette(), rightHalf(palette()), (std::string(c.grabbed) + "-dropped").c_str(),
+                    "beside the palette in a low window");
+        ASSERT_EQ(main()->dockWidgetArea(stays), Qt::TopDockWidgetArea);
+        captionsAndPlaces("after the drop in a low window");
+    }
 }
 
 // A pane dropped as a tab on the caption of a bottom line's pane: the

@@ -331,7 +331,7 @@ void releaseHeldLines(QMainWindow* main);
 // The height the lines at the top and bottom have at most in the window:
 // what the bars, the status bar and the client row at its least (the
 // client area's least height, each side column's captions, leaveOut left
-// out) leave them.
+// out of them) leave them, a line leaveOut held alone among it.
 int roomForLines(QMainWindow* main, const QDockWidget* leaveOut);
 // How much lines of the floors given (each with its side) lack in the
 // window, their separators counted: 0 or less where they fit.

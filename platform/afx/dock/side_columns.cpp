@@ -832,17 +832,13 @@ void releaseHeldLines(QMainWindow* main)
 int roomForLines(QMainWindow* main, const QDockWidget* leaveOut)
 {
     QWidget* central = main->centralWidget();
+    // The lines start where the first top line stands, leaveOut's too: a
+    // line it leaves stays there (a group keeps a tab in it), and one it
+    // held alone goes, the lines after it and the client area moving up
+    // into its room.
     int above = central ? central->y() : 0;
-    // A tab leaving its group leaves the group in its place.
-    const auto staysInGroup = [](QDockWidget* dock) {
-        if (const CDockablePane* pane = paneOf(dock))
-            for (const CDockablePane* tab : CTabbedPane::tabsOf(pane))
-                if (tab && tab != pane && tab->dockWidget()->isVisible() && !tab->dockWidget()->isFloating())
-                    return true;
-        return false;
-    };
     for (const auto& [dock, pane] : panesAtSide(main, Qt::TopDockWidgetArea))
-        if ((dock != leaveOut || staysInGroup(dock)) && main->rect().intersects(dock->geometry()))
+        if (main->rect().intersects(dock->geometry()))
             above = std::min(above, dock->y());
     int below = 0;
     if (const auto* bar = main->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly); bar && bar->isVisible())
