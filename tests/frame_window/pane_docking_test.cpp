@@ -4116,6 +4116,20 @@ void DockedSizes::dropsWhereOtherColumnsDecide(std::size_t slice)
          {{[&] { return cutDock(); }, topBand},
           {[&] { return build(); }, captionOf([&] { return cutDock(); }), true, false, [&] { clickTab(cutDock()); }},
           {[&] { return picker(); }, topBand}}},
+        // A window too low for the client row to give a new top line its
+        // height and separator: the dock area takes what the row lacks from
+        // the lines of both sides, and the top line over its floor moves the
+        // new line up by what it gives.
+        {"a new top line in a low window, from a bottom line of two, under a top line over its floor",
+         "drops-top-line-low-window",
+         {{[&] { return navigator(); }, topBand},
+          {[&] { return frame->GetCheckerPanel()->dockWidget(); }, bottomBand},
+          {[&] { return palette(); }, rightHalf([&] { return frame->GetCheckerPanel()->dockWidget(); }), false, false,
+           [&] {
+               frame->widget()->resize(frame->widget()->width(), 330);
+               Kestrova::Test::settleEvents(40);
+           }},
+          {[&] { return palette(); }, topBand}}},
     };
     for (std::size_t index = slice; index < std::size(cases); index += dropSlices) {
         const Case& c = cases[index];

@@ -639,6 +639,71 @@ std::pair<int, int> heldLinesTakeBack(QMainWindow* main, QDockWidget* own, int n
     return taken;
 }
 
+// A new line at the top or bottom (place, floor its floor at the line's
+// width) where the client row cannot give its height and its separator (the
+// client area at its least height, the side columns beside it at their
+// captions): the dock area takes what the row lacks from the lines of both
+// sides, each asked for its choice or the height it stands at, as it shrinks
+// its boxes (ColumnLayout::ShareLines, as a drop beside a line's pane shares
+// them). The line the dragged pane leaves keeps the height it stands at as
+// chosen (DockAt), its panes at the widths they widen to; one it held alone
+// goes. A new top line stands next to the client area, so the lines there
+// move it by what they give; a new bottom line ends at the window's edge.
+DropPlace sharedWithLines(QMainWindow* main, const CDockablePane& dragged, int floor, DropPlace place)
+{
+    QDockWidget* own = dragged.dockWidget();
+    const int separator = separatorOf(main);
+    const int need = place.indicator.height() + separator;
+    const int lack = lackBesideClient(main, own, place.align, need);
+    if (lack <= 0)
+        return place;
+    const bool top = place.align & CBRS_ALIGN_TOP;
+    const Qt::DockWidgetArea area = areaOf(place.align);
+    const Qt::DockWidgetArea across = top ? Qt::BottomDockWidgetArea : Qt::TopDockWidgetArea;
+    const Qt::DockWidgetArea leaves = own->isFloating() ? Qt::NoDockWidgetArea : main->dockWidgetArea(own);
+    const bool leavesLine =
+        (leaves == Qt::TopDockWidgetArea || leaves == Qt::BottomDockWidgetArea) && !holdsLineAlone(main, own);
+    std::map<const QDockWidget*, int> widened;
+    if (leavesLine)
+        widened = widthsAfterLeaving(main, own);
+    std::map<int, LineModel> lines, acrossLines; // by top
+    for (const LinePlace& line : linePlacesOf(main)) {
+        const Qt::DockWidgetArea at = main->dockWidgetArea(line.standing);
+        if ((at != area && at != across) || line.standing == own || !main->rect().intersects(line.standing->geometry()))
+            continue;
+        (at == area ? lines : acrossLines)[line.standing->y()].add(line, widened);
+    }
+    if (leavesLine) {
+        std::map<int, LineModel>& side = leaves == area ? lines : acrossLines;
+        if (const auto left = side.find(own->y()); left != side.end())
+            left->second.chosen = own->height();
+    }
+    std::vector<int> asks{need}, floors{std::min(need, floor + separator)};
+    // What the client row gives, and what the lines stand at.
+    int room = need - lack;
+    for (const std::map<int, LineModel>* side : {&lines, &acrossLines})
+        for (const auto& [y, line] : *side) {
+            // A line the dock area already holds below its floor stands at
+            // what it has.
+            const int lineFloor = line.now < line.floorNow ? std::min(line.floor, line.now) : line.floor;
+            asks.push_back(std::max(line.chosen > 0 ? line.chosen : line.now, lineFloor));
+            floors.push_back(lineFloor);
+            room += line.now;
+        }
+    const std::vector<int> heights = ColumnLayout::ShareLines(asks, floors, lines.size() + 1, top, room);
+    int nearer = 0;
+    std::size_t i = 1;
+    for (const auto& [y, line] : lines)
+        nearer += line.now - heights[i++];
+    const int height = std::max(1, heights[0] - separator);
+    if (top) {
+        place.indicator.moveTop(place.indicator.top() - nearer);
+        place.indicator.setHeight(height);
+    } else
+        place.indicator.setTop(place.indicator.bottom() + 1 - height);
+    return place;
+}
+
 // A new line's place as the window will hold it. At the left or right, the
 // sides' columns are narrowed as applyWidths narrows them while the window
 // cannot hold them at their minimum widths, the new one among them. At the
@@ -702,15 +767,16 @@ DropPlace fittedLine(QMainWindow* main, const CDockablePane& dragged, DropPlace 
             floors += slot.item.floor;
         lack = std::max(lack, floors - sideRoom);
     }
-    if (lack <= 0)
-        return place;
-    // Docked at a side, the pane gives way down to its floor.
-    const int height = std::max(itemAtWidth(dragged, place.indicator.width()).floor, place.indicator.height() - lack);
-    if (top)
-        place.indicator.setHeight(height);
-    else
-        place.indicator.setTop(place.indicator.bottom() + 1 - height);
-    return place;
+    const int floor = itemAtWidth(dragged, place.indicator.width()).floor;
+    if (lack > 0) {
+        // Docked at a side, the pane gives way down to its floor.
+        const int height = std::max(floor, place.indicator.height() - lack);
+        if (top)
+            place.indicator.setHeight(height);
+        else
+            place.indicator.setTop(place.indicator.bottom() + 1 - height);
+    }
+    return sharedWithLines(main, dragged, floor, place);
 }
 
 // A line at the top or bottom as a drop beside its pane aimed leaves it:
