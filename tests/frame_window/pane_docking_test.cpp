@@ -930,14 +930,17 @@ protected:
     // A separator pulled from one point to another, then the window made
     // lower (fifths of its height): the heights the docks had once the
     // separator was let go, for checking that the lower window holds them
-    // below.
-    std::vector<int> pullThenLower(QPoint from, QPoint to, int fifths, std::initializer_list<QDockWidget*> docks)
+    // below; beforeLowering runs between the two.
+    std::vector<int> pullThenLower(QPoint from, QPoint to, int fifths, std::initializer_list<QDockWidget*> docks,
+                                   const std::function<void()>& beforeLowering = {})
     {
         pull(from, to);
         Kestrova::Test::settleEvents(20);
         std::vector<int> chosen;
         for (QDockWidget* dock : docks)
             chosen.push_back(dock->height());
+        if (beforeLowering)
+            beforeLowering();
         frame->widget()->resize(GetParam().width(), GetParam().height() * fifths / 5);
         Kestrova::Test::settleEvents(50);
         return chosen;
@@ -1553,17 +1556,24 @@ TEST_P(DockedSizes, ALineHeldBelowItsHeightTakesItBackWhereADropFreesRoom)
 // what they lack, and the client area has nothing to give. A pane dropped
 // beside the cut pane of the outer line, from the inner line or moved along
 // the outer one, takes the place shown: the lines share what they lack as
-// before, the line the pane leaves at the height it stood at.
+// before, the line the pane leaves at the height it stood at. So does the
+// navigator moved along the outer line where the colour picker joined it
+// after the pull and chose no height: the line keeps the height chosen for
+// it, not the one it stands at.
 TEST_P(DockedSizes, ADropBetweenLinesHeldBelowTheirHeightsTakesThePlaceShown)
 {
     const auto client = [&] { return main()->centralWidget()->geometry(); };
     struct Case {
         const char* what;
         std::function<QDockWidget*()> dragged;
-        bool along; // moved left of the cut pane in its own line
+        bool along;       // moved left of the cut pane in its own line
+        bool pickerJoins; // the picker dropped beside the navigator after the pull
+        const char* grabbed;
     } cases[] = {
-        {"from the inner line", [&] { return palette(); }, false},
-        {"along the outer line", [&] { return navigator(); }, true},
+        {"from the inner line", [&] { return palette(); }, false, false, "sizes-held-lines-across"},
+        {"along the outer line", [&] { return navigator(); }, true, false, "sizes-held-lines-along"},
+        {"along the outer line beside a pane with no choice", [&] { return navigator(); }, true, true,
+         "sizes-held-lines-along-unchosen"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1571,7 +1581,6 @@ TEST_P(DockedSizes, ADropBetweenLinesHeldBelowTheirHeightsTakesThePlaceShown)
         if (HasFatalFailure())
             return;
         QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
-        QDockWidget* dragged = c.dragged();
         // The inner line: the checker and the palette; the outer one, at
         // the window's edge: the cut pane and the navigator.
         drag(checker, QPoint(client().center().x(), client().bottom() - 4));
@@ -1579,18 +1588,24 @@ TEST_P(DockedSizes, ADropBetweenLinesHeldBelowTheirHeightsTakesThePlaceShown)
         drag(cutDock(), QPoint(client().center().x(), client().bottom() - 4));
         drag(navigator(), rightHalf(cutDock()));
         ASSERT_EQ(palette()->y(), checker->y());
-        ASSERT_EQ(navigator()->y(), cutDock()->y());
         ASSERT_GT(cutDock()->y(), checker->geometry().bottom()) << "the cut pane's line at the window's edge";
         // The separator over the lines pulled up, then the window made
         // shorter than its lines.
         const QPoint from(client().center().x(), client().bottom() + 3);
         const std::vector<int> chosen =
-            pullThenLower(from, QPoint(from.x(), main()->height() / 6), 3, {checker, cutDock()});
+            pullThenLower(from, QPoint(from.x(), main()->height() / 6), 3, {checker, cutDock()}, [&] {
+                if (c.pickerJoins)
+                    drag(picker(), rightHalf(navigator()));
+            });
         const int inner = chosen[0], outer = chosen[1];
+        ASSERT_EQ(navigator()->y(), cutDock()->y());
+        if (c.pickerJoins) {
+            ASSERT_EQ(picker()->y(), cutDock()->y());
+        }
         ASSERT_LT(cutDock()->height(), outer) << "the short window holds the outer line below its height";
         ASSERT_LT(checker->height(), inner) << "and the inner one";
-        dropsBeside(dragged, cutDock(), c.along ? leftHalf(cutDock()) : rightHalf(cutDock()),
-                    c.along ? "sizes-held-lines-along" : "sizes-held-lines-across", "dropped beside the cut pane");
+        dropsBeside(c.dragged(), cutDock(), c.along ? leftHalf(cutDock()) : rightHalf(cutDock()), c.grabbed,
+                    "dropped beside the cut pane");
     }
 }
 

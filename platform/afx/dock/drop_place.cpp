@@ -2335,6 +2335,9 @@ bool CDockablePane::DockAt(const DropPlace& place)
                     lines.emplace_back(other, lineHeightOf(other));
     QList<QDockWidget*> stay;
     int lineHeight = 0;
+    // The height chosen for the line the pane leaves, its own choice among
+    // its places' (lineChoices), strips with them; 0: none.
+    int lineChosen = 0;
     const Qt::DockWidgetArea leaves =
         !main || dockWidget()->isFloating() ? Qt::NoDockWidgetArea : main->dockWidgetArea(dockWidget());
     if ((leaves == Qt::TopDockWidgetArea || leaves == Qt::BottomDockWidgetArea) &&
@@ -2342,6 +2345,12 @@ bool CDockablePane::DockAt(const DropPlace& place)
         const std::vector<CDockablePane*> group = CTabbedPane::tabsOf(this);
         const QTabBar* strip = tabBarOf(main, dockWidget());
         lineHeight = dockWidget()->height() + (strip && strip->isVisible() ? strip->height() : 0);
+        const std::vector<LinePlace> places = linePlacesOf(main);
+        const std::map<std::pair<int, int>, int> choices = lineChoices(main, places);
+        for (const LinePlace& line : places)
+            if (std::find(line.tabs.begin(), line.tabs.end(), dockWidget()) != line.tabs.end())
+                if (const auto chosen = choices.find(lineOf(main, line)); chosen != choices.end())
+                    lineChosen = chosen->second;
         // Into a side column that lacks room for its floors, the line keeps
         // no more than its other panes show things at, as the place showed.
         if (choice)
@@ -2529,15 +2538,19 @@ bool CDockablePane::DockAt(const DropPlace& place)
                 // place showed the line as its side shares that. A group's
                 // choice is its highest tab's (linePlacesOf), so a tab behind
                 // takes the line's height too, not an older choice of its own.
+                // A place that chose no height takes the line's choice: the
+                // height it stands at would lower the line's, the least of
+                // its places', and the lines would share their room anew.
                 const bool joined = main->dockWidgetArea(dock) == leaves && other->y() == dock->y();
+                const int kept = std::max(height, lineChosen - (strip && strip->isVisible() ? strip->height() : 0));
                 std::vector<CDockablePane*> tabs = CTabbedPane::tabsOf(paneOf(other));
                 if (tabs.empty())
                     tabs.push_back(paneOf(other));
                 for (CDockablePane* tab : tabs)
                     if (tab && tab != this && tab->dockWidget())
                         tab->dockWidget()->setProperty(chosenName,
-                                                       joined ? std::max(height, chosenOf(tab->dockWidget())) : height);
-                other->setProperty(chosenName, joined ? std::max(height, chosenOf(other)) : height);
+                                                       joined ? std::max(kept, chosenOf(tab->dockWidget())) : height);
+                other->setProperty(chosenName, joined ? std::max(kept, chosenOf(other)) : height);
                 docks << other;
                 heights << height;
                 now << other->height();
