@@ -2286,6 +2286,9 @@ bool CDockablePane::DockAt(const DropPlace& place)
                 (dock->y() == dockWidget()->y() || std::find(group.begin(), group.end(), pane) != group.end()))
                 stay << dock;
     }
+    // The panes the drop moves, read before it: a group moved whole leaves
+    // its group as its front pane docks, and the other tabs follow after.
+    const std::vector<std::pair<QDockWidget*, CDockablePane*>> moving = movingTabs(dockWidget());
     bool lineAtShownHeight = false;
     bool docked = false;
     switch (place.kind) {
@@ -2321,7 +2324,7 @@ bool CDockablePane::DockAt(const DropPlace& place)
             // width shown, out of the column beside it, and a pane whose
             // rows wrap by width would answer another floor there.
             if (joins)
-                for (const auto& [tab, pane] : movingTabs(dock))
+                for (const auto& [tab, pane] : moving)
                     if (tab->property(squeezedWidthName) != aimed->property(squeezedWidthName)) {
                         tab->setProperty(squeezedWidthName, aimed->property(squeezedWidthName));
                         pane->UpdateMinimum();
