@@ -1725,6 +1725,13 @@ TEST_P(DockedSizes, APaneLeavingAnOuterColumnForANewOneTakesThePlaceShown)
 // (the inner one has it); the picker, dropped first in a line at the top
 // where it keeps its own least width, joins the outer one at its share:
 // its least width would have the dock area take the inner column's pixel.
+// With the picker first in a column of its own at the left, five columns
+// stand at their shares; its drop leaves four, still at their shares of
+// what the client area's pixel and the separators leave, and the place
+// shows the right column at the width and place the drop gives it. The
+// picker in front of the build pane in the top line, the group moved by
+// its caption: the build pane follows at the column's narrowed width, not
+// its own least width, which would widen the column past its place.
 TEST_P(DockedSizes, ADropInColumnsAtTheirSharesShowsTheWidthTheColumnKeeps)
 {
     const auto client = [&] { return main()->centralWidget()->geometry(); };
@@ -1735,47 +1742,79 @@ TEST_P(DockedSizes, ADropInColumnsAtTheirSharesShowsTheWidthTheColumnKeeps)
         return QPoint(client().right() - std::clamp(client().width() / 6 - 1, 0, 4), client().center().y());
     };
     QDockWidget* checker = nullptr;
+    // Where the picker stands before the checker and the palette move.
+    enum class From { OuterColumn, TopLine, OwnColumn, TopLineGroup };
     struct Case {
         const char* what;
         const char* grabbed;
-        bool fromTopLine;
+        From from;
         std::function<QDockWidget*()> aimed;
         Qt::DockWidgetArea area;
     } cases[] = {
-        {"from the outer left column to the right one", "sizes-drop-in-shared-columns", false,
+        {"from the outer left column to the right one", "sizes-drop-in-shared-columns", From::OuterColumn,
          [&] { return navigator(); }, Qt::RightDockWidgetArea},
-        {"from a top line to a right column", "sizes-drop-in-shared-columns-from-line", true, [&] { return checker; },
-         Qt::RightDockWidgetArea},
+        {"from a top line to a right column", "sizes-drop-in-shared-columns-from-line", From::TopLine,
+         [&] { return checker; }, Qt::RightDockWidgetArea},
+        {"from a left column it holds alone to the right one", "sizes-drop-in-shared-columns-from-own", From::OwnColumn,
+         [&] { return navigator(); }, Qt::RightDockWidgetArea},
+        {"a group from a top line to a right column", "sizes-drop-in-shared-columns-group-from-line",
+         From::TopLineGroup, [&] { return checker; }, Qt::RightDockWidgetArea},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         firstStart();
         if (HasFatalFailure())
             return;
-        if (c.fromTopLine) {
+        const bool group = c.from == From::TopLineGroup;
+        const bool fromTopLine = c.from == From::TopLine || group;
+        if (group) {
+            const QRect beside = build()->geometry();
+            drag(picker(), QPoint(beside.center().x(), beside.top() + captionHeight(build()) / 2));
+            ASSERT_TRUE(main()->tabifiedDockWidgets(picker()).contains(build())) << "no group of the build pane";
+            dragCaption(picker(), QPoint(client().center().x(), client().top() + 4));
+            ASSERT_TRUE(main()->tabifiedDockWidgets(picker()).contains(build())) << "the group came apart";
+            ASSERT_EQ(main()->dockWidgetArea(picker()), Qt::TopDockWidgetArea);
+        } else if (fromTopLine) {
             drag(picker(), QPoint(client().center().x(), client().top() + 4));
             ASSERT_EQ(main()->dockWidgetArea(picker()), Qt::TopDockWidgetArea);
+        } else if (c.from == From::OwnColumn) {
+            drag(picker(), leftEdge());
+            ASSERT_EQ(main()->dockWidgetArea(picker()), Qt::LeftDockWidgetArea);
+            ASSERT_NE(picker()->x(), cutDock()->x()) << "a column of its own";
         }
         checker = frame->GetCheckerPanel()->dockWidget();
         for (QDockWidget* dock : {checker, palette()}) {
-            drag(dock, c.fromTopLine && dock == checker ? rightEdge() : leftEdge());
+            drag(dock, fromTopLine && dock == checker ? rightEdge() : leftEdge());
             ASSERT_EQ(main()->dockWidgetArea(dock),
-                      c.fromTopLine && dock == checker ? Qt::RightDockWidgetArea : Qt::LeftDockWidgetArea);
+                      fromTopLine && dock == checker ? Qt::RightDockWidgetArea : Qt::LeftDockWidgetArea);
         }
-        ASSERT_EQ(main()->dockWidgetArea(picker()), c.fromTopLine ? Qt::TopDockWidgetArea : Qt::LeftDockWidgetArea);
+        ASSERT_EQ(main()->dockWidgetArea(picker()), fromTopLine ? Qt::TopDockWidgetArea : Qt::LeftDockWidgetArea);
         ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::LeftDockWidgetArea);
         ASSERT_EQ(main()->dockWidgetArea(navigator()), Qt::RightDockWidgetArea);
         const QRect aimed = c.aimed()->geometry();
         QRect shown;
-        drag(picker(), QPoint(aimed.center().x(), aimed.bottom() - aimed.height() / 4), [&] { shown = dropPlace(); });
+        const QPoint to(aimed.center().x(), aimed.bottom() - aimed.height() / 4);
+        if (group)
+            dragCaption(picker(), to, [&] { shown = dropPlace(); });
+        else
+            drag(picker(), to, [&] { shown = dropPlace(); });
         grab(name(c.grabbed));
         ASSERT_FALSE(shown.isEmpty());
         ASSERT_EQ(main()->dockWidgetArea(picker()), c.area);
-        EXPECT_EQ(picker()->x(), aimed.x()) << "the column stays where it stood";
-        EXPECT_EQ(picker()->width(), aimed.width());
+        if (group) {
+            ASSERT_TRUE(main()->tabifiedDockWidgets(picker()).contains(build())) << "the group came apart";
+        }
+        // The column the picker leaves goes, and the others widen.
+        if (c.from != From::OwnColumn) {
+            EXPECT_EQ(picker()->x(), aimed.x()) << "the column stays where it stood";
+            EXPECT_EQ(picker()->width(), aimed.width());
+        }
         EXPECT_EQ(shown.left(), picker()->x());
         EXPECT_EQ(shown.width(), picker()->width());
-        tookPlace(picker(), shown, "dropped in the column");
+        // A group stands there with its strip.
+        const QTabBar* strip = DockPrivate::tabBarOf(main(), picker());
+        tookPlace(strip && strip->isVisible() ? picker()->geometry().united(strip->geometry()) : picker()->geometry(),
+                  shown, "dropped in the column");
     }
 }
 

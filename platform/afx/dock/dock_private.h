@@ -301,6 +301,11 @@ std::vector<std::pair<QDockWidget*, CDockablePane*>> movingTabs(QDockWidget* own
 // area's now).
 void applySide(QMainWindow* main, Qt::DockWidgetArea area, int height = -1);
 void applyWidths(QMainWindow* main);
+// The width that side columns, columns of them, share while the window
+// cannot hold them at their least widths: the window's, less the separators
+// and the client area's least width (applyWidths; a drop place reckons the
+// shares in it too).
+int sideColumnsRoom(const QMainWindow* main, std::size_t columns);
 // The restored widths of main's side columns forgotten: the user changed
 // the layout before the window could give them back.
 void forgetRestoredWidths(QMainWindow* main);

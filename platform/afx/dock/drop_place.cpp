@@ -319,9 +319,9 @@ ColumnItem itemAtWidth(const CDockablePane& pane, int width)
 // Where a side column stands once a drop has taken the dragged pane out of
 // the column it held (a column it held alone goes) and, for a new line,
 // added one: where the window cannot hold the columns at their minimum
-// widths, each at its share (ShareSideWidths, as applyWidths narrows them),
-// else at its width, no narrower than its minimum; side by side from the
-// window's edge.
+// widths, each at its share (ShareSideWidths, of the room applyWidths
+// shares as it narrows them, sideColumnsRoom), else at its width, no
+// narrower than its minimum; side by side from the window's edge.
 struct ColumnPlace {
     Qt::DockWidgetArea area = Qt::NoDockWidgetArea;
     int x = -1; // its left edge now (-1: the new line)
@@ -377,7 +377,7 @@ std::vector<ColumnPlace> columnPlacesAfter(QMainWindow* main, QDockWidget* own, 
             least.push_back(atLeast);
         }
     }
-    const int room = main->width() - separator * int(places.size());
+    const int room = sideColumnsRoom(main, places.size());
     const std::vector<int> shares = ShareSideWidths(room, least);
     for (std::size_t i = 0; i < places.size(); ++i)
         if (shares[i] < least[i]) {
@@ -2360,6 +2360,9 @@ bool CDockablePane::DockAt(const DropPlace& place)
                 (dock->y() == dockWidget()->y() || std::find(group.begin(), group.end(), pane) != group.end()))
                 stay << dock;
     }
+    // The panes the drop moves, read before it: a group moved whole leaves
+    // its group as its front pane docks, and the other tabs follow after.
+    const std::vector<std::pair<QDockWidget*, CDockablePane*>> moving = movingTabs(dockWidget());
     bool lineAtShownHeight = false;
     bool docked = false;
     switch (place.kind) {
@@ -2395,7 +2398,7 @@ bool CDockablePane::DockAt(const DropPlace& place)
             // width shown, out of the column beside it, and a pane whose
             // rows wrap by width would answer another floor there.
             if (joins)
-                for (const auto& [tab, pane] : movingTabs(dock))
+                for (const auto& [tab, pane] : moving)
                     if (tab->property(squeezedWidthName) != aimed->property(squeezedWidthName)) {
                         tab->setProperty(squeezedWidthName, aimed->property(squeezedWidthName));
                         pane->UpdateMinimum();

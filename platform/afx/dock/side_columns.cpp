@@ -382,6 +382,18 @@ private:
     long long total_ = 0;
 };
 
+int sideColumnsRoom(const QMainWindow* main, std::size_t columns)
+{
+    // The client area keeps its least width (a pixel): columns shared out of
+    // the whole width would ask the dock area for more than the window, and
+    // it would take the pixel from one column or another as its last sizes
+    // fall, a restart's too, where a pane that wraps by width stands a row
+    // higher or lower.
+    const QWidget* central = main->centralWidget();
+    return main->width() - separatorOf(main) * int(columns) -
+           (central && columns > 0 ? std::max(0, central->minimumWidth()) : 0);
+}
+
 // The columns of the left and right sides narrowed by ShareSideWidths while
 // the window cannot hold them at their minimum widths: Qt would otherwise
 // lay one side's docks over the other's. The central view gives way first.
@@ -404,15 +416,7 @@ void applyWidths(QMainWindow* main)
             widths.push_back(width);
         }
     }
-    const int separator = main->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main);
-    // The client area keeps its least width (a pixel): columns shared out of
-    // the whole width would ask the dock area for more than the window, and
-    // it would take the pixel from one column or another as its last sizes
-    // fall, a restart's too, where a pane that wraps by width stands a row
-    // higher or lower.
-    const QWidget* central = main->centralWidget();
-    const int room = main->width() - separator * int(columns.size()) -
-                     (central && !columns.empty() ? std::max(0, central->minimumWidth()) : 0);
+    const int room = sideColumnsRoom(main, columns.size());
     const std::vector<int> shares = ShareSideWidths(room, widths);
     for (std::size_t i = 0; i < columns.size(); ++i)
         for (CDockablePane* pane : columns[i])
