@@ -445,6 +445,23 @@ struct LineModel {
     }
 };
 
+// The lines of both sides as ColumnLayout::ShareLines takes them: each
+// asked for its choice or the height it stands at, with its floor, the
+// height it stands at added to room. A line the dock area already holds
+// below its floor stands at what it has; any other takes at least its floor
+// at its new widths, where a pane that widens may wrap into more height.
+void askLines(const std::map<int, LineModel>& lines, const std::map<int, LineModel>& acrossLines,
+              std::vector<int>& asks, std::vector<int>& floors, int& room)
+{
+    for (const std::map<int, LineModel>* side : {&lines, &acrossLines})
+        for (const auto& [y, line] : *side) {
+            const int lineFloor = line.now < line.floorNow ? std::min(line.floor, line.now) : line.floor;
+            asks.push_back(std::max(line.chosen > 0 ? line.chosen : line.now, lineFloor));
+            floors.push_back(lineFloor);
+            room += line.now;
+        }
+}
+
 // The side columns that span the corners of the lines at the side given by
 // align (top or bottom), whose corners their sides hold, as they stand with
 // own left out.
@@ -681,15 +698,7 @@ DropPlace sharedWithLines(QMainWindow* main, const CDockablePane& dragged, int f
     std::vector<int> asks{need}, floors{std::min(need, floor + separator)};
     // What the client row gives, and what the lines stand at.
     int room = need - lack;
-    for (const std::map<int, LineModel>* side : {&lines, &acrossLines})
-        for (const auto& [y, line] : *side) {
-            // A line the dock area already holds below its floor stands at
-            // what it has.
-            const int lineFloor = line.now < line.floorNow ? std::min(line.floor, line.now) : line.floor;
-            asks.push_back(std::max(line.chosen > 0 ? line.chosen : line.now, lineFloor));
-            floors.push_back(lineFloor);
-            room += line.now;
-        }
+    askLines(lines, acrossLines, asks, floors, room);
     const std::vector<int> heights = ColumnLayout::ShareLines(asks, floors, lines.size() + 1, top, room);
     int nearer = 0;
     std::size_t i = 1;
@@ -1501,19 +1510,8 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                 constexpr int all = 1 << 20;
                 int room = place.indicator.height() +
                            (anew ? all - lackBesideClient(main, own, site.side, all) : grown - lack);
-                int askedAll = asked;
-                for (const std::map<int, LineModel>* side : {&lines, &acrossLines})
-                    for (const auto& [top, line] : *side) {
-                        // A line the dock area already holds below its
-                        // floor stands at what it has; any other takes at
-                        // least its floor at its new widths, where a pane
-                        // that widens may wrap into more height.
-                        const int lineFloor = line.now < line.floorNow ? std::min(line.floor, line.now) : line.floor;
-                        asks.push_back(std::max(line.chosen > 0 ? line.chosen : line.now, lineFloor));
-                        floors.push_back(lineFloor);
-                        room += line.now;
-                        askedAll += asks.back();
-                    }
+                askLines(lines, acrossLines, asks, floors, room);
+                const int askedAll = std::accumulate(asks.begin(), asks.end(), 0);
                 if (anew && askedAll <= room)
                     return false;
                 const std::vector<int> heights =
