@@ -2056,6 +2056,47 @@ TEST_P(DockedSizes, ANewColumnBesideLinesBelowTheirFloorsShowsTheFloorsTakenBack
     captionsAndPlaces("a new column beside lines below their floors");
 }
 
+// Two lines at the top, the picker's pulled high at the window's edge and
+// the cut pane's under it, then the window made a little lower than their
+// floors and the right column's captions need: the lines stand levelled
+// below their floors. The navigator dropped beside the picker frees its
+// caption's room in the client row, enough for both floors: each line
+// takes its floor back before the picker's line takes any of its height,
+// as the place shows.
+TEST_P(DockedSizes, ADropBesideALineWhereTheLinesTakeTheirFloorsBackTakesThePlaceShown)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    const auto topBand = [&] { return QPoint(client().center().x(), client().top() + 4); };
+    const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent);
+    drag(picker(), topBand());
+    const QPoint under(client().center().x(), client().top() - 3);
+    pull(under, QPoint(under.x(), client().top() + client().height() / 2));
+    Kestrova::Test::settleEvents(20);
+    drag(cutDock(), topBand());
+    ASSERT_EQ(main()->dockWidgetArea(picker()), Qt::TopDockWidgetArea);
+    ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::TopDockWidgetArea);
+    ASSERT_GT(cutDock()->y(), picker()->geometry().bottom()) << "the picker's line at the window's edge";
+    const auto floorOf = [&](QDockWidget* line) {
+        return captionHeight(line) + DockPrivate::paneOf(line)->GetLeastHeight();
+    };
+    // Every line at its floor and the client row at the captions, then
+    // less by nearly what the navigator's caption frees.
+    int captions = -separator;
+    for (QDockWidget* dock : shownDocks())
+        if (main()->dockWidgetArea(dock) == Qt::RightDockWidgetArea && main()->rect().intersects(dock->geometry()))
+            captions += captionHeight(dock) + separator;
+    const int aboveFloors = picker()->height() - floorOf(picker()) + cutDock()->height() - floorOf(cutDock());
+    const int freed = captionHeight(navigator()) + separator;
+    frame->widget()->resize(GetParam().width(),
+                            GetParam().height() - (client().height() - captions) - aboveFloors - (freed - 2));
+    Kestrova::Test::settleEvents(50);
+    ASSERT_LT(cutDock()->height(), floorOf(cutDock())) << "the lines levelled below their floors";
+    const QRect aimed = picker()->geometry();
+    dropsBeside(navigator(), picker(), QPoint(aimed.right() - aimed.width() / 4, aimed.center().y()),
+                "sizes-lines-floors-back", "beside the picker");
+    captionsAndPlaces("beside the picker, the lines' floors taken back");
+}
+
 // A line at the bottom pulled high, then a pane that comes into the right
 // column (dropped there, or shown again from its menu), which can no longer
 // hold every floor beside the line: the line keeps its height, the column

@@ -421,7 +421,10 @@ std::vector<ColumnPlace> columnPlacesAfter(QMainWindow* main, QDockWidget* own, 
 // tabs' highest, the tabs behind too: the dock area holds the group at the
 // greatest of their minimums.
 struct LineModel {
-    int now = 0, floor = 0, floorNow = 0, chosen = 0;
+    // whole: the floor with every pane's floor whole, as the lines' layout
+    // gives them back (applyLines) where a window too low for the floors
+    // held them lower (fitLinesToWindow); floor: as they state it now.
+    int now = 0, floor = 0, floorNow = 0, whole = 0, chosen = 0;
     // Takes in a place of the line; widths: the panes the drop widens, the
     // others keep the floors they state as they stand.
     void add(const LinePlace& place, const std::map<const QDockWidget*, int>& widths = {})
@@ -429,37 +432,56 @@ struct LineModel {
         now = std::max(now, place.standing->height() + place.strip);
         const auto width = widths.find(place.standing);
         int standing = QWidgetItem(place.standing).minimumSize().height();
-        int least = 0;
+        int least = 0, wholeLeast = 0;
         for (QDockWidget* tab : place.tabs) {
             const int tabNow = QWidgetItem(tab).minimumSize().height();
             standing = std::max(standing, tabNow);
             const CDockablePane* pane = paneOf(tab);
-            least = std::max(least, pane && width != widths.end() ? itemAtWidth(*pane, width->second).floor : tabNow);
+            const int tabLeast = pane && width != widths.end() ? itemAtWidth(*pane, width->second).floor : tabNow;
+            least = std::max(least, tabLeast);
+            wholeLeast =
+                std::max(wholeLeast, pane && width == widths.end()
+                                         ? std::max(tabLeast, itemAtWidth(*pane, place.standing->width()).floor)
+                                         : tabLeast);
         }
         if (place.tabs.empty())
-            least = standing;
+            least = wholeLeast = standing;
         floor = std::max(floor, least + place.strip);
+        whole = std::max(whole, wholeLeast + place.strip);
         floorNow = std::max(floorNow, standing + place.strip);
         if (place.chosen > 0)
             chosen = chosen > 0 ? std::min(chosen, place.chosen + place.strip) : place.chosen + place.strip;
     }
 };
 
-// The lines of both sides as ColumnLayout::ShareLines takes them: each
-// asked for its choice or the height it stands at, with its floor, the
-// height it stands at added to room. A line the dock area already holds
-// below its floor stands at what it has; any other takes at least its floor
-// at its new widths, where a pane that widens may wrap into more height.
+// The lines of both sides as ColumnLayout::ShareLines takes them, after the
+// items already in asks and floors: each asked for its choice or the height
+// it stands at, with its floor, the height it stands at added to room. A
+// line the dock area already holds below its floor stands at what it has;
+// any other takes at least its floor at its new widths, where a pane that
+// widens may wrap into more height, and its panes' floors whole where the
+// room holds every line's so: a window that held them lower levels the
+// lines only while they do not fit (fitLinesToWindow).
 void askLines(const std::map<int, LineModel>& lines, const std::map<int, LineModel>& acrossLines,
               std::vector<int>& asks, std::vector<int>& floors, int& room)
 {
+    const std::size_t first = floors.size();
+    std::vector<const LineModel*> others;
+    std::vector<int> wholes = floors;
+    int wholeSum = std::accumulate(floors.begin(), floors.end(), 0);
     for (const std::map<int, LineModel>* side : {&lines, &acrossLines})
         for (const auto& [y, line] : *side) {
-            const int lineFloor = line.now < line.floorNow ? std::min(line.floor, line.now) : line.floor;
-            asks.push_back(std::max(line.chosen > 0 ? line.chosen : line.now, lineFloor));
-            floors.push_back(lineFloor);
+            const bool held = line.now < line.floorNow;
+            others.push_back(&line);
+            floors.push_back(held ? std::min(line.floor, line.now) : line.floor);
+            wholes.push_back(held ? std::min(line.whole, line.now) : line.whole);
+            wholeSum += wholes.back();
             room += line.now;
         }
+    if (wholeSum <= room)
+        floors = wholes;
+    for (std::size_t i = 0; i < others.size(); ++i)
+        asks.push_back(std::max(others[i]->chosen > 0 ? others[i]->chosen : others[i]->now, floors[first + i]));
 }
 
 // The side columns that span the corners of the lines at the side given by
@@ -1662,12 +1684,17 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                     main->rect().intersects(line.standing->geometry()))
                     places.push_back(std::move(line));
             const std::map<std::pair<int, int>, int> choices = lineChoices(main, places);
-            std::map<int, int> heights; // by top, strips with them
-            for (const LinePlace& line : places)
-                heights[line.standing->y()] =
-                    std::max(heights[line.standing->y()], line.standing->height() + line.strip);
+            std::map<int, int> heights, floors; // by top, strips with them
+            for (const LinePlace& line : places) {
+                int& height = heights[line.standing->y()];
+                height = std::max(height, line.standing->height() + line.strip);
+                int& floor = floors[line.standing->y()];
+                for (QDockWidget* tab : line.tabs)
+                    if (const CDockablePane* pane = paneOf(tab))
+                        floor = std::max(floor, itemAtWidth(*pane, line.standing->width()).floor + line.strip);
+            }
             const int mineNow = heights.count(aimedStanding->y()) ? heights[aimedStanding->y()] : 0;
-            std::vector<int> tops, lacks;
+            std::vector<int> tops, lacks, toFloor;
             int mine = 0;
             for (const auto& [top, height] : heights) {
                 const auto choice = choices.find(std::make_pair(int(areaOf(site.side)), top));
@@ -1675,11 +1702,21 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                 // stands at as chosen (DockAt).
                 const bool left =
                     !own->isFloating() && main->dockWidgetArea(own) == areaOf(site.side) && top == own->y();
-                const int lack = choice == choices.end() || left ? 0 : choice->second - height;
+                // A window too low for the floors held the line below its
+                // own (fitLinesToWindow): the lines' layout gives each pane
+                // of a line its floor whole again (applyLines), the line
+                // aimed at at the widths the drop gives its panes (which
+                // the place has grown to already), before any choice is
+                // served.
+                const bool aimed = top == aimedStanding->y();
+                const int floor = aimed ? place.lineFloor : floors[top];
+                const int chosenLine = choice == choices.end() ? 0 : choice->second;
+                const int lack = left ? 0 : (aimed ? chosenLine : std::max(chosenLine, floor)) - height;
                 if (lack <= 0)
                     continue;
                 tops.push_back(top);
                 lacks.push_back(lack);
+                toFloor.push_back(std::clamp(floor - height, 0, lack));
                 if (top == aimedStanding->y())
                     mine = lack;
             }
@@ -1690,8 +1727,9 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
             if (!lacks.empty()) {
                 // Where the room cannot serve every choice, the held lines
                 // give what it lacks in equal parts, each at most down to
-                // the height it stands at, the upper one a pixel more.
-                const std::vector<int> gains = heldLinesGains(lacks, room);
+                // the height it stands at or its floor, the upper one a
+                // pixel more.
+                const std::vector<int> gains = heldLinesGains(lacks, room, toFloor);
                 int nearer = 0, gained = 0;
                 for (std::size_t i = 0; i < tops.size(); ++i) {
                     if (tops[i] == aimedStanding->y())
