@@ -48,6 +48,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOption>
@@ -1320,6 +1321,44 @@ TEST_P(DockedSizes, TheCutListShowsWholeRowsOrNone)
             EXPECT_GE(cutRows(), 1) << what;
         }
     }
+}
+
+// The cut list's window narrower than its tiles, where its list scrolls
+// sideways, and wide enough for them, first too low for a row (its list
+// hidden, as a drop place measures a pane at another width), then at the
+// height it needs for a row: that height is the same read at once, while
+// the list is hidden and once the list has laid its tiles out there, and
+// holds the row whole beside the scroll bar.
+TEST_P(DockedSizes, TheCutListsNeedHoldsItsSidewaysScrollBarAtEveryWidth)
+{
+    CutDataWnd& wnd = frame->GetCutPanel()->tabWnd().d().view.listWindow();
+    QWidget* window = wnd.widget();
+    ASSERT_NE(window, nullptr);
+    const QSize was = window->size();
+    const int tile = cutList().GetTileSize().width();
+    ASSERT_GT(tile, 40);
+    const struct {
+        int width;
+        bool sideways;
+    } cases[] = {{tile - 10, true}, {tile + 60, false}, {tile - 10, true}};
+    for (const auto& c : cases) {
+        const std::string what =
+            "the list window " + std::to_string(c.width) + " px wide, its tiles " + std::to_string(tile) + ": ";
+        window->resize(c.width, 10);
+        const int hidden = wnd.NeededHeight();
+        window->resize(c.width, hidden);
+        const int atOnce = wnd.NeededHeight();
+        QAbstractItemView* view = cutList().view();
+        ASSERT_NE(view, nullptr);
+        view->doItemsLayout();
+        Kestrova::Test::settleEvents(5);
+        EXPECT_EQ(view->horizontalScrollBar()->isVisibleTo(view), c.sideways) << what << "the scroll bar";
+        EXPECT_EQ(hidden, wnd.NeededHeight()) << what << "the need read with the list hidden";
+        EXPECT_EQ(atOnce, wnd.NeededHeight()) << what << "the need read at once";
+        EXPECT_GE(cutRows(), 1) << what << "at " << window->height() << " px";
+    }
+    window->resize(was);
+    Kestrova::Test::settleEvents(5);
 }
 
 // The build pane dropped on the cut pane's lower half takes the half

@@ -104,14 +104,34 @@ void CutDataWnd::KeepListRowWhole()
 }
 
 namespace {
-// The frames of a list's box and of its view, and a sideways scroll bar, as
-// they have them.
+// The frames of a list's box and of its view.
 int listFrames(const CListCtrl& list, const QAbstractItemView& view)
 {
     const auto* box = qobject_cast<const QFrame*>(list.widget());
+    return 2 * view.frameWidth() + (box && box != &view ? 2 * box->frameWidth() : 0);
+}
+
+// The height of the sideways scroll bar the list shows width wide with
+// lines of its tiles in view (width 0: as the view shows it now). A list of
+// tiles shows it where a tile is wider than the view's inside, less the
+// upright bar that shows where those lines do not hold every tile. That is
+// reckoned from the widths, not read from the bar: the view decides on its
+// bars only once it lays its tiles out at a new width, a moment after the
+// window was laid out there, and not at all while the list is hidden for
+// lack of room, so that the bar read would be the one of another width.
+int sidewaysBar(const CListCtrl& list, const QAbstractItemView& view, int width, int lines)
+{
     const QScrollBar* across = view.horizontalScrollBar();
-    return 2 * view.frameWidth() + (box && box != &view ? 2 * box->frameWidth() : 0) +
-           (across && across->isVisibleTo(&view) ? across->sizeHint().height() : 0);
+    if (!across)
+        return 0;
+    const QSize tile = list.GetTileSize();
+    if (list.GetView() != LV_VIEW_TILE || tile.width() <= 0 || width <= 0)
+        return across->isVisibleTo(&view) ? across->sizeHint().height() : 0;
+    const int inside = width - listFrames(list, view);
+    const int perLine = std::max(1, inside / tile.width());
+    const QScrollBar* up = view.verticalScrollBar();
+    const bool upright = up && list.GetItemCount() > perLine * std::max(1, lines);
+    return tile.width() > inside - (upright ? up->sizeHint().width() : 0) ? across->sizeHint().height() : 0;
 }
 } // namespace
 
@@ -122,7 +142,9 @@ int CutDataWnd::NeededHeight() const
         return layout_.FixedHeight();
     const QSize tile = list().GetTileSize();
     const int row = list().GetView() == LV_VIEW_TILE && tile.height() > 0 ? tile.height() : view->sizeHintForRow(0);
-    return layout_.FixedHeight() + std::max(0, row) + listFrames(list(), *view);
+    // The list takes the window's whole width.
+    return layout_.FixedHeight() + std::max(0, row) + listFrames(list(), *view) +
+           sidewaysBar(list(), *view, lastClient_.Width(), 1);
 }
 
 int CutDataWnd::FullHeight(int width) const
@@ -135,14 +157,13 @@ int CutDataWnd::FullHeight(int width) const
     int lines = count, row = view->sizeHintForRow(0);
     if (list().GetView() == LV_VIEW_TILE && tile.height() > 0) {
         row = tile.height();
-        // Every row shown needs no scroll bar: the list's whole width.
-        const auto* box = qobject_cast<const QFrame*>(list().widget());
-        const int frames = 2 * view->frameWidth() + (box && box != view ? 2 * box->frameWidth() : 0);
-        const int across = width - frames;
+        // Every row shown needs no upright scroll bar: the list's whole width.
+        const int across = width - listFrames(list(), *view);
         const int perLine = std::max(1, across / std::max(tile.width(), 1));
         lines = (count + perLine - 1) / perLine;
     }
-    return layout_.FixedHeight() + lines * std::max(0, row) + listFrames(list(), *view);
+    return layout_.FixedHeight() + lines * std::max(0, row) + listFrames(list(), *view) +
+           sidewaysBar(list(), *view, width, lines);
 }
 
 void CutDataWnd::BuildRows(CutBarsArrangement arrangement, QSize upper, QSize lower)
