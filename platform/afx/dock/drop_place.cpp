@@ -498,10 +498,12 @@ int lackBesideClient(QMainWindow* main, QDockWidget* own, unsigned align, int gr
 // (applyLines), as is the line itself where it too stands below its
 // choice, a line the dragged pane held alone there leaving its room, and
 // where the window cannot hold what its top area, client area and bottom
-// area are asked for, the dock area takes what they lack from the three in
-// equal shares, each down to its minimum (ShrinkShares): the line gives
-// down to its floor, the client area down to its least height or the side
-// columns' captions, the lines across down to their minimums.
+// area are asked for, the dock area takes what they lack from the client
+// area first, down to its least height or the side columns' captions (its
+// box counts it at its minimum, as it stretches), then from the line and
+// the lines across in equal shares, each down to its minimum
+// (ShrinkShares): the line down to its floor, the lines across down to
+// theirs.
 int heightBesideHeldLinesAcross(QMainWindow* main, QDockWidget* own, unsigned align, int lineTop, int ask, int now,
                                 int floor, int chosen)
 {
@@ -552,8 +554,8 @@ int heightBesideHeldLinesAcross(QMainWindow* main, QDockWidget* own, unsigned al
                 captions += slot.item.caption; // a group's strip with it
             least = std::max(least, captions);
         }
-    const std::array<int, 3> taken =
-        ShrinkShares<3>(overdraft, {std::max(0, asked - floor), std::max(0, central->height() - least), slackAcross});
+    const int fromClient = std::min(overdraft, std::max(0, central->height() - least));
+    const std::array<int, 2> taken = ShrinkShares<2>(overdraft - fromClient, {std::max(0, asked - floor), slackAcross});
     return std::min(ask, asked - taken[0]);
 }
 
