@@ -1909,6 +1909,51 @@ TEST_P(DockedSizes, ADropThatLowersATopLinesFloorShowsWhatTheHeldLineAcrossTakes
     captionsAndPlaces("the navigator beside the palette");
 }
 
+// A line at the bottom and one at the top, each pulled high, then held a
+// little below the height chosen by a window lowered past what the client
+// area has to give, the client row at the side columns' captions (at
+// 960 x 600 the build pane's floor is its full height at the bottom, and
+// only the top line is held). The checker, dropped from the right column
+// beside the top line's cut pane, frees its caption's room in that row: the
+// client area gives that up first, as the dock area shrinks its box, and
+// only what it still lacks comes from the lines, so the place shows the top
+// line at the height it takes back.
+TEST_P(DockedSizes, APaneLeavingAColumnForATopLineShowsWhatTheClientGivesTheHeldLines)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
+    QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
+    drag(cutDock(), QPoint(client().center().x(), client().top() + 4));
+    drag(build(), QPoint(client().center().x(), client().bottom() - 4));
+    ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::TopDockWidgetArea);
+    ASSERT_EQ(main()->dockWidgetArea(build()), Qt::BottomDockWidgetArea);
+    ASSERT_EQ(main()->dockWidgetArea(checker), Qt::RightDockWidgetArea);
+    ASSERT_GT(columnOf(checker).size(), 1u) << "the checker alone in its column";
+    const QPoint over(client().center().x(), client().bottom() + 3);
+    pull(over, over - QPoint(0, 60));
+    Kestrova::Test::settleEvents(20);
+    const QPoint under(client().center().x(), client().top() - 3);
+    pull(under, under + QPoint(0, 60));
+    Kestrova::Test::settleEvents(20);
+    // The client row down to the side columns' captions, and 24 px more.
+    int captions = 0;
+    for (QDockWidget* dock : shownDocks()) {
+        const Qt::DockWidgetArea area = main()->dockWidgetArea(dock);
+        if (area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea)
+            continue;
+        int column = -separator;
+        for (QDockWidget* other : columnOf(dock))
+            column += captionHeight(other) + separator;
+        captions = std::max(captions, column);
+    }
+    const int top = cutDock()->height();
+    frame->widget()->resize(GetParam().width(), frame->widget()->height() - (client().height() - captions) - 24);
+    Kestrova::Test::settleEvents(50);
+    ASSERT_LT(cutDock()->height(), top) << "the lower window holds the top line below its height";
+    dropsBeside(checker, cutDock(), rightHalf(cutDock()), "sizes-held-lines-client-gives", "beside the cut pane");
+    captionsAndPlaces("beside the cut pane");
+}
+
 // A line at the top of two panes pulled high, so that each keeps the
 // line's height as chosen, then the picker dropped on the navigator's
 // caption: the group the two form asks for that height and its tab strip,

@@ -537,10 +537,12 @@ int lackBesideClient(QMainWindow* main, QDockWidget* own, unsigned align, int gr
 // (applyLines), as is the line itself where it too stands below its
 // choice, a line the dragged pane held alone there leaving its room, and
 // where the window cannot hold what its top area, client area and bottom
-// area are asked for, the dock area takes what they lack from the three in
-// equal shares, each down to its minimum (ShrinkShares): the line gives
-// down to its floor, the client area down to its least height or the side
-// columns' captions, the lines across down to their minimums.
+// area are asked for, the dock area takes what they lack from the client
+// area first, down to its least height or the side columns' captions (its
+// box counts it at its minimum, as it stretches), then from the line and
+// the lines across in equal shares, each down to its minimum
+// (ShrinkShares): the line down to its floor, the lines across down to
+// theirs.
 int heightBesideHeldLinesAcross(QMainWindow* main, QDockWidget* own, unsigned align, int lineTop, int ask, int now,
                                 int floor, int chosen)
 {
@@ -591,8 +593,8 @@ int heightBesideHeldLinesAcross(QMainWindow* main, QDockWidget* own, unsigned al
                 captions += slot.item.caption; // a group's strip with it
             least = std::max(least, captions);
         }
-    const std::array<int, 3> taken =
-        ShrinkShares<3>(overdraft, {std::max(0, asked - floor), std::max(0, central->height() - least), slackAcross});
+    const int fromClient = std::min(overdraft, std::max(0, central->height() - least));
+    const std::array<int, 2> taken = ShrinkShares<2>(overdraft - fromClient, {std::max(0, asked - floor), slackAcross});
     return std::min(ask, asked - taken[0]);
 }
 
@@ -1980,8 +1982,9 @@ int lineGivesOnLeaving(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea c
 // pane (own) is dropped there: the dock area takes it from the lines at the
 // top and bottom over the corners of that side in equal parts, each down to
 // its minimum (ShrinkShares), the line own leaves at the floors its panes
-// have at the widths they widen to. The column moves up by what the top
-// gives.
+// have at the widths they widen to; what they cannot give above their
+// floors the window takes from those, the highest line first
+// (ColumnLayout::LevelLines). The column moves up by what the top gives.
 int topLinesGiveToColumn(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea column, int lack)
 {
     if (lack <= 0 || (column != Qt::LeftDockWidgetArea && column != Qt::RightDockWidgetArea))
@@ -1996,13 +1999,48 @@ int topLinesGiveToColumn(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea
             ? widthsAfterLeaving(main, own)
             : std::map<const QDockWidget*, int>();
     std::map<std::pair<int, int>, LineModel> lines; // by side and top
-    for (const LinePlace& place : linePlacesOf(main))
-        if (place.standing != own && main->rect().intersects(place.standing->geometry()))
-            lines[lineOf(main, place)].add(place, widened);
+    // Each line's whole floor and caption, as the window levels them.
+    std::map<std::pair<int, int>, std::pair<int, int>> wholes;
+    for (const LinePlace& place : linePlacesOf(main)) {
+        if (place.standing == own || !main->rect().intersects(place.standing->geometry()))
+            continue;
+        lines[lineOf(main, place)].add(place, widened);
+        auto& [floor, caption] = wholes[lineOf(main, place)];
+        const auto wider = widened.find(place.standing);
+        const int width = wider != widened.end() ? wider->second : place.standing->width();
+        for (QDockWidget* tab : place.tabs)
+            if (const CDockablePane* pane = paneOf(tab)) {
+                floor = std::max(floor, itemAtWidth(*pane, width).floor + place.strip);
+                caption = std::max(caption, pane->GetCaptionHeight() + place.strip);
+            }
+    }
     std::array<int, 2> slack{};
-    for (const auto& [key, line] : lines)
+    int floors = 0, kept = -lack;
+    for (const auto& [key, line] : lines) {
         slack[key.first == int(Qt::TopDockWidgetArea) ? 0 : 1] += std::max(0, line.now - line.floor);
-    return ShrinkShares<2>(lack, slack)[0];
+        floors += line.floor;
+        kept += line.now;
+    }
+    if (kept >= floors)
+        return ShrinkShares<2>(lack, slack)[0];
+    // Where the lines cannot give it above their floors, the window levels
+    // them below those, the highest first (fitLinesToWindow).
+    std::vector<int> lineFloors, captions;
+    int wholeFloors = 0;
+    for (const auto& [key, line] : lines) {
+        lineFloors.push_back(std::max(line.floor, wholes[key].first));
+        captions.push_back(std::min(wholes[key].second, lineFloors.back()));
+        wholeFloors += lineFloors.back();
+    }
+    const std::vector<int> heights = ColumnLayout::LevelLines(lineFloors, captions, wholeFloors - kept);
+    int given = 0;
+    std::size_t i = 0;
+    for (const auto& [key, line] : lines) {
+        if (key.first == int(Qt::TopDockWidgetArea))
+            given += line.now - heights[i];
+        ++i;
+    }
+    return given;
 }
 
 // The height of the tab strip a pane that stands alone gets once a pane
