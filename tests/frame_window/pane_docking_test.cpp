@@ -3506,6 +3506,7 @@ TEST_P(DockedSizes, TabGroupsTakeThePlacesShownAndShowTheirNames)
         Dock dragged;
         Point at;
         bool byTab = false; // by its tab out of its group, else by its caption
+        bool whole = false; // by its group's caption, the group moved whole
     };
     struct Case {
         const char* what;
@@ -3661,6 +3662,25 @@ TEST_P(DockedSizes, TabGroupsTakeThePlacesShownAndShowTheirNames)
          {},
          {[&] { return build(); }, captionOf([&] { return cutDock(); })},
          [&](const QRect&, const std::string& when) { namesReadable(cutDock(), when); }},
+        // The tabs moved with a group give up the heights chosen for them,
+        // as the dragged one does: the checker's, chosen by its drop below
+        // the build pane, no longer sizes the group it joins.
+        {"a group moved whole onto a pane, a tab behind it sized by a drop",
+         "tabs-group-onto-pane",
+         {{[&] { return frame->GetCheckerPanel()->dockWidget(); }, lowerHalf([&] { return build(); })},
+          {[&] { return palette(); }, captionOf([&] { return frame->GetCheckerPanel()->dockWidget(); })}},
+         {[&] { return palette(); }, captionOf([&] { return navigator(); }), false, true},
+         [&](const QRect& shown, const std::string& when) {
+             ASSERT_TRUE(grouped(palette(), navigator()) && grouped(palette(), frame->GetCheckerPanel()->dockWidget()))
+                 << when << ": not one group";
+             const QRect place = groupPlace(palette());
+             for (const auto& [took, edge] :
+                  {std::pair{place.left(), shown.left()}, std::pair{place.top(), shown.top()},
+                   std::pair{place.right(), shown.right()}, std::pair{place.bottom(), shown.bottom()}})
+                 EXPECT_NEAR(took, edge, 6) << when << ": the group " << place.width() << " x " << place.height()
+                                            << " at " << place.x() << "," << place.y() << ", shown " << shown.width()
+                                            << " x " << shown.height() << " at " << shown.x() << "," << shown.y();
+         }},
     };
     // A case's fatal failure ends that case alone.
     const auto run = [&](const Case& c) {
@@ -3677,6 +3697,8 @@ TEST_P(DockedSizes, TabGroupsTakeThePlacesShownAndShowTheirNames)
                 widths[dock] = dock->width();
         if (c.step.byTab)
             dragTab(dragged, c.step.at(), shown);
+        else if (c.step.whole)
+            dragCaption(dragged, c.step.at(), [&] { shown = dropPlace(); });
         else
             drag(dragged, c.step.at(), [&] { shown = dropPlace(); });
         grab(name(c.grabbed));

@@ -2200,12 +2200,13 @@ std::optional<QRect> tabDropPlace(QMainWindow* main, const CDockablePane& droppe
     for (const auto& tab : movingTabs(own))
         joined.tabs.push_back(tab);
     joined.front = own;
-    // The drop clears the height chosen for the dropped pane (DockAt): the
-    // group keeps the choices of the tabs it had.
+    // The drop clears the heights chosen for the dropped pane and the tabs
+    // moved with it (DockAt, the group carried): the group keeps the
+    // choices of the tabs it had.
     for (ColumnSlot& slot : after.entries)
         slot.item = slotItem(slot, [&](const CDockablePane& tab) {
             ColumnItem item = itemAtWidth(tab, width);
-            if (&tab == &dropped)
+            if (movesWith(tab.dockWidget(), own))
                 item.chosen = 0;
             return item;
         });
