@@ -454,6 +454,22 @@ struct LineModel {
     }
 };
 
+// The height each line of places stands at and its floor at the width it
+// stands at, by top, a group's strip with them.
+std::pair<std::map<int, int>, std::map<int, int>> standingLines(const std::vector<LinePlace>& places)
+{
+    std::map<int, int> heights, floors;
+    for (const LinePlace& line : places) {
+        int& height = heights[line.standing->y()];
+        height = std::max(height, line.standing->height() + line.strip);
+        int& floor = floors[line.standing->y()];
+        for (QDockWidget* tab : line.tabs)
+            if (const CDockablePane* pane = paneOf(tab))
+                floor = std::max(floor, itemAtWidth(*pane, line.standing->width()).floor + line.strip);
+    }
+    return {heights, floors};
+}
+
 // The lines of both sides as ColumnLayout::ShareLines takes them, after the
 // items already in asks and floors: each asked for its choice or the height
 // it stands at, with its floor, the height it stands at added to room. A
@@ -1233,15 +1249,7 @@ std::optional<std::pair<int, int>> sharedAcross(QMainWindow* main, QDockWidget* 
     if (alone || places.empty() || !heights.count(aimedTop))
         return std::nullopt;
     const std::map<std::pair<int, int>, int> choices = lineChoices(main, places);
-    std::map<int, int> acrossHeights, acrossFloors; // by top, strips with them
-    for (const LinePlace& line : places) {
-        int& height = acrossHeights[line.standing->y()];
-        height = std::max(height, line.standing->height() + line.strip);
-        int& floor = acrossFloors[line.standing->y()];
-        for (QDockWidget* tab : line.tabs)
-            if (const CDockablePane* pane = paneOf(tab))
-                floor = std::max(floor, itemAtWidth(*pane, line.standing->width()).floor + line.strip);
-    }
+    auto [acrossHeights, acrossFloors] = standingLines(places);
     std::vector<int> asks, lineFloors;
     int room = freed, lacking = std::accumulate(lacks.begin(), lacks.end(), 0), acrossLack = 0;
     for (const auto& [top, height] : heights) {
@@ -1767,15 +1775,7 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                     main->rect().intersects(line.standing->geometry()))
                     places.push_back(std::move(line));
             const std::map<std::pair<int, int>, int> choices = lineChoices(main, places);
-            std::map<int, int> heights, floors; // by top, strips with them
-            for (const LinePlace& line : places) {
-                int& height = heights[line.standing->y()];
-                height = std::max(height, line.standing->height() + line.strip);
-                int& floor = floors[line.standing->y()];
-                for (QDockWidget* tab : line.tabs)
-                    if (const CDockablePane* pane = paneOf(tab))
-                        floor = std::max(floor, itemAtWidth(*pane, line.standing->width()).floor + line.strip);
-            }
+            auto [heights, floors] = standingLines(places);
             const int mineNow = heights.count(aimedStanding->y()) ? heights[aimedStanding->y()] : 0;
             std::vector<int> tops, lacks, toFloor;
             int mine = 0;
