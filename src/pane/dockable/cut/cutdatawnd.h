@@ -145,8 +145,9 @@ public:
     // ---- frame ----
     void UpdateLayout();
     // The least height that shows the window's bars and combos and one
-    // whole row of its list (the bars alone while the list is empty).
-    int NeededHeight() const;
+    // whole row of its list (the bars alone while the list is empty), the
+    // window width wide (0: as wide as it was last laid out).
+    int NeededHeight(int width = 0) const;
     // The height that shows every row of the list (NeededHeight while it
     // has one line or none) with the window width wide, its list's row
     // taking it across: a list hidden for lack of room keeps a stale width.
@@ -231,6 +232,11 @@ private:
     // sizes, the list's view for a list layout, and the toolbar row's
     // combos kept at their own height.
     void BuildRows(CutBarsArrangement arrangement, QSize upper, QSize lower);
+    // The bars' and combos' rows of an arrangement added to layout.
+    void AddBarRows(RowLayout& layout, CutBarsArrangement arrangement, QSize upper, QSize lower);
+    // The height the bars' rows take with the window width wide, whatever
+    // width it was last laid out at (0: the rows it has now).
+    int FixedHeightAt(int width) const;
     void ApplyListLayout(int listLayout);
     void KeepToolbarRowCombosHeight();
     // The height of one whole row of the list with its frames (0 while it

@@ -135,16 +135,35 @@ int sidewaysBar(const CListCtrl& list, const QAbstractItemView& view, int width,
 }
 } // namespace
 
-int CutDataWnd::NeededHeight() const
+int CutDataWnd::FixedHeightAt(int width) const
 {
+    if (width <= 0 || width == lastClient_.Width() || !upperBar_.toolBar() || !lowerBar_.toolBar())
+        return layout_.FixedHeight();
+    // The bars' rows of the arrangement at that width, only measured: the
+    // window may not be laid out there (hidden for lack of room, or
+    // measured at another width with no height), so the rows it was last
+    // laid out with are the ones of another width.
+    const QSize upper = upperBar_.toolBar()->sizeHint();
+    const QSize lower = lowerBar_.toolBar()->sizeHint();
+    const CutBarsArrangement arrangement =
+        CutListArrangement(model_ && model_->takeGroups.size() > 2, roomForBothCombos, takeComboWidth, width,
+                           upper.width(), lower.width());
+    RowLayout rows(nullptr);
+    const_cast<CutDataWnd*>(this)->AddBarRows(rows, arrangement, upper, lower);
+    return rows.FixedHeight();
+}
+
+int CutDataWnd::NeededHeight(int width) const
+{
+    const int fixed = FixedHeightAt(width);
     const QAbstractItemView* view = list().view();
     if (!view || list().GetItemCount() == 0)
-        return layout_.FixedHeight();
+        return fixed;
     const QSize tile = list().GetTileSize();
     const int row = list().GetView() == LV_VIEW_TILE && tile.height() > 0 ? tile.height() : view->sizeHintForRow(0);
     // The list takes the window's whole width.
-    return layout_.FixedHeight() + std::max(0, row) + listFrames(list(), *view) +
-           sidewaysBar(list(), *view, lastClient_.Width(), 1);
+    return fixed + std::max(0, row) + listFrames(list(), *view) +
+           sidewaysBar(list(), *view, width > 0 ? width : lastClient_.Width(), 1);
 }
 
 int CutDataWnd::FullHeight(int width) const
@@ -152,7 +171,7 @@ int CutDataWnd::FullHeight(int width) const
     const QAbstractItemView* view = list().view();
     const int count = list().GetItemCount();
     if (!view || count <= 1)
-        return NeededHeight();
+        return NeededHeight(width);
     const QSize tile = list().GetTileSize();
     int lines = count, row = view->sizeHintForRow(0);
     if (list().GetView() == LV_VIEW_TILE && tile.height() > 0) {
@@ -162,18 +181,25 @@ int CutDataWnd::FullHeight(int width) const
         const int perLine = std::max(1, across / std::max(tile.width(), 1));
         lines = (count + perLine - 1) / perLine;
     }
-    return layout_.FixedHeight() + lines * std::max(0, row) + listFrames(list(), *view) +
+    return FixedHeightAt(width) + lines * std::max(0, row) + listFrames(list(), *view) +
            sidewaysBar(list(), *view, width, lines);
 }
 
 void CutDataWnd::BuildRows(CutBarsArrangement arrangement, QSize upper, QSize lower)
 {
-    const int comboHeight = combo().widget()->sizeHint().height();
     combo().ShowWindow(true);
     lowerBar_.ShowWindow(true);
     list().ShowWindow(true);
     layout_.Clear();
     takeCombo_.ShowWindow(arrangement >= BarsApartCombosInOneRow);
+    AddBarRows(layout_, arrangement, upper, lower);
+    // The list shows a whole row or gives way.
+    layout_.AddRow(fillRow(&list(), lastListLeast_ > 0 ? lastListLeast_ : 0));
+}
+
+void CutDataWnd::AddBarRows(RowLayout& layout, CutBarsArrangement arrangement, QSize upper, QSize lower)
+{
+    const int comboHeight = combo().widget()->sizeHint().height();
     const LayoutRow upperAtTop = singleRow(&upperBar_, LayoutRow::Top, upper.height());
     const LayoutRow lowerAtBottom = singleRow(&lowerBar_, LayoutRow::Bottom, lower.height());
     const LayoutRow barsRow =
@@ -186,39 +212,37 @@ void CutDataWnd::BuildRows(CutBarsArrangement arrangement, QSize upper, QSize lo
         severalRow({&takeCombo_, &combo()}, LayoutRow::FixedThenRest, comboHeight, {takeComboWidth});
     switch (arrangement) {
     case BarsApart:
-        layout_.AddRow(upperAtTop);
-        layout_.AddRow(lowerAtBottom);
-        layout_.AddRow(folderRow);
+        layout.AddRow(upperAtTop);
+        layout.AddRow(lowerAtBottom);
+        layout.AddRow(folderRow);
         break;
     case BarsInOneRow:
-        layout_.AddRow(barsRow);
-        layout_.AddRow(folderRow);
+        layout.AddRow(barsRow);
+        layout.AddRow(folderRow);
         break;
     case AllInOneRow:
-        layout_.AddRow(severalRow({&upperBar_, &lowerBar_, &combo()}, LayoutRow::FixedFromLeft, besideBars,
-                                  {upper.width(), lower.width()}));
+        layout.AddRow(severalRow({&upperBar_, &lowerBar_, &combo()}, LayoutRow::FixedFromLeft, besideBars,
+                                 {upper.width(), lower.width()}));
         break;
     case BarsApartCombosInOneRow:
-        layout_.AddRow(upperAtTop);
-        layout_.AddRow(lowerAtBottom);
-        layout_.AddRow(combosRow);
+        layout.AddRow(upperAtTop);
+        layout.AddRow(lowerAtBottom);
+        layout.AddRow(combosRow);
         break;
     case BarsRowAndCombosRow:
-        layout_.AddRow(barsRow);
-        layout_.AddRow(combosRow);
+        layout.AddRow(barsRow);
+        layout.AddRow(combosRow);
         break;
     case TakeBesideTheBars:
-        layout_.AddRow(severalRow({&upperBar_, &lowerBar_, &takeCombo_}, LayoutRow::FixedFromLeft, besideBars,
-                                  {upper.width(), lower.width()}));
-        layout_.AddRow(folderRow);
+        layout.AddRow(severalRow({&upperBar_, &lowerBar_, &takeCombo_}, LayoutRow::FixedFromLeft, besideBars,
+                                 {upper.width(), lower.width()}));
+        layout.AddRow(folderRow);
         break;
     case AllWithTakeInOneRow:
-        layout_.AddRow(severalRow({&upperBar_, &lowerBar_, &takeCombo_, &combo()}, LayoutRow::FixedFromLeft, besideBars,
-                                  {upper.width(), lower.width(), takeComboWidth}));
+        layout.AddRow(severalRow({&upperBar_, &lowerBar_, &takeCombo_, &combo()}, LayoutRow::FixedFromLeft, besideBars,
+                                 {upper.width(), lower.width(), takeComboWidth}));
         break;
     }
-    // The list shows a whole row or gives way.
-    layout_.AddRow(fillRow(&list(), lastListLeast_ > 0 ? lastListLeast_ : 0));
 }
 
 void CutDataWnd::ApplyListLayout(int listLayout)

@@ -113,13 +113,18 @@ int CutPanel::GetLeastHeight() const
 {
     if (!tabWnd_ || tabWnd_->GetSafeHwnd() == nullHwnd)
         return 0;
-    return StripHeight() + tabWnd_->d().view.listWindow().NeededHeight();
+    return StripHeight() + tabWnd_->d().view.listWindow().NeededHeight(ListWidth());
 }
 
 int CutPanel::GetNeededHeight() const
 {
     if (!tabWnd_ || tabWnd_->GetSafeHwnd() == nullHwnd)
         return 0;
+    return StripHeight() + tabWnd_->d().view.listWindow().FullHeight(ListWidth());
+}
+
+int CutPanel::ListWidth() const
+{
     // The list window as wide as the pane's content less the tab window's
     // frames (the rows inside take their whole width): the windows inside
     // keep the width they last had while hidden for lack of room.
@@ -127,8 +132,7 @@ int CutPanel::GetNeededHeight() const
     tabWnd_->GetWndArea(area);
     const int frames = tabWnd_->widget()->width() - area.Width();
     const QWidget* client = clientWidget();
-    const int width = (client ? client->width() : tabWnd_->widget()->width()) - frames;
-    return StripHeight() + tabWnd_->d().view.listWindow().FullHeight(width);
+    return (client ? client->width() : tabWnd_->widget()->width()) - frames;
 }
 
 bool CutPanel::TakesExtraHeight() const

@@ -107,6 +107,8 @@ protected:
 
 private:
     int StripHeight() const;
+    // The width the list window takes in the pane as wide as it is now.
+    int ListWidth() const;
     std::unique_ptr<CutTabWnd> tabWnd_;
 };
 
