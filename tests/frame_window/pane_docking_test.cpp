@@ -1673,6 +1673,41 @@ TEST_P(DockedSizes, APaneMovedAlongALineHeldWithTheLineAcrossTakesThePlaceShown)
     dropsBeside(navigator(), cutDock(), leftHalf(cutDock()), "sizes-held-across-along", "moved left of the cut pane");
 }
 
+// Three lines at the top (the cut and build panes, the picker and the
+// checker, the palette alone next to the client area) and the navigator's
+// at the bottom, no side column left: the cut pane's line and the bottom
+// one pulled high, then the window made lower, holds both below the heights
+// chosen for them. The palette dropped beside the checker frees its line's
+// room, which serves the top line's choice but not the bottom one's too: the
+// dock area shares it among the lines of both sides, and the drop takes the
+// place shown.
+TEST_P(DockedSizes, APaneLeavingItsLineBesideLinesHeldWithTheLineAcrossTakesThePlaceShown)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    const auto atTop = [&] { return QPoint(client().center().x(), client().top() + 4); };
+    QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
+    drag(cutDock(), atTop());
+    drag(build(), rightHalf(cutDock()));
+    drag(picker(), atTop());
+    drag(checker, rightHalf(picker()));
+    drag(palette(), atTop());
+    drag(navigator(), QPoint(client().center().x(), client().bottom() - 4));
+    ASSERT_EQ(build()->y(), cutDock()->y());
+    ASSERT_EQ(checker->y(), picker()->y());
+    ASSERT_GT(picker()->y(), cutDock()->y());
+    ASSERT_GT(palette()->y(), picker()->y()) << "the palette's line next to the client area";
+    ASSERT_EQ(main()->dockWidgetArea(navigator()), Qt::BottomDockWidgetArea);
+    const int x = client().center().x();
+    pull(QPoint(x, cutDock()->geometry().bottom() + 3), QPoint(x, cutDock()->geometry().bottom() + 150));
+    Kestrova::Test::settleEvents(20);
+    const int top = cutDock()->height();
+    const QPoint from(x, client().bottom() + 3);
+    const int bottom = pullThenLower(from, QPoint(x, client().top() + 10), 4, {navigator()})[0];
+    ASSERT_LT(cutDock()->height(), top) << "the lower window holds the top line below its height";
+    ASSERT_LT(navigator()->height(), bottom) << "and the bottom one";
+    dropsBeside(palette(), checker, rightHalf(checker), "sizes-held-lines-both-sides", "dropped beside the checker");
+}
+
 // A line at the top pulled high over a line at the bottom that its panes'
 // floors hold (the build pane's bar wraps more beside the palette), then the
 // window made lower: the top line stands below its height. The palette

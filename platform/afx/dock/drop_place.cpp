@@ -1215,6 +1215,94 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
         place.site >= 0 && std::size_t(place.site) < panes.size() ? panes[std::size_t(place.site)] : nullptr, place);
 }
 
+namespace {
+// Where the dragged pane (own) held its line alone, the line goes and the
+// dock area is asked for every line's choice again. Where the lines across
+// too stand below the heights chosen for them, and the room the drop beside
+// a line's pane frees (freed) cannot serve every choice of both sides, the
+// dock area shares it among the lines of both
+// sides as it shrinks its boxes (ColumnLayout::ShareLines): the lines of
+// this side, by top at the heights they stand at (heights; lacks: what
+// those at tops lack of their choices, floors), are asked for their
+// choices, the one aimed at (at aimedTop) for its own (lacks) or the height
+// the place grew it to (grownTo), the others for what they stand at. Gives
+// what the lines nearer the window's edge grow by and the line aimed at's
+// height; none where the lines across lack nothing (the held lines of this
+// side share the room then) or where that line stands alone at its side
+// (heightBesideHeldLinesAcross shares it then). None either where no line
+// goes: the lines stand as the dock area's last share left them, and that
+// share holds (a pane moved along its line leaves the line its choice, not
+// the height it stands at).
+std::optional<std::pair<int, int>> sharedAcross(QMainWindow* main, QDockWidget* own, unsigned side, int aimedTop,
+                                                const std::map<int, int>& heights, const std::vector<int>& tops,
+                                                const std::vector<int>& lacks, const std::map<int, int>& floors,
+                                                int aimedFloor, int grownTo, int freed)
+{
+    if (!holdsLineAlone(main, own))
+        return std::nullopt;
+    const bool bottom = side & CBRS_ALIGN_BOTTOM;
+    const Qt::DockWidgetArea area = areaOf(side);
+    const Qt::DockWidgetArea across = bottom ? Qt::TopDockWidgetArea : Qt::BottomDockWidgetArea;
+    std::vector<LinePlace> places;
+    bool alone = true;
+    for (LinePlace& line : linePlacesOf(main)) {
+        if (!main->rect().intersects(line.standing->geometry()))
+            continue;
+        const Qt::DockWidgetArea at = main->dockWidgetArea(line.standing);
+        alone = alone && !(at == area && line.standing->y() != aimedTop);
+        if (at == across && std::find(line.tabs.begin(), line.tabs.end(), own) == line.tabs.end())
+            places.push_back(std::move(line));
+    }
+    if (alone || places.empty() || !heights.count(aimedTop))
+        return std::nullopt;
+    const std::map<std::pair<int, int>, int> choices = lineChoices(main, places);
+    std::map<int, int> acrossHeights, acrossFloors; // by top, strips with them
+    for (const LinePlace& line : places) {
+        int& height = acrossHeights[line.standing->y()];
+        height = std::max(height, line.standing->height() + line.strip);
+        int& floor = acrossFloors[line.standing->y()];
+        for (QDockWidget* tab : line.tabs)
+            if (const CDockablePane* pane = paneOf(tab))
+                floor = std::max(floor, itemAtWidth(*pane, line.standing->width()).floor + line.strip);
+    }
+    std::vector<int> asks, lineFloors;
+    int room = freed, lacking = std::accumulate(lacks.begin(), lacks.end(), 0), acrossLack = 0;
+    for (const auto& [top, height] : heights) {
+        const auto held = std::find(tops.begin(), tops.end(), top);
+        int ask = held == tops.end() ? height : height + lacks[std::size_t(held - tops.begin())];
+        if (top == aimedTop)
+            ask = std::max(ask, grownTo);
+        asks.push_back(ask);
+        lineFloors.push_back(std::min(ask, top == aimedTop ? aimedFloor : floors.at(top)));
+        room += height;
+    }
+    const std::size_t split = asks.size();
+    for (const auto& [top, height] : acrossHeights) {
+        const auto choice = choices.find(std::make_pair(int(across), top));
+        const int lack =
+            std::max(0, std::max(choice == choices.end() ? 0 : choice->second, acrossFloors[top]) - height);
+        acrossLack += lack;
+        asks.push_back(height + lack);
+        lineFloors.push_back(std::min(asks.back(), acrossFloors[top]));
+        room += height;
+    }
+    if (acrossLack <= 0 || lacking + acrossLack <= freed ||
+        std::accumulate(lineFloors.begin(), lineFloors.end(), 0) > room)
+        return std::nullopt;
+    const std::vector<int> shares = ColumnLayout::ShareLines(asks, lineFloors, split, !bottom, room);
+    int nearer = 0, grown = 0;
+    std::size_t i = 0;
+    for (const auto& [top, height] : heights) {
+        if (top == aimedTop)
+            grown = shares[i];
+        else if (bottom ? top > aimedTop : top < aimedTop)
+            nearer += shares[i] - height;
+        ++i;
+    }
+    return std::make_pair(nearer, grown);
+}
+} // namespace
+
 DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
 {
     QMainWindow* main = mainOf(this);
@@ -1747,12 +1835,20 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                     else if (bottom ? tops[i] > aimedStanding->y() : tops[i] < aimedStanding->y())
                         nearer += gains[i];
                 }
-                place.indicator.translate(0, (bottom ? -1 : 1) * nearer);
                 // Grown to its whole choice before, the line aimed at stands
                 // at its part now.
                 int grown = mineNow + gained;
                 if (mine == 0 || beyond > 0)
                     grown = std::max(grown, place.indicator.height());
+                // With lines across held below their choices too, the dock
+                // area shares the room a line going frees among the lines
+                // of both sides.
+                if (const auto across = sharedAcross(main, own, site.side, aimedStanding->y(), heights, tops, lacks,
+                                                     floors, place.lineFloor, place.indicator.height(), freed)) {
+                    nearer = across->first;
+                    grown = across->second;
+                }
+                place.indicator.translate(0, (bottom ? -1 : 1) * nearer);
                 if (grown != place.indicator.height()) {
                     if (bottom)
                         place.indicator.setTop(place.indicator.bottom() + 1 - grown);
