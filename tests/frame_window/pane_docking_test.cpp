@@ -2065,7 +2065,8 @@ TEST_P(DockedSizes, APaneLeavingALineBesideAGroupHeldByATabBehindTakesThePlaceSh
 // right, frees its caption's room there: the cut pane's line takes it back
 // as the dock area lays the lines out again, and moves the palette's line
 // away from the edge as the place shows. So does the palette's own line,
-// which it held alone, as the palette leaves it for a new column.
+// which it held alone, as the palette leaves it for a new column, a place
+// above the right column or a tab of the navigator there.
 TEST_P(DockedSizes, APaneLeavingASideColumnLetsTheHeldLinesTakeTheRoomItFrees)
 {
     const auto client = [&] { return main()->centralWidget()->geometry(); };
@@ -2100,6 +2101,38 @@ TEST_P(DockedSizes, APaneLeavingASideColumnLetsTheHeldLinesTakeTheRoomItFrees)
         // The palette's line goes, and the cut pane's takes its room.
         {"the palette's line for a new column", "sizes-held-line-left-alone",
          [&] { newColumn(palette(), "sizes-held-line-left-alone", "the palette's line for a new column"); }},
+        // So it does where the palette joins the right column, which stands
+        // at its captions (above its top pane, or a tab of a pane): that
+        // column gets only what the cut pane's line leaves of the room.
+        {"the palette's line for a place above the right column", "sizes-held-line-alone-above",
+         [&] {
+             QDockWidget* first = columnOf(navigator()).front();
+             const QRect aimed = first->geometry();
+             QRect shown;
+             drag(palette(), QPoint(aimed.center().x(), aimed.top() + 1), [&] { shown = dropPlace(); });
+             grab(name("sizes-held-line-alone-above"));
+             ASSERT_FALSE(shown.isEmpty()) << "no drop place";
+             ASSERT_EQ(main()->dockWidgetArea(palette()), Qt::RightDockWidgetArea);
+             ASSERT_TRUE(main()->tabifiedDockWidgets(palette()).isEmpty()) << "a tab";
+             ASSERT_LT(palette()->y(), first->y()) << "not above " << first->windowTitle().toStdString();
+             tookPlace(palette(), shown, "the palette's line for a place above the right column");
+         }},
+        {"the palette's line for a tab of the navigator", "sizes-held-line-alone-tab",
+         [&] {
+             const QRect aimed = navigator()->geometry();
+             QRect shown;
+             drag(palette(), QPoint(aimed.center().x(), aimed.top() + captionHeight(navigator()) / 2),
+                  [&] { shown = dropPlace(); });
+             grab(name("sizes-held-line-alone-tab"));
+             ASSERT_FALSE(shown.isEmpty()) << "no drop place";
+             ASSERT_TRUE(main()->tabifiedDockWidgets(palette()).contains(navigator())) << "no group";
+             QRect group = palette()->geometry();
+             for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+                 for (int i = 0; bar->isVisible() && i < bar->count(); ++i)
+                     if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == palette())
+                         group = group.united(bar->geometry());
+             tookPlace(group, shown, "the palette's line for a tab of the navigator");
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -2195,14 +2195,17 @@ ColumnItem movedItemAtWidth(QMainWindow* main, const CDockablePane& dropped, int
 // lines at the top and bottom held below the heights asked for them take
 // back of the client row once the column aimed at stands at captions (its
 // items' captions and the separators between them): the column own leaves
-// no longer needs its caption (heldLinesTakeBack). The column aimed at
-// moves down by the top's part and loses both from its room.
+// no longer needs its caption, and a line at the top or bottom own held
+// alone gives the row its room as it goes (heldLinesTakeBack), which
+// columnAfterLeaving gave the column whole. The column aimed at moves down
+// by the top's part and loses both from its room.
 void heldLinesTakeBackBeside(QMainWindow* main, QDockWidget* own, int captions, SideColumn& column)
 {
     const Qt::DockWidgetArea leaves = own->isFloating() ? Qt::NoDockWidgetArea : main->dockWidgetArea(own);
-    if (leaves == Qt::TopDockWidgetArea || leaves == Qt::BottomDockWidgetArea)
+    const bool leavesLine = leaves == Qt::TopDockWidgetArea || leaves == Qt::BottomDockWidgetArea;
+    if (leavesLine && !holdsLineAlone(main, own))
         return;
-    const auto [top, bottom] = heldLinesTakeBack(main, own, captions);
+    const auto [top, bottom] = heldLinesTakeBack(main, own, captions, leavesLine ? heldLineFrees(main, own) : 0);
     column.top += top;
     column.room -= top + bottom;
 }
