@@ -4399,6 +4399,22 @@ void DockedSizes::dropsWhereOtherColumnsDecide(std::size_t slice)
                Kestrova::Test::settleEvents(40);
            }},
           {[&] { return palette(); }, topBand}}},
+        // A top line of the navigator and the palette, its separator pulled:
+        // both chose the line's height. The picker dropped on the navigator
+        // makes a group whose choice, its strip on top, is above the line,
+        // which the palette's choice holds. The palette leaving for a new
+        // column leaves the group the height the line stands at, as shown.
+        {"a new right line from a top line beside a group held by the pane's choice",
+         "drops-right-line-from-top-beside-group",
+         {{[&] { return navigator(); }, topBand},
+          {[&] { return palette(); }, rightHalf([&] { return navigator(); }), false, false,
+           [&] {
+               const QPoint under(client().center().x(), client().top() - 3);
+               pull(under, QPoint(under.x(), client().top() + client().height() / 3));
+               Kestrova::Test::settleEvents(20);
+           }},
+          {[&] { return picker(); }, captionOf([&] { return navigator(); }), true},
+          {[&] { return palette(); }, rightBand}}},
     };
     for (std::size_t index = slice; index < std::size(cases); index += dropSlices) {
         const Case& c = cases[index];
