@@ -1215,6 +1215,89 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
         place.site >= 0 && std::size_t(place.site) < panes.size() ? panes[std::size_t(place.site)] : nullptr, place);
 }
 
+namespace {
+// Where the lines across too stand below the heights chosen for them, and
+// the room a drop beside a line's pane frees (freed: a line the dragged
+// pane held alone goes, or the client row keeps fewer captions once it has
+// left a side column) cannot serve every choice of both sides, the dock
+// area shares it among the lines of both sides as it shrinks its boxes
+// (ColumnLayout::ShareLines): the lines of this side, by top at the heights
+// they stand at (heights; lacks: what those at tops lack of their choices,
+// floors), are asked for their choices, the one aimed at (at aimedTop) for
+// its own (lacks) or the height the place grew it to (grownTo), the others
+// for what they stand at. Gives what the lines nearer the window's edge
+// grow by and the line aimed at's height; none where the drop frees
+// nothing (the lines keep the shares the dock area gave them: asked again
+// for the same room, it gives them the same), where the lines across lack
+// nothing (the held lines of this side share the room then), where the
+// pane leaves a line across that stays (the drop changes more than these
+// lines), or where the line aimed at stands alone at its side
+// (heightBesideHeldLinesAcross shares it then).
+std::optional<std::pair<int, int>> sharedAcross(QMainWindow* main, QDockWidget* own, unsigned side, int aimedTop,
+                                                const std::map<int, int>& heights, const std::vector<int>& tops,
+                                                const std::vector<int>& lacks, const std::map<int, int>& floors,
+                                                int aimedFloor, int grownTo, int freed)
+{
+    const bool bottom = side & CBRS_ALIGN_BOTTOM;
+    const Qt::DockWidgetArea area = areaOf(side);
+    const Qt::DockWidgetArea across = bottom ? Qt::TopDockWidgetArea : Qt::BottomDockWidgetArea;
+    if (freed <= 0)
+        return std::nullopt;
+    std::vector<LinePlace> places;
+    bool alone = true;
+    for (LinePlace& line : linePlacesOf(main)) {
+        if (!main->rect().intersects(line.standing->geometry()))
+            continue;
+        const Qt::DockWidgetArea at = main->dockWidgetArea(line.standing);
+        alone = alone && !(at == area && line.standing->y() != aimedTop);
+        const bool holdsOwn = std::find(line.tabs.begin(), line.tabs.end(), own) != line.tabs.end();
+        if (at == across && holdsOwn && !holdsLineAlone(main, own))
+            return std::nullopt;
+        if (at == across && !holdsOwn)
+            places.push_back(std::move(line));
+    }
+    if (alone || places.empty() || !heights.count(aimedTop))
+        return std::nullopt;
+    const std::map<std::pair<int, int>, int> choices = lineChoices(main, places);
+    auto [acrossHeights, acrossFloors] = standingLines(places);
+    std::vector<int> asks, lineFloors;
+    int room = freed, lacking = std::accumulate(lacks.begin(), lacks.end(), 0), acrossLack = 0;
+    for (const auto& [top, height] : heights) {
+        const auto held = std::find(tops.begin(), tops.end(), top);
+        int ask = held == tops.end() ? height : height + lacks[std::size_t(held - tops.begin())];
+        if (top == aimedTop)
+            ask = std::max(ask, grownTo);
+        asks.push_back(ask);
+        lineFloors.push_back(std::min(ask, top == aimedTop ? aimedFloor : floors.at(top)));
+        room += height;
+    }
+    const std::size_t split = asks.size();
+    for (const auto& [top, height] : acrossHeights) {
+        const auto choice = choices.find(std::make_pair(int(across), top));
+        const int lack =
+            std::max(0, std::max(choice == choices.end() ? 0 : choice->second, acrossFloors[top]) - height);
+        acrossLack += lack;
+        asks.push_back(height + lack);
+        lineFloors.push_back(std::min(asks.back(), acrossFloors[top]));
+        room += height;
+    }
+    if (acrossLack <= 0 || lacking + acrossLack <= freed ||
+        std::accumulate(lineFloors.begin(), lineFloors.end(), 0) > room)
+        return std::nullopt;
+    const std::vector<int> shares = ColumnLayout::ShareLines(asks, lineFloors, split, !bottom, room);
+    int nearer = 0, grown = 0;
+    std::size_t i = 0;
+    for (const auto& [top, height] : heights) {
+        if (top == aimedTop)
+            grown = shares[i];
+        else if (bottom ? top > aimedTop : top < aimedTop)
+            nearer += shares[i] - height;
+        ++i;
+    }
+    return std::make_pair(nearer, grown);
+}
+} // namespace
+
 DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
 {
     QMainWindow* main = mainOf(this);
@@ -1747,12 +1830,20 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                     else if (bottom ? tops[i] > aimedStanding->y() : tops[i] < aimedStanding->y())
                         nearer += gains[i];
                 }
-                place.indicator.translate(0, (bottom ? -1 : 1) * nearer);
                 // Grown to its whole choice before, the line aimed at stands
                 // at its part now.
                 int grown = mineNow + gained;
                 if (mine == 0 || beyond > 0)
                     grown = std::max(grown, place.indicator.height());
+                // With lines across held below their choices too, the dock
+                // area shares the room the drop frees among the lines of
+                // both sides.
+                if (const auto across = sharedAcross(main, own, site.side, aimedStanding->y(), heights, tops, lacks,
+                                                     floors, place.lineFloor, place.indicator.height(), freed)) {
+                    nearer = across->first;
+                    grown = across->second;
+                }
+                place.indicator.translate(0, (bottom ? -1 : 1) * nearer);
                 if (grown != place.indicator.height()) {
                     if (bottom)
                         place.indicator.setTop(place.indicator.bottom() + 1 - grown);
