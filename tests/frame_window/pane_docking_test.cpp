@@ -2066,7 +2066,11 @@ TEST_P(DockedSizes, APaneLeavingALineBesideAGroupHeldByATabBehindTakesThePlaceSh
 // as the dock area lays the lines out again, and moves the palette's line
 // away from the edge as the place shows. So does the palette's own line,
 // which it held alone, as the palette leaves it for a new column, a place
-// above the right column or a tab of the navigator there.
+// above the right column or a tab of the navigator there. With a line at
+// the top pulled high too, and the window made lower still, the top line
+// stands below its height as well: the dock area shares the room the
+// navigator frees between the two sides, and the place shows the cut
+// pane's line taking its side's part of it, not all of it.
 TEST_P(DockedSizes, APaneLeavingASideColumnLetsTheHeldLinesTakeTheRoomItFrees)
 {
     const auto client = [&] { return main()->centralWidget()->geometry(); };
@@ -2083,17 +2087,20 @@ TEST_P(DockedSizes, APaneLeavingASideColumnLetsTheHeldLinesTakeTheRoomItFrees)
         }
         tookPlace(dragged, shown, when);
     };
+    const auto besidePalette = [&](const char* grabbed, const char* when) {
+        const QRect aimed = palette()->geometry();
+        dropsBeside(navigator(), palette(), QPoint(aimed.right() - aimed.width() / 4, aimed.center().y()), grabbed,
+                    when);
+    };
     struct Case {
         const char* what;
         const char* grabbed;
         std::function<void()> drop;
+        bool topLine = false; // the checker a line at the top, pulled high
+        int lower = 30;       // what the lines lack once the window is lowered
     } cases[] = {
         {"beside the palette", "sizes-held-line-column-freed",
-         [&] {
-             const QRect aimed = palette()->geometry();
-             dropsBeside(navigator(), palette(), QPoint(aimed.right() - aimed.width() / 4, aimed.center().y()),
-                         "sizes-held-line-column-freed", "beside the palette");
-         }},
+         [&] { besidePalette("sizes-held-line-column-freed", "beside the palette"); }},
         // Alone in a new column, the navigator needs no more of the client
         // row than its caption.
         {"a new column at the right", "sizes-held-line-new-column",
@@ -2133,12 +2140,24 @@ TEST_P(DockedSizes, APaneLeavingASideColumnLetsTheHeldLinesTakeTheRoomItFrees)
                          group = group.united(bar->geometry());
              tookPlace(group, shown, "the palette's line for a tab of the navigator");
          }},
+        {"beside the palette, a top line held too", "sizes-held-lines-both-sides-column-freed",
+         [&] { besidePalette("sizes-held-lines-both-sides-column-freed", "beside the palette, a top line held"); },
+         true, 80},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         firstStart();
         if (HasFatalFailure())
             return;
+        QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
+        if (c.topLine) {
+            drag(checker, QPoint(client().center().x(), client().top() + 4));
+            ASSERT_EQ(main()->dockWidgetArea(checker), Qt::TopDockWidgetArea);
+            pull(QPoint(client().center().x(), client().top() - 3),
+                 QPoint(client().center().x(), client().top() + client().height() * 2 / 3));
+            Kestrova::Test::settleEvents(20);
+        }
+        const int topChosen = c.topLine ? checker->height() : 0;
         drag(palette(), QPoint(client().center().x(), client().bottom() - 4));
         drag(cutDock(), QPoint(client().center().x(), client().bottom() - 4));
         ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::BottomDockWidgetArea);
@@ -2156,9 +2175,12 @@ TEST_P(DockedSizes, APaneLeavingASideColumnLetsTheHeldLinesTakeTheRoomItFrees)
             if (main()->dockWidgetArea(dock) == Qt::RightDockWidgetArea && main()->rect().intersects(dock->geometry()))
                 captions += captionHeight(dock) + main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent);
         const int tall = cutDock()->height();
-        frame->widget()->resize(GetParam().width(), GetParam().height() - (client().height() - captions) - 30);
+        frame->widget()->resize(GetParam().width(), GetParam().height() - (client().height() - captions) - c.lower);
         Kestrova::Test::settleEvents(50);
         ASSERT_LT(cutDock()->height(), tall) << "the shorter window holds the cut pane's line below its height";
+        if (c.topLine) {
+            ASSERT_LT(checker->height(), topChosen) << "and the top line below its own";
+        }
         ASSERT_GT(cutDock()->height(), frame->GetCutPanel()->GetLeastHeight()) << "above its floor";
         ASSERT_EQ(main()->dockWidgetArea(navigator()), Qt::RightDockWidgetArea);
         c.drop();

@@ -635,9 +635,7 @@ std::vector<int> heldLinesGains(const std::vector<int>& lacks, int room, std::ve
 // column (releaseHeldLines, applyLines, fitLinesToWindow); freed: the room a
 // line the dragged pane held alone gives the client row as it goes. Where
 // that room cannot serve every choice, the lines share it as a drop beside
-// a line's pane shares it. A line the dragged pane leaves where other
-// panes stay keeps the height it stands at as chosen (DockAt), its panes
-// at the widths they widen to: it takes back no more than its floor there.
+// a line's pane shares it.
 std::pair<int, int> heldLinesTakeBack(QMainWindow* main, QDockWidget* own, int newColumn, int freed = 0)
 {
     QWidget* central = main->centralWidget();
@@ -665,14 +663,7 @@ std::pair<int, int> heldLinesTakeBack(QMainWindow* main, QDockWidget* own, int n
             main->rect().intersects(line.standing->geometry()))
             places.push_back(std::move(line));
     }
-    std::map<std::pair<int, int>, int> choices = lineChoices(main, places);
-    const Qt::DockWidgetArea leaves = own->isFloating() ? Qt::NoDockWidgetArea : main->dockWidgetArea(own);
-    std::map<const QDockWidget*, int> widened;
-    if ((leaves == Qt::TopDockWidgetArea || leaves == Qt::BottomDockWidgetArea) && !holdsLineAlone(main, own)) {
-        const QTabBar* strip = tabBarOf(main, own);
-        choices[{int(leaves), own->y()}] = own->height() + (strip && strip->isVisible() ? strip->height() : 0);
-        widened = widthsAfterLeaving(main, own);
-    }
+    const std::map<std::pair<int, int>, int> choices = lineChoices(main, places);
     // A line is asked for its choice, and no less than its floor: a window
     // too low for the floors levels the lines below them (fitLinesToWindow)
     // and gives them back as the client row needs less.
@@ -680,13 +671,10 @@ std::pair<int, int> heldLinesTakeBack(QMainWindow* main, QDockWidget* own, int n
     for (const LinePlace& line : places) {
         int& height = heights[lineOf(main, line)];
         height = std::max(height, line.standing->height() + line.strip);
-        const auto width = widened.find(line.standing);
         int& floor = floors[lineOf(main, line)];
         for (QDockWidget* tab : line.tabs)
             if (const CDockablePane* pane = paneOf(tab))
-                floor = std::max(
-                    floor, itemAtWidth(*pane, width != widened.end() ? width->second : line.standing->width()).floor +
-                               line.strip);
+                floor = std::max(floor, itemAtWidth(*pane, line.standing->width()).floor + line.strip);
     }
     std::vector<bool> tops;
     std::vector<int> lacks, toFloor;
@@ -1228,33 +1216,33 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
 }
 
 namespace {
-// Where the dragged pane (own) held its line alone, the line goes and the
-// dock area is asked for every line's choice again. Where the lines across
-// too stand below the heights chosen for them, and the room the drop beside
-// a line's pane frees (freed) cannot serve every choice of both sides, the
-// dock area shares it among the lines of both
-// sides as it shrinks its boxes (ColumnLayout::ShareLines): the lines of
-// this side, by top at the heights they stand at (heights; lacks: what
-// those at tops lack of their choices, floors), are asked for their
-// choices, the one aimed at (at aimedTop) for its own (lacks) or the height
-// the place grew it to (grownTo), the others for what they stand at. Gives
-// what the lines nearer the window's edge grow by and the line aimed at's
-// height; none where the lines across lack nothing (the held lines of this
-// side share the room then) or where that line stands alone at its side
-// (heightBesideHeldLinesAcross shares it then). None either where no line
-// goes: the lines stand as the dock area's last share left them, and that
-// share holds (a pane moved along its line leaves the line its choice, not
-// the height it stands at).
+// Where the lines across too stand below the heights chosen for them, and
+// the room a drop beside a line's pane frees (freed: a line the dragged
+// pane held alone goes, or the client row keeps fewer captions once it has
+// left a side column) cannot serve every choice of both sides, the dock
+// area shares it among the lines of both sides as it shrinks its boxes
+// (ColumnLayout::ShareLines): the lines of this side, by top at the heights
+// they stand at (heights; lacks: what those at tops lack of their choices,
+// floors), are asked for their choices, the one aimed at (at aimedTop) for
+// its own (lacks) or the height the place grew it to (grownTo), the others
+// for what they stand at. Gives what the lines nearer the window's edge
+// grow by and the line aimed at's height; none where the drop frees
+// nothing (the lines keep the shares the dock area gave them: asked again
+// for the same room, it gives them the same), where the lines across lack
+// nothing (the held lines of this side share the room then), where the
+// pane leaves a line across that stays (the drop changes more than these
+// lines), or where the line aimed at stands alone at its side
+// (heightBesideHeldLinesAcross shares it then).
 std::optional<std::pair<int, int>> sharedAcross(QMainWindow* main, QDockWidget* own, unsigned side, int aimedTop,
                                                 const std::map<int, int>& heights, const std::vector<int>& tops,
                                                 const std::vector<int>& lacks, const std::map<int, int>& floors,
                                                 int aimedFloor, int grownTo, int freed)
 {
-    if (!holdsLineAlone(main, own))
-        return std::nullopt;
     const bool bottom = side & CBRS_ALIGN_BOTTOM;
     const Qt::DockWidgetArea area = areaOf(side);
     const Qt::DockWidgetArea across = bottom ? Qt::TopDockWidgetArea : Qt::BottomDockWidgetArea;
+    if (freed <= 0)
+        return std::nullopt;
     std::vector<LinePlace> places;
     bool alone = true;
     for (LinePlace& line : linePlacesOf(main)) {
@@ -1262,21 +1250,16 @@ std::optional<std::pair<int, int>> sharedAcross(QMainWindow* main, QDockWidget* 
             continue;
         const Qt::DockWidgetArea at = main->dockWidgetArea(line.standing);
         alone = alone && !(at == area && line.standing->y() != aimedTop);
-        if (at == across && std::find(line.tabs.begin(), line.tabs.end(), own) == line.tabs.end())
+        const bool holdsOwn = std::find(line.tabs.begin(), line.tabs.end(), own) != line.tabs.end();
+        if (at == across && holdsOwn && !holdsLineAlone(main, own))
+            return std::nullopt;
+        if (at == across && !holdsOwn)
             places.push_back(std::move(line));
     }
     if (alone || places.empty() || !heights.count(aimedTop))
         return std::nullopt;
     const std::map<std::pair<int, int>, int> choices = lineChoices(main, places);
-    std::map<int, int> acrossHeights, acrossFloors; // by top, strips with them
-    for (const LinePlace& line : places) {
-        int& height = acrossHeights[line.standing->y()];
-        height = std::max(height, line.standing->height() + line.strip);
-        int& floor = acrossFloors[line.standing->y()];
-        for (QDockWidget* tab : line.tabs)
-            if (const CDockablePane* pane = paneOf(tab))
-                floor = std::max(floor, itemAtWidth(*pane, line.standing->width()).floor + line.strip);
-    }
+    auto [acrossHeights, acrossFloors] = standingLines(places);
     std::vector<int> asks, lineFloors;
     int room = freed, lacking = std::accumulate(lacks.begin(), lacks.end(), 0), acrossLack = 0;
     for (const auto& [top, height] : heights) {
@@ -1853,8 +1836,8 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                 if (mine == 0 || beyond > 0)
                     grown = std::max(grown, place.indicator.height());
                 // With lines across held below their choices too, the dock
-                // area shares the room a line going frees among the lines
-                // of both sides.
+                // area shares the room the drop frees among the lines of
+                // both sides.
                 if (const auto across = sharedAcross(main, own, site.side, aimedStanding->y(), heights, tops, lacks,
                                                      floors, place.lineFloor, place.indicator.height(), freed)) {
                     nearer = across->first;
@@ -2207,17 +2190,14 @@ ColumnItem movedItemAtWidth(QMainWindow* main, const CDockablePane& dropped, int
 // lines at the top and bottom held below the heights asked for them take
 // back of the client row once the column aimed at stands at captions (its
 // items' captions and the separators between them): the column own leaves
-// no longer needs its caption, and a line at the top or bottom own held
-// alone gives the row its room as it goes (heldLinesTakeBack), which
-// columnAfterLeaving gave the column whole. The column aimed at moves down
-// by the top's part and loses both from its room.
+// no longer needs its caption (heldLinesTakeBack). The column aimed at
+// moves down by the top's part and loses both from its room.
 void heldLinesTakeBackBeside(QMainWindow* main, QDockWidget* own, int captions, SideColumn& column)
 {
     const Qt::DockWidgetArea leaves = own->isFloating() ? Qt::NoDockWidgetArea : main->dockWidgetArea(own);
-    const bool leavesLine = leaves == Qt::TopDockWidgetArea || leaves == Qt::BottomDockWidgetArea;
-    if (leavesLine && !holdsLineAlone(main, own))
+    if (leaves == Qt::TopDockWidgetArea || leaves == Qt::BottomDockWidgetArea)
         return;
-    const auto [top, bottom] = heldLinesTakeBack(main, own, captions, leavesLine ? heldLineFrees(main, own) : 0);
+    const auto [top, bottom] = heldLinesTakeBack(main, own, captions);
     column.top += top;
     column.room -= top + bottom;
 }
