@@ -1233,12 +1233,19 @@ protected:
                view->viewport()->rect().contains(view->visualRect(view->model()->index(row, 0)));
     }
     // A double click on a row of the cut list, which opens its drawing (or
-    // brings the drawing's tab to the front where it is open).
+    // brings the drawing's tab to the front where it is open). The list is
+    // scrolled to the row first, as the user would: a row scrolled out of
+    // the list lies under the pane's other controls.
     void openRow(int index)
     {
         QAbstractItemView* view = cutList().view();
         ASSERT_TRUE(view && view->model()->rowCount() > index);
+        view->scrollTo(view->model()->index(index, 0));
+        Kestrova::Test::settleEvents(5);
         const QRect row = view->visualRect(view->model()->index(index, 0));
+        // A list collapsed to nothing shows no row to click.
+        if (!view->viewport()->rect().contains(row.center()))
+            return;
         const QPoint at = view->viewport()->mapToGlobal(row.center());
         QWidget* top = view->window();
         QWindow* window = top->windowHandle();
