@@ -1605,7 +1605,10 @@ TEST_P(DockedSizes, ALineHeldBelowItsHeightTakesItBackWhereADropFreesRoom)
 // before, the line the pane leaves at the height it stood at. So does the
 // navigator moved along the outer line where the colour picker joined it
 // after the pull and chose no height: the line keeps the height chosen for
-// it, not the one it stands at.
+// it, not the one it stands at. And so does the picker moved along that
+// line after a restart in the short window, which kept the height it stood
+// at as its choice, the least of the line's: the line keeps that choice,
+// though the panes staying chose more.
 TEST_P(DockedSizes, ADropBetweenLinesHeldBelowTheirHeightsTakesThePlaceShown)
 {
     const auto client = [&] { return main()->centralWidget()->geometry(); };
@@ -1614,12 +1617,15 @@ TEST_P(DockedSizes, ADropBetweenLinesHeldBelowTheirHeightsTakesThePlaceShown)
         std::function<QDockWidget*()> dragged;
         bool along;       // moved left of the cut pane in its own line
         bool pickerJoins; // the picker dropped beside the navigator after the pull
+        bool restarts;    // a restart in the short window before the drop
         const char* grabbed;
     } cases[] = {
-        {"from the inner line", [&] { return palette(); }, false, false, "sizes-held-lines-across"},
-        {"along the outer line", [&] { return navigator(); }, true, false, "sizes-held-lines-along"},
-        {"along the outer line beside a pane with no choice", [&] { return navigator(); }, true, true,
+        {"from the inner line", [&] { return palette(); }, false, false, false, "sizes-held-lines-across"},
+        {"along the outer line", [&] { return navigator(); }, true, false, false, "sizes-held-lines-along"},
+        {"along the outer line beside a pane with no choice", [&] { return navigator(); }, true, true, false,
          "sizes-held-lines-along-unchosen"},
+        {"along the outer line with the least choice of it", [&] { return picker(); }, true, true, true,
+         "sizes-held-lines-along-least"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1644,6 +1650,17 @@ TEST_P(DockedSizes, ADropBetweenLinesHeldBelowTheirHeightsTakesThePlaceShown)
                     drag(picker(), rightHalf(navigator()));
             });
         const int inner = chosen[0], outer = chosen[1];
+        if (c.restarts) {
+            const int held = picker()->height();
+            restart();
+            if (HasFatalFailure())
+                return;
+            frame->widget()->resize(GetParam().width(), GetParam().height() * 3 / 5);
+            Kestrova::Test::settleEvents(50);
+            checker = frame->GetCheckerPanel()->dockWidget();
+            ASSERT_EQ(DockPrivate::chosenOf(picker()), held) << "the height the picker stood at, kept as its choice";
+            ASSERT_EQ(DockPrivate::chosenOf(cutDock()), outer);
+        }
         ASSERT_EQ(navigator()->y(), cutDock()->y());
         if (c.pickerJoins) {
             ASSERT_EQ(picker()->y(), cutDock()->y());

@@ -2537,6 +2537,10 @@ bool CDockablePane::DockAt(const DropPlace& place)
     // The panes the drop moves, read before it: a group moved whole leaves
     // its group as its front pane docks, and the other tabs follow after.
     const std::vector<std::pair<QDockWidget*, CDockablePane*>> moving = movingTabs(dockWidget());
+    // Beside a pane of the line it stands in, the pane stays one of that
+    // line's places.
+    const bool alongOwnLine = lineHeight > 0 && aimed && place.kind == DropPlace::Beside &&
+                              main->dockWidgetArea(aimed) == leaves && aimed->y() == dockWidget()->y();
     bool lineAtShownHeight = false;
     bool docked = false;
     switch (place.kind) {
@@ -2732,6 +2736,18 @@ bool CDockablePane::DockAt(const DropPlace& place)
                 heights << height;
                 now << other->height();
             }
+        // Moved along its own line, the pane takes the height its places
+        // keep as its own choice: the line asks for the least choice of its
+        // places, and without one the pane would leave that to the staying
+        // places, which may have chosen more, and the lines would share
+        // their room anew, where its place showed the line as it stands.
+        if (alongOwnLine && chosenOf(dock) == 0) {
+            const QTabBar* strip = tabBarOf(main, dock);
+            const int kept =
+                std::max(1, std::max(lineHeight, lineChosen) - (strip && strip->isVisible() ? strip->height() : 0));
+            for (const auto& [tab, pane] : moving)
+                tab->setProperty(chosenName, kept);
+        }
         bool moved = false;
         for (qsizetype i = 0; i < docks.size(); ++i)
             moved = moved || now[i] != heights[i];
