@@ -635,7 +635,9 @@ std::vector<int> heldLinesGains(const std::vector<int>& lacks, int room, std::ve
 // column (releaseHeldLines, applyLines, fitLinesToWindow); freed: the room a
 // line the dragged pane held alone gives the client row as it goes. Where
 // that room cannot serve every choice, the lines share it as a drop beside
-// a line's pane shares it.
+// a line's pane shares it. A line the dragged pane leaves where other
+// panes stay keeps the height it stands at as chosen (DockAt), its panes
+// at the widths they widen to: it takes back no more than its floor there.
 std::pair<int, int> heldLinesTakeBack(QMainWindow* main, QDockWidget* own, int newColumn, int freed = 0)
 {
     QWidget* central = main->centralWidget();
@@ -663,7 +665,14 @@ std::pair<int, int> heldLinesTakeBack(QMainWindow* main, QDockWidget* own, int n
             main->rect().intersects(line.standing->geometry()))
             places.push_back(std::move(line));
     }
-    const std::map<std::pair<int, int>, int> choices = lineChoices(main, places);
+    std::map<std::pair<int, int>, int> choices = lineChoices(main, places);
+    const Qt::DockWidgetArea leaves = own->isFloating() ? Qt::NoDockWidgetArea : main->dockWidgetArea(own);
+    std::map<const QDockWidget*, int> widened;
+    if ((leaves == Qt::TopDockWidgetArea || leaves == Qt::BottomDockWidgetArea) && !holdsLineAlone(main, own)) {
+        const QTabBar* strip = tabBarOf(main, own);
+        choices[{int(leaves), own->y()}] = own->height() + (strip && strip->isVisible() ? strip->height() : 0);
+        widened = widthsAfterLeaving(main, own);
+    }
     // A line is asked for its choice, and no less than its floor: a window
     // too low for the floors levels the lines below them (fitLinesToWindow)
     // and gives them back as the client row needs less.
@@ -671,10 +680,13 @@ std::pair<int, int> heldLinesTakeBack(QMainWindow* main, QDockWidget* own, int n
     for (const LinePlace& line : places) {
         int& height = heights[lineOf(main, line)];
         height = std::max(height, line.standing->height() + line.strip);
+        const auto width = widened.find(line.standing);
         int& floor = floors[lineOf(main, line)];
         for (QDockWidget* tab : line.tabs)
             if (const CDockablePane* pane = paneOf(tab))
-                floor = std::max(floor, itemAtWidth(*pane, line.standing->width()).floor + line.strip);
+                floor = std::max(
+                    floor, itemAtWidth(*pane, width != widened.end() ? width->second : line.standing->width()).floor +
+                               line.strip);
     }
     std::vector<bool> tops;
     std::vector<int> lacks, toFloor;
@@ -2190,14 +2202,17 @@ ColumnItem movedItemAtWidth(QMainWindow* main, const CDockablePane& dropped, int
 // lines at the top and bottom held below the heights asked for them take
 // back of the client row once the column aimed at stands at captions (its
 // items' captions and the separators between them): the column own leaves
-// no longer needs its caption (heldLinesTakeBack). The column aimed at
-// moves down by the top's part and loses both from its room.
+// no longer needs its caption, and a line at the top or bottom own held
+// alone gives the row its room as it goes (heldLinesTakeBack), which
+// columnAfterLeaving gave the column whole. The column aimed at moves down
+// by the top's part and loses both from its room.
 void heldLinesTakeBackBeside(QMainWindow* main, QDockWidget* own, int captions, SideColumn& column)
 {
     const Qt::DockWidgetArea leaves = own->isFloating() ? Qt::NoDockWidgetArea : main->dockWidgetArea(own);
-    if (leaves == Qt::TopDockWidgetArea || leaves == Qt::BottomDockWidgetArea)
+    const bool leavesLine = leaves == Qt::TopDockWidgetArea || leaves == Qt::BottomDockWidgetArea;
+    if (leavesLine && !holdsLineAlone(main, own))
         return;
-    const auto [top, bottom] = heldLinesTakeBack(main, own, captions);
+    const auto [top, bottom] = heldLinesTakeBack(main, own, captions, leavesLine ? heldLineFrees(main, own) : 0);
     column.top += top;
     column.room -= top + bottom;
 }
