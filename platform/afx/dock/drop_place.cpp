@@ -2260,7 +2260,9 @@ std::optional<BesideDrop> besideDrop(QMainWindow* main, const CDockablePane& dro
         floors += item.floor;
     const int given =
         lineGivesOnLeaving(main, dropped.dockWidget(), main->dockWidgetArea(target.dockWidget()), floors - room);
-    room += given;
+    // What that line gives comes to the client row as it stands: the lines
+    // give way to the captions only for what they still lack after it.
+    room = std::max(after.room - separator + given, captions);
     if (given > 0 && main->dockWidgetArea(dropped.dockWidget()) == Qt::TopDockWidgetArea)
         after.top -= given;
     drop.lineGives = given;
