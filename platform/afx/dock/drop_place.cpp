@@ -729,20 +729,26 @@ std::pair<int, int> heldLinesTakeBack(QMainWindow* main, QDockWidget* own, int n
 // its boxes (ColumnLayout::ShareLines, as a drop beside a line's pane shares
 // them). The line the dragged pane leaves keeps the height it stands at as
 // chosen (DockAt), its panes at the widths they widen to; one it held alone
-// goes. A new top line stands next to the client area, so the lines there
-// move it by what they give; a new bottom line ends at the window's edge.
+// goes, and one that grows to the floor of its widened panes takes that
+// of the row first (leftLineGrows). A new top line stands next to the
+// client area, so the lines there move it by what they give or take; a new
+// bottom line ends at the window's edge.
 DropPlace sharedWithLines(QMainWindow* main, const CDockablePane& dragged, int floor, DropPlace place)
 {
     QDockWidget* own = dragged.dockWidget();
     const int separator = separatorOf(main);
     const int need = place.indicator.height() + separator;
-    const int lack = lackBesideClient(main, own, place.align, need);
-    if (lack <= 0)
-        return place;
+    const int grows = leftLineGrows(main, own, Qt::NoDockWidgetArea, 0);
+    const int lack = lackBesideClient(main, own, place.align, need + grows);
     const bool top = place.align & CBRS_ALIGN_TOP;
+    const Qt::DockWidgetArea leaves = own->isFloating() ? Qt::NoDockWidgetArea : main->dockWidgetArea(own);
+    if (lack <= 0) {
+        if (top && leaves == Qt::TopDockWidgetArea)
+            place.indicator.translate(0, grows);
+        return place;
+    }
     const Qt::DockWidgetArea area = areaOf(place.align);
     const Qt::DockWidgetArea across = top ? Qt::BottomDockWidgetArea : Qt::TopDockWidgetArea;
-    const Qt::DockWidgetArea leaves = own->isFloating() ? Qt::NoDockWidgetArea : main->dockWidgetArea(own);
     const bool leavesLine =
         (leaves == Qt::TopDockWidgetArea || leaves == Qt::BottomDockWidgetArea) && !holdsLineAlone(main, own);
     std::map<const QDockWidget*, int> widened;
@@ -762,7 +768,8 @@ DropPlace sharedWithLines(QMainWindow* main, const CDockablePane& dragged, int f
     }
     std::vector<int> asks{need}, floors{std::min(need, floor + separator)};
     // What the client row gives, and what the lines stand at.
-    int room = need - lack;
+    constexpr int all = 1 << 20;
+    int room = all - lackBesideClient(main, own, place.align, all);
     askLines(lines, acrossLines, asks, floors, room);
     const std::vector<int> heights = ColumnLayout::ShareLines(asks, floors, lines.size() + 1, top, room);
     int nearer = 0;
@@ -834,6 +841,8 @@ DropPlace fittedLine(QMainWindow* main, const CDockablePane& dragged, DropPlace 
     int sideRoom = central.height() - place.indicator.height() - separator;
     if (!own->isFloating() && main->dockWidgetArea(own) == line && holdsLineAlone(main, own))
         sideRoom += heldLineFrees(main, own);
+    // A line the pane leaves that grows to its floor takes its growth too.
+    sideRoom -= leftLineGrows(main, own, Qt::NoDockWidgetArea, 0);
     int lack = 0;
     for (const SideColumn& column : cornerColumns(main, place.align, own)) {
         int floors = separator * int(column.entries.size() - 1);
