@@ -3997,6 +3997,29 @@ void DockedSizes::dropsWhereOtherColumnsDecide(std::size_t slice)
         frame->OnCmdMsg(ID_VIEW_PALETTE_PANE_5, CN_COMMAND, nullptr, nullptr);
         Kestrova::Test::settleEvents(50);
     };
+    // The build pane and the picker in a top line, the build pane 700 px
+    // wide (the checker after them where a third pane fits: widened to the
+    // whole of a 1440 px line, the build pane's four columns would be wide
+    // enough again), the line pulled down to its floor, its height kept.
+    int outerLine = 0;
+    const auto outerLineAtItsFloor = [&] {
+        QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
+        const int least = int(frame->GetCheckerPanel()->GetMinSize().cx);
+        if (main()->width() >= 700 + 2 * (least + 6)) {
+            drag(checker, PaneDocking::rightHalf(picker()));
+            ASSERT_EQ(checker->y(), build()->y());
+        }
+        const QPoint between(build()->geometry().right() + 3, build()->y() + build()->height() / 2);
+        pull(between, between + QPoint(700 - build()->width(), 0), 6);
+        Kestrova::Test::settleEvents(20);
+        const QPoint under(client().center().x(), client().top() - 3);
+        pull(under, QPoint(under.x(), build()->y() + captionHeight(build())), 6);
+        Kestrova::Test::settleEvents(20);
+        outerLine = build()->height();
+    };
+    const auto outerLineGrew = [&] {
+        ASSERT_GT(build()->height(), outerLine) << "the outer line grew to the build pane's floor";
+    };
     // The checker let go over the client area: it floats.
     const auto floatChecker = [&] {
         QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
@@ -4461,6 +4484,26 @@ void DockedSizes::dropsWhereOtherColumnsDecide(std::size_t slice)
            }},
           {[&] { return picker(); }, captionOf([&] { return navigator(); }), true},
           {[&] { return palette(); }, rightBand}}},
+        // The build pane's floor follows its width: 700 px wide its blocks
+        // stand in three columns, and widened into the room the picker
+        // leaves, in four narrower ones, where its layer block needs more
+        // height. The outer top line, pulled down to its floor, grows to the
+        // build pane's new one, the client area giving the room, and the
+        // inner line the picker joins moves down by as much.
+        {"beside a pane of the inner top line, from the outer one whose build pane widens to a higher floor",
+         "drops-beside-inner-top-line-outer-grows",
+         {{[&] { return build(); }, topBand},
+          {[&] { return picker(); }, rightHalf([&] { return build(); }), false, false, outerLineAtItsFloor},
+          {[&] { return navigator(); }, topBand},
+          {[&] { return picker(); }, rightHalf([&] { return navigator(); }), false, false, outerLineGrew}}},
+        // The same outer line left for a new top line, next to the client
+        // area: the line grows as the build pane widens, and the new line
+        // stands lower by as much.
+        {"a new top line from the outer one whose build pane widens to a higher floor",
+         "drops-top-line-outer-grows",
+         {{[&] { return build(); }, topBand},
+          {[&] { return picker(); }, rightHalf([&] { return build(); }), false, false, outerLineAtItsFloor},
+          {[&] { return picker(); }, topBand, false, false, outerLineGrew}}},
     };
     for (std::size_t index = slice; index < std::size(cases); index += dropSlices) {
         const Case& c = cases[index];

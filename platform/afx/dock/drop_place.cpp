@@ -500,6 +500,31 @@ void askLines(const std::map<int, LineModel>& lines, const std::map<int, LineMod
         asks.push_back(std::max(others[i]->chosen > 0 ? others[i]->chosen : others[i]->now, floors[first + i]));
 }
 
+// How much the line at the top or bottom that own leaves grows, where it
+// stays (0 for one own held alone, which goes, and for the line aimedTop
+// names at the side area, which own moves along): its panes widen into
+// own's room, where a pane whose rows follow the width may state a higher
+// floor, and the lines' layout asks the line for no less than that floor
+// (applyLines) above the height it stands at, which the drop keeps as its
+// choice (DockAt). A line the window holds below its floor keeps what it
+// has, as askLines counts it.
+int leftLineGrows(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea area, int aimedTop)
+{
+    const Qt::DockWidgetArea leaves = own->isFloating() ? Qt::NoDockWidgetArea : main->dockWidgetArea(own);
+    if ((leaves != Qt::TopDockWidgetArea && leaves != Qt::BottomDockWidgetArea) || holdsLineAlone(main, own) ||
+        (leaves == area && own->y() == aimedTop))
+        return 0;
+    const std::map<const QDockWidget*, int> widened = widthsAfterLeaving(main, own);
+    if (widened.empty())
+        return 0;
+    LineModel line;
+    for (const LinePlace& place : linePlacesOf(main))
+        if (place.standing != own && main->dockWidgetArea(place.standing) == leaves &&
+            place.standing->y() == own->y() && main->rect().intersects(place.standing->geometry()))
+            line.add(place, widened);
+    return line.now < line.floorNow ? 0 : std::max(0, line.floor - line.now);
+}
+
 // The side columns that span the corners of the lines at the side given by
 // align (top or bottom), whose corners their sides hold, as they stand with
 // own left out.
@@ -716,20 +741,26 @@ std::pair<int, int> heldLinesTakeBack(QMainWindow* main, QDockWidget* own, int n
 // its boxes (ColumnLayout::ShareLines, as a drop beside a line's pane shares
 // them). The line the dragged pane leaves keeps the height it stands at as
 // chosen (DockAt), its panes at the widths they widen to; one it held alone
-// goes. A new top line stands next to the client area, so the lines there
-// move it by what they give; a new bottom line ends at the window's edge.
+// goes, and one that grows to the floor of its widened panes takes that
+// of the row first (leftLineGrows). A new top line stands next to the
+// client area, so the lines there move it by what they give or take; a new
+// bottom line ends at the window's edge.
 DropPlace sharedWithLines(QMainWindow* main, const CDockablePane& dragged, int floor, DropPlace place)
 {
     QDockWidget* own = dragged.dockWidget();
     const int separator = separatorOf(main);
     const int need = place.indicator.height() + separator;
-    const int lack = lackBesideClient(main, own, place.align, need);
-    if (lack <= 0)
-        return place;
+    const int grows = leftLineGrows(main, own, Qt::NoDockWidgetArea, 0);
+    const int lack = lackBesideClient(main, own, place.align, need + grows);
     const bool top = place.align & CBRS_ALIGN_TOP;
+    const Qt::DockWidgetArea leaves = own->isFloating() ? Qt::NoDockWidgetArea : main->dockWidgetArea(own);
+    if (lack <= 0) {
+        if (top && leaves == Qt::TopDockWidgetArea)
+            place.indicator.translate(0, grows);
+        return place;
+    }
     const Qt::DockWidgetArea area = areaOf(place.align);
     const Qt::DockWidgetArea across = top ? Qt::BottomDockWidgetArea : Qt::TopDockWidgetArea;
-    const Qt::DockWidgetArea leaves = own->isFloating() ? Qt::NoDockWidgetArea : main->dockWidgetArea(own);
     const bool leavesLine =
         (leaves == Qt::TopDockWidgetArea || leaves == Qt::BottomDockWidgetArea) && !holdsLineAlone(main, own);
     std::map<const QDockWidget*, int> widened;
@@ -749,7 +780,8 @@ DropPlace sharedWithLines(QMainWindow* main, const CDockablePane& dragged, int f
     }
     std::vector<int> asks{need}, floors{std::min(need, floor + separator)};
     // What the client row gives, and what the lines stand at.
-    int room = need - lack;
+    constexpr int all = 1 << 20;
+    int room = all - lackBesideClient(main, own, place.align, all);
     askLines(lines, acrossLines, asks, floors, room);
     const std::vector<int> heights = ColumnLayout::ShareLines(asks, floors, lines.size() + 1, top, room);
     int nearer = 0;
@@ -821,6 +853,8 @@ DropPlace fittedLine(QMainWindow* main, const CDockablePane& dragged, DropPlace 
     int sideRoom = central.height() - place.indicator.height() - separator;
     if (!own->isFloating() && main->dockWidgetArea(own) == line && holdsLineAlone(main, own))
         sideRoom += heldLineFrees(main, own);
+    // A line the pane leaves that grows to its floor takes its growth too.
+    sideRoom -= leftLineGrows(main, own, Qt::NoDockWidgetArea, 0);
     int lack = 0;
     for (const SideColumn& column : cornerColumns(main, place.align, own)) {
         int floors = separator * int(column.entries.size() - 1);
@@ -1586,10 +1620,19 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
         // only where the line the dragged pane leaves can give (its floor at
         // its panes' new widths is below the height it stands at) and the
         // lines are asked for more than their room: the lines held below
-        // their choices take what it gives as the dock area shares it.
+        // their choices take what it gives as the dock area shares it, or
+        // where it grows to its floor there beyond what the client area and
+        // the columns beside it can give.
+        const int leftGrows =
+            leftLineGrows(main, dockWidget(), areaOf(site.side),
+                          standsInPlaceOf(main, panes[std::size_t(place.site)]->dockWidget(), dockWidget())
+                              ? dockWidget()->y()
+                              : panes[std::size_t(place.site)]->dockWidget()->y());
         const auto shareWithLines = [&](int asked, bool anew) {
             const int grown = asked - place.indicator.height();
-            const int lack = lackBesideClient(main, dockWidget(), site.side, grown);
+            // The line the dragged pane leaves takes its growth of the
+            // client row too.
+            const int lack = lackBesideClient(main, dockWidget(), site.side, grown + leftGrows);
             QDockWidget* own = dockWidget();
             const bool bottom = site.side & CBRS_ALIGN_BOTTOM;
             const Qt::DockWidgetArea area = areaOf(site.side);
@@ -1631,20 +1674,19 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                     leftGives = left->second.floor < left->second.now;
                 }
             }
-            if (anew && !leftGives)
+            if (anew && !leftGives && lack <= 0)
                 return false;
             // The dock area shares what the two sides lack between them too:
             // where the other side's lines can give, they take part, and so
             // do they where the line the dragged pane leaves gives and one of
             // them stands below its choice.
-            if (!acrossGives && !(anew && (leaves == across || acrossTakes)))
+            if (!acrossGives && !(anew && (leaves == across || acrossTakes)) && !(leftGrows > 0 && leaves == across))
                 acrossLines.clear();
             if (lack > 0 || anew) {
                 std::vector<int> asks{asked}, floors{floor};
                 // What the client area and the columns beside it give.
                 constexpr int all = 1 << 20;
-                int room = place.indicator.height() +
-                           (anew ? all - lackBesideClient(main, own, site.side, all) : grown - lack);
+                int room = place.indicator.height() + all - lackBesideClient(main, own, site.side, all);
                 askLines(lines, acrossLines, asks, floors, room);
                 const int askedAll = std::accumulate(asks.begin(), asks.end(), 0);
                 if (anew && askedAll <= room)
@@ -1693,11 +1735,13 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
         // A line the window holds below its chosen height takes it back as
         // far as the room the drop frees (a line the dragged pane held
         // alone at that side goes) and what the client area and the
-        // columns beside it can give let it (lackBesideClient).
+        // columns beside it can give let it (lackBesideClient), after the
+        // floor the line the dragged pane leaves grows to.
         if (!shared && chosen > place.indicator.height()) {
             const int grown = chosen - place.indicator.height();
-            floor = std::max(floor, place.indicator.height() + grown -
-                                        std::min(grown, lackBesideClient(main, dockWidget(), site.side, grown)));
+            floor = std::max(floor,
+                             place.indicator.height() + grown -
+                                 std::min(grown, lackBesideClient(main, dockWidget(), site.side, grown + leftGrows)));
         }
         if (!shared && place.indicator.height() < floor) {
             // The line grows into the client area; what the client and the
@@ -1774,12 +1818,18 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
         if (!own->isFloating() && main->dockWidgetArea(own) == areaOf(site.side) && holdsLineAlone(main, own) &&
             (bottom ? own->y() > aimedDock->y() : own->y() < aimedDock->y()))
             place.indicator.translate(0, (bottom ? 1 : -1) * heldLineFrees(main, own));
+        // One it leaves there that grows to its floor moves the line aimed
+        // at away from the edge by as much; shared, the sharing has moved it.
+        if (!shared && leftGrows > 0 && main->dockWidgetArea(own) == areaOf(site.side) &&
+            (bottom ? own->y() > aimedDock->y() : own->y() < aimedDock->y()))
+            place.indicator.translate(0, (bottom ? -1 : 1) * leftGrows);
         // The room the drop frees (a line the dragged pane held alone goes;
         // a pane leaving a side column lowers the captions the client row
-        // keeps, lackBesideClient) lets the lines of this side that stand
-        // below the heights chosen for them take those heights (applyLines,
-        // then releaseHeldLines): all of them where the room holds them,
-        // else each less an equal part of what the room lacks. A line takes the
+        // keeps, lackBesideClient), less what a line it leaves grows by to
+        // its floor, lets the lines of this side that stand below the
+        // heights chosen for them take those heights (applyLines, then
+        // releaseHeldLines): all of them where the room holds them, else
+        // each less an equal part of what the room lacks. A line takes the
         // least choice of its places (lineChoices). The lines nearer the
         // edge move the line aimed at away from it, and that line grows.
         // Where the lines are shared anew (shareWithLines), that sharing
@@ -1789,7 +1839,7 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
             const QDockWidget* aimedStanding =
                 standsInPlaceOf(main, panes[std::size_t(place.site)]->dockWidget(), own) ? own : aimedDock;
             constexpr int asked = 1 << 20;
-            const int freed = asked - lackBesideClient(main, own, site.side, asked);
+            const int freed = asked - lackBesideClient(main, own, site.side, asked + leftGrows);
             std::vector<LinePlace> places;
             for (LinePlace& line : linePlacesOf(main))
                 if (main->dockWidgetArea(line.standing) == areaOf(site.side) &&
