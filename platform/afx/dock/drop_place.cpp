@@ -2312,9 +2312,16 @@ std::optional<BesideDrop> besideDrop(QMainWindow* main, const CDockablePane& dro
         lineGivesOnLeaving(main, dropped.dockWidget(), main->dockWidgetArea(target.dockWidget()), floors - room);
     // What that line gives comes to the client row as it stands: the lines
     // give way to the captions only for what they still lack after it.
-    room = std::max(after.room - separator + given, captions);
+    const int rowGives = after.room - separator + given;
+    room = std::max(rowGives, captions);
     if (given > 0 && main->dockWidgetArea(dropped.dockWidget()) == Qt::TopDockWidgetArea)
         after.top -= given;
+    // Where the row is still short of the captions, the window levels the
+    // lines for them: the column, and the panes it marks, move up by what
+    // the top gives.
+    if (captions > rowGives)
+        after.top -= topLinesGiveToColumn(main, dropped.dockWidget(), main->dockWidgetArea(target.dockWidget()),
+                                          captions - rowGives);
     drop.lineGives = given;
     drop.heights = ColumnLayout::Solve(room, drop.items);
     drop.top = after.top;
