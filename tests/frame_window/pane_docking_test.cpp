@@ -4041,7 +4041,26 @@ void DockedSizes::dropsWhereOtherColumnsDecide(std::size_t slice)
         std::function<bool()> applies = {};
         // The pane stands exactly where its place showed, to the pixel.
         bool exact = false;
-    } cases[] = {
+    };
+    // The cut pane, the checker and the palette in a top line, the
+    // navigator in a bottom line, the window made height px high: the picker,
+    // alone in the left column, and the build pane stand at the client
+    // row's height. The palette is then let go just above the picker's
+    // foot, below its caption.
+    const auto belowThePickerInALowWindow = [&](int height) {
+        return std::vector<Drop>{
+            {[&] { return cutDock(); }, topBand},
+            {[&] { return frame->GetCheckerPanel()->dockWidget(); }, rightHalf([&] { return cutDock(); })},
+            {[&] { return palette(); }, rightHalf([&] { return frame->GetCheckerPanel()->dockWidget(); })},
+            {[&] { return navigator(); }, bottomBand, false, false,
+             [&, height] {
+                 frame->widget()->resize(frame->widget()->width(), height);
+                 Kestrova::Test::settleEvents(40);
+             }},
+            {[&] { return palette(); },
+             [&] { return picker()->geometry().bottomLeft() + QPoint(picker()->width() / 2, -1); }}};
+    };
+    const Case cases[] = {
         // The side columns keep their floors under a new top line, which
         // spans their corners.
         {"a new top line over full side columns", "drops-top-line", {{[&] { return picker(); }, topBand}}},
@@ -4484,6 +4503,23 @@ void DockedSizes::dropsWhereOtherColumnsDecide(std::size_t slice)
            }},
           {[&] { return picker(); }, captionOf([&] { return navigator(); }), true},
           {[&] { return palette(); }, rightBand}}},
+        // A window too low for the captions of a column of two once the
+        // palette leaves the top line for a place below the picker: the line
+        // gives nothing, so the window levels the lines for the captions,
+        // and the column moves up by what the top line gives (at 400 px 11,
+        // at 420 px 1).
+        {"beside the only pane of a left column in a window 400 px high, from a top line of three",
+         "drops-beside-left-column-400",
+         belowThePickerInALowWindow(400),
+         {},
+         {},
+         true},
+        {"beside the only pane of a left column in a window 420 px high, from a top line of three",
+         "drops-beside-left-column-420",
+         belowThePickerInALowWindow(420),
+         {},
+         {},
+         true},
         // The build pane's floor follows its width: 700 px wide its blocks
         // stand in three columns, and widened into the room the picker
         // leaves, in four narrower ones, where its layer block needs more

@@ -2146,7 +2146,10 @@ int lineGivesOnLeaving(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea c
 // have at the widths they widen to; what they cannot give above their
 // floors the window takes from those, the highest line first
 // (ColumnLayout::LevelLines). The column moves up by what the top gives.
-int topLinesGiveToColumn(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea column, int lack)
+// The line own leaves stands lower by comesDown, what it already gave the
+// column as its panes widened (lineGivesOnLeaving), and gives only from
+// there.
+int topLinesGiveToColumn(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea column, int lack, int comesDown)
 {
     if (lack <= 0 || (column != Qt::LeftDockWidgetArea && column != Qt::RightDockWidgetArea))
         return 0;
@@ -2175,6 +2178,9 @@ int topLinesGiveToColumn(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea
                 caption = std::max(caption, pane->GetCaptionHeight() + place.strip);
             }
     }
+    if (const auto leaves = lines.find({int(main->dockWidgetArea(own)), own->y()});
+        comesDown > 0 && !own->isFloating() && leaves != lines.end())
+        leaves->second.now -= comesDown;
     std::array<int, 2> slack{};
     int floors = 0, kept = -lack;
     for (const auto& [key, line] : lines) {
@@ -2312,9 +2318,16 @@ std::optional<BesideDrop> besideDrop(QMainWindow* main, const CDockablePane& dro
         lineGivesOnLeaving(main, dropped.dockWidget(), main->dockWidgetArea(target.dockWidget()), floors - room);
     // What that line gives comes to the client row as it stands: the lines
     // give way to the captions only for what they still lack after it.
-    room = std::max(after.room - separator + given, captions);
+    const int rowGives = after.room - separator + given;
+    room = std::max(rowGives, captions);
     if (given > 0 && main->dockWidgetArea(dropped.dockWidget()) == Qt::TopDockWidgetArea)
         after.top -= given;
+    // Where the row is still short of the captions, the window levels the
+    // lines for them: the column, and the panes it marks, move up by what
+    // the top gives.
+    if (captions > rowGives)
+        after.top -= topLinesGiveToColumn(main, dropped.dockWidget(), main->dockWidgetArea(target.dockWidget()),
+                                          captions - rowGives, given);
     drop.lineGives = given;
     drop.heights = ColumnLayout::Solve(room, drop.items);
     drop.top = after.top;
@@ -2387,7 +2400,7 @@ std::optional<QRect> tabDropPlace(QMainWindow* main, const CDockablePane& droppe
     const std::vector<int> heights = ColumnLayout::Solve(std::max(after.room, captions), items);
     // The column moves up by what the top gives, the panes it marks too.
     if (captions > after.room)
-        after.top -= topLinesGiveToColumn(main, own, main->dockWidgetArea(aimed), captions - after.room);
+        after.top -= topLinesGiveToColumn(main, own, main->dockWidgetArea(aimed), captions - after.room, 0);
     int top = after.top;
     for (std::size_t i = 0; i < site; ++i)
         top += heights[i] + separator;
