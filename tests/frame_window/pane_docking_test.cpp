@@ -1755,6 +1755,29 @@ TEST_P(DockedSizes, APaneLeavingALineHeldAtItsFloorsForATopLineTakesThePlaceShow
                 "dropped beside the cut pane");
 }
 
+// A pane leaving a top line beside a group for a new line next to the
+// client area: the group stays over its tab strip, and the new line starts
+// below that strip, as the place shows.
+TEST_P(DockedSizes, APaneLeavingATopLineBesideAGroupForANewLineTakesThePlaceShown)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    drag(cutDock(), QPoint(client().center().x(), client().top() + 4));
+    ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::TopDockWidgetArea);
+    drag(palette(), QPoint(cutDock()->geometry().center().x(), cutDock()->y() + captionHeight(cutDock()) / 2));
+    ASSERT_TRUE(main()->tabifiedDockWidgets(cutDock()).contains(palette())) << "a group in the top line";
+    // The dropped tab stands in front.
+    drag(picker(), rightHalf(palette()));
+    ASSERT_EQ(main()->dockWidgetArea(picker()), Qt::TopDockWidgetArea);
+    ASSERT_EQ(picker()->y(), palette()->y()) << "beside the group";
+    QRect shown;
+    drag(picker(), QPoint(client().center().x(), client().top() + 4), [&] { shown = dropPlace(); });
+    grab(name("sizes-top-line-beside-group-new-line"));
+    ASSERT_FALSE(shown.isEmpty()) << "no drop place";
+    ASSERT_EQ(main()->dockWidgetArea(picker()), Qt::TopDockWidgetArea);
+    ASSERT_GT(picker()->y(), palette()->y()) << "a line of its own";
+    tookPlace(picker(), shown, "a new top line below the group's");
+}
+
 // A pane alone in a column at the left that is not the one next to the
 // client area (or in a line at the top) dropped at that edge of the client
 // area as a new one: its column goes, the ones after it move over into its

@@ -2007,9 +2007,22 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
         // A column the pane held alone goes, and the columns after it move
         // over into its room; so does a line at the top.
         bool alone = left ? !tabStayingFor(own) : holdsLineAlone(main, own), after = false;
+        const QRect ownStrip = tabStripOf(main, own);
         for (QDockWidget* dock : main->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
             if (dock != own && dock->isVisible() && !dock->isFloating() && main->dockWidgetArea(dock) == area) {
-                edge = std::max(edge, (left ? dock->geometry().right() : dock->geometry().bottom()) + 1 + separator);
+                // A group of a top line stands over its tab strip, which the
+                // line holds too; the strip of own's group stays only where
+                // two of its shown tabs stay in it.
+                QRect strip;
+                if (!left && main->rect().intersects(dock->geometry())) {
+                    strip = tabStripOf(main, dock);
+                    const CDockablePane* pane = paneOf(dock);
+                    if (!strip.isEmpty() && strip == ownStrip &&
+                        (movesGroup(own) || !pane || tabsStaying(pane, own).size() < 2))
+                        strip = {};
+                }
+                edge = std::max(edge, (left ? dock->geometry().right() : dock->geometry().united(strip).bottom()) + 1 +
+                                          separator);
                 // A group's tabs behind its front one stand outside the window.
                 if (!main->rect().intersects(dock->geometry()))
                     continue;
