@@ -87,30 +87,17 @@ void placeSingle(const LayoutRow& row, CRect& r)
             size = M;
         }
     };
-    // A strip across the rectangle narrower than its window's least width
-    // (a bar with a box of fixed width) is placed empty, as a window a row
-    // of several cannot hold is: its blocks never stand past the sides.
-    const auto narrowerThanItsLeast = [wnd](int size) {
-        const QWidget* widget = wnd->widget();
-        return size < std::max(widget->minimumWidth(), widget->minimumSizeHint().width());
-    };
     int at = 0, size = 0;
     switch (row.edge) {
     case LayoutRow::Top:
         along(r.left, w, at, size);
-        if (narrowerThanItsLeast(size))
-            place(wnd, 0, 0, 0, 0);
-        else
-            place(wnd, at, r.top, size, H);
+        place(wnd, at, r.top, size, H);
         if (row.consume)
             r.top += H + G;
         break;
     case LayoutRow::Bottom:
         along(r.left, w, at, size);
-        if (narrowerThanItsLeast(size))
-            place(wnd, 0, 0, 0, 0);
-        else
-            place(wnd, at, r.bottom - H, size, H);
+        place(wnd, at, r.bottom - H, size, H);
         if (row.consume)
             r.bottom -= H + G;
         break;

@@ -195,26 +195,6 @@ TEST(RowLayout, RowsWithoutRoomGiveWayWhole)
     EXPECT_EQ(o.geometry(2), QRect(340, 0, 60, 100));
 }
 
-// A strip across a rectangle narrower than its window's least width (a bar
-// holding a box of fixed width) is placed empty, as a row of several places
-// a window it cannot hold; at that width or wider it spans the rectangle.
-TEST(RowLayout, AStripNarrowerThanItsWindowsLeastIsPlacedEmpty)
-{
-    for (const std::uint32_t edge : {LayoutRow::Top, LayoutRow::Bottom}) {
-        Owner o(2);
-        o.at(0)->widget()->setMinimumWidth(95);
-        RowLayout layout(&o.owner);
-        layout.AddRow(rowOf({o.at(0)}, edge, LayoutRow::FixedFromRight, 25));
-        layout.AddRow(rowOf({o.at(1)}, LayoutRow::Fill, LayoutRow::FixedFromRight, 0));
-        layout.SetRect(CRect(0, 0, 94, 200));
-        EXPECT_TRUE(o.geometry(0).isEmpty()) << edge;
-        EXPECT_EQ(o.geometry(1), QRect(0, edge == LayoutRow::Top ? 25 : 0, 94, 175))
-            << edge << ": the strip keeps its height";
-        layout.SetRect(CRect(0, 0, 95, 200));
-        EXPECT_EQ(o.geometry(0), QRect(0, edge == LayoutRow::Top ? 0 : 175, 95, 25)) << edge;
-    }
-}
-
 // The rows take the height in their need order (rank, then row order):
 // those that fit in what the rows before them left show whole, each other
 // is hidden and leaves its height to the next that fits. A fill shows only
