@@ -272,6 +272,10 @@ void watchFloatingFrame(QDockWidget* dock, CDockablePane& pane);
 std::vector<std::pair<QDockWidget*, CDockablePane*>> panesAtSide(QMainWindow* main, Qt::DockWidgetArea area);
 int separatorOf(const QMainWindow* main);
 QTabBar* tabBarOf(QMainWindow* main, const QDockWidget* dock);
+// The height of the tab strip shown under dock's group; 0 where none shows.
+int shownStripHeight(QMainWindow* main, const QDockWidget* dock);
+// The area a drag of own leaves: none for a floating pane.
+Qt::DockWidgetArea areaLeftBy(QMainWindow* main, QDockWidget* own);
 // The tab of pane's group that stands in main's window (a pane of no group
 // stands for itself), or null while none does: Qt lays a group's tabs
 // behind its front one outside the window, and a hidden tab keeps the

@@ -180,7 +180,7 @@ QDockWidget* tabStayingFor(QDockWidget* own)
 // its tab strip, its bottom.
 bool holdsLineAlone(QMainWindow* main, QDockWidget* own)
 {
-    const Qt::DockWidgetArea from = own->isFloating() ? Qt::NoDockWidgetArea : main->dockWidgetArea(own);
+    const Qt::DockWidgetArea from = areaLeftBy(main, own);
     if (from != Qt::TopDockWidgetArea && from != Qt::BottomDockWidgetArea)
         return false;
     if (tabStayingFor(own))
@@ -510,7 +510,7 @@ void askLines(const std::map<int, LineModel>& lines, const std::map<int, LineMod
 // has, as askLines counts it.
 int leftLineGrows(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea area, int aimedTop)
 {
-    const Qt::DockWidgetArea leaves = own->isFloating() ? Qt::NoDockWidgetArea : main->dockWidgetArea(own);
+    const Qt::DockWidgetArea leaves = areaLeftBy(main, own);
     if ((leaves != Qt::TopDockWidgetArea && leaves != Qt::BottomDockWidgetArea) || holdsLineAlone(main, own) ||
         (leaves == area && own->y() == aimedTop))
         return 0;
@@ -555,7 +555,7 @@ int lackBesideClient(QMainWindow* main, QDockWidget* own, unsigned align, int gr
         return 0;
     const int separator = separatorOf(main);
     // A line at the top or bottom the dragged pane held alone goes.
-    const Qt::DockWidgetArea leaves = own->isFloating() ? Qt::NoDockWidgetArea : main->dockWidgetArea(own);
+    const Qt::DockWidgetArea leaves = areaLeftBy(main, own);
     if ((leaves == Qt::TopDockWidgetArea || leaves == Qt::BottomDockWidgetArea) && holdsLineAlone(main, own))
         grown -= heldLineFrees(main, own);
     int least = QWidgetItem(central).minimumSize().height();
@@ -691,11 +691,10 @@ std::pair<int, int> heldLinesTakeBack(QMainWindow* main, QDockWidget* own, int n
             places.push_back(std::move(line));
     }
     std::map<std::pair<int, int>, int> choices = lineChoices(main, places);
-    const Qt::DockWidgetArea leaves = own->isFloating() ? Qt::NoDockWidgetArea : main->dockWidgetArea(own);
+    const Qt::DockWidgetArea leaves = areaLeftBy(main, own);
     std::map<const QDockWidget*, int> widened;
     if ((leaves == Qt::TopDockWidgetArea || leaves == Qt::BottomDockWidgetArea) && !holdsLineAlone(main, own)) {
-        const QTabBar* strip = tabBarOf(main, own);
-        choices[{int(leaves), own->y()}] = own->height() + (strip && strip->isVisible() ? strip->height() : 0);
+        choices[{int(leaves), own->y()}] = own->height() + shownStripHeight(main, own);
         widened = widthsAfterLeaving(main, own);
     }
     // A line is asked for its choice, and no less than its floor: a window
@@ -753,7 +752,7 @@ DropPlace sharedWithLines(QMainWindow* main, const CDockablePane& dragged, int f
     const int grows = leftLineGrows(main, own, Qt::NoDockWidgetArea, 0);
     const int lack = lackBesideClient(main, own, place.align, need + grows);
     const bool top = place.align & CBRS_ALIGN_TOP;
-    const Qt::DockWidgetArea leaves = own->isFloating() ? Qt::NoDockWidgetArea : main->dockWidgetArea(own);
+    const Qt::DockWidgetArea leaves = areaLeftBy(main, own);
     if (lack <= 0) {
         if (top && leaves == Qt::TopDockWidgetArea)
             place.indicator.translate(0, grows);
@@ -1157,7 +1156,7 @@ DropPlace levelledLinePlace(QMainWindow* main, const CDockablePane& dragged, con
     // those widths.
     std::map<std::pair<int, int>, Line> lines;
     const int aimedTop = inLine ? (standsInPlaceOf(main, aimedDock, own) ? own->y() : aimedDock->y()) : -1;
-    const Qt::DockWidgetArea leaves = own->isFloating() ? Qt::NoDockWidgetArea : main->dockWidgetArea(own);
+    const Qt::DockWidgetArea leaves = areaLeftBy(main, own);
     const std::map<const QDockWidget*, int> widened =
         leaves == Qt::TopDockWidgetArea || leaves == Qt::BottomDockWidgetArea ? widthsAfterLeaving(main, own)
                                                                               : std::map<const QDockWidget*, int>();
@@ -1642,7 +1641,7 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                                      : panes[std::size_t(place.site)]->dockWidget()->y();
             // The panes of the line the dragged pane leaves, at this side or
             // the other, widen to fill its length once it has gone.
-            const Qt::DockWidgetArea leaves = own->isFloating() ? Qt::NoDockWidgetArea : main->dockWidgetArea(own);
+            const Qt::DockWidgetArea leaves = areaLeftBy(main, own);
             const bool leavesLine = leaves == across || (leaves == area && own->y() != aimedTop);
             std::map<const QDockWidget*, int> widened;
             if (leavesLine)
@@ -2277,7 +2276,7 @@ ColumnItem movedItemAtWidth(QMainWindow* main, const CDockablePane& dropped, int
 // by the top's part and loses both from its room.
 void heldLinesTakeBackBeside(QMainWindow* main, QDockWidget* own, int captions, SideColumn& column)
 {
-    const Qt::DockWidgetArea leaves = own->isFloating() ? Qt::NoDockWidgetArea : main->dockWidgetArea(own);
+    const Qt::DockWidgetArea leaves = areaLeftBy(main, own);
     const bool leavesLine = leaves == Qt::TopDockWidgetArea || leaves == Qt::BottomDockWidgetArea;
     if (leavesLine && !holdsLineAlone(main, own))
         return;
@@ -2610,8 +2609,7 @@ bool CDockablePane::DockAt(const DropPlace& place)
     if ((leaves == Qt::TopDockWidgetArea || leaves == Qt::BottomDockWidgetArea) &&
         !holdsLineAlone(main, dockWidget())) {
         const std::vector<CDockablePane*> group = CTabbedPane::tabsOf(this);
-        const QTabBar* strip = tabBarOf(main, dockWidget());
-        lineHeight = dockWidget()->height() + (strip && strip->isVisible() ? strip->height() : 0);
+        lineHeight = dockWidget()->height() + shownStripHeight(main, dockWidget());
         const std::vector<LinePlace> places = linePlacesOf(main);
         const std::map<std::pair<int, int>, int> choices = lineChoices(main, places);
         for (const LinePlace& line : places)
@@ -2634,6 +2632,12 @@ bool CDockablePane::DockAt(const DropPlace& place)
     // line's places.
     const bool alongOwnLine = lineHeight > 0 && aimed && place.kind == DropPlace::Beside &&
                               main->dockWidgetArea(aimed) == leaves && aimed->y() == dockWidget()->y();
+    // What a place of the line the pane leaves keeps as its choice where the
+    // pane moves along that line: the line's height or the height chosen for
+    // it, whichever is more, less the place's tab strip.
+    const auto keptAlong = [&](const QDockWidget* at) {
+        return std::max(1, std::max(lineHeight, lineChosen) - shownStripHeight(main, at));
+    };
     bool lineAtShownHeight = false;
     bool docked = false;
     switch (place.kind) {
@@ -2742,8 +2746,7 @@ bool CDockablePane::DockAt(const DropPlace& place)
                         theirs = std::max(theirs, chosenOf(tab->dockWidget()));
             if (theirs <= 0)
                 continue;
-            if (const QTabBar* strip = tabBarOf(main, other); strip && strip->isVisible())
-                theirs += strip->height();
+            theirs += shownStripHeight(main, other);
             heldAt = heldAt > 0 ? std::min(heldAt, theirs) : theirs;
         }
         const Qt::DockWidgetArea lineArea = main->dockWidgetArea(dock);
@@ -2752,8 +2755,7 @@ bool CDockablePane::DockAt(const DropPlace& place)
             const int height = std::max(1, place.indicator.height());
             dock->setProperty(chosenName, height);
             for (const auto& [other, rect] : staying) {
-                const QTabBar* strip = tabBarOf(main, other);
-                const int body = std::max(1, height - (strip && strip->isVisible() ? strip->height() : 0));
+                const int body = std::max(1, height - shownStripHeight(main, other));
                 if (const CDockablePane* pane = paneOf(other))
                     for (CDockablePane* tab : CTabbedPane::tabsOf(pane))
                         if (tab && tab->dockWidget() && tab != this)
@@ -2805,8 +2807,7 @@ bool CDockablePane::DockAt(const DropPlace& place)
         }
         for (QDockWidget* other : stay)
             if (lineHeight > 0 && other->isVisible() && !other->isFloating() && main->dockWidgetArea(other) == leaves) {
-                const QTabBar* strip = tabBarOf(main, other);
-                const int height = std::max(1, lineHeight - (strip && strip->isVisible() ? strip->height() : 0));
+                const int height = std::max(1, lineHeight - shownStripHeight(main, other));
                 // Moved along its own line, the pane leaves the line the
                 // height chosen for it, above the one it is held at: its
                 // place showed the line as its side shares that. A group's
@@ -2816,7 +2817,7 @@ bool CDockablePane::DockAt(const DropPlace& place)
                 // height it stands at would lower the line's, the least of
                 // its places', and the lines would share their room anew.
                 const bool joined = main->dockWidgetArea(dock) == leaves && other->y() == dock->y();
-                const int kept = std::max(height, lineChosen - (strip && strip->isVisible() ? strip->height() : 0));
+                const int kept = keptAlong(other);
                 std::vector<CDockablePane*> tabs = CTabbedPane::tabsOf(paneOf(other));
                 if (tabs.empty())
                     tabs.push_back(paneOf(other));
@@ -2835,9 +2836,7 @@ bool CDockablePane::DockAt(const DropPlace& place)
         // places, which may have chosen more, and the lines would share
         // their room anew, where its place showed the line as it stands.
         if (alongOwnLine && chosenOf(dock) == 0) {
-            const QTabBar* strip = tabBarOf(main, dock);
-            const int kept =
-                std::max(1, std::max(lineHeight, lineChosen) - (strip && strip->isVisible() ? strip->height() : 0));
+            const int kept = keptAlong(dock);
             for (const auto& [tab, pane] : moving)
                 tab->setProperty(chosenName, kept);
         }

@@ -108,6 +108,17 @@ QTabBar* tabBarOf(QMainWindow* main, const QDockWidget* dock)
     return nullptr;
 }
 
+int shownStripHeight(QMainWindow* main, const QDockWidget* dock)
+{
+    const QTabBar* strip = tabBarOf(main, dock);
+    return strip && strip->isVisible() ? strip->height() : 0;
+}
+
+Qt::DockWidgetArea areaLeftBy(QMainWindow* main, QDockWidget* own)
+{
+    return own->isFloating() ? Qt::NoDockWidgetArea : main->dockWidgetArea(own);
+}
+
 QDockWidget* standingTabOf(QMainWindow* main, const CDockablePane& pane)
 {
     const std::vector<CDockablePane*> group = CTabbedPane::tabsOf(&pane);
@@ -554,8 +565,7 @@ std::vector<LinePlace> linePlacesOf(QMainWindow* main)
         if (added) {
             LinePlace place;
             place.standing = standing;
-            if (const QTabBar* strip = tabBarOf(main, standing); strip && strip->isVisible())
-                place.strip = strip->height();
+            place.strip = shownStripHeight(main, standing);
             places.push_back(std::move(place));
         }
         LinePlace& place = places[at->second];
