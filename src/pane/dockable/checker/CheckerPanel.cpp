@@ -298,7 +298,7 @@ void CheckerPanel::RecalcPanelLayout()
                 severalRow({&d.zoomBar, &d.zoomSlider}, LayoutRow::FixedThenRest, h, {zw}, 0, LayoutRow::Bottom), 3));
             AddLayoutRow(ranked(singleRow(&d.playBar, LayoutRow::Bottom, h), 2));
         } else {
-            AddLayoutRow(ranked(singleRow(&d.zoomBar, LayoutRow::Bottom, h), 3));
+            AddLayoutRow(ranked(heldFrom(singleRow(&d.zoomBar, LayoutRow::Bottom, h), d.zoomBar.LeastWidth()), 3));
             AddLayoutRow(ranked(singleRow(&d.zoomSlider, LayoutRow::Bottom, h), 4));
             AddLayoutRow(ranked(singleRow(&d.playBar, LayoutRow::Bottom, h), 2));
         }

@@ -151,6 +151,12 @@ CSize NavigatorBar::CalcFixedSize() const
     return CSize{hint.width(), hint.height()};
 }
 
+int NavigatorBar::LeastWidth() const
+{
+    const QToolBar* bar = toolBar();
+    return bar ? bar->minimumSizeHint().width() : 0;
+}
+
 bool NavigatorBar::Create(CWnd* parent)
 {
     bool made = false;

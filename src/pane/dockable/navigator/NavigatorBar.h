@@ -53,6 +53,9 @@ public:
 
     // The bar's size docked horizontally.
     CSize CalcFixedSize() const;
+    // The least width that shows the zoom box whole: the bar's first item
+    // and margins, the rest behind the extension button.
+    int LeastWidth() const;
     UINT comboCommand() const;
 
 private:

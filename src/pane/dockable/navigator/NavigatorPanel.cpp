@@ -341,7 +341,7 @@ void NavigatorPanel::RecalcPanelLayout()
         AddLayoutRow(navigatorRow((r.bottom - r.top) - s.cy));
         return;
     }
-    AddLayoutRow(ranked(singleRow(&d_->zoomBar, LayoutRow::Top, s.cy), 0, true));
+    AddLayoutRow(ranked(heldFrom(singleRow(&d_->zoomBar, LayoutRow::Top, s.cy), d_->zoomBar.LeastWidth()), 0, true));
     // The picture comes before the slider: where both do not fit, the
     // slider gives way and the picture takes its room.
     int rest = (r.bottom - r.top) - d - s.cy;

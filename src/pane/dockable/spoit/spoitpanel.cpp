@@ -229,7 +229,7 @@ void SpoitPanel::RecalcPanelLayout()
         break;
     default:
         AddLayoutRow(ranked(singleRow(&d.toolBar, LayoutRow::Top, th), 0, true));
-        AddLayoutRow(ranked(singleRow(&d.zoomBar, LayoutRow::Bottom, zh), 2));
+        AddLayoutRow(ranked(heldFrom(singleRow(&d.zoomBar, LayoutRow::Bottom, zh), d.zoomBar.LeastWidth()), 2));
         AddLayoutRow(ranked(singleRow(&d.zoomSlider, LayoutRow::Bottom, zh), 3));
         break;
     }

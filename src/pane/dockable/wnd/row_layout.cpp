@@ -88,16 +88,23 @@ void placeSingle(const LayoutRow& row, CRect& r)
         }
     };
     int at = 0, size = 0;
+    // A strip narrower than its window's least width is placed empty, as a
+    // window a row of several cannot hold is: nothing stands past the sides.
+    const auto across = [&](int y) {
+        along(r.left, w, at, size);
+        if (size < row.leastWidth)
+            place(wnd, 0, 0, 0, 0);
+        else
+            place(wnd, at, y, size, H);
+    };
     switch (row.edge) {
     case LayoutRow::Top:
-        along(r.left, w, at, size);
-        place(wnd, at, r.top, size, H);
+        across(r.top);
         if (row.consume)
             r.top += H + G;
         break;
     case LayoutRow::Bottom:
-        along(r.left, w, at, size);
-        place(wnd, at, r.bottom - H, size, H);
+        across(r.bottom - H);
         if (row.consume)
             r.bottom -= H + G;
         break;
@@ -221,6 +228,12 @@ LayoutRow ranked(LayoutRow row, int rank, bool floor)
 {
     row.rank = rank;
     row.floor = floor;
+    return row;
+}
+
+LayoutRow heldFrom(LayoutRow row, int leastWidth)
+{
+    row.leastWidth = leastWidth;
     return row;
 }
 

@@ -66,6 +66,10 @@ struct LayoutRow {
     // everything it has (0: its least).
     std::int32_t least = 0;
     std::int32_t full = 0;
+    // A top or bottom strip of one window: the least width the window can
+    // be placed at (a bar holding a box of fixed width). Narrower, the
+    // window is placed empty and the strip keeps its height. 0: none.
+    std::int32_t leastWidth = 0;
     // The pane cannot be used without this row: its height counts in the
     // layout's least height (such rows lead the need order).
     bool floor = false;
@@ -88,6 +92,8 @@ LayoutRow overlaid(LayoutRow row);
 // The same row in the need order at rank, with floor (the pane's floor
 // holds it).
 LayoutRow ranked(LayoutRow row, int rank, bool floor = false);
+// The same strip placed empty where it is narrower than leastWidth.
+LayoutRow heldFrom(LayoutRow row, int leastWidth);
 // A fill row: hidden below least high, everything shown at full (0:
 // least), grows when more height serves it.
 LayoutRow fillRow(CWnd* wnd, int least, int full = 0, bool grows = false);

@@ -195,6 +195,28 @@ TEST(RowLayout, RowsWithoutRoomGiveWayWhole)
     EXPECT_EQ(o.geometry(2), QRect(340, 0, 60, 100));
 }
 
+// A strip across a rectangle narrower than its least width (a bar holding a
+// box of fixed width) is placed empty, as a row of several places a window
+// it cannot hold, and keeps its height; at that width or wider it spans the
+// rectangle, and a strip with no least width spans any width.
+TEST(RowLayout, AStripNarrowerThanItsLeastWidthIsPlacedEmpty)
+{
+    for (const std::uint32_t edge : {LayoutRow::Top, LayoutRow::Bottom}) {
+        Owner o(3);
+        RowLayout layout(&o.owner);
+        layout.AddRow(heldFrom(rowOf({o.at(0)}, edge, LayoutRow::FixedFromRight, 25), 95));
+        layout.AddRow(rowOf({o.at(1)}, edge, LayoutRow::FixedFromRight, 20));
+        layout.AddRow(rowOf({o.at(2)}, LayoutRow::Fill, LayoutRow::FixedFromRight, 0));
+        const int top = edge == LayoutRow::Top;
+        layout.SetRect(CRect(0, 0, 94, 200));
+        EXPECT_TRUE(o.geometry(0).isEmpty()) << edge;
+        EXPECT_EQ(o.geometry(1), QRect(0, top ? 25 : 155, 94, 20)) << edge << ": the strip keeps its height";
+        EXPECT_EQ(o.geometry(2), QRect(0, top ? 45 : 0, 94, 155)) << edge;
+        layout.SetRect(CRect(0, 0, 95, 200));
+        EXPECT_EQ(o.geometry(0), QRect(0, top ? 0 : 175, 95, 25)) << edge;
+    }
+}
+
 // The rows take the height in their need order (rank, then row order):
 // those that fit in what the rows before them left show whole, each other
 // is hidden and leaves its height to the next that fits. A fill shows only
