@@ -2155,7 +2155,9 @@ int lineGivesOnLeaving(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea c
 // pane (own) is dropped there: the dock area takes it from the lines at the
 // top and bottom over the corners of that side in equal parts, each down to
 // its minimum (ShrinkShares), the line own leaves at the floors its panes
-// have at the widths they widen to; what they cannot give above their
+// have at the widths they widen to; where a line stands below its choice,
+// the lines are asked for their choices again and share all they lack
+// (ColumnLayout::ShareLines); what they cannot give above their
 // floors the window takes from those, the highest line first
 // (ColumnLayout::LevelLines). The column moves up by what the top gives.
 // The line own leaves stands lower by comesDown, what it already gave the
@@ -2190,15 +2192,42 @@ int topLinesGiveToColumn(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea
                 caption = std::max(caption, pane->GetCaptionHeight() + place.strip);
             }
     }
-    if (const auto leaves = lines.find({int(main->dockWidgetArea(own)), own->y()});
-        comesDown > 0 && !own->isFloating() && leaves != lines.end())
-        leaves->second.now -= comesDown;
+    const auto leaves = own->isFloating() ? lines.end() : lines.find({int(main->dockWidgetArea(own)), own->y()});
+    if (leaves != lines.end()) {
+        leaves->second.now -= std::max(0, comesDown);
+        // The drop leaves that line the height it then stands at as chosen.
+        leaves->second.chosen = leaves->second.now;
+    }
     std::array<int, 2> slack{};
     int floors = 0, kept = -lack;
+    bool held = false;
     for (const auto& [key, line] : lines) {
         slack[key.first == int(Qt::TopDockWidgetArea) ? 0 : 1] += std::max(0, line.now - line.floor);
         floors += line.floor;
         kept += line.now;
+        held = held || line.chosen > line.now;
+    }
+    if (kept >= floors && held) {
+        // A line held below its choice is asked for it again as the drop
+        // lays the lines out (applyLines), and the dock area shares what
+        // the lines then lack in their room between the two sides
+        // (ColumnLayout::ShareLines): the top gives its half of all they
+        // lack, not of what the column lacks alone, where a line that held
+        // the others below their choices can give once its panes widen.
+        std::map<int, LineModel> tops, bottoms; // by top
+        for (const auto& [key, line] : lines)
+            (key.first == int(Qt::TopDockWidgetArea) ? tops : bottoms)[key.second] = line;
+        std::vector<int> asks, lineFloors;
+        int room = -lack;
+        askLines(tops, bottoms, asks, lineFloors, room);
+        if (std::accumulate(asks.begin(), asks.end(), 0) > room) {
+            const std::vector<int> heights = ColumnLayout::ShareLines(asks, lineFloors, tops.size(), true, room);
+            int given = 0;
+            std::size_t i = 0;
+            for (const auto& [y, line] : tops)
+                given += line.now - heights[i++];
+            return given;
+        }
     }
     if (kept >= floors)
         return ShrinkShares<2>(lack, slack)[0];
