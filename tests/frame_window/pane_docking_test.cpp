@@ -49,6 +49,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOption>
@@ -5919,6 +5920,48 @@ TEST_P(DockedSizes, AFloatingPaneDraggedBackOverTheColumnsFootTakesThePlaceShown
             return;
         }
     }
+}
+
+// The colour-replace pane floated lower than its floor at its column's
+// width, then a restart: its table's row is hidden, the tab window placed
+// empty while the table keeps the width it was made at. Dragged back below
+// a pane of the column, it takes the place shown, at the floor it answers
+// docked there.
+TEST_P(DockedSizes, AConvertPaneFloatedBelowItsFloorTakesThePlaceShownBackInItsColumn)
+{
+    QDockWidget* table = replaceInTheRightColumn();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(main()->dockWidgetArea(table), Qt::RightDockWidgetArea);
+    CDockablePane* replace = frame->GetConvertPanel1();
+    const int width = table->width();
+    const int floor = replace->GetCaptionHeight() + replace->GetLeastHeight();
+    const QRect area = frame->widget()->screen()->availableGeometry();
+    // Floated from a window too low for the column's floors, where it
+    // stands collapsed and holds no more than its caption.
+    frame->widget()->resize(GetParam().width(), 480);
+    Kestrova::Test::settleEvents(30);
+    ASSERT_TRUE(replace->FloatPane(
+        CRect(area.left() + 40, area.top() + 20, area.left() + 40 + width, area.top() + 20 + floor * 3 / 4)));
+    Kestrova::Test::settleEvents(30);
+    frame->widget()->resize(GetParam());
+    // The picker out of the left column, which keeps the cut pane alone.
+    ASSERT_TRUE(frame->GetColorPanel()->FloatPane(
+        CRect(area.left() + 300, area.top() + 20, area.left() + 300 + width, area.top() + 320)));
+    Kestrova::Test::settleEvents(30);
+    restart();
+    replace = frame->GetConvertPanel1();
+    table = replace->dockWidget();
+    ASSERT_TRUE(replace->IsFloating());
+    const auto* stack = table->widget()->findChild<QStackedWidget*>();
+    ASSERT_NE(stack, nullptr);
+    ASSERT_TRUE(stack->parentWidget()->geometry().isEmpty()) << "the table's row shows in the low frame";
+    const QRect aimed = cutDock()->geometry();
+    QRect shown;
+    drag(table, QPoint(aimed.center().x(), aimed.bottom() - aimed.height() / 5), [&] { shown = dropPlace(); });
+    ASSERT_FALSE(shown.isEmpty()) << "no drop place";
+    ASSERT_FALSE(replace->IsFloating());
+    tookPlace(table, shown, "the colour-replace pane back below the cut pane");
+    grab(name("sizes-low-floating-table-back"));
 }
 
 // The keyboard in the cut list, or in a field of the pane dragged, from a

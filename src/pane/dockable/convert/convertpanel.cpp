@@ -168,8 +168,15 @@ std::pair<int, int> ConvertPanel::tableHeights() const
     int width = -1;
     const QWidget* client = clientWidget();
     const QWidget* tabs = d_->tabWnd.widget();
-    if (client && tabs && table.widget())
-        width = std::max(0, client->width() - (tabs->width() - table.widget()->width()));
+    // A tab window placed empty (its row hidden, or not laid out yet) has
+    // no frames to read, and a table wider than its window kept the width
+    // of an older layout (a hidden pane lays its pages out once shown):
+    // read so, the table would answer at the client's width and its own
+    // together, as it never stands where the pane is laid out.
+    if (client && tabs && table.widget()) {
+        const int frames = tabs->width() > 0 ? std::max(0, tabs->width() - table.widget()->width()) : 0;
+        width = std::max(0, client->width() - frames);
+    }
     const int strip = TabStripHeight(d_->tabWnd);
     return {strip + table.LeastHeight(width), strip + table.FullHeight(width)};
 }
