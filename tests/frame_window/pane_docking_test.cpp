@@ -1853,7 +1853,11 @@ TEST_P(DockedSizes, APaneLeavingAnOuterColumnForANewOneTakesThePlaceShown)
 // shows the right column at the width and place the drop gives it. The
 // picker in front of the build pane in the top line, the group moved by
 // its caption: the build pane follows at the column's narrowed width, not
-// its own least width, which would widen the column past its place.
+// its own least width, which would widen the column past its place. The
+// same group dropped beside the cut pane, a group with the replace table
+// hidden behind it: the picker docks in a layout of the dock area that
+// still holds it at its own least width, and the build pane, following,
+// reads the column's width from it; the column keeps the width shown.
 TEST_P(DockedSizes, ADropInColumnsAtTheirSharesShowsTheWidthTheColumnKeeps)
 {
     const auto client = [&] { return main()->centralWidget()->geometry(); };
@@ -1872,6 +1876,7 @@ TEST_P(DockedSizes, ADropInColumnsAtTheirSharesShowsTheWidthTheColumnKeeps)
         From from;
         std::function<QDockWidget*()> aimed;
         Qt::DockWidgetArea area;
+        bool aimedHidesATab = false;
     } cases[] = {
         {"from the outer left column to the right one", "sizes-drop-in-shared-columns", From::OuterColumn,
          [&] { return navigator(); }, Qt::RightDockWidgetArea},
@@ -1881,6 +1886,8 @@ TEST_P(DockedSizes, ADropInColumnsAtTheirSharesShowsTheWidthTheColumnKeeps)
          [&] { return navigator(); }, Qt::RightDockWidgetArea},
         {"a group from a top line to a right column", "sizes-drop-in-shared-columns-group-from-line",
          From::TopLineGroup, [&] { return checker; }, Qt::RightDockWidgetArea},
+        {"a group from a top line to a group with a hidden tab", "sizes-drop-in-shared-columns-group-to-hidden",
+         From::TopLineGroup, [&] { return cutDock(); }, Qt::LeftDockWidgetArea, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1913,6 +1920,15 @@ TEST_P(DockedSizes, ADropInColumnsAtTheirSharesShowsTheWidthTheColumnKeeps)
         ASSERT_EQ(main()->dockWidgetArea(picker()), fromTopLine ? Qt::TopDockWidgetArea : Qt::LeftDockWidgetArea);
         ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::LeftDockWidgetArea);
         ASSERT_EQ(main()->dockWidgetArea(navigator()), Qt::RightDockWidgetArea);
+        if (c.aimedHidesATab) {
+            QDockWidget* table = replaceInTheRightColumn();
+            ASSERT_NE(table, nullptr);
+            const QRect caption = c.aimed()->geometry();
+            drag(table, QPoint(caption.center().x(), caption.top() + captionHeight(c.aimed()) / 2));
+            ASSERT_TRUE(main()->tabifiedDockWidgets(table).contains(c.aimed()));
+            table->hide();
+            Kestrova::Test::settleEvents(30);
+        }
         const QRect aimed = c.aimed()->geometry();
         QRect shown;
         const QPoint to(aimed.center().x(), aimed.bottom() - aimed.height() / 4);

@@ -2700,12 +2700,18 @@ bool CDockablePane::DockAt(const DropPlace& place)
             // width, the moved panes take the column's narrowed least width:
             // their own would have the dock area widen the column past the
             // width shown, out of the column beside it, and a pane whose
-            // rows wrap by width would answer another floor there.
+            // rows wrap by width would answer another floor there. The dock
+            // takes its content's new minimum only as its own layout runs:
+            // till then the dock area would hold the pane at the old one,
+            // wider than its column, the width the group's other tabs read
+            // as they follow.
             if (joins)
                 for (const auto& [tab, pane] : moving)
                     if (tab->property(squeezedWidthName) != aimed->property(squeezedWidthName)) {
                         tab->setProperty(squeezedWidthName, aimed->property(squeezedWidthName));
                         pane->UpdateMinimum();
+                        if (QLayout* own = tab->layout())
+                            own->activate();
                     }
         }
         if (!sideDocks.isEmpty())
