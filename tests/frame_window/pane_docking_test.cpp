@@ -1698,6 +1698,47 @@ TEST_P(DockedSizes, APaneMovedAlongALineHeldWithTheLineAcrossTakesThePlaceShown)
     dropsBeside(navigator(), cutDock(), leftHalf(cutDock()), "sizes-held-across-along", "moved left of the cut pane");
 }
 
+// Two lines at the top: the palette's at the window's edge, pulled high,
+// and next to the client area the cut pane, pulled as narrow as it may be
+// (its bars and tiles wrap into more rows), beside the checker. The window
+// made lower holds the palette's line below its height and the cut pane's
+// at the cut pane's floor. The cut pane moved right of the checker widens
+// and its floor falls: the lines share what they lack anew, the palette's
+// takes back what the other spares, and the drop takes the place shown.
+TEST_P(DockedSizes, APaneWhoseFloorFallsAlongItsLineTakesThePlaceShownBesideAHeldLine)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    const auto floorOf = [&](QDockWidget* dock) {
+        return captionHeight(dock) + DockPrivate::paneOf(dock)->GetLeastHeight();
+    };
+    QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
+    drag(palette(), QPoint(client().center().x(), client().top() + 4));
+    ASSERT_EQ(main()->dockWidgetArea(palette()), Qt::TopDockWidgetArea);
+    const QPoint under(client().center().x(), client().top() - 3);
+    pull(under, QPoint(under.x(), client().bottom() - 20));
+    Kestrova::Test::settleEvents(20);
+    const int chosen = palette()->height();
+    drag(cutDock(), QPoint(client().center().x(), client().top() + 4));
+    drag(checker, rightHalf(cutDock()));
+    ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::TopDockWidgetArea);
+    ASSERT_EQ(checker->y(), cutDock()->y());
+    ASSERT_GT(cutDock()->y(), palette()->geometry().bottom()) << "the cut pane's line next to the client area";
+    const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
+    const int y = checker->y() + checker->height() / 2;
+    pull(QPoint(checker->x() - separator / 2, y),
+         QPoint(cutDock()->x() + int(DockPrivate::paneOf(cutDock())->GetMinSize().cx) + separator / 2, y));
+    Kestrova::Test::settleEvents(20);
+    const int narrowFloor = floorOf(cutDock());
+    frame->widget()->resize(GetParam().width(), GetParam().height() * 4 / 5);
+    Kestrova::Test::settleEvents(50);
+    const int held = palette()->height();
+    ASSERT_LT(held, chosen) << "the lower window holds the palette's line below its height";
+    ASSERT_LE(cutDock()->height(), narrowFloor + 1) << "and the cut pane's line at the cut pane's floor";
+    dropsBeside(cutDock(), checker, rightHalf(checker), "sizes-floor-falls-along", "moved right of the checker");
+    ASSERT_LT(floorOf(cutDock()), narrowFloor) << "the cut pane's floor falls as it widens";
+    EXPECT_GT(palette()->height(), held) << "the palette's line takes back what the cut pane's spares";
+}
+
 // Three lines at the top (the cut and build panes, the picker and the
 // checker, the palette alone next to the client area) and the navigator's
 // at the bottom, no side column left: the cut pane's line and the bottom

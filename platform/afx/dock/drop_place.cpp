@@ -1627,6 +1627,22 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                           standsInPlaceOf(main, panes[std::size_t(place.site)]->dockWidget(), dockWidget())
                               ? dockWidget()->y()
                               : panes[std::size_t(place.site)]->dockWidget()->y());
+        // Moved along its own line, the pane changes no line's height: the
+        // dock area shares nothing anew, and a line held below its choice
+        // stays as it stands; but a line its floor held above its share
+        // gives where that floor falls at the widths its panes take then
+        // (the cut pane, whose bars and tiles wrap into fewer rows wider).
+        const bool alongOwnLine = !IsFloating() && main->dockWidgetArea(dockWidget()) == areaOf(site.side) &&
+                                  dockWidget()->y() == panes[std::size_t(place.site)]->dockWidget()->y();
+        bool ownLineGives = false;
+        if (alongOwnLine) {
+            LineModel ownLine;
+            for (const LinePlace& line : linePlacesOf(main))
+                if (main->dockWidgetArea(line.standing) == areaOf(site.side) &&
+                    line.standing->y() == dockWidget()->y() && main->rect().intersects(line.standing->geometry()))
+                    ownLine.add(line);
+            ownLineGives = ownLine.now <= ownLine.floorNow && floor < ownLine.now;
+        }
         const auto shareWithLines = [&](int asked, bool anew) {
             const int grown = asked - place.indicator.height();
             // The line the dragged pane leaves takes its growth of the
@@ -1673,6 +1689,7 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                     leftGives = left->second.floor < left->second.now;
                 }
             }
+            leftGives = leftGives || ownLineGives;
             if (anew && !leftGives && lack <= 0)
                 return false;
             // The dock area shares what the two sides lack between them too:
@@ -1714,11 +1731,6 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
             return false;
         };
         bool shared = false;
-        // Moved along its own line, the pane changes no line's height: the
-        // dock area shares nothing anew, and a line held below its choice
-        // stays as it stands.
-        const bool alongOwnLine = !IsFloating() && main->dockWidgetArea(dockWidget()) == areaOf(site.side) &&
-                                  dockWidget()->y() == panes[std::size_t(place.site)]->dockWidget()->y();
         if (!holdsLineAlone(main, dockWidget()) && CTabbedPane::tabsOf(this).size() < 2) {
             if (chosen > place.indicator.height() && floor <= place.indicator.height() && !alongOwnLine)
                 shared = shareWithLines(chosen, false);
@@ -1730,6 +1742,14 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                 // Left by the dragged pane, a line whose panes widen gives
                 // the lines held below their choices what it then spares.
                 shared = shareWithLines(place.indicator.height(), true);
+            else if (ownLineGives) {
+                // So does the line the pane moves along, asked for the height
+                // it stands at or its choice, the pane's own among its
+                // places' (DockAt keeps the greater as chosen).
+                const int mine = chosenOf(dockWidget());
+                const int lineChosen = chosen > 0 && mine > 0 ? std::min(chosen, mine) : std::max(chosen, mine);
+                shared = shareWithLines(std::max(place.indicator.height(), lineChosen), true);
+            }
         }
         // A line the window holds below its chosen height takes it back as
         // far as the room the drop frees (a line the dragged pane held
