@@ -345,6 +345,24 @@ protected:
     {
         dragFrom(dock, dock->mapToGlobal(QPoint(40, captionHeight(dock) / 2)), inMain, during, steps);
     }
+    // Two left clicks on dock's caption, close enough in time for a double
+    // click.
+    void doubleClickCaption(QDockWidget* dock)
+    {
+        QWidget* top = dock->window();
+        QWindow* window = top->windowHandle();
+        ASSERT_NE(window, nullptr);
+        const QPoint at = dock->mapToGlobal(QPoint(40, captionHeight(dock) / 2));
+        ulong stamp = 1000;
+        for (int click = 0; click < 2; ++click)
+            for (const auto& [buttons, type] : {std::pair{Qt::MouseButtons(Qt::LeftButton), QEvent::MouseButtonPress},
+                                                std::pair{Qt::MouseButtons(), QEvent::MouseButtonRelease}}) {
+                QWindowSystemInterface::handleMouseEvent(window, stamp += 20, top->mapFromGlobal(at), at, buttons,
+                                                         Qt::LeftButton, type);
+                Kestrova::Test::settleEvents(1);
+            }
+        Kestrova::Test::settleEvents(20);
+    }
     void dragFrom(QWidget* pressedOn, QPoint from, QPoint inMain, const std::function<void()>& during, int steps)
     {
         QWidget* pressed = pressedOn->window();
@@ -3317,21 +3335,6 @@ TEST_P(DockedSizes, AFloatingFrameTooHighForTheScreenComesBackWholeOnIt)
 TEST_P(DockedSizes, APaneFloatedFromASideColumnLaysItsColumnOut)
 {
     const auto checker = [&] { return frame->GetCheckerPanel()->dockWidget(); };
-    const auto doubleClick = [&](QDockWidget* dock) {
-        QWidget* top = dock->window();
-        QWindow* window = top->windowHandle();
-        ASSERT_NE(window, nullptr);
-        const QPoint at = dock->mapToGlobal(QPoint(40, captionHeight(dock) / 2));
-        ulong stamp = 1000;
-        for (int click = 0; click < 2; ++click)
-            for (const auto& [buttons, type] : {std::pair{Qt::MouseButtons(Qt::LeftButton), QEvent::MouseButtonPress},
-                                                std::pair{Qt::MouseButtons(), QEvent::MouseButtonRelease}}) {
-                QWindowSystemInterface::handleMouseEvent(window, stamp += 20, top->mapFromGlobal(at), at, buttons,
-                                                         Qt::LeftButton, type);
-                Kestrova::Test::settleEvents(1);
-            }
-        Kestrova::Test::settleEvents(20);
-    };
     // The separator under the checker dragged up, so that every pane of
     // the column keeps a height the user chose.
     const auto separatorUp = [&] {
@@ -3355,7 +3358,7 @@ TEST_P(DockedSizes, APaneFloatedFromASideColumnLaysItsColumnOut)
         {"dragged over the client area", false, dragAway},
         {"dragged over the client area after a separator drag", true, dragAway},
         {"by FloatPane", false, [&] { ASSERT_TRUE(frame->GetCheckerPanel()->FloatPane(CRect())); }},
-        {"by a double click on its caption", false, [&] { doubleClick(checker()); }},
+        {"by a double click on its caption", false, [&] { doubleClickCaption(checker()); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -5396,6 +5399,72 @@ TEST_P(DockedSizes, ACaptionDragEndedByEscapeLaysNoSideOut)
         EXPECT_EQ(posted.count, 0) << "the sides laid out " << posted.count << " times";
         EXPECT_EQ(places(), before) << "a pane moved";
     }
+}
+
+// A pane floating alone, dragged by its caption over a drop place or
+// over the client area and ended by Escape, stands where it stood: both
+// when it floats in a frame of its own (a drag let go over the client
+// area) and when Qt floats it without a frame (a double click on its
+// caption); the docked panes stay as they were.
+TEST_P(DockedSizes, ACaptionDragEndedByEscapeLeavesAFloatingPaneWhereItStood)
+{
+    const auto checker = [&] { return frame->GetCheckerPanel()->dockWidget(); };
+    const auto docked = [&] {
+        std::map<QString, QRect> out;
+        for (QDockWidget* dock : shownDocks())
+            out[dock->objectName()] = dock->geometry();
+        return out;
+    };
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    const struct {
+        const char* what;
+        bool inFrame;
+        std::function<void()> floatIt;
+    } floats[] = {
+        {"in a frame of its own", true,
+         [&] { drag(checker(), QPoint(client().left() + client().width() / 3, client().top() + client().height() / 3)); }},
+        {"on its own, by a double click", false, [&] { doubleClickCaption(checker()); }},
+    };
+    const struct {
+        const char* what;
+        bool placeShows;
+        std::function<QPoint()> at;
+    } targets[] = {
+        {"over the lower half of the cut pane", true,
+         [&] { return QPoint(cutDock()->geometry().center().x(), cutDock()->geometry().bottom() - 20); }},
+        {"over the client area", false, [&] { return client().center(); }},
+    };
+    for (const auto& f : floats)
+        for (const auto& t : targets) {
+            SCOPED_TRACE(std::string(f.what) + ", " + t.what);
+            firstStart();
+            if (HasFatalFailure())
+                return;
+            f.floatIt();
+            Kestrova::Test::settleEvents(50);
+            const CDockablePane* pane = frame->GetCheckerPanel();
+            ASSERT_TRUE(pane->IsFloating());
+            ASSERT_EQ(pane->GetParentMiniFrame() != nullptr, f.inFrame);
+            const QRect before = checker()->window()->geometry();
+            const auto sides = docked();
+            drag(checker(), t.at(), [&] {
+                EXPECT_EQ(!dropPlace().isEmpty(), t.placeShows) << "the drop place shown: " << dropPlace().x() << ","
+                                                                 << dropPlace().y();
+                EXPECT_NE(checker()->window()->geometry(), before) << "the pane did not follow the pointer";
+                QWindow* window = checker()->window()->windowHandle();
+                for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                    QWindowSystemInterface::handleKeyEvent(window, type, Qt::Key_Escape, Qt::NoModifier);
+                Kestrova::Test::settleEvents(1);
+            });
+            Kestrova::Test::settleEvents(50);
+            EXPECT_TRUE(pane->IsFloating()) << "the release after Escape docked the pane";
+            EXPECT_EQ(pane->GetParentMiniFrame() != nullptr, f.inFrame);
+            const QRect after = checker()->window()->geometry();
+            EXPECT_EQ(after, before) << "the pane stands at " << after.x() << "," << after.y() << " " << after.width()
+                                     << " x " << after.height() << ", not at " << before.x() << "," << before.y()
+                                     << " " << before.width() << " x " << before.height();
+            EXPECT_EQ(docked(), sides) << "a docked pane moved";
+        }
 }
 
 // A pane that more height does not serve (an empty picture, a pane that

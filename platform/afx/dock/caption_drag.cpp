@@ -177,7 +177,9 @@ private:
         wasDocked_ = !pane.IsFloating();
         layoutBefore_ = wasDocked_ ? main->saveState() : QByteArray();
         frameBefore_ = held && held->GetPaneCount() > 1 ? held->GetSafeHwnd() : nullHwnd;
-        placeBefore_ = held ? held->widget()->geometry() : QRect();
+        // A pane floating alone moves its frame's window, or its own where
+        // Qt floats it without one (a double click on its caption).
+        placeBefore_ = held ? held->widget()->geometry() : dock_->isFloating() ? dock_->geometry() : QRect();
         if (!pane.IsFloating() || (held && held->GetPaneCount() > 1)) {
             // The pane stays where it is until it is let go, so that its
             // column keeps its layout and every place aimed at stays under
@@ -268,8 +270,12 @@ private:
             before->AddPane(&pane);
             return;
         }
-        if (CMultiPaneFrameWnd* held = pane.GetParentMiniFrame(); held && placeBefore_.isValid())
+        if (!placeBefore_.isValid())
+            return;
+        if (CMultiPaneFrameWnd* held = pane.GetParentMiniFrame())
             held->widget()->setGeometry(placeBefore_);
+        else if (dock_->isFloating())
+            dock_->setGeometry(placeBefore_);
     }
     void follow(CDockablePane& pane, QPoint global)
     {
@@ -398,7 +404,8 @@ private:
     std::vector<std::pair<QPointer<QDockWidget>, bool>> group_;
     // Where the pane was when the drag began: docked (with the main
     // window's layout then), in a floating frame of several panes, or
-    // floating alone at a place.
+    // floating alone at a place (its frame's, or its own where it floats
+    // without a frame).
     bool wasDocked_ = false;
     QByteArray layoutBefore_;
     HWND frameBefore_ = nullHwnd;
