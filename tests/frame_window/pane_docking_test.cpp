@@ -5422,7 +5422,9 @@ TEST_P(DockedSizes, ACaptionDragEndedByEscapeLeavesAFloatingPaneWhereItStood)
         std::function<void()> floatIt;
     } floats[] = {
         {"in a frame of its own", true,
-         [&] { drag(checker(), QPoint(client().left() + client().width() / 3, client().top() + client().height() / 3)); }},
+         [&] {
+             drag(checker(), QPoint(client().left() + client().width() / 3, client().top() + client().height() / 3));
+         }},
         {"on its own, by a double click", false, [&] { doubleClickCaption(checker()); }},
     };
     const struct {
@@ -5448,8 +5450,8 @@ TEST_P(DockedSizes, ACaptionDragEndedByEscapeLeavesAFloatingPaneWhereItStood)
             const QRect before = checker()->window()->geometry();
             const auto sides = docked();
             drag(checker(), t.at(), [&] {
-                EXPECT_EQ(!dropPlace().isEmpty(), t.placeShows) << "the drop place shown: " << dropPlace().x() << ","
-                                                                 << dropPlace().y();
+                EXPECT_EQ(!dropPlace().isEmpty(), t.placeShows)
+                    << "the drop place shown: " << dropPlace().x() << "," << dropPlace().y();
                 EXPECT_NE(checker()->window()->geometry(), before) << "the pane did not follow the pointer";
                 QWindow* window = checker()->window()->windowHandle();
                 for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
@@ -5461,8 +5463,8 @@ TEST_P(DockedSizes, ACaptionDragEndedByEscapeLeavesAFloatingPaneWhereItStood)
             EXPECT_EQ(pane->GetParentMiniFrame() != nullptr, f.inFrame);
             const QRect after = checker()->window()->geometry();
             EXPECT_EQ(after, before) << "the pane stands at " << after.x() << "," << after.y() << " " << after.width()
-                                     << " x " << after.height() << ", not at " << before.x() << "," << before.y()
-                                     << " " << before.width() << " x " << before.height();
+                                     << " x " << after.height() << ", not at " << before.x() << "," << before.y() << " "
+                                     << before.width() << " x " << before.height();
             EXPECT_EQ(docked(), sides) << "a docked pane moved";
         }
 }
