@@ -2183,9 +2183,17 @@ int lineGivesOnLeaving(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea c
 // The line own leaves stands lower by comesDown, what it already gave the
 // column as its panes widened (lineGivesOnLeaving), and gives only from
 // there.
-int topLinesGiveToColumn(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea column, int lack, int comesDown)
+//
+// With taken, lack may be the negated room the client row has beyond its
+// least once the drop is made: only lines held below their choices take of
+// it, as the drop's layout asks them again (releaseHeldLines), and taken is
+// what they take in all (the top's part is the negated answer).
+int topLinesGiveToColumn(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea column, int lack, int comesDown,
+                         int* taken = nullptr)
 {
-    if (lack <= 0 || (column != Qt::LeftDockWidgetArea && column != Qt::RightDockWidgetArea))
+    if (taken)
+        *taken = 0;
+    if ((lack <= 0 && !taken) || (column != Qt::LeftDockWidgetArea && column != Qt::RightDockWidgetArea))
         return 0;
     const bool left = column == Qt::LeftDockWidgetArea;
     if (main->corner(left ? Qt::TopLeftCorner : Qt::TopRightCorner) != Qt::TopDockWidgetArea ||
@@ -2240,15 +2248,26 @@ int topLinesGiveToColumn(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea
         std::vector<int> asks, lineFloors;
         int room = -lack;
         askLines(tops, bottoms, asks, lineFloors, room);
-        if (std::accumulate(asks.begin(), asks.end(), 0) > room) {
-            const std::vector<int> heights = ColumnLayout::ShareLines(asks, lineFloors, tops.size(), true, room);
+        const bool lacking = std::accumulate(asks.begin(), asks.end(), 0) > room;
+        if (lacking || taken) {
+            const std::vector<int> heights =
+                lacking ? ColumnLayout::ShareLines(asks, lineFloors, tops.size(), true, room) : asks;
             int given = 0;
             std::size_t i = 0;
             for (const auto& [y, line] : tops)
                 given += line.now - heights[i++];
+            if (taken) {
+                i = 0;
+                for (const auto& [y, line] : tops)
+                    *taken += heights[i++] - line.now;
+                for (const auto& [y, line] : bottoms)
+                    *taken += heights[i++] - line.now;
+            }
             return given;
         }
     }
+    if (taken)
+        return 0;
     if (kept >= floors)
         return ShrinkShares<2>(lack, slack)[0];
     // Where the lines cannot give it above their floors, the window levels
@@ -2389,6 +2408,38 @@ std::optional<BesideDrop> besideDrop(QMainWindow* main, const CDockablePane& dro
     if (captions > rowGives)
         after.top -= topLinesGiveToColumn(main, dropped.dockWidget(), main->dockWidgetArea(target.dockWidget()),
                                           captions - rowGives, given);
+    else if (given > 0) {
+        // The line the pane leaves frees room a line across held below its
+        // choice takes back as the drop lays the lines out (releaseHeldLines),
+        // down to the least the client row needs: the captions of every
+        // column beside it, this one's with the dropped pane in it.
+        const int separators = separator * int(drop.items.size() - 1);
+        int least = captions + separators;
+        if (QWidget* central = main->centralWidget())
+            least = std::max(least, QWidgetItem(central).minimumSize().height());
+        for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
+            for (const SideColumn& other : columnsAt(main, area, dropped.dockWidget())) {
+                if (std::any_of(other.entries.begin(), other.entries.end(), [&](const ColumnSlot& slot) {
+                        return std::any_of(slot.tabs.begin(), slot.tabs.end(),
+                                           [&](const auto& tab) { return tab.first == target.dockWidget(); });
+                    }))
+                    continue;
+                int theirs = separator * int(other.entries.size() - 1);
+                for (const ColumnSlot& slot : other.entries)
+                    theirs += slot.item.caption;
+                least = std::max(least, theirs);
+            }
+        const int spare = rowGives - (least - separators);
+        if (spare > 0) {
+            int taken = 0;
+            const int topGives = topLinesGiveToColumn(main, dropped.dockWidget(),
+                                                      main->dockWidgetArea(target.dockWidget()), -spare, given, &taken);
+            if (taken > 0) {
+                after.top -= topGives;
+                room = std::max(rowGives - std::min(taken, spare), captions);
+            }
+        }
+    }
     drop.lineGives = given;
     drop.heights = ColumnLayout::Solve(room, drop.items);
     drop.top = after.top;
