@@ -2162,10 +2162,14 @@ int lineGivesOnLeaving(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea c
 // (ColumnLayout::LevelLines). The column moves up by what the top gives.
 // The line own leaves stands lower by comesDown, what it already gave the
 // column as its panes widened (lineGivesOnLeaving), and gives only from
-// there.
+// there. With no lack, the lines move only where the window levels them
+// below their floors: the line own leaves has its floor at its panes' new
+// widths, and the window levels the lines anew, the top's change (which
+// may be negative: the top takes back what the bottom gives) moving the
+// column.
 int topLinesGiveToColumn(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea column, int lack, int comesDown)
 {
-    if (lack <= 0 || (column != Qt::LeftDockWidgetArea && column != Qt::RightDockWidgetArea))
+    if (lack < 0 || (column != Qt::LeftDockWidgetArea && column != Qt::RightDockWidgetArea))
         return 0;
     const bool left = column == Qt::LeftDockWidgetArea;
     if (main->corner(left ? Qt::TopLeftCorner : Qt::TopRightCorner) != Qt::TopDockWidgetArea ||
@@ -2207,6 +2211,8 @@ int topLinesGiveToColumn(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea
         kept += line.now;
         held = held || line.chosen > line.now;
     }
+    if (lack == 0 && kept >= floors)
+        return 0;
     if (kept >= floors && held) {
         // A line held below its choice is asked for it again as the drop
         // lays the lines out (applyLines), and the dock area shares what
@@ -2366,9 +2372,17 @@ std::optional<BesideDrop> besideDrop(QMainWindow* main, const CDockablePane& dro
     // Where the row is still short of the captions, the window levels the
     // lines for them: the column, and the panes it marks, move up by what
     // the top gives.
+    // Where the pane leaves a line of several that the window levels below
+    // the floors, the lines are levelled anew at the floors the line then
+    // has: the column moves by what the top gives or takes back.
+    const Qt::DockWidgetArea leaves = areaLeftBy(main, dropped.dockWidget());
     if (captions > rowGives)
         after.top -= topLinesGiveToColumn(main, dropped.dockWidget(), main->dockWidgetArea(target.dockWidget()),
                                           captions - rowGives, given);
+    else if ((leaves == Qt::TopDockWidgetArea || leaves == Qt::BottomDockWidgetArea) &&
+             !holdsLineAlone(main, dropped.dockWidget()))
+        after.top -= topLinesGiveToColumn(main, dropped.dockWidget(), main->dockWidgetArea(target.dockWidget()), 0,
+                                          given);
     drop.lineGives = given;
     drop.heights = ColumnLayout::Solve(room, drop.items);
     drop.top = after.top;
