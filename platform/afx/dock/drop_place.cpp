@@ -2182,7 +2182,11 @@ int lineGivesOnLeaving(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea c
 // (ColumnLayout::LevelLines). The column moves up by what the top gives.
 // The line own leaves stands lower by comesDown, what it already gave the
 // column as its panes widened (lineGivesOnLeaving), and gives only from
-// there.
+// there. With no lack, the lines move only where the window levels them
+// below their floors: the line own leaves has its floor at its panes' new
+// widths, and the window levels the lines anew, the top's change (which
+// may be negative: the top takes back what the bottom gives) moving the
+// column.
 //
 // With taken, lack may be the negated room the client row has beyond its
 // least once the drop is made: only lines held below their choices take of
@@ -2193,7 +2197,7 @@ int topLinesGiveToColumn(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea
 {
     if (taken)
         *taken = 0;
-    if ((lack <= 0 && !taken) || (column != Qt::LeftDockWidgetArea && column != Qt::RightDockWidgetArea))
+    if ((lack < 0 && !taken) || (column != Qt::LeftDockWidgetArea && column != Qt::RightDockWidgetArea))
         return 0;
     const bool left = column == Qt::LeftDockWidgetArea;
     if (main->corner(left ? Qt::TopLeftCorner : Qt::TopRightCorner) != Qt::TopDockWidgetArea ||
@@ -2235,6 +2239,8 @@ int topLinesGiveToColumn(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea
         kept += line.now;
         held = held || line.chosen > line.now;
     }
+    if (lack == 0 && kept >= floors)
+        return 0;
     if (kept >= floors && held) {
         // A line held below its choice is asked for it again as the drop
         // lays the lines out (applyLines), and the dock area shares what
@@ -2405,40 +2411,50 @@ std::optional<BesideDrop> besideDrop(QMainWindow* main, const CDockablePane& dro
     // Where the row is still short of the captions, the window levels the
     // lines for them: the column, and the panes it marks, move up by what
     // the top gives.
+    // Where the pane leaves a line of several that the window levels below
+    // the floors, the lines are levelled anew at the floors the line then
+    // has: the column moves by what the top gives or takes back.
+    const Qt::DockWidgetArea leaves = areaLeftBy(main, dropped.dockWidget());
     if (captions > rowGives)
         after.top -= topLinesGiveToColumn(main, dropped.dockWidget(), main->dockWidgetArea(target.dockWidget()),
                                           captions - rowGives, given);
-    else if (given > 0) {
-        // The line the pane leaves frees room a line across held below its
-        // choice takes back as the drop lays the lines out (releaseHeldLines),
-        // down to the least the client row needs: the captions of every
-        // column beside it, this one's with the dropped pane in it.
-        const int separators = separator * int(drop.items.size() - 1);
-        int least = captions + separators;
-        if (QWidget* central = main->centralWidget())
-            least = std::max(least, QWidgetItem(central).minimumSize().height());
-        for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
-            for (const SideColumn& other : columnsAt(main, area, dropped.dockWidget())) {
-                if (std::any_of(other.entries.begin(), other.entries.end(), [&](const ColumnSlot& slot) {
-                        return std::any_of(slot.tabs.begin(), slot.tabs.end(),
-                                           [&](const auto& tab) { return tab.first == target.dockWidget(); });
-                    }))
-                    continue;
-                int theirs = separator * int(other.entries.size() - 1);
-                for (const ColumnSlot& slot : other.entries)
-                    theirs += slot.item.caption;
-                least = std::max(least, theirs);
-            }
-        const int spare = rowGives - (least - separators);
-        if (spare > 0) {
-            int taken = 0;
-            const int topGives = topLinesGiveToColumn(main, dropped.dockWidget(),
-                                                      main->dockWidgetArea(target.dockWidget()), -spare, given, &taken);
-            if (taken > 0) {
-                after.top -= topGives;
-                room = std::max(rowGives - std::min(taken, spare), captions);
+    else {
+        if (given > 0) {
+            // The line the pane leaves frees room a line across held below its
+            // choice takes back as the drop lays the lines out (releaseHeldLines),
+            // down to the least the client row needs: the captions of every
+            // column beside it, this one's with the dropped pane in it.
+            const int separators = separator * int(drop.items.size() - 1);
+            int least = captions + separators;
+            if (QWidget* central = main->centralWidget())
+                least = std::max(least, QWidgetItem(central).minimumSize().height());
+            for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
+                for (const SideColumn& other : columnsAt(main, area, dropped.dockWidget())) {
+                    if (std::any_of(other.entries.begin(), other.entries.end(), [&](const ColumnSlot& slot) {
+                            return std::any_of(slot.tabs.begin(), slot.tabs.end(),
+                                               [&](const auto& tab) { return tab.first == target.dockWidget(); });
+                        }))
+                        continue;
+                    int theirs = separator * int(other.entries.size() - 1);
+                    for (const ColumnSlot& slot : other.entries)
+                        theirs += slot.item.caption;
+                    least = std::max(least, theirs);
+                }
+            const int spare = rowGives - (least - separators);
+            if (spare > 0) {
+                int taken = 0;
+                const int topGives = topLinesGiveToColumn(
+                    main, dropped.dockWidget(), main->dockWidgetArea(target.dockWidget()), -spare, given, &taken);
+                if (taken > 0) {
+                    after.top -= topGives;
+                    room = std::max(rowGives - std::min(taken, spare), captions);
+                }
             }
         }
+        if ((leaves == Qt::TopDockWidgetArea || leaves == Qt::BottomDockWidgetArea) &&
+            !holdsLineAlone(main, dropped.dockWidget()))
+            after.top -=
+                topLinesGiveToColumn(main, dropped.dockWidget(), main->dockWidgetArea(target.dockWidget()), 0, given);
     }
     drop.lineGives = given;
     drop.heights = ColumnLayout::Solve(room, drop.items);
