@@ -52,6 +52,15 @@ constexpr const char* sidesPostedName = "celvaneSidesPosted";
 bool sidesLaidOutLater(const QMainWindow* main) { return main->property(sidesPostedName).toBool(); }
 } // namespace
 
+// A tab behind its group's front one, out of the window where the dock
+// area put it (its right edge where Qt puts every hidden tab's), takes a
+// width keeping that edge: the dock area's next layout, which puts it back
+// there at its new width, then moves it nowhere.
+static void resizeBehind(QDockWidget* tab, int width)
+{
+    tab->setGeometry(QRect(QPoint(tab->geometry().right() + 1 - width, tab->y()), QSize(width, tab->height())));
+}
+
 // The sides of main laid out again once the dock area has placed the panes
 // that came or went there: once, however many changes ask for it before
 // the event loop gets to it.
@@ -380,7 +389,7 @@ public:
         // swap changing its needs and asking for the next layout.
         for (const auto& [tab, front] : tabs_)
             if (!main_->rect().intersects(tab->geometry()) && tab->width() != front->width())
-                tab->resize(front->width(), tab->height());
+                resizeBehind(tab, front->width());
     }
 
     explicit RestoredWidths(QMainWindow* main) : main_(main) {}
@@ -712,7 +721,7 @@ void applyLines(QMainWindow* main)
         for (QDockWidget* tab : place.tabs)
             if (tab != place.standing && tab->width() != place.standing->width() &&
                 !main->rect().intersects(tab->geometry()))
-                tab->resize(place.standing->width(), tab->height());
+                resizeBehind(tab, place.standing->width());
     // A pane's floor follows its width (a bar that wraps): one just docked
     // into a line states the minimum of the width it came at until its own
     // layout has run, and the line would be asked for that.
