@@ -518,6 +518,14 @@ protected:
                 shown.push_back(dock);
         return shown;
     }
+    // Where each shown dock stands, by name.
+    std::map<QString, QRect> shownPlaces() const
+    {
+        std::map<QString, QRect> out;
+        for (QDockWidget* dock : shownDocks())
+            out[dock->objectName()] = dock->geometry();
+        return out;
+    }
     // The docks of dock's column, top to bottom (a group's tabs once); a
     // pane of a top or bottom line as wide as the column and above it is
     // none of it.
@@ -5364,12 +5372,7 @@ TEST_P(DockedSizes, AStepLaysTheSidesOutOnce)
 // for its captions' refreshes.
 TEST_P(DockedSizes, ACaptionDragEndedByEscapeLaysNoSideOut)
 {
-    const auto places = [&] {
-        std::map<QString, QRect> out;
-        for (QDockWidget* dock : shownDocks())
-            out[dock->objectName()] = dock->geometry();
-        return out;
-    };
+    const auto places = [&] { return shownPlaces(); };
     const auto client = [&] { return main()->centralWidget()->geometry(); };
     const struct {
         const char* what;
@@ -5409,12 +5412,7 @@ TEST_P(DockedSizes, ACaptionDragEndedByEscapeLaysNoSideOut)
 TEST_P(DockedSizes, ACaptionDragEndedByEscapeLeavesAFloatingPaneWhereItStood)
 {
     const auto checker = [&] { return frame->GetCheckerPanel()->dockWidget(); };
-    const auto docked = [&] {
-        std::map<QString, QRect> out;
-        for (QDockWidget* dock : shownDocks())
-            out[dock->objectName()] = dock->geometry();
-        return out;
-    };
+    const auto docked = [&] { return shownPlaces(); };
     const auto client = [&] { return main()->centralWidget()->geometry(); };
     const struct {
         const char* what;
