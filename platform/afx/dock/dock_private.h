@@ -274,6 +274,9 @@ int separatorOf(const QMainWindow* main);
 QTabBar* tabBarOf(QMainWindow* main, const QDockWidget* dock);
 // The height of the tab strip shown under dock's group; 0 where none shows.
 int shownStripHeight(QMainWindow* main, const QDockWidget* dock);
+// What a column stands at with every pane at its caption (a group's
+// strip with it): the captions and the separators between them.
+int captionsHeight(const SideColumn& column, int separator);
 // The area a drag of own leaves: none for a floating pane.
 Qt::DockWidgetArea areaLeftBy(QMainWindow* main, QDockWidget* own);
 // The tab of pane's group that stands in main's window (a pane of no group

@@ -628,12 +628,8 @@ int heightBesideHeldLinesAcross(QMainWindow* main, QDockWidget* own, unsigned al
         return ask;
     int least = QWidgetItem(const_cast<QWidget*>(central)).minimumSize().height();
     for (const unsigned side : {unsigned(CBRS_ALIGN_TOP), unsigned(CBRS_ALIGN_BOTTOM)})
-        for (const SideColumn& column : cornerColumns(main, side, own)) {
-            int captions = separator * int(column.entries.size() - 1);
-            for (const ColumnSlot& slot : column.entries)
-                captions += slot.item.caption; // a group's strip with it
-            least = std::max(least, captions);
-        }
+        for (const SideColumn& column : cornerColumns(main, side, own))
+            least = std::max(least, captionsHeight(column, separator));
     const int fromClient = std::min(overdraft, std::max(0, central->height() - least));
     const std::array<int, 2> taken = ShrinkShares<2>(overdraft - fromClient, {std::max(0, asked - floor), slackAcross});
     return std::min(ask, asked - taken[0]);
@@ -2435,10 +2431,7 @@ std::optional<BesideDrop> besideDrop(QMainWindow* main, const CDockablePane& dro
                                                [&](const auto& tab) { return tab.first == target.dockWidget(); });
                         }))
                         continue;
-                    int theirs = separator * int(other.entries.size() - 1);
-                    for (const ColumnSlot& slot : other.entries)
-                        theirs += slot.item.caption;
-                    least = std::max(least, theirs);
+                    least = std::max(least, captionsHeight(other, separator));
                 }
             const int spare = rowGives - (least - separators);
             if (spare > 0) {

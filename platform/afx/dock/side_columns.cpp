@@ -50,16 +50,16 @@ namespace {
 // Set while a layout of main's sides is posted.
 constexpr const char* sidesPostedName = "celvaneSidesPosted";
 bool sidesLaidOutLater(const QMainWindow* main) { return main->property(sidesPostedName).toBool(); }
-} // namespace
 
 // A tab behind its group's front one, out of the window where the dock
 // area put it (its right edge where Qt puts every hidden tab's), takes a
 // width keeping that edge: the dock area's next layout, which puts it back
 // there at its new width, then moves it nowhere.
-static void resizeBehind(QDockWidget* tab, int width)
+void resizeBehind(QDockWidget* tab, int width)
 {
     tab->setGeometry(QRect(QPoint(tab->geometry().right() + 1 - width, tab->y()), QSize(width, tab->height())));
 }
+} // namespace
 
 // The sides of main laid out again once the dock area has placed the panes
 // that came or went there: once, however many changes ask for it before
@@ -121,6 +121,14 @@ int shownStripHeight(QMainWindow* main, const QDockWidget* dock)
 {
     const QTabBar* strip = tabBarOf(main, dock);
     return strip && strip->isVisible() ? strip->height() : 0;
+}
+
+int captionsHeight(const SideColumn& column, int separator)
+{
+    int height = separator * int(column.entries.size() - 1);
+    for (const ColumnSlot& slot : column.entries)
+        height += slot.item.caption;
+    return height;
 }
 
 Qt::DockWidgetArea areaLeftBy(QMainWindow* main, QDockWidget* own)
@@ -868,12 +876,8 @@ int roomForLines(QMainWindow* main, const QDockWidget* leaveOut)
         below = main->height() - bar->y();
     int client = central ? QWidgetItem(central).minimumSize().height() : 0;
     for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
-        for (const SideColumn& column : columnsAt(main, area, leaveOut)) {
-            int captions = separatorOf(main) * int(column.entries.size() - 1);
-            for (const ColumnSlot& slot : column.entries)
-                captions += slot.item.caption; // a group's strip with it
-            client = std::max(client, captions);
-        }
+        for (const SideColumn& column : columnsAt(main, area, leaveOut))
+            client = std::max(client, captionsHeight(column, separatorOf(main)));
     return main->height() - above - below - client;
 }
 

@@ -88,7 +88,7 @@ void placeSingle(const LayoutRow& row, CRect& r)
         }
     };
     int at = 0, size = 0;
-    // A strip narrower than its window's least width is placed empty, as a
+    // A strip narrower than its row's least width is placed empty, as a
     // window a row of several cannot hold is: nothing stands past the sides.
     const auto across = [&](int y) {
         along(r.left, w, at, size);
