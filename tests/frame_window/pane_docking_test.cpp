@@ -1765,6 +1765,47 @@ TEST_P(DockedSizes, APaneWhoseFloorFallsAlongItsLineTakesThePlaceShownBesideAHel
     EXPECT_GT(palette()->height(), held) << "the palette's line takes back what the cut pane's spares";
 }
 
+// Two lines at the bottom in a window 960 px wide: the palette's next to
+// the client area, pulled high, and the build pane's at the window's edge,
+// pulled down to its floor, where its blocks stand in four narrow columns
+// (its layer block's kind row wraps). The window made lower holds the
+// palette's line below its height and the build pane's at that floor. The
+// checker dropped from its side column beside the build pane narrows it to
+// three wider columns and its floor falls: the lines share what they lack
+// anew, the palette's takes back what the build pane's spares, and the
+// drop takes the place shown.
+TEST_P(DockedSizes, APaneDroppedIntoALineWhoseFloorFallsTakesThePlaceShownBesideAHeldLine)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    const auto floorOf = [&](QDockWidget* dock) {
+        return captionHeight(dock) + DockPrivate::paneOf(dock)->GetLeastHeight();
+    };
+    QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
+    ASSERT_EQ(main()->dockWidgetArea(checker), Qt::RightDockWidgetArea);
+    frame->widget()->resize(960, 900);
+    Kestrova::Test::settleEvents(50);
+    drag(palette(), QPoint(client().center().x(), client().bottom() - 4));
+    drag(build(), QPoint(client().center().x(), client().bottom() - 4));
+    ASSERT_EQ(main()->dockWidgetArea(palette()), Qt::BottomDockWidgetArea);
+    ASSERT_EQ(main()->dockWidgetArea(build()), Qt::BottomDockWidgetArea);
+    ASSERT_GT(build()->y(), palette()->geometry().bottom()) << "the build pane's line at the window's edge";
+    const QPoint above(client().center().x(), client().bottom() + 3);
+    pull(above, QPoint(above.x(), client().top() + 10));
+    const QPoint between(client().center().x(), build()->y() - 3);
+    pull(between, QPoint(between.x(), main()->height() - 2));
+    Kestrova::Test::settleEvents(20);
+    const int chosen = palette()->height();
+    const int wideFloor = floorOf(build());
+    frame->widget()->resize(960, GetParam().height() * 3 / 5);
+    Kestrova::Test::settleEvents(50);
+    const int held = palette()->height();
+    ASSERT_LT(held, chosen) << "the lower window holds the palette's line below its height";
+    ASSERT_LE(build()->height(), wideFloor + 1) << "and the build pane's line at the build pane's floor";
+    dropsBeside(checker, build(), leftHalf(build()), "sizes-floor-falls-beside", "dropped left of the build pane");
+    ASSERT_LT(floorOf(build()), wideFloor) << "the build pane's floor falls as it narrows";
+    EXPECT_GT(palette()->height(), held) << "the palette's line takes back what the build pane's spares";
+}
+
 // Three lines at the top (the cut and build panes, the picker and the
 // checker, the palette alone next to the client area) and the navigator's
 // at the bottom, no side column left: the cut pane's line and the bottom

@@ -1613,32 +1613,30 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
         // their choices first, and gives its share of what they lack.
         // Asked anew, the line keeps its height and the lines are shared
         // only where the line the dragged pane leaves can give (its floor at
-        // its panes' new widths is below the height it stands at) and the
-        // lines are asked for more than their room: the lines held below
-        // their choices take what it gives as the dock area shares it, or
-        // where it grows to its floor there beyond what the client area and
-        // the columns beside it can give.
-        const int leftGrows =
-            leftLineGrows(main, dockWidget(), areaOf(site.side),
-                          standsInPlaceOf(main, panes[std::size_t(place.site)]->dockWidget(), dockWidget())
-                              ? dockWidget()->y()
-                              : panes[std::size_t(place.site)]->dockWidget()->y());
+        // its panes' new widths is below the height it stands at), or the
+        // line aimed at can (below), and the lines are asked for more than
+        // their room: the lines held below their choices take what it gives
+        // as the dock area shares it, or where it grows to its floor there
+        // beyond what the client area and the columns beside it can give.
+        const int lineTop = standsInPlaceOf(main, panes[std::size_t(place.site)]->dockWidget(), dockWidget())
+                                ? dockWidget()->y()
+                                : panes[std::size_t(place.site)]->dockWidget()->y();
+        const int leftGrows = leftLineGrows(main, dockWidget(), areaOf(site.side), lineTop);
         // Moved along its own line, the pane changes no line's height: the
         // dock area shares nothing anew, and a line held below its choice
-        // stays as it stands; but a line its floor held above its share
-        // gives where that floor falls at the widths its panes take then
-        // (the cut pane, whose bars and tiles wrap into fewer rows wider).
+        // stays as it stands. But a line its floor held above its share
+        // gives where that floor falls at the widths the drop gives its
+        // panes: the cut pane moved along it, whose bars and tiles wrap into
+        // fewer rows wider, or the build pane narrowed beside a pane dropped
+        // in from elsewhere, whose blocks stand in fewer, wider columns.
         const bool alongOwnLine = !IsFloating() && main->dockWidgetArea(dockWidget()) == areaOf(site.side) &&
                                   dockWidget()->y() == panes[std::size_t(place.site)]->dockWidget()->y();
-        bool ownLineGives = false;
-        if (alongOwnLine) {
-            LineModel ownLine;
-            for (const LinePlace& line : linePlacesOf(main))
-                if (main->dockWidgetArea(line.standing) == areaOf(site.side) &&
-                    line.standing->y() == dockWidget()->y() && main->rect().intersects(line.standing->geometry()))
-                    ownLine.add(line);
-            ownLineGives = ownLine.now <= ownLine.floorNow && floor < ownLine.now;
-        }
+        LineModel aimedLine;
+        for (const LinePlace& line : linePlacesOf(main))
+            if (main->dockWidgetArea(line.standing) == areaOf(site.side) && line.standing->y() == lineTop &&
+                main->rect().intersects(line.standing->geometry()))
+                aimedLine.add(line);
+        const bool aimedLineGives = aimedLine.now <= aimedLine.floorNow && floor < aimedLine.now;
         const auto shareWithLines = [&](int asked, bool anew) {
             const int grown = asked - place.indicator.height();
             // The line the dragged pane leaves takes its growth of the
@@ -1685,7 +1683,7 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                     leftGives = left->second.floor < left->second.now;
                 }
             }
-            leftGives = leftGives || ownLineGives;
+            leftGives = leftGives || aimedLineGives;
             if (anew && !leftGives && lack <= 0)
                 return false;
             // The dock area shares what the two sides lack between them too:
@@ -1736,9 +1734,10 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                 shared = shareWithLines(std::max(floor, chosen), false);
             else if (!alongOwnLine)
                 // Left by the dragged pane, a line whose panes widen gives
-                // the lines held below their choices what it then spares.
+                // the lines held below their choices what it then spares,
+                // and so does the line aimed at where its floor falls.
                 shared = shareWithLines(place.indicator.height(), true);
-            else if (ownLineGives) {
+            else if (aimedLineGives) {
                 // So does the line the pane moves along, asked for the height
                 // it stands at or its choice, the pane's own among its
                 // places' (DockAt keeps the greater as chosen).
