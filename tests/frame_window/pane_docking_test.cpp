@@ -6921,6 +6921,65 @@ TEST_P(DockSequence, AColumnAFewPixelsShortOfItsFloorsCountsAGroupsStrip)
     }
 }
 
+// The cut pane in front of the build pane, the group in the left column
+// at its floor (its separator let go there) above the picker, which holds
+// the rest; the checker and the palette dropped into new side columns in
+// a window 960 px wide, the last drop narrowing every column below the
+// build pane's least width, where its rows wrap and its floor rises. The
+// columns are laid out at the widths the drop narrows them to, and the
+// group takes its higher floor from the picker (laid out at the widths
+// before, it stayed below it while the picker stood above its own). The
+// last column at the right, where the drop lays out only its own side, or
+// at the left.
+TEST_P(DockSequence, ColumnsNarrowedByADropMeetTheFloorsOfTheirNewWidths)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    const auto leftEdge = [&] { return QPoint(client().left() + 3, client().center().y()); };
+    const auto rightEdge = [&] { return QPoint(client().right() - 3, client().center().y()); };
+    const auto groupItem = [&] {
+        for (const std::vector<ColumnItem>& column : sideColumns())
+            for (const ColumnItem& item : column)
+                if (item.name == cutDock()->windowTitle().toStdString())
+                    return item;
+        return ColumnItem{};
+    };
+    const struct {
+        const char* what;
+        bool lastAtTheLeft;
+    } cases[] = {{"the last column at the right", false}, {"the last column at the left", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        firstStart();
+        if (HasFatalFailure())
+            return;
+        frame->widget()->resize(960, GetParam().height());
+        Kestrova::Test::settleEvents(50);
+        const QRect cutPlace = cutDock()->geometry();
+        drag(build(), QPoint(cutPlace.center().x(), cutPlace.top() + captionHeight(cutDock()) / 2));
+        ASSERT_TRUE(main()->tabifiedDockWidgets(cutDock()).contains(build())) << "the build pane joined the cut pane";
+        clickTab(cutDock());
+        ASSERT_EQ(main()->dockWidgetArea(picker()), Qt::LeftDockWidgetArea);
+        ASSERT_GT(picker()->y(), cutDock()->y()) << "the picker below the group";
+        const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
+        const ColumnItem grouped = groupItem();
+        const QPoint under(picker()->x() + picker()->width() / 2, picker()->y() - (separator + 1) / 2);
+        pull(under, under - QPoint(0, grouped.height - grouped.floor));
+        Kestrova::Test::settleEvents(30);
+        const ColumnItem atFloor = groupItem();
+        ASSERT_NEAR(atFloor.height, atFloor.floor, 1) << "the group at its floor";
+        drag(frame->GetCheckerPanel()->dockWidget(), leftEdge());
+        ASSERT_EQ(main()->dockWidgetArea(frame->GetCheckerPanel()->dockWidget()), Qt::LeftDockWidgetArea);
+        drag(palette(), c.lastAtTheLeft ? leftEdge() : rightEdge());
+        ASSERT_FALSE(palette()->isFloating());
+        Kestrova::Test::settleEvents(30);
+        grab(name("narrowed-columns-floors"));
+        const ColumnItem narrowed = groupItem();
+        ASSERT_LT(cutDock()->width(), cutPlace.width()) << "the columns narrowed";
+        ASSERT_GT(narrowed.floor, atFloor.floor) << "the build pane's floor rose at the narrowed width";
+        holds(std::string("the palette dropped, ") + c.what);
+    }
+}
+
 // The separator under or above the build pane pulled so that it stands
 // between two of the heights it states: collapsed, 24 px past the first
 // blocks it shows (too little for the next ones); open, 22 px over a whole

@@ -341,6 +341,14 @@ void squeeze(CDockablePane& pane, int narrowed)
     if (!dock->property(squeezedWidthName).isValid() || dock->property(squeezedWidthName).toInt() != narrowed) {
         dock->setProperty(squeezedWidthName, narrowed);
         pane.UpdateMinimum();
+        // The dock states its new minimum to the dock area now, not once its
+        // posted layout request comes round, so that the columns are laid
+        // out at the widths the dock area narrows them to. Laid out at the
+        // widths before, a group kept the floor its tab behind has there:
+        // no resize tells a tab behind, so no changed need lays the column
+        // out again once it narrows.
+        if (QLayout* own = dock->layout())
+            own->activate();
     }
 }
 
