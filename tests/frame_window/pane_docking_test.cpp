@@ -1864,6 +1864,53 @@ TEST_P(DockedSizes, APaneLeavingALineHeldAtItsFloorsForATopLineTakesThePlaceShow
                 "dropped beside the cut pane");
 }
 
+// The same lines beside a group of the navigator and the colour picker in
+// the right column, which the lower window leaves at its captions, then
+// the palette dropped on the group's caption: the bottom line's floor falls
+// to the build pane's alone and the lines share their room anew, so the
+// column moves by what the top line takes or gives. The group stands where
+// its place showed, and the checker, collapsed below it, where its mark was.
+TEST_P(DockedSizes, APaneLeavingALineHeldAtItsFloorsForAGroupInAColumnTakesThePlaceShown)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    const auto onCaption = [&](QDockWidget* dock) {
+        return QPoint(dock->geometry().center().x(), dock->y() + captionHeight(dock) / 2);
+    };
+    drag(build(), QPoint(client().center().x(), client().bottom() - 4));
+    const QRect whole = build()->geometry();
+    drag(palette(), QPoint(whole.right() - whole.width() / 4, whole.top() + captionHeight(build()) + 8));
+    drag(cutDock(), QPoint(client().center().x(), client().top() + 4));
+    drag(picker(), onCaption(navigator()));
+    ASSERT_EQ(main()->dockWidgetArea(build()), Qt::BottomDockWidgetArea);
+    ASSERT_EQ(palette()->y(), build()->y());
+    ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::TopDockWidgetArea);
+    ASSERT_TRUE(main()->tabifiedDockWidgets(navigator()).contains(picker())) << "no group in the right column";
+    const QPoint under(client().center().x(), client().top() - 3);
+    const int chosen = pullThenLower(under, QPoint(under.x(), client().bottom()), 4, {cutDock()})[0];
+    ASSERT_LT(cutDock()->height(), chosen) << "the lower window holds the top line below its height";
+    QRect shown;
+    std::vector<QRect> marks;
+    drag(palette(), onCaption(picker()), [&] {
+        shown = dropPlace();
+        marks = collapsedMarks();
+    });
+    grab(name("sizes-held-floors-group-drop"));
+    ASSERT_FALSE(shown.isEmpty()) << "no drop place";
+    ASSERT_TRUE(main()->tabifiedDockWidgets(picker()).contains(palette())) << "no tab of the group";
+    QRect group = palette()->geometry();
+    for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+        for (int i = 0; bar->isVisible() && i < bar->count(); ++i)
+            if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == palette())
+                group = group.united(bar->geometry());
+    tookPlace(group, shown, "the group with the palette");
+    // The checker stands at its caption below the group, where its mark was.
+    QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
+    ASSERT_EQ(checker->height(), captionHeight(checker)) << "the checker open";
+    ASSERT_EQ(marks.size(), 1u);
+    tookPlace(checker, marks.front(), "the checker's mark");
+    captionsAndPlaces("the palette in the group");
+}
+
 // A pane leaving a top line beside a group for a new line next to the
 // client area: the group stays over its tab strip, and the new line starts
 // below that strip, as the place shows.

@@ -2186,7 +2186,9 @@ int lineGivesOnLeaving(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea c
 // With taken, lack may be the negated room the client row has beyond its
 // least once the drop is made: only lines held below their choices take of
 // it, as the drop's layout asks them again (releaseHeldLines), and taken is
-// what they take in all (the top's part is the negated answer).
+// what they take in all (the top's part is the negated answer). With taken
+// and no lack, they share anew only the room they stand at, at the floors
+// the drop leaves them: the line own leaves may hold the others no longer.
 int topLinesGiveToColumn(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea column, int lack, int comesDown,
                          int* taken = nullptr)
 {
@@ -2234,7 +2236,7 @@ int topLinesGiveToColumn(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea
         kept += line.now;
         held = held || line.chosen > line.now;
     }
-    if (lack == 0 && kept >= floors)
+    if (lack == 0 && kept >= floors && !taken)
         return 0;
     if (kept >= floors && held) {
         // A line held below its choice is asked for it again as the drop
@@ -2519,8 +2521,19 @@ std::optional<QRect> tabDropPlace(QMainWindow* main, const CDockablePane& droppe
     heldLinesTakeBackBeside(main, own, captions + separator * int(items.size() - 1), after);
     const std::vector<int> heights = ColumnLayout::Solve(std::max(after.room, captions), items);
     // The column moves up by what the top gives, the panes it marks too.
-    if (captions > after.room)
+    // Where the pane leaves a line of several, that line's floor falls to
+    // its other panes': where a line stands below its choice, the lines are
+    // asked again as the drop lays them out (releaseHeldLines) and share
+    // their room anew at those floors, one levelled below its floor taking
+    // it whole where the room holds every floor so, and the column moves by
+    // what the top takes.
+    const Qt::DockWidgetArea leaves = areaLeftBy(main, own);
+    if (captions > after.room) {
         after.top -= topLinesGiveToColumn(main, own, main->dockWidgetArea(aimed), captions - after.room, 0);
+    } else if ((leaves == Qt::TopDockWidgetArea || leaves == Qt::BottomDockWidgetArea) && !holdsLineAlone(main, own)) {
+        int taken = 0;
+        after.top -= topLinesGiveToColumn(main, own, main->dockWidgetArea(aimed), 0, 0, &taken);
+    }
     int top = after.top;
     for (std::size_t i = 0; i < site; ++i)
         top += heights[i] + separator;
