@@ -5555,6 +5555,65 @@ TEST_P(DockedSizes, ACaptionDragEndedByEscapeLeavesAFloatingPaneWhereItStood)
         }
 }
 
+// The palette's group with the checker floating in a frame, moved by the
+// palette's caption (the group goes whole) or by its tab dragged out of
+// the strip (the palette goes alone) and let go where it docks nowhere: it
+// floats in a frame of its own, and the docked panes stay where they were.
+TEST_P(DockedSizes, APaneFloatedOutOfAFrameOfSeveralLeavesTheDockedPanes)
+{
+    const auto checker = [&] { return frame->GetCheckerPanel()->dockWidget(); };
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    for (const bool whole : {true, false}) {
+        SCOPED_TRACE(whole ? "the group by its caption" : "the palette by its tab");
+        firstStart();
+        if (HasFatalFailure())
+            return;
+        const QRect aimed = checker()->geometry();
+        drag(palette(), QPoint(aimed.center().x(), aimed.top() + captionHeight(checker()) / 2));
+        ASSERT_TRUE(main()->tabifiedDockWidgets(checker()).contains(palette())) << "no group of the checker";
+        dragCaption(palette(), client().center());
+        const CDockablePane* pane = DockPrivate::paneOf(palette());
+        const CMultiPaneFrameWnd* held = pane->GetParentMiniFrame();
+        ASSERT_TRUE(held && frame->GetCheckerPanel()->GetParentMiniFrame() == held) << "the group does not float";
+        QTabBar* strip = nullptr;
+        int tab = -1;
+        for (QTabBar* bar : held->inner()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+            for (int i = 0; bar->isVisible() && i < bar->count(); ++i)
+                if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == palette())
+                    std::tie(strip, tab) = std::pair(bar, i);
+        ASSERT_NE(strip, nullptr) << "no tab strip in the frame";
+        const auto before = shownPlaces();
+        // Let go over the quarter of the client area farthest from the
+        // frame, away from the client's edges.
+        const QRect window(main()->mapFromGlobal(held->widget()->geometry().topLeft()), held->widget()->size());
+        const QRect inside = client().adjusted(client().width() / 4, client().height() / 4, -client().width() / 4,
+                                               -client().height() / 4);
+        const QPoint at(window.center().x() > client().center().x() ? inside.left() : inside.right(),
+                        window.center().y() > client().center().y() ? inside.top() : inside.bottom());
+        if (whole)
+            dragCaption(palette(), at);
+        else
+            dragFrom(strip, strip->mapToGlobal(strip->tabRect(tab).center()), at, {}, 8);
+        Kestrova::Test::settleEvents(50);
+        ASSERT_TRUE(pane->IsFloating()) << "it docked";
+        ASSERT_NE(pane->GetParentMiniFrame(), nullptr);
+        EXPECT_EQ(frame->GetCheckerPanel()->GetParentMiniFrame() == pane->GetParentMiniFrame(), whole)
+            << "the checker " << (whole ? "stayed behind" : "came along");
+        const auto after = shownPlaces();
+        EXPECT_EQ(after.size(), before.size());
+        for (const auto& [name, place] : before) {
+            const QDockWidget* dock = main()->findChild<QDockWidget*>(name, Qt::FindDirectChildrenOnly);
+            const std::string title = dock ? dock->windowTitle().toStdString() : name.toStdString();
+            const auto now = after.find(name);
+            ASSERT_NE(now, after.end()) << title << " went";
+            EXPECT_EQ(now->second, place)
+                << title << " stands " << now->second.width() << " x " << now->second.height() << " at "
+                << now->second.x() << "," << now->second.y() << ", not " << place.width() << " x " << place.height()
+                << " at " << place.x() << "," << place.y();
+        }
+    }
+}
+
 // A pane that more height does not serve (an empty picture, a pane that
 // shows all it has), alone or in front of a group, holds no more than it
 // shows while another pane of its column lacks room for what it has: the

@@ -327,9 +327,10 @@ bool CDockablePane::DockToWindow(CDockablePane* target, unsigned align)
     CMultiPaneFrameWnd* held = target->GetParentMiniFrame();
     if (held && !held->CanBeDockedToPane(this))
         return false;
-    if (GetParentMiniFrame() != held)
+    // Into another floating frame it goes straight (AddPane).
+    if (!held)
         leaveMiniFrame();
-    if (held && !GetParentMiniFrame() && !held->AddPane(this))
+    else if (GetParentMiniFrame() != held && !held->AddPane(this))
         return false;
     QMainWindow* main = held ? held->inner() : mainOf(this);
     if (!main)
@@ -410,9 +411,10 @@ CTabbedPane* CDockablePane::AttachToTabWnd(CDockablePane* target, unsigned, bool
     QMainWindow* host = held ? held->inner() : mainOf(this);
     if (!held && host->dockWidgetArea(target->dockWidget()) == Qt::NoDockWidgetArea)
         return nullptr;
-    if (GetParentMiniFrame() != held)
+    // Into another floating frame it goes straight (AddPane).
+    if (!held)
         leaveMiniFrame();
-    if (held && !GetParentMiniFrame() && !held->AddPane(this))
+    else if (GetParentMiniFrame() != held && !held->AddPane(this))
         return nullptr;
     dockWidget()->setFloating(false);
     host->tabifyDockWidget(target->dockWidget(), dockWidget());

@@ -209,11 +209,12 @@ bool CDockablePane::FloatPane(const CRect& rect)
             ScreenFit::keepOnScreen(held->widget());
             return true;
         }
-        held->RemovePane(this);
+        // A frame it shares hands it straight to its new one (AddPane).
     }
     auto* made = DynamicDowncast<CMultiPaneFrameWnd>(GetMiniFrameRTC() ? GetMiniFrameRTC()->CreateObject() : nullptr);
     if (!made) {
-        // No frame class: Qt's own floating dock.
+        // No frame class: Qt's own floating dock, out of the frame it shares.
+        leaveMiniFrame();
         dockWidget()->setFloating(true);
         if (!rect.IsRectEmpty())
             dockWidget()->setGeometry(rect.toQRect());

@@ -230,7 +230,13 @@ bool CMultiPaneFrameWnd::AddPane(CDockablePane* pane)
     if (!inner_ || !pane || std::find(panes_.begin(), panes_.end(), pane) != panes_.end())
         return false;
     QDockWidget* dock = pane->dockWidget();
-    if (QMainWindow* owner = pane->frame() ? pane->frame()->mainWindow() : nullptr)
+    // From another floating frame the pane comes straight: docked at the
+    // main window's side on its way, it would have the dock area share that
+    // side's column with it, and the column would keep those shares once the
+    // pane left, not the heights its solver gave it.
+    if (CMultiPaneFrameWnd* other = pane->GetParentMiniFrame(); other && other != this)
+        other->takeOut(pane, false);
+    else if (QMainWindow* owner = pane->frame() ? pane->frame()->mainWindow() : nullptr)
         owner->removeDockWidget(dock);
     dock->setFloating(false);
     // Inside the frame a pane does not float on its own.
@@ -256,7 +262,7 @@ bool CMultiPaneFrameWnd::AddPane(CDockablePane* pane)
     return true;
 }
 
-bool CMultiPaneFrameWnd::RemovePane(CDockablePane* pane)
+bool CMultiPaneFrameWnd::takeOut(CDockablePane* pane, bool dockBack)
 {
     const auto found = std::find(panes_.begin(), panes_.end(), pane);
     if (found == panes_.end())
@@ -272,7 +278,7 @@ bool CMultiPaneFrameWnd::RemovePane(CDockablePane* pane)
         inner_->removeDockWidget(dock);
         if (pane->paneStyle_ & AFX_CBRS_FLOAT)
             dock->setFeatures(dock->features() | QDockWidget::DockWidgetFloatable);
-        if (QMainWindow* owner = pane->frame() ? pane->frame()->mainWindow() : nullptr) {
+        if (QMainWindow* owner = dockBack && pane->frame() ? pane->frame()->mainWindow() : nullptr) {
             owner->addDockWidget(Qt::LeftDockWidgetArea, dock);
             dock->show();
         }

@@ -2,8 +2,9 @@
 // a frameless tool window of the frame (widget(); the panes' captions are
 // its only title, its border resizes it) around a QMainWindow (inner()) in
 // which the panes' QDockWidgets dock, one below the other. It adds adding and taking
-// out panes (a pane taken out docks at its frame's side again; the frame
-// closes when its last pane goes), maximising and restoring, and what a
+// out panes (a pane taken out docks at its frame's side again, but one
+// another frame takes goes there straight; the frame closes when its last
+// pane goes), maximising and restoring, and what a
 // maximised frame refuses: panes docked onto it, resizing, a drag by its
 // caption, a border; a double click maximises or restores it when it is
 // maximised or holds a pane that may not dock, and docks its panes back
@@ -30,10 +31,11 @@ public:
     virtual bool Create(CFrameWnd* frame, const CRect& rect);
     QMainWindow* inner() const { return inner_; }
 
-    // The pane docks in this frame, below the last one.
+    // The pane docks in this frame, below the last one; a pane of another
+    // floating frame comes straight from it.
     bool AddPane(CDockablePane* pane);
     // The pane docks at its frame's left side again.
-    bool RemovePane(CDockablePane* pane);
+    bool RemovePane(CDockablePane* pane) { return takeOut(pane, true); }
     int GetPaneCount() const { return int(panes_.size()); }
     CDockablePane* GetPane(int index) const;
     // Every pane back at its frame's side; the frame closes.
@@ -75,6 +77,9 @@ private:
     void windowMoved();
     // The window is named as its first pane, for the window manager's lists.
     void nameWindow();
+    // The pane out of this frame, docked at its frame's left side again
+    // (dockBack) or left undocked for another floating frame to take.
+    bool takeOut(CDockablePane* pane, bool dockBack);
     CFrameWnd* frame_ = nullptr;
     bool autoDelete_ = false;
     bool changingState_ = false;
