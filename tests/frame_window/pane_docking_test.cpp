@@ -1823,6 +1823,41 @@ TEST_P(DockedSizes, APaneLeavingALineHeldAtItsFloorsForATopLineTakesThePlaceShow
                 "dropped beside the cut pane");
 }
 
+// The same lines, the palette dropped at an edge of the client area as a
+// new column instead: the build pane's line, which the palette's floor no
+// longer holds, shares what the lines lack with the top line anew, the
+// client row between them having nothing to give, and the new column moves
+// with what the top line takes or gives, as its place shows.
+TEST_P(DockedSizes, APaneLeavingALineHeldAtItsFloorsForANewColumnTakesThePlaceShown)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    for (const bool right : {false, true}) {
+        SCOPED_TRACE(right ? "at the right" : "at the left");
+        firstStart();
+        if (HasFatalFailure())
+            return;
+        drag(build(), QPoint(client().center().x(), client().bottom() - 4));
+        const QRect whole = build()->geometry();
+        drag(palette(), QPoint(whole.right() - whole.width() / 4, whole.top() + captionHeight(build()) + 8));
+        drag(cutDock(), QPoint(client().center().x(), client().top() + 4));
+        ASSERT_EQ(main()->dockWidgetArea(build()), Qt::BottomDockWidgetArea);
+        ASSERT_EQ(palette()->y(), build()->y());
+        ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::TopDockWidgetArea);
+        const QPoint under(client().center().x(), client().top() - 3);
+        const int chosen = pullThenLower(under, QPoint(under.x(), client().bottom()), 4, {cutDock()})[0];
+        const int held = cutDock()->height();
+        ASSERT_LT(held, chosen) << "the lower window holds the top line below its height";
+        QRect shown;
+        const QPoint edge(right ? client().right() - 4 : client().left() + 4, client().center().y());
+        drag(palette(), edge, [&] { shown = dropPlace(); });
+        grab(name(right ? "sizes-held-floors-new-right-column" : "sizes-held-floors-new-left-column"));
+        ASSERT_FALSE(shown.isEmpty()) << "no drop place";
+        ASSERT_EQ(main()->dockWidgetArea(palette()), right ? Qt::RightDockWidgetArea : Qt::LeftDockWidgetArea);
+        tookPlace(palette(), shown, "a new column");
+        EXPECT_NE(cutDock()->height(), held) << "the lines share what they lack anew";
+    }
+}
+
 // A pane leaving a top line beside a group for a new line next to the
 // client area: the group stays over its tab strip, and the new line starts
 // below that strip, as the place shows.
