@@ -973,6 +973,27 @@ protected:
         Kestrova::Test::settleEvents(50);
         return chosen;
     }
+    // The build pane and the palette beside it in a line at the bottom, the
+    // cut pane in one at the top pulled high, then the window made lower:
+    // the top line's height as it stands, which the lower window holds below
+    // the one chosen for it (held); beforeLowering runs once the lines stand.
+    void buildLineBelowAHeldCutLine(int& held, const std::function<void()>& beforeLowering = {})
+    {
+        const auto client = [&] { return main()->centralWidget()->geometry(); };
+        drag(build(), QPoint(client().center().x(), client().bottom() - 4));
+        const QRect whole = build()->geometry();
+        drag(palette(), QPoint(whole.right() - whole.width() / 4, whole.top() + captionHeight(build()) + 8));
+        drag(cutDock(), QPoint(client().center().x(), client().top() + 4));
+        ASSERT_EQ(main()->dockWidgetArea(build()), Qt::BottomDockWidgetArea);
+        ASSERT_EQ(palette()->y(), build()->y());
+        ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::TopDockWidgetArea);
+        if (beforeLowering)
+            beforeLowering();
+        const QPoint under(client().center().x(), client().top() - 3);
+        const int chosen = pullThenLower(under, QPoint(under.x(), client().bottom()), 4, {cutDock()})[0];
+        ASSERT_LT(cutDock()->height(), chosen) << "the lower window holds the top line below its height";
+        held = cutDock()->height();
+    }
     // The colour-replace pane shown, in the right column (dropped on the
     // build pane's lower part where it stands elsewhere); null without one.
     QDockWidget* replaceInTheRightColumn()
@@ -1849,17 +1870,10 @@ TEST_P(DockedSizes, APaneLeavingItsLineBesideLinesHeldWithTheLineAcrossTakesTheP
 // sides lack between them, and the drop takes the place shown.
 TEST_P(DockedSizes, APaneLeavingALineHeldAtItsFloorsForATopLineTakesThePlaceShown)
 {
-    const auto client = [&] { return main()->centralWidget()->geometry(); };
-    drag(build(), QPoint(client().center().x(), client().bottom() - 4));
-    const QRect whole = build()->geometry();
-    drag(palette(), QPoint(whole.right() - whole.width() / 4, whole.top() + captionHeight(build()) + 8));
-    drag(cutDock(), QPoint(client().center().x(), client().top() + 4));
-    ASSERT_EQ(main()->dockWidgetArea(build()), Qt::BottomDockWidgetArea);
-    ASSERT_EQ(palette()->y(), build()->y());
-    ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::TopDockWidgetArea);
-    const QPoint under(client().center().x(), client().top() - 3);
-    const int chosen = pullThenLower(under, QPoint(under.x(), client().bottom()), 4, {cutDock()})[0];
-    ASSERT_LT(cutDock()->height(), chosen) << "the lower window holds the top line below its height";
+    int held = 0;
+    buildLineBelowAHeldCutLine(held);
+    if (HasFatalFailure())
+        return;
     dropsBeside(palette(), cutDock(), rightHalf(cutDock()), "sizes-held-floors-top-drop",
                 "dropped beside the cut pane");
 }
@@ -1872,22 +1886,14 @@ TEST_P(DockedSizes, APaneLeavingALineHeldAtItsFloorsForATopLineTakesThePlaceShow
 // its place showed, and the checker, collapsed below it, where its mark was.
 TEST_P(DockedSizes, APaneLeavingALineHeldAtItsFloorsForAGroupInAColumnTakesThePlaceShown)
 {
-    const auto client = [&] { return main()->centralWidget()->geometry(); };
     const auto onCaption = [&](QDockWidget* dock) {
         return QPoint(dock->geometry().center().x(), dock->y() + captionHeight(dock) / 2);
     };
-    drag(build(), QPoint(client().center().x(), client().bottom() - 4));
-    const QRect whole = build()->geometry();
-    drag(palette(), QPoint(whole.right() - whole.width() / 4, whole.top() + captionHeight(build()) + 8));
-    drag(cutDock(), QPoint(client().center().x(), client().top() + 4));
-    drag(picker(), onCaption(navigator()));
-    ASSERT_EQ(main()->dockWidgetArea(build()), Qt::BottomDockWidgetArea);
-    ASSERT_EQ(palette()->y(), build()->y());
-    ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::TopDockWidgetArea);
+    int held = 0;
+    buildLineBelowAHeldCutLine(held, [&] { drag(picker(), onCaption(navigator())); });
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(main()->tabifiedDockWidgets(navigator()).contains(picker())) << "no group in the right column";
-    const QPoint under(client().center().x(), client().top() - 3);
-    const int chosen = pullThenLower(under, QPoint(under.x(), client().bottom()), 4, {cutDock()})[0];
-    ASSERT_LT(cutDock()->height(), chosen) << "the lower window holds the top line below its height";
     QRect shown;
     std::vector<QRect> marks;
     drag(palette(), onCaption(picker()), [&] {
@@ -1909,6 +1915,34 @@ TEST_P(DockedSizes, APaneLeavingALineHeldAtItsFloorsForAGroupInAColumnTakesThePl
     ASSERT_EQ(marks.size(), 1u);
     tookPlace(checker, marks.front(), "the checker's mark");
     captionsAndPlaces("the palette in the group");
+}
+
+// The same lines, the palette dropped at an edge of the client area as a
+// new column instead: the build pane's line, which the palette's floor no
+// longer holds, shares what the lines lack with the top line anew, the
+// client row between them having nothing to give, and the new column moves
+// with what the top line takes or gives, as its place shows.
+TEST_P(DockedSizes, APaneLeavingALineHeldAtItsFloorsForANewColumnTakesThePlaceShown)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    for (const bool right : {false, true}) {
+        SCOPED_TRACE(right ? "at the right" : "at the left");
+        firstStart();
+        if (HasFatalFailure())
+            return;
+        int held = 0;
+        buildLineBelowAHeldCutLine(held);
+        if (HasFatalFailure())
+            return;
+        QRect shown;
+        const QPoint edge(right ? client().right() - 4 : client().left() + 4, client().center().y());
+        drag(palette(), edge, [&] { shown = dropPlace(); });
+        grab(name(right ? "sizes-held-floors-new-right-column" : "sizes-held-floors-new-left-column"));
+        ASSERT_FALSE(shown.isEmpty()) << "no drop place";
+        ASSERT_EQ(main()->dockWidgetArea(palette()), right ? Qt::RightDockWidgetArea : Qt::LeftDockWidgetArea);
+        tookPlace(palette(), shown, "a new column");
+        EXPECT_NE(cutDock()->height(), held) << "the lines share what they lack anew";
+    }
 }
 
 // A pane leaving a top line beside a group for a new line next to the

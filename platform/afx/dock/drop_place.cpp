@@ -635,6 +635,10 @@ int heightBesideHeldLinesAcross(QMainWindow* main, QDockWidget* own, unsigned al
     return std::min(ask, asked - taken[0]);
 }
 
+// Below, beside the drop into a side column.
+int topLinesGiveToColumn(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea column, int lack, int comesDown,
+                         int* taken);
+
 // What each line held below its choice takes back of room: what they lack
 // in equal parts, each at most what it lacks and at least what it needs for
 // its floor (least; empty: nothing), which the dock area gives it first.
@@ -1974,6 +1978,18 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
             gone);
         place.indicator.setTop(place.indicator.top() + top);
         place.indicator.setBottom(place.indicator.bottom() - bottom);
+        // Left by the pane, a line that stays no longer holds its floor:
+        // where the client row has nothing to give, the lines held below
+        // their choices are asked for them again and share what they lack
+        // with that line (releaseHeldLines), which the column moves with.
+        const Qt::DockWidgetArea leaves = areaLeftBy(main, dockWidget());
+        if (top == 0 && bottom == 0 && !alone &&
+            (leaves == Qt::TopDockWidgetArea || leaves == Qt::BottomDockWidgetArea)) {
+            int taken = 0;
+            const int topTakes = -topLinesGiveToColumn(main, dockWidget(), areaOf(place.align), 0, 0, &taken);
+            place.indicator.setTop(place.indicator.top() + topTakes);
+            place.indicator.setBottom(place.indicator.bottom() - (taken - topTakes));
+        }
     }
     if (place.align & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) {
         // A line at the top or bottom spans the corners its side holds, over
@@ -2184,11 +2200,12 @@ int lineGivesOnLeaving(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea c
 // column.
 //
 // With taken, lack may be the negated room the client row has beyond its
-// least once the drop is made: only lines held below their choices take of
-// it, as the drop's layout asks them again (releaseHeldLines), and taken is
-// what they take in all (the top's part is the negated answer). With taken
-// and no lack, they share anew only the room they stand at, at the floors
-// the drop leaves them: the line own leaves may hold the others no longer.
+// least once the drop is made (0: none, the lines trade only among
+// themselves): only lines held below their choices take of it, as the
+// drop's layout asks them again (releaseHeldLines), and taken is what they
+// take in all (the top's part is the negated answer). With no lack they
+// share anew only the room they stand at, at the floors the drop leaves
+// them: the line own leaves may hold the others no longer.
 int topLinesGiveToColumn(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea column, int lack, int comesDown,
                          int* taken = nullptr)
 {
