@@ -2445,42 +2445,60 @@ TEST_P(DockedSizes, APaneLeavingASideColumnLetsTheHeldLinesTakeTheRoomItFrees)
 
 // Lines at the top and bottom held below their floors by a window too low
 // for them, both asked for more: a pane leaving the right column for a new
-// column frees a caption of the client row, and the lines take their floors
-// back from it first, as its drop place shows.
+// column frees a caption of the client row. Where that holds both floors,
+// the lines take them back from it first; where it does not, the window
+// still levels the lines, the one with the higher floor taking the room
+// while the other stays at its own (equal parts would raise that one above
+// its floor, the other still below its own), as its drop place shows.
 TEST_P(DockedSizes, ANewColumnBesideLinesBelowTheirFloorsShowsTheFloorsTakenBack)
 {
     const auto client = [&] { return main()->centralWidget()->geometry(); };
-    firstStart();
-    if (HasFatalFailure())
-        return;
-    drag(palette(), QPoint(client().center().x(), client().top() + 4));
-    drag(cutDock(), QPoint(client().center().x(), client().bottom() - 4));
-    ASSERT_EQ(main()->dockWidgetArea(palette()), Qt::TopDockWidgetArea);
-    ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::BottomDockWidgetArea);
-    // The top line asked for much more than the bottom one.
-    const QPoint under(client().center().x(), client().top() - 3);
-    pull(under, QPoint(under.x(), client().top() + client().height() / 2));
-    Kestrova::Test::settleEvents(20);
-    int captions = 0;
-    for (QDockWidget* dock : shownDocks())
-        if (main()->dockWidgetArea(dock) == Qt::RightDockWidgetArea && main()->rect().intersects(dock->geometry()))
-            captions += captionHeight(dock) + main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent);
-    const auto floorOf = [&](QDockWidget* line) {
-        return captionHeight(line) + DockPrivate::paneOf(line)->GetLeastHeight();
+    const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent);
+    const struct {
+        const char* what;
+        const char* grabbed;
+        bool levelled; // the freed caption less than the floors lack
+    } cases[] = {
+        {"the floors taken back", "sizes-new-column-lines-floors", false},
+        {"the lines still levelled", "sizes-new-column-lines-levelled", true},
     };
-    const int aboveFloors = palette()->height() - floorOf(palette()) + cutDock()->height() - floorOf(cutDock());
-    frame->widget()->resize(GetParam().width(),
-                            GetParam().height() - (client().height() - captions) - aboveFloors - 20);
-    Kestrova::Test::settleEvents(50);
-    ASSERT_LT(std::min(palette()->height() - floorOf(palette()), cutDock()->height() - floorOf(cutDock())), 0)
-        << "a line below its floor";
-    QRect shown;
-    drag(navigator(), QPoint(client().right() - 4, client().center().y()), [&] { shown = dropPlace(); });
-    grab(name("sizes-new-column-lines-floors"));
-    ASSERT_FALSE(shown.isEmpty()) << "no drop place";
-    ASSERT_EQ(main()->dockWidgetArea(navigator()), Qt::RightDockWidgetArea);
-    tookPlace(navigator(), shown, "a new column beside lines below their floors");
-    captionsAndPlaces("a new column beside lines below their floors");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        firstStart();
+        if (HasFatalFailure())
+            return;
+        drag(palette(), QPoint(client().center().x(), client().top() + 4));
+        drag(cutDock(), QPoint(client().center().x(), client().bottom() - 4));
+        ASSERT_EQ(main()->dockWidgetArea(palette()), Qt::TopDockWidgetArea);
+        ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::BottomDockWidgetArea);
+        // The top line asked for much more than the bottom one.
+        const QPoint under(client().center().x(), client().top() - 3);
+        pull(under, QPoint(under.x(), client().top() + client().height() / 2));
+        Kestrova::Test::settleEvents(20);
+        int captions = 0;
+        for (QDockWidget* dock : shownDocks())
+            if (main()->dockWidgetArea(dock) == Qt::RightDockWidgetArea &&
+                main()->rect().intersects(dock->geometry()))
+                captions += captionHeight(dock) + separator;
+        const auto floorOf = [&](QDockWidget* line) {
+            return captionHeight(line) + DockPrivate::paneOf(line)->GetLeastHeight();
+        };
+        const int aboveFloors = palette()->height() - floorOf(palette()) + cutDock()->height() - floorOf(cutDock());
+        const int freed = captionHeight(navigator()) + separator;
+        const int lack = c.levelled ? freed + 12 : 20;
+        frame->widget()->resize(GetParam().width(),
+                                GetParam().height() - (client().height() - captions) - aboveFloors - lack);
+        Kestrova::Test::settleEvents(50);
+        ASSERT_LT(std::min(palette()->height() - floorOf(palette()), cutDock()->height() - floorOf(cutDock())), 0)
+            << "a line below its floor";
+        QRect shown;
+        drag(navigator(), QPoint(client().right() - 4, client().center().y()), [&] { shown = dropPlace(); });
+        grab(name(c.grabbed));
+        ASSERT_FALSE(shown.isEmpty()) << "no drop place";
+        ASSERT_EQ(main()->dockWidgetArea(navigator()), Qt::RightDockWidgetArea);
+        tookPlace(navigator(), shown, "a new column beside lines below their floors");
+        captionsAndPlaces("a new column beside lines below their floors");
+    }
 }
 
 // Two lines at the top, the picker's pulled high at the window's edge and

@@ -700,17 +700,42 @@ std::pair<int, int> heldLinesTakeBack(QMainWindow* main, QDockWidget* own, int n
     // A line is asked for its choice, and no less than its floor: a window
     // too low for the floors levels the lines below them (fitLinesToWindow)
     // and gives them back as the client row needs less.
-    std::map<std::pair<int, int>, int> heights, floors; // by side and top, strips with them
+    std::map<std::pair<int, int>, int> heights, floors, captions; // by side and top, strips with them
     for (const LinePlace& line : places) {
         int& height = heights[lineOf(main, line)];
         height = std::max(height, line.standing->height() + line.strip);
         const auto width = widened.find(line.standing);
         int& floor = floors[lineOf(main, line)];
+        int& caption = captions[lineOf(main, line)];
         for (QDockWidget* tab : line.tabs)
-            if (const CDockablePane* pane = paneOf(tab))
+            if (const CDockablePane* pane = paneOf(tab)) {
                 floor = std::max(
                     floor, itemAtWidth(*pane, width != widened.end() ? width->second : line.standing->width()).floor +
                                line.strip);
+                caption = std::max(caption, pane->GetCaptionHeight() + line.strip);
+            }
+    }
+    // Where even the lines' floors do not fit in what they stand at and the
+    // room, the window stays too low for them and levels them anew, the
+    // highest first (fitLinesToWindow): equal parts would raise a line above
+    // its floor while another stays below its own.
+    int standing = room, floorsSum = 0;
+    for (const auto& [key, height] : heights) {
+        standing += height;
+        floorsSum += floors[key];
+    }
+    if (floorsSum > standing) {
+        std::vector<int> lineFloors, lineCaptions;
+        for (const auto& [key, height] : heights) {
+            lineFloors.push_back(floors[key]);
+            lineCaptions.push_back(captions[key]);
+        }
+        const std::vector<int> levelled = ColumnLayout::LevelLines(lineFloors, lineCaptions, floorsSum - standing);
+        std::pair<int, int> taken{0, 0};
+        std::size_t i = 0;
+        for (const auto& [key, height] : heights)
+            (key.first == int(Qt::TopDockWidgetArea) ? taken.first : taken.second) += levelled[i++] - height;
+        return taken;
     }
     std::vector<bool> tops;
     std::vector<int> lacks, toFloor;
