@@ -334,13 +334,18 @@ namespace DockPrivate {
 
 // A pane's least content width while its row cannot hold its panes at
 // their minimum widths (-1: its whole minimum), its minimum updated when
-// that changes.
+// that changes. The dock takes the new minimum at once, not when its own
+// layout next runs: until then the dock area holds it at its old width,
+// and a column laid out meanwhile (a restart's) reads the floors of that
+// width, which a group's tabs that wrap by width state lower.
 void squeeze(CDockablePane& pane, int narrowed)
 {
     QDockWidget* dock = pane.dockWidget();
     if (!dock->property(squeezedWidthName).isValid() || dock->property(squeezedWidthName).toInt() != narrowed) {
         dock->setProperty(squeezedWidthName, narrowed);
         pane.UpdateMinimum();
+        if (QLayout* own = dock->layout())
+            own->activate();
     }
 }
 
