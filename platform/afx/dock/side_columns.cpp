@@ -336,8 +336,9 @@ namespace DockPrivate {
 // their minimum widths (-1: its whole minimum), its minimum updated when
 // that changes. The dock takes the new minimum at once, not when its own
 // layout next runs: until then the dock area holds it at its old width,
-// and a column laid out meanwhile (a restart's) reads the floors of that
-// width, which a group's tabs that wrap by width state lower.
+// and a column laid out meanwhile (after a drop, a restart) reads the
+// floors of that width, which a group's tabs that wrap by width state
+// lower.
 void squeeze(CDockablePane& pane, int narrowed)
 {
     QDockWidget* dock = pane.dockWidget();
