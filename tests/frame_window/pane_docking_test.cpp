@@ -6940,6 +6940,51 @@ TEST_P(DockSequence, FivePanesAtTheRightKeepTheirRowsOverDropsAnImageAndARestart
     }
 }
 
+// Four side columns: the cut pane, the build pane with the picker in front
+// of it and the checker below, the fifth palette, and the navigator at the
+// right; at 960 x 600 the window narrows them below their widths, and the
+// group stands at its floor, which the build pane behind states higher at
+// the narrowed width (its blocks wrap). The group's floor is read at the
+// width it stands at, not at the one its dock had before the narrowing
+// reached it: after the drops and after each restart no pane is below its
+// floor while another is above its own, and a restart gives every pane its
+// height back.
+TEST_P(DockSequence, AGroupInNarrowedColumnsKeepsItsFloorOverDropsAndRestarts)
+{
+    const auto toTheClientsLeftEdge = [&](QDockWidget* dock) {
+        const QRect client = main()->centralWidget()->geometry();
+        drag(dock, QPoint(client.left() + 6, client.center().y()));
+    };
+    toTheClientsLeftEdge(build());
+    ASSERT_EQ(main()->dockWidgetArea(build()), Qt::LeftDockWidgetArea);
+    const QRect caption = build()->geometry();
+    drag(picker(), QPoint(caption.center().x(), caption.top() + captionHeight(build()) / 2));
+    ASSERT_TRUE(main()->tabifiedDockWidgets(picker()).contains(build())) << "a tab of the build pane";
+    clickTab(picker());
+    QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
+    const QRect group = picker()->geometry();
+    drag(checker, QPoint(group.center().x(), group.bottom() - group.height() / 5));
+    ASSERT_EQ(columnOf(checker), (std::vector<QDockWidget*>{picker(), checker})) << "the checker below the group";
+    toTheClientsLeftEdge(palette());
+    ASSERT_EQ(main()->dockWidgetArea(palette()), Qt::LeftDockWidgetArea);
+    Kestrova::Test::settleEvents(30);
+    holds("the columns made");
+    for (const char* when : {"a restart", "a second restart"}) {
+        const auto left = allHeights();
+        startAt(GetParam());
+        if (HasFatalFailure())
+            return;
+        grab(name("narrowed-group-restart"));
+        holds(when);
+        const auto back = allHeights();
+        ASSERT_EQ(back.size(), left.size()) << when;
+        for (std::size_t i = 0; i < left.size(); ++i) {
+            EXPECT_EQ(back[i].first, left[i].first) << when;
+            EXPECT_NEAR(back[i].second, left[i].second, 4) << when << ": " << left[i].first;
+        }
+    }
+}
+
 // Drops on and from the five panes at the right (the build pane, the
 // picker dropped on its lower half, the navigator, the checker and the
 // fifth palette), each from a first start: where the floors do not all
