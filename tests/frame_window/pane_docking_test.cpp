@@ -315,15 +315,27 @@ protected:
         Kestrova::Test::settleEvents(20);
     }
 
-    // A left click on dock's tab, through Qt's input path.
-    void clickTab(QDockWidget* dock)
+    // The shown tab strip of the main window that holds dock's tab, and the
+    // tab's index; {null, -1} where none does.
+    std::pair<QTabBar*, int> tabOf(const QDockWidget* dock)
     {
         for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
             for (int i = 0; bar->isVisible() && i < bar->count(); ++i)
-                if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == dock) {
-                    clickTabAt(bar, i);
-                    return;
-                }
+                if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == dock)
+                    return {bar, i};
+        return {nullptr, -1};
+    }
+    // body united with the strip of dock's tab where it is a tab of a group.
+    QRect withStripOf(QRect body, const QDockWidget* dock)
+    {
+        const auto [bar, index] = tabOf(dock);
+        return bar ? body.united(bar->geometry()) : body;
+    }
+    // A left click on dock's tab, through Qt's input path.
+    void clickTab(QDockWidget* dock)
+    {
+        if (const auto [bar, index] = tabOf(dock); bar)
+            clickTabAt(bar, index);
     }
 
     // A left-button drag of dock alone to a point of the main window, from
@@ -333,10 +345,8 @@ protected:
     // is called over the target.
     void drag(QDockWidget* dock, QPoint inMain, const std::function<void()>& during = {}, int steps = 8)
     {
-        for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
-            for (int i = 0; bar->isVisible() && bar->count() > 1 && i < bar->count(); ++i)
-                if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == dock)
-                    return dragFrom(bar, bar->mapToGlobal(bar->tabRect(i).center()), inMain, during, steps);
+        if (const auto [bar, index] = tabOf(dock); bar && bar->count() > 1)
+            return dragFrom(bar, bar->mapToGlobal(bar->tabRect(index).center()), inMain, during, steps);
         dragCaption(dock, inMain, during, steps);
     }
     // The same drag from a point of dock's caption: a group's moves the
@@ -721,11 +731,8 @@ TEST_P(PaneDocking, TheColumnKeepsItsLayoutUntilTheDrop)
         << dragged->windowTitle().toStdString() << " is no tab of " << aimed->windowTitle().toStdString();
     // The place shown is the group's as the drop lays the column out: the
     // column without the dragged pane, the group in the aimed pane's slot.
-    QRect group = main()->rect().intersects(aimed->geometry()) ? aimed->geometry() : dragged->geometry();
-    for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
-        for (int i = 0; bar->isVisible() && i < bar->count(); ++i)
-            if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == aimed)
-                group = group.united(bar->geometry());
+    const QRect group =
+        withStripOf(main()->rect().intersects(aimed->geometry()) ? aimed->geometry() : dragged->geometry(), aimed);
     const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
     const std::string what = "the group " + std::to_string(group.height()) + " px at " + std::to_string(group.y()) +
                              ", shown " + std::to_string(shown.height()) + " px at " + std::to_string(shown.y());
@@ -865,14 +872,7 @@ TEST_P(PaneDocking, TheColumnComesBackAtItsHeightsAfterARestart)
     const QRect caption = picker()->geometry();
     drag(build(), QPoint(caption.center().x(), caption.top() + captionHeight(picker()) / 2));
     ASSERT_TRUE(main()->tabifiedDockWidgets(build()).contains(picker())) << "a tab of the picker";
-    QTabBar* strip = nullptr;
-    int index = -1;
-    for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
-        for (int i = 0; bar->isVisible() && i < bar->count(); ++i)
-            if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == build()) {
-                strip = bar;
-                index = i;
-            }
+    const auto [strip, index] = tabOf(build());
     ASSERT_NE(strip, nullptr);
     const QPoint edge(build()->x() + build()->width() / 2, build()->y() + 4);
     {
@@ -1903,12 +1903,7 @@ TEST_P(DockedSizes, APaneLeavingALineHeldAtItsFloorsForAGroupInAColumnTakesThePl
     grab(name("sizes-held-floors-group-drop"));
     ASSERT_FALSE(shown.isEmpty()) << "no drop place";
     ASSERT_TRUE(main()->tabifiedDockWidgets(picker()).contains(palette())) << "no tab of the group";
-    QRect group = palette()->geometry();
-    for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
-        for (int i = 0; bar->isVisible() && i < bar->count(); ++i)
-            if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == palette())
-                group = group.united(bar->geometry());
-    tookPlace(group, shown, "the group with the palette");
+    tookPlace(withStripOf(palette()->geometry(), palette()), shown, "the group with the palette");
     // The checker stands at its caption below the group, where its mark was.
     QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
     ASSERT_EQ(checker->height(), captionHeight(checker)) << "the checker open";
@@ -2386,12 +2381,8 @@ TEST_P(DockedSizes, APaneLeavingASideColumnLetsTheHeldLinesTakeTheRoomItFrees)
              grab(name("sizes-held-line-alone-tab"));
              ASSERT_FALSE(shown.isEmpty()) << "no drop place";
              ASSERT_TRUE(main()->tabifiedDockWidgets(palette()).contains(navigator())) << "no group";
-             QRect group = palette()->geometry();
-             for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
-                 for (int i = 0; bar->isVisible() && i < bar->count(); ++i)
-                     if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == palette())
-                         group = group.united(bar->geometry());
-             tookPlace(group, shown, "the palette's line for a tab of the navigator");
+             tookPlace(withStripOf(palette()->geometry(), palette()), shown,
+                       "the palette's line for a tab of the navigator");
          }},
         {"beside the palette, a top line held too", "sizes-held-lines-both-sides-column-freed",
          [&] { besidePalette("sizes-held-lines-both-sides-column-freed", "beside the palette, a top line held"); },
@@ -2477,8 +2468,7 @@ TEST_P(DockedSizes, ANewColumnBesideLinesBelowTheirFloorsShowsTheFloorsTakenBack
         Kestrova::Test::settleEvents(20);
         int captions = 0;
         for (QDockWidget* dock : shownDocks())
-            if (main()->dockWidgetArea(dock) == Qt::RightDockWidgetArea &&
-                main()->rect().intersects(dock->geometry()))
+            if (main()->dockWidgetArea(dock) == Qt::RightDockWidgetArea && main()->rect().intersects(dock->geometry()))
                 captions += captionHeight(dock) + separator;
         const auto floorOf = [&](QDockWidget* line) {
             return captionHeight(line) + DockPrivate::paneOf(line)->GetLeastHeight();
@@ -2784,14 +2774,9 @@ TEST_P(DockedSizes, AGroupsCaptionMovesTheWholeGroup)
         << " column";
     EXPECT_FALSE(palette()->visibleRegion().isEmpty()) << "the palette is not in front";
     EXPECT_EQ(order(), before);
-    QTabBar* strip = nullptr;
-    for (QTabBar* bar : main()->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
-        for (int i = 0; bar->isVisible() && i < bar->count(); ++i)
-            if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == palette()) {
-                strip = bar;
-                EXPECT_EQ(bar->currentIndex(), i) << "the strip shows another tab in front";
-            }
+    const auto [strip, index] = tabOf(palette());
     ASSERT_NE(strip, nullptr) << "no tab strip";
+    EXPECT_EQ(strip->currentIndex(), index) << "the strip shows another tab in front";
     // The group with its tab strip where its place showed, but for the
     // separator.
     const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
