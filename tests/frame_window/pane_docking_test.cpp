@@ -1878,6 +1878,51 @@ TEST_P(DockedSizes, APaneLeavingALineHeldAtItsFloorsForATopLineTakesThePlaceShow
                 "dropped beside the cut pane");
 }
 
+// Two lines at the bottom: the build pane's next to the client area, pulled
+// high, and at the window's edge the cut pane's, pulled as narrow as it may
+// be beside the checker (its bars and tiles wrap into more rows); at the
+// top the palette's, pulled high too. The window made lower holds the build
+// pane's line and the palette's below their heights, the palette's at its
+// minimum, and leaves the client area nothing to give. The checker dropped
+// beside the build pane leaves the cut pane the whole line, where its floor
+// falls: the dock area shares what that line spares among the held lines of
+// both sides, so at 1440 x 900 the palette's line takes back part of it and
+// the build pane's line moves down by as much; the drop takes the place
+// shown.
+TEST_P(DockedSizes, APaneLeavingALineWhoseFloorFallsForAHeldLineTakesThePlaceShownBesideAHeldLineAcross)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    const auto floorOf = [&](QDockWidget* dock) {
+        return captionHeight(dock) + DockPrivate::paneOf(dock)->GetLeastHeight();
+    };
+    QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
+    drag(palette(), QPoint(client().center().x(), client().top() + 4));
+    drag(build(), QPoint(client().center().x(), client().bottom() - 4));
+    drag(cutDock(), QPoint(client().center().x(), client().bottom() - 4));
+    drag(checker, rightHalf(cutDock()));
+    ASSERT_EQ(main()->dockWidgetArea(palette()), Qt::TopDockWidgetArea);
+    ASSERT_EQ(main()->dockWidgetArea(build()), Qt::BottomDockWidgetArea);
+    ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::BottomDockWidgetArea);
+    ASSERT_EQ(checker->y(), cutDock()->y());
+    ASSERT_GT(cutDock()->y(), build()->geometry().bottom()) << "the cut pane's line at the window's edge";
+    const int x = client().center().x();
+    pull(QPoint(x, client().top() - 3), QPoint(x, client().center().y()));
+    Kestrova::Test::settleEvents(20);
+    const int top = palette()->height();
+    const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
+    const int y = checker->y() + checker->height() / 2;
+    pull(QPoint(checker->x() - separator / 2, y),
+         QPoint(cutDock()->x() + int(DockPrivate::paneOf(cutDock())->GetMinSize().cx) + separator / 2, y));
+    Kestrova::Test::settleEvents(20);
+    const int narrowFloor = floorOf(cutDock());
+    const QPoint from(x, client().bottom() + 3);
+    const int bottom = pullThenLower(from, QPoint(x, client().top() + 10), 4, {build()})[0];
+    ASSERT_LT(palette()->height(), top) << "the lower window holds the palette's line below its height";
+    ASSERT_LT(build()->height(), bottom) << "and the build pane's";
+    dropsBeside(checker, build(), rightHalf(build()), "sizes-floor-falls-held-across", "dropped beside the build pane");
+    EXPECT_LT(floorOf(cutDock()), narrowFloor) << "the cut pane's floor falls as it widens";
+}
+
 // The same lines beside a group of the navigator and the colour picker in
 // the right column, which the lower window leaves at its captions, then
 // the palette dropped on the group's caption: the bottom line's floor falls
