@@ -71,6 +71,8 @@ int newStripHeight(QMainWindow* main, const QDockWidget* aimed);
 int movedStripOf(QMainWindow* main, const CDockablePane& dropped);
 
 int stripAfterTabDrop(QMainWindow* main, const CDockablePane& target, const QDockWidget* own);
+int topLinesGiveToColumn(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea column, int lack, int comesDown,
+                         int* taken);
 
 } // namespace DockPrivate
 
@@ -1975,6 +1977,15 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
             gone);
         place.indicator.setTop(place.indicator.top() + top);
         place.indicator.setBottom(place.indicator.bottom() - bottom);
+        // A line of several the pane leaves, with the client row at its
+        // least, comes down to the floor its staying panes have once
+        // widened, and a window that levelled the lines below their floors
+        // shares them anew: the column moves by what the top gives or takes
+        // back.
+        const Qt::DockWidgetArea leaves = areaLeftBy(main, dockWidget());
+        if (top == 0 && bottom == 0 && !alone &&
+            (leaves == Qt::TopDockWidgetArea || leaves == Qt::BottomDockWidgetArea))
+            place.indicator.translate(0, -topLinesGiveToColumn(main, dockWidget(), areaOf(place.align), 0, 0, nullptr));
     }
     if (place.align & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) {
         // A line at the top or bottom spans the corners its side holds, over
@@ -2180,7 +2191,9 @@ int lineGivesOnLeaving(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea c
 // column as its panes widened (lineGivesOnLeaving), and gives only from
 // there. With no lack, the lines move only where the window levels them
 // below their floors: the line own leaves has its floor at its panes' new
-// widths, and the window levels the lines anew, the top's change (which
+// widths, and the window levels the lines anew, or, where those floors fit
+// but a line stands below its floor whole (a line levelled states the
+// height it was levelled to), shares them anew, the top's change (which
 // may be negative: the top takes back what the bottom gives) moving the
 // column.
 //
@@ -2228,14 +2241,17 @@ int topLinesGiveToColumn(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea
     }
     std::array<int, 2> slack{};
     int floors = 0, kept = -lack;
-    bool held = false;
+    // held: a line below its choice; levelled: one the window holds below
+    // its floor whole (it states the height levelled as its floor).
+    bool held = false, levelled = false;
     for (const auto& [key, line] : lines) {
         slack[key.first == int(Qt::TopDockWidgetArea) ? 0 : 1] += std::max(0, line.now - line.floor);
         floors += line.floor;
         kept += line.now;
         held = held || line.chosen > line.now;
+        levelled = levelled || line.now < line.whole;
     }
-    if (lack == 0 && kept >= floors)
+    if (lack == 0 && kept >= floors && !levelled)
         return 0;
     if (kept >= floors && held) {
         // A line held below its choice is asked for it again as the drop
