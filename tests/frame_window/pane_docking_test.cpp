@@ -2536,6 +2536,53 @@ TEST_P(DockedSizes, ANewColumnBesideLinesBelowTheirFloorsShowsTheFloorsTakenBack
     }
 }
 
+// A top line of the palette and the cut pane, whose floor holds it, and a
+// bottom line of the build pane pulled high, then the window made lower
+// than the lines' floors and the right column's captions need: the window
+// levels the bottom line below its floor, the top line at its own. The cut
+// pane dragged to the client area's right edge leaves the top line to the
+// palette's floor, and the lines share the room anew, the bottom line
+// taking its floor back from the top one: the new column moves up with the
+// client row, as its place shows.
+TEST_P(DockedSizes, APaneLeavingALevelledTopLineForANewColumnTakesThePlaceShown)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
+    drag(palette(), QPoint(client().center().x(), client().top() + 4));
+    drag(cutDock(), rightHalf(palette()));
+    drag(build(), QPoint(client().center().x(), client().bottom() - 4));
+    ASSERT_EQ(main()->dockWidgetArea(palette()), Qt::TopDockWidgetArea);
+    ASSERT_EQ(cutDock()->y(), palette()->y()) << "the cut pane beside the palette";
+    ASSERT_EQ(main()->dockWidgetArea(build()), Qt::BottomDockWidgetArea);
+    const QPoint over(client().center().x(), client().bottom() + 3);
+    pull(over, over - QPoint(0, 60));
+    Kestrova::Test::settleEvents(20);
+    const auto floorOf = [&](QDockWidget* line) {
+        return captionHeight(line) + DockPrivate::paneOf(line)->GetLeastHeight();
+    };
+    int captions = -separator;
+    for (QDockWidget* dock : shownDocks())
+        if (main()->dockWidgetArea(dock) == Qt::RightDockWidgetArea && main()->rect().intersects(dock->geometry()))
+            captions += captionHeight(dock) + separator;
+    // Short of the floors by less than the bottom line's stands above the
+    // top line's: the window levels the highest line first.
+    ASSERT_GT(floorOf(build()), floorOf(cutDock())) << "the build pane's floor over the cut pane's";
+    const int lack = std::clamp((floorOf(build()) - floorOf(cutDock())) / 2, 1, 20);
+    const int aboveFloors = cutDock()->height() - floorOf(cutDock()) + build()->height() - floorOf(build());
+    frame->widget()->resize(GetParam().width(),
+                            frame->widget()->height() - (client().height() - captions) - aboveFloors - lack);
+    Kestrova::Test::settleEvents(50);
+    ASSERT_LT(build()->height(), floorOf(build())) << "the bottom line levelled below its floor";
+    ASSERT_GE(cutDock()->height(), floorOf(cutDock())) << "the top line at its floor";
+    QRect shown;
+    drag(cutDock(), QPoint(client().right() - 4, client().center().y()), [&] { shown = dropPlace(); });
+    grab(name("sizes-levelled-top-line-new-column"));
+    ASSERT_FALSE(shown.isEmpty()) << "no drop place";
+    ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::RightDockWidgetArea);
+    tookPlace(cutDock(), shown, "a new column from a levelled top line");
+    captionsAndPlaces("a new column from a levelled top line");
+}
+
 // Two lines at the top, the picker's pulled high at the window's edge and
 // the cut pane's under it, then the window made a little lower than their
 // floors and the right column's captions need: the lines stand levelled
