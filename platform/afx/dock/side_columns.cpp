@@ -207,6 +207,17 @@ ColumnItem slotItem(const ColumnSlot& slot, const std::function<ColumnItem(const
     return item;
 }
 
+namespace {
+
+// The tab strip of dock's group where it shows in main's window.
+const QTabBar* stripInWindow(QMainWindow* main, const QDockWidget* dock)
+{
+    const QTabBar* bar = tabBarOf(main, dock);
+    return bar && bar->isVisible() && main->rect().intersects(bar->geometry()) ? bar : nullptr;
+}
+
+} // namespace
+
 // The columns docked at a side of main, by their left edges, each slot's
 // item stated (leaveOut: a pane not counted, as a dragged one).
 std::vector<SideColumn> columnsAt(QMainWindow* main, Qt::DockWidgetArea area, const QDockWidget* leaveOut)
@@ -217,9 +228,11 @@ std::vector<SideColumn> columnsAt(QMainWindow* main, Qt::DockWidgetArea area, co
         if (leaveOut && movesWith(dock, leaveOut))
             continue;
         const std::vector<CDockablePane*> group = CTabbedPane::tabsOf(pane);
-        // A group stands where its standing tab does.
+        // A group stands where its standing tab does, or where its strip
+        // shows while its column gives it too little height for a tab.
         const QDockWidget* standing = standingTabOf(main, *pane);
-        const int x = standing ? standing->x() : dock->x();
+        const QTabBar* shownStrip = standing ? nullptr : stripInWindow(main, dock);
+        const int x = standing ? standing->x() : shownStrip ? shownStrip->x() : dock->x();
         SideColumn& column = byLeft[x];
         column.left = x;
         QDockWidget* first = group.empty() || !group.front() ? dock : group.front()->dockWidget();
@@ -246,10 +259,11 @@ std::vector<SideColumn> columnsAt(QMainWindow* main, Qt::DockWidgetArea area, co
                         if (tab.first == shown)
                             slot.front = shown;
             QDockWidget* standing = standingTabOf(main, *slot.tabs.front().second);
+            const QTabBar* shownStrip = standing ? nullptr : stripInWindow(main, slot.front);
             if (!standing)
                 standing = slot.front;
-            slot.place = standing->geometry();
-            if (const QTabBar* strip = tabBarOf(main, standing); strip && strip->isVisible())
+            slot.place = shownStrip ? shownStrip->geometry() : standing->geometry();
+            if (const QTabBar* strip = tabBarOf(main, standing); strip && strip->isVisible() && !shownStrip)
                 slot.place = slot.place.united(strip->geometry());
             // A group's floor holds its tab strip whole.
             slot.strip =
@@ -257,7 +271,7 @@ std::vector<SideColumn> columnsAt(QMainWindow* main, Qt::DockWidgetArea area, co
             // A tab behind stands out of the window at the width it last
             // showed at (Qt leaves it so); it answers at its column's,
             // which it comes forward at (a table that wraps by width).
-            const int width = standing->width();
+            const int width = shownStrip ? shownStrip->width() : standing->width();
             slot.item = slotItem(slot, [&](const CDockablePane& tab) {
                 return tab.dockWidget() != standing && tab.dockWidget()->width() != width ? itemAtWidth(tab, width)
                                                                                           : itemOf(tab);
