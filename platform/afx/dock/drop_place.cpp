@@ -66,7 +66,8 @@ QRect tabStripOf(QMainWindow* main, const QDockWidget* dock)
 }
 
 std::optional<QRect> tabDropPlace(QMainWindow* main, const CDockablePane& dropped, const CDockablePane& target,
-                                  int left, int width, std::vector<DropPlace::Collapsed>* collapsed);
+                                  int left, int width, std::vector<DropPlace::Collapsed>* collapsed,
+                                  int* laidAt = nullptr);
 int newStripHeight(QMainWindow* main, const QDockWidget* aimed);
 int movedStripOf(QMainWindow* main, const CDockablePane& dropped);
 
@@ -2530,8 +2531,11 @@ std::vector<DropPlace::Collapsed> collapsedPlaces(const SideColumn& column, cons
 // The place the column gives the group that the dropped pane joins as its
 // front tab: every tab keeps its floor, what the group shows is the
 // dropped pane's, its strip with it; the column's layout gives the rest.
+// laidAt, where given, is the column's height (separators and all) the
+// place lays it out at, where its captions fit in its room (else -1: the
+// lines give way to them).
 std::optional<QRect> tabDropPlace(QMainWindow* main, const CDockablePane& dropped, const CDockablePane& target,
-                                  int left, int width, std::vector<DropPlace::Collapsed>* collapsed)
+                                  int left, int width, std::vector<DropPlace::Collapsed>* collapsed, int* laidAt)
 {
     QDockWidget* aimed = target.dockWidget();
     QDockWidget* own = dropped.dockWidget();
@@ -2565,6 +2569,8 @@ std::optional<QRect> tabDropPlace(QMainWindow* main, const CDockablePane& droppe
         captions += item.caption;
     heldLinesTakeBackBeside(main, own, captions + separator * int(items.size() - 1), after);
     const std::vector<int> heights = ColumnLayout::Solve(std::max(after.room, captions), items);
+    if (laidAt)
+        *laidAt = captions > after.room ? -1 : after.room + separator * int(items.size() - 1);
     // The column moves up by what the top gives, the panes it marks too.
     // Where the pane leaves a line of several, that line's floor falls to
     // its other panes': where a line stands below its choice, the lines are
@@ -2716,6 +2722,17 @@ bool CDockablePane::DockAt(const DropPlace& place)
                          main->dockWidgetArea(aimed) == Qt::RightDockWidgetArea);
     const std::optional<BesideDrop> choice =
         column ? besideDrop(main, *this, *target, place.align & CBRS_ALIGN_TOP, place.indicator.width()) : std::nullopt;
+    // Onto a group of a side column: the column's height its place laid it
+    // out at (-1: none to keep).
+    int tabColumnHeight = -1;
+    if (main && aimed && place.kind == DropPlace::Tab &&
+        (main->dockWidgetArea(aimed) == Qt::LeftDockWidgetArea ||
+         main->dockWidgetArea(aimed) == Qt::RightDockWidgetArea)) {
+        const std::vector<CDockablePane*> theirs = CTabbedPane::tabsOf(target);
+        if (std::find(theirs.begin(), theirs.end(), this) == theirs.end())
+            tabDropPlace(main, *this, *target, place.indicator.left(), place.indicator.width(), nullptr,
+                         &tabColumnHeight);
+    }
     // The pane aimed at stands where its group does: a tab behind keeps the
     // width of the last layout that showed it, and a tab behind the dragged
     // pane stands in the dragged pane's place.
@@ -2948,6 +2965,13 @@ bool CDockablePane::DockAt(const DropPlace& place)
         dock->setProperty(chosenName, height);
         main->resizeDocks({dock}, {height}, Qt::Vertical);
     }
+    // Onto a group of a side column, the column is laid out at once at the
+    // height its place had it: each tab docks at its whole floor as its
+    // minimum, and the dock area would take what the column's minimums
+    // then lack from the lines at the top and bottom, which keep their
+    // heights as the place showed.
+    if (tabColumnHeight >= 0)
+        applySide(main, main->dockWidgetArea(dock), tabColumnHeight);
     if (main && (!lines.empty() || !stay.isEmpty())) {
         if (QLayout* layout = main->layout())
             layout->activate();
