@@ -1717,9 +1717,9 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                 return false;
             // The dock area shares what the two sides lack between them too:
             // where the other side's lines can give, they take part, and so
-            // do they where the line the dragged pane leaves gives and one of
-            // them stands below its choice.
-            if (!acrossGives && !(anew && (leaves == across || acrossTakes)) && !(leftGrows > 0 && leaves == across))
+            // do they where one of them stands below its choice (the drop
+            // asks every line for its choice again, releaseHeldLines).
+            if (!acrossGives && !acrossTakes && !(anew && leaves == across) && !(leftGrows > 0 && leaves == across))
                 acrossLines.clear();
             if (lack > 0 || anew) {
                 std::vector<int> asks{asked}, floors{floor};
