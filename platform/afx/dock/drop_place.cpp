@@ -1713,17 +1713,14 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                     leftGives = left->second.floor < left->second.now;
                 }
             }
-            const bool leftSpares = leftGives;
             leftGives = leftGives || aimedLineGives;
             if (anew && !leftGives && lack <= 0)
                 return false;
             // The dock area shares what the two sides lack between them too:
             // where the other side's lines can give, they take part, and so
-            // do they where the line the dragged pane leaves gives and one of
-            // them stands below its choice, whether or not the line aimed at
-            // grows.
-            if (!acrossGives && !(anew && (leaves == across || acrossTakes)) && !(leftSpares && acrossTakes) &&
-                !(leftGrows > 0 && leaves == across))
+            // do they where one of them stands below its choice (the drop
+            // asks every line for its choice again, releaseHeldLines).
+            if (!acrossGives && !acrossTakes && !(anew && leaves == across) && !(leftGrows > 0 && leaves == across))
                 acrossLines.clear();
             if (lack > 0 || anew) {
                 std::vector<int> asks{asked}, floors{floor};
