@@ -394,6 +394,8 @@ protected:
         Kestrova::Test::settleEvents(20);
     }
     static int captionHeight(QDockWidget* dock) { return dock->widget()->geometry().top(); }
+    // A docked pane's floor: its least height under its caption.
+    static int floorOf(QDockWidget* dock) { return captionHeight(dock) + DockPrivate::paneOf(dock)->GetLeastHeight(); }
     // The heights a docked pane states, ascending: its caption, its first
     // heights, its floor, its whole heights and its full height.
     static std::vector<int> statedHeightsOf(QDockWidget* dock)
@@ -527,6 +529,17 @@ protected:
             if (dock->isVisible() && !dock->isFloating() && main()->dockWidgetArea(dock) != Qt::NoDockWidgetArea)
                 shown.push_back(dock);
         return shown;
+    }
+    // What the right column's shown panes take at their captions, a
+    // separator below each.
+    int rightColumnCaptions() const
+    {
+        const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
+        int captions = 0;
+        for (QDockWidget* dock : shownDocks())
+            if (main()->dockWidgetArea(dock) == Qt::RightDockWidgetArea && main()->rect().intersects(dock->geometry()))
+                captions += captionHeight(dock) + separator;
+        return captions;
     }
     // Where each shown dock stands, by name.
     std::map<QString, QRect> shownPlaces() const
@@ -1755,9 +1768,6 @@ TEST_P(DockedSizes, APaneMovedAlongALineHeldWithTheLineAcrossTakesThePlaceShown)
 TEST_P(DockedSizes, APaneWhoseFloorFallsAlongItsLineTakesThePlaceShownBesideAHeldLine)
 {
     const auto client = [&] { return main()->centralWidget()->geometry(); };
-    const auto floorOf = [&](QDockWidget* dock) {
-        return captionHeight(dock) + DockPrivate::paneOf(dock)->GetLeastHeight();
-    };
     QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
     drag(palette(), QPoint(client().center().x(), client().top() + 4));
     ASSERT_EQ(main()->dockWidgetArea(palette()), Qt::TopDockWidgetArea);
@@ -1798,9 +1808,6 @@ TEST_P(DockedSizes, APaneWhoseFloorFallsAlongItsLineTakesThePlaceShownBesideAHel
 TEST_P(DockedSizes, APaneDroppedIntoALineWhoseFloorFallsTakesThePlaceShownBesideAHeldLine)
 {
     const auto client = [&] { return main()->centralWidget()->geometry(); };
-    const auto floorOf = [&](QDockWidget* dock) {
-        return captionHeight(dock) + DockPrivate::paneOf(dock)->GetLeastHeight();
-    };
     QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
     ASSERT_EQ(main()->dockWidgetArea(checker), Qt::RightDockWidgetArea);
     frame->widget()->resize(960, 900);
@@ -1892,9 +1899,6 @@ TEST_P(DockedSizes, APaneLeavingALineHeldAtItsFloorsForATopLineTakesThePlaceShow
 TEST_P(DockedSizes, APaneLeavingALineWhoseFloorFallsForAHeldLineTakesThePlaceShownBesideAHeldLineAcross)
 {
     const auto client = [&] { return main()->centralWidget()->geometry(); };
-    const auto floorOf = [&](QDockWidget* dock) {
-        return captionHeight(dock) + DockPrivate::paneOf(dock)->GetLeastHeight();
-    };
     QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
     drag(palette(), QPoint(client().center().x(), client().top() + 4));
     drag(build(), QPoint(client().center().x(), client().bottom() - 4));
@@ -2459,10 +2463,7 @@ TEST_P(DockedSizes, APaneLeavingASideColumnLetsTheHeldLinesTakeTheRoomItFrees)
         pull(between, QPoint(between.x(), palette()->y()));
         Kestrova::Test::settleEvents(20);
         // The client row at the right column's captions, and a little less.
-        int captions = 0;
-        for (QDockWidget* dock : shownDocks())
-            if (main()->dockWidgetArea(dock) == Qt::RightDockWidgetArea && main()->rect().intersects(dock->geometry()))
-                captions += captionHeight(dock) + main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent);
+        const int captions = rightColumnCaptions();
         const int tall = cutDock()->height();
         frame->widget()->resize(GetParam().width(), GetParam().height() - (client().height() - captions) - c.lower);
         Kestrova::Test::settleEvents(50);
@@ -2511,13 +2512,7 @@ TEST_P(DockedSizes, ANewColumnBesideLinesBelowTheirFloorsShowsTheFloorsTakenBack
         const QPoint under(client().center().x(), client().top() - 3);
         pull(under, QPoint(under.x(), client().top() + client().height() / 2));
         Kestrova::Test::settleEvents(20);
-        int captions = 0;
-        for (QDockWidget* dock : shownDocks())
-            if (main()->dockWidgetArea(dock) == Qt::RightDockWidgetArea && main()->rect().intersects(dock->geometry()))
-                captions += captionHeight(dock) + separator;
-        const auto floorOf = [&](QDockWidget* line) {
-            return captionHeight(line) + DockPrivate::paneOf(line)->GetLeastHeight();
-        };
+        const int captions = rightColumnCaptions();
         const int aboveFloors = palette()->height() - floorOf(palette()) + cutDock()->height() - floorOf(cutDock());
         const int freed = captionHeight(navigator()) + separator;
         const int lack = c.levelled ? freed + 12 : 20;
@@ -2557,13 +2552,7 @@ TEST_P(DockedSizes, APaneLeavingALevelledTopLineForANewColumnTakesThePlaceShown)
     const QPoint over(client().center().x(), client().bottom() + 3);
     pull(over, over - QPoint(0, 60));
     Kestrova::Test::settleEvents(20);
-    const auto floorOf = [&](QDockWidget* line) {
-        return captionHeight(line) + DockPrivate::paneOf(line)->GetLeastHeight();
-    };
-    int captions = -separator;
-    for (QDockWidget* dock : shownDocks())
-        if (main()->dockWidgetArea(dock) == Qt::RightDockWidgetArea && main()->rect().intersects(dock->geometry()))
-            captions += captionHeight(dock) + separator;
+    const int captions = rightColumnCaptions() - separator;
     // Short of the floors by less than the bottom line's stands above the
     // top line's: the window levels the highest line first.
     ASSERT_GT(floorOf(build()), floorOf(cutDock())) << "the build pane's floor over the cut pane's";
@@ -2603,15 +2592,9 @@ TEST_P(DockedSizes, ADropBesideALineWhereTheLinesTakeTheirFloorsBackTakesThePlac
     ASSERT_EQ(main()->dockWidgetArea(picker()), Qt::TopDockWidgetArea);
     ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::TopDockWidgetArea);
     ASSERT_GT(cutDock()->y(), picker()->geometry().bottom()) << "the picker's line at the window's edge";
-    const auto floorOf = [&](QDockWidget* line) {
-        return captionHeight(line) + DockPrivate::paneOf(line)->GetLeastHeight();
-    };
     // Every line at its floor and the client row at the captions, then
     // less by nearly what the navigator's caption frees.
-    int captions = -separator;
-    for (QDockWidget* dock : shownDocks())
-        if (main()->dockWidgetArea(dock) == Qt::RightDockWidgetArea && main()->rect().intersects(dock->geometry()))
-            captions += captionHeight(dock) + separator;
+    const int captions = rightColumnCaptions() - separator;
     const int aboveFloors = picker()->height() - floorOf(picker()) + cutDock()->height() - floorOf(cutDock());
     const int freed = captionHeight(navigator()) + separator;
     frame->widget()->resize(GetParam().width(),
