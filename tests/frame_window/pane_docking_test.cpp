@@ -588,6 +588,19 @@ protected:
         ASSERT_EQ(dragged->y(), target->y()) << when;
         tookPlace(dragged, shown, when);
     }
+    // dragged dropped at the client area's right or left edge, as a new
+    // column of that side, where its place showed.
+    void dropsInANewColumn(QDockWidget* dragged, bool right, const char* grabbed, const char* when)
+    {
+        const QRect client = main()->centralWidget()->geometry();
+        QRect shown;
+        drag(dragged, QPoint(right ? client.right() - 4 : client.left() + 4, client.center().y()),
+             [&] { shown = dropPlace(); });
+        grab(name(grabbed));
+        ASSERT_FALSE(shown.isEmpty()) << when << ": no drop place";
+        ASSERT_EQ(main()->dockWidgetArea(dragged), right ? Qt::RightDockWidgetArea : Qt::LeftDockWidgetArea) << when;
+        tookPlace(dragged, shown, when);
+    }
     // A floating window lies inside its screen's work area.
     static void insideWorkArea(QWidget* window, const char* when)
     {
@@ -1968,7 +1981,6 @@ TEST_P(DockedSizes, APaneLeavingALineHeldAtItsFloorsForAGroupInAColumnTakesThePl
 // with what the top line takes or gives, as its place shows.
 TEST_P(DockedSizes, APaneLeavingALineHeldAtItsFloorsForANewColumnTakesThePlaceShown)
 {
-    const auto client = [&] { return main()->centralWidget()->geometry(); };
     for (const bool right : {false, true}) {
         SCOPED_TRACE(right ? "at the right" : "at the left");
         firstStart();
@@ -1978,13 +1990,11 @@ TEST_P(DockedSizes, APaneLeavingALineHeldAtItsFloorsForANewColumnTakesThePlaceSh
         buildLineBelowAHeldCutLine(held);
         if (HasFatalFailure())
             return;
-        QRect shown;
-        const QPoint edge(right ? client().right() - 4 : client().left() + 4, client().center().y());
-        drag(palette(), edge, [&] { shown = dropPlace(); });
-        grab(name(right ? "sizes-held-floors-new-right-column" : "sizes-held-floors-new-left-column"));
-        ASSERT_FALSE(shown.isEmpty()) << "no drop place";
-        ASSERT_EQ(main()->dockWidgetArea(palette()), right ? Qt::RightDockWidgetArea : Qt::LeftDockWidgetArea);
-        tookPlace(palette(), shown, "a new column");
+        dropsInANewColumn(palette(), right,
+                          right ? "sizes-held-floors-new-right-column" : "sizes-held-floors-new-left-column",
+                          "a new column");
+        if (HasFatalFailure())
+            return;
         EXPECT_NE(cutDock()->height(), held) << "the lines share what they lack anew";
     }
 }
@@ -2521,12 +2531,9 @@ TEST_P(DockedSizes, ANewColumnBesideLinesBelowTheirFloorsShowsTheFloorsTakenBack
         Kestrova::Test::settleEvents(50);
         ASSERT_LT(std::min(palette()->height() - floorOf(palette()), cutDock()->height() - floorOf(cutDock())), 0)
             << "a line below its floor";
-        QRect shown;
-        drag(navigator(), QPoint(client().right() - 4, client().center().y()), [&] { shown = dropPlace(); });
-        grab(name(c.grabbed));
-        ASSERT_FALSE(shown.isEmpty()) << "no drop place";
-        ASSERT_EQ(main()->dockWidgetArea(navigator()), Qt::RightDockWidgetArea);
-        tookPlace(navigator(), shown, "a new column beside lines below their floors");
+        dropsInANewColumn(navigator(), true, c.grabbed, "a new column beside lines below their floors");
+        if (HasFatalFailure())
+            return;
         captionsAndPlaces("a new column beside lines below their floors");
     }
 }
@@ -2563,12 +2570,9 @@ TEST_P(DockedSizes, APaneLeavingALevelledTopLineForANewColumnTakesThePlaceShown)
     Kestrova::Test::settleEvents(50);
     ASSERT_LT(build()->height(), floorOf(build())) << "the bottom line levelled below its floor";
     ASSERT_GE(cutDock()->height(), floorOf(cutDock())) << "the top line at its floor";
-    QRect shown;
-    drag(cutDock(), QPoint(client().right() - 4, client().center().y()), [&] { shown = dropPlace(); });
-    grab(name("sizes-levelled-top-line-new-column"));
-    ASSERT_FALSE(shown.isEmpty()) << "no drop place";
-    ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::RightDockWidgetArea);
-    tookPlace(cutDock(), shown, "a new column from a levelled top line");
+    dropsInANewColumn(cutDock(), true, "sizes-levelled-top-line-new-column", "a new column from a levelled top line");
+    if (HasFatalFailure())
+        return;
     captionsAndPlaces("a new column from a levelled top line");
 }
 
