@@ -362,15 +362,7 @@ protected:
         QWidget* top = dock->window();
         QWindow* window = top->windowHandle();
         ASSERT_NE(window, nullptr);
-        const QPoint at = dock->mapToGlobal(QPoint(40, captionHeight(dock) / 2));
-        ulong stamp = 1000;
-        for (int click = 0; click < 2; ++click)
-            for (const auto& [buttons, type] : {std::pair{Qt::MouseButtons(Qt::LeftButton), QEvent::MouseButtonPress},
-                                                std::pair{Qt::MouseButtons(), QEvent::MouseButtonRelease}}) {
-                QWindowSystemInterface::handleMouseEvent(window, stamp += 20, top->mapFromGlobal(at), at, buttons,
-                                                         Qt::LeftButton, type);
-                Kestrova::Test::settleEvents(1);
-            }
+        Kestrova::Test::doubleClickOnScreen(window, dock->mapToGlobal(QPoint(40, captionHeight(dock) / 2)));
         Kestrova::Test::settleEvents(20);
     }
     void dragFrom(QWidget* pressedOn, QPoint from, QPoint inMain, const std::function<void()>& during, int steps)

@@ -509,16 +509,7 @@ TEST_P(PaneFloatingAtTheWorkAreasFoot, AFloatedPaneLiesWhollyInsideTheWorkArea)
     });
     switch (GetParam()) {
     case FloatedBy::ADoubleClickOnItsCaption: {
-        QWindow* window = top->windowHandle();
-        const QPoint at = onCaption(palette);
-        ulong stamp = 1000;
-        for (int click = 0; click < 2; ++click)
-            for (const auto& [buttons, type] : {std::pair{Qt::MouseButtons(Qt::LeftButton), QEvent::MouseButtonPress},
-                                                std::pair{Qt::MouseButtons(), QEvent::MouseButtonRelease}}) {
-                QWindowSystemInterface::handleMouseEvent(window, stamp += 20, window->mapFromGlobal(at), at, buttons,
-                                                         Qt::LeftButton, type);
-                Kestrova::Test::settleEvents(1);
-            }
+        Kestrova::Test::doubleClickOnScreen(top->windowHandle(), onCaption(palette));
         break;
     }
     case FloatedBy::ItsDockableSwitch: palette->OnCmdMsg(ID_PANE_DOCKABLE, CN_COMMAND, nullptr, nullptr); break;

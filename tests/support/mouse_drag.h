@@ -10,6 +10,7 @@
 #include <qpa/qwindowsysteminterface.h>
 
 #include <functional>
+#include <utility>
 
 namespace Kestrova::Test {
 
@@ -29,6 +30,20 @@ inline void dragOnScreen(QWindow* window, QPoint from, QPoint to, const std::fun
         return;
     send(to, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
     settleEvents(20);
+}
+
+// A left-button double click at a point of the screen, its two clicks
+// stamped within the double-click interval.
+inline void doubleClickOnScreen(QWindow* window, QPoint at)
+{
+    ulong stamp = 1000;
+    for (int click = 0; click < 2; ++click)
+        for (const auto& [buttons, type] : {std::pair{Qt::MouseButtons(Qt::LeftButton), QEvent::MouseButtonPress},
+                                            std::pair{Qt::MouseButtons(), QEvent::MouseButtonRelease}}) {
+            QWindowSystemInterface::handleMouseEvent(window, stamp += 20, window->mapFromGlobal(at), at, buttons,
+                                                     Qt::LeftButton, type);
+            settleEvents(1);
+        }
 }
 
 } // namespace Kestrova::Test
