@@ -689,9 +689,10 @@ TEST_P(PaneDocking, LetGoElsewhereTheyFloatInsideTheWorkAreaMoveByTheCaptionAndD
     // height (the picker takes its column's extra height), its caption
     // then at the top, in the frame's docking band: made a third as tall
     // first, as its user would by its border, so that it has room to move
-    // its caption into the middle.
-    if (floating->height() > area.height() / 3) {
-        const int third = area.height() / 3;
+    // its caption into the middle. No border takes it below its floor,
+    // which on a small screen is more than a third.
+    const int third = std::max(area.height() / 3, floating->minimumHeight());
+    if (floating->height() > third) {
         floating->resize(floating->width(), third);
         ASSERT_TRUE(QTest::qWaitFor([&] { return floating->height() == third; }, Kestrova::Test::windowManagerLimitMs));
     }
