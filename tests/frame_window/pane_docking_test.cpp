@@ -2604,6 +2604,45 @@ TEST_P(DockedSizes, ADropBesideALineWhereTheLinesTakeTheirFloorsBackTakesThePlac
     captionsAndPlaces("beside the picker, the lines' floors taken back");
 }
 
+// Two lines at the bottom: the colour-replace pane and the palette in the
+// inner one, the navigator in the outer one, in a group whose other tab
+// (the checker) is hidden, so that no height is chosen for that line. The
+// picker dropped beside the colour-replace pane narrows it, and its table
+// wraps into more rows: the inner line grows to that floor out of the
+// client row, the side columns giving way, and the outer line keeps its
+// height, as the place showed (the dock area, told the floor only once the
+// pane is laid out at its new width, would take the growth from the outer
+// line).
+TEST_P(DockedSizes, ADropThatRaisesALineToANarrowedFloorTakesThePlaceShownOverALineWithNoChoice)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    QDockWidget* replace = replaceInTheRightColumn();
+    ASSERT_NE(replace, nullptr);
+    QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
+    drag(replace, QPoint(client().center().x(), client().bottom() - 4));
+    drag(palette(), rightHalf(replace));
+    // The line pulled down to its floor, so that a narrower table raises it.
+    const QPoint over(client().center().x(), client().bottom() + 3);
+    pull(over, QPoint(over.x(), main()->height() - 4));
+    Kestrova::Test::settleEvents(20);
+    drag(checker, QPoint(client().center().x(), client().bottom() - 4));
+    const QRect caption = checker->geometry();
+    drag(navigator(), QPoint(caption.x() + 40, caption.y() + captionHeight(checker) / 2));
+    frame->OnCmdMsg(UINT(frame->GetCheckerPanel()->GetDlgCtrlID()), CN_COMMAND, nullptr, nullptr);
+    Kestrova::Test::settleEvents(30);
+    ASSERT_EQ(main()->dockWidgetArea(replace), Qt::BottomDockWidgetArea);
+    ASSERT_EQ(palette()->y(), replace->y());
+    ASSERT_EQ(main()->dockWidgetArea(navigator()), Qt::BottomDockWidgetArea);
+    ASSERT_GT(navigator()->y(), replace->geometry().bottom()) << "the navigator's line at the window's edge";
+    ASSERT_EQ(DockPrivate::chosenOf(navigator()), 0) << "no height chosen for the outer line";
+    const int outer = navigator()->height();
+    const int before = replace->height();
+    dropsBeside(picker(), replace, rightHalf(replace), "sizes-narrowed-floor-line", "beside the colour-replace pane");
+    EXPECT_GT(replace->height(), before) << "the narrowed table raises its line";
+    EXPECT_EQ(navigator()->height(), outer) << "the outer line keeps its height";
+    captionsAndPlaces("beside the colour-replace pane");
+}
+
 // A line at the bottom pulled high, then a pane that comes into the right
 // column (dropped there, or shown again from its menu), which can no longer
 // hold every floor beside the line: the line keeps its height, the column

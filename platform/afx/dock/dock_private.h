@@ -337,6 +337,10 @@ int cornerColumnsLack(QMainWindow* main, Qt::DockWidgetArea side, const QDockWid
 std::vector<SideColumn> cornerColumns(QMainWindow* main, unsigned align, const QDockWidget* own);
 // The widths, the lines and the side columns of main laid out at once.
 void applySides(QMainWindow* main);
+// The side panes' minimums down to their captions, so that the lines at the
+// top and bottom can take the client row's room; their columns' next
+// layout (applySide) gives them back.
+void sidePanesGiveWay(QMainWindow* main);
 // The lines at the top and bottom that the side panes' minimums hold below
 // their chosen heights take them, the side columns laid out again.
 void releaseHeldLines(QMainWindow* main);

@@ -2985,6 +2985,37 @@ bool CDockablePane::DockAt(const DropPlace& place)
             if (QLayout* layout = main->layout())
                 layout->activate();
         }
+        // Beside a pane of a top or bottom line, the panes of that line state
+        // the floors of their new widths now (a table that wraps stands higher
+        // narrower), the dropped one its whole floor (its column's lowered
+        // minimum is not the line's): stated at the lines' next layout, they
+        // would raise the line out of the other lines of its side, which the
+        // dock area shrinks first, where its place grew it into the client
+        // row. The other lines then take back the heights they stood at.
+        const Qt::DockWidgetArea lineArea = main->dockWidgetArea(dock);
+        const bool besideLine =
+            !staying.empty() && (lineArea == Qt::TopDockWidgetArea || lineArea == Qt::BottomDockWidgetArea);
+        if (besideLine) {
+            std::vector<std::pair<QDockWidget*, CDockablePane*>> inLine = moving;
+            for (const auto& [other, rect] : staying)
+                if (CDockablePane* pane = paneOf(other)) {
+                    const std::vector<CDockablePane*> tabs = CTabbedPane::tabsOf(pane);
+                    if (tabs.empty())
+                        inLine.emplace_back(other, pane);
+                    for (CDockablePane* tab : tabs)
+                        if (tab && tab != this && tab->dockWidget() && !tab->dockWidget()->isHidden())
+                            inLine.emplace_back(tab->dockWidget(), tab);
+                }
+            for (const auto& [tab, pane] : inLine) {
+                if (tab->property(contentFloorName).isValid() && tab->property(contentFloorName).toInt() >= 0)
+                    tab->setProperty(contentFloorName, -1);
+                if (QLayout* own = tab->layout())
+                    own->activate();
+                pane->UpdateMinimum();
+            }
+            if (QLayout* layout = main->layout())
+                layout->activate();
+        }
         QList<QDockWidget*> docks;
         QList<int> heights, now;
         const Qt::DockWidgetArea joined = main->dockWidgetArea(dock);
@@ -3037,9 +3068,21 @@ bool CDockablePane::DockAt(const DropPlace& place)
         for (qsizetype i = 0; i < docks.size(); ++i)
             moved = moved || now[i] != heights[i];
         if (moved) {
+            // Beside a pane of a line, the side columns give way down to
+            // their captions while the other lines take their heights back,
+            // as the place reckoned what the client row gives
+            // (lackBesideClient), and are laid out in the room left.
+            if (besideLine)
+                sidePanesGiveWay(main);
             main->resizeDocks(docks, heights, Qt::Vertical);
             if (choice)
                 applySide(main, main->dockWidgetArea(dock));
+            if (besideLine) {
+                if (QLayout* layout = main->layout())
+                    layout->activate();
+                for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
+                    applySide(main, area);
+            }
         }
     }
     if (lineAtShownHeight) {

@@ -844,6 +844,19 @@ bool overlapsAnother(QMainWindow* main, const QDockWidget* dock)
 }
 } // namespace
 
+void sidePanesGiveWay(QMainWindow* main)
+{
+    for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
+        for (const auto& [dock, pane] : panesAtSide(main, area)) {
+            dock->setProperty(contentFloorName, 0);
+            pane->UpdateMinimum();
+            // The dock states its lower minimum to the dock area now, not
+            // once its posted layout request comes round.
+            if (QLayout* own = dock->layout())
+                own->activate();
+        }
+}
+
 // A line the side panes' minimums hold below the height chosen for it (a
 // restored layout, a window grown, a pane come into a side column), or
 // push past the window's edge (a new line where the columns kept their
@@ -868,15 +881,7 @@ void releaseHeldLines(QMainWindow* main)
     }
     if (!held)
         return;
-    for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
-        for (const auto& [dock, pane] : panesAtSide(main, area)) {
-            dock->setProperty(contentFloorName, 0);
-            pane->UpdateMinimum();
-            // The dock states its lower minimum to the dock area now, not
-            // once its posted layout request comes round.
-            if (QLayout* own = dock->layout())
-                own->activate();
-        }
+    sidePanesGiveWay(main);
     applyLines(main);
     for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
         applySide(main, area);
