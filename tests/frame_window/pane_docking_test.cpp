@@ -3043,6 +3043,45 @@ TEST_P(DockedSizes, AGroupDroppedBelowAPaneTakesThePlaceShown)
     }
 }
 
+// A group moved by its caption out of a top line of its own into a new
+// column at the client area's left edge, below a top line that has no height
+// chosen for it (the navigator came beside the picker's new line, and the
+// picker was hidden): the group's line goes as its other tab follows, and
+// the sides take its room, as the place shows; the line above keeps its
+// height.
+TEST_P(DockedSizes, AGroupLeavingItsTopLineBelowALineOfNoChosenHeightTakesThePlaceShown)
+{
+    QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    drag(picker(), QPoint(client().center().x(), client().top() + 4));
+    ASSERT_EQ(main()->dockWidgetArea(picker()), Qt::TopDockWidgetArea);
+    drag(navigator(), rightHalf(picker()));
+    ASSERT_EQ(main()->dockWidgetArea(navigator()), Qt::TopDockWidgetArea);
+    ASSERT_EQ(navigator()->y(), picker()->y()) << "beside the picker";
+    frame->GetColorPanel()->ShowPane(false, false, false);
+    Kestrova::Test::settleEvents(50);
+    const QRect aimed = checker->geometry();
+    drag(palette(), QPoint(aimed.center().x(), aimed.top() + captionHeight(checker) / 2));
+    ASSERT_TRUE(main()->tabifiedDockWidgets(checker).contains(palette())) << "no group of the checker";
+    dragCaption(palette(), QPoint(client().center().x(), client().top() + 4));
+    ASSERT_EQ(main()->dockWidgetArea(palette()), Qt::TopDockWidgetArea);
+    ASSERT_TRUE(main()->tabifiedDockWidgets(palette()).contains(checker)) << "the group came apart";
+    ASSERT_GT(palette()->y(), navigator()->y()) << "no line of the group's own";
+    Kestrova::Test::settleEvents(50);
+    const int line = navigator()->height();
+    QRect shown;
+    dragCaption(palette(), QPoint(client().left() + 6, client().center().y()), [&] { shown = dropPlace(); });
+    grab(name("sizes-group-from-top-line-below-unchosen"));
+    ASSERT_FALSE(shown.isEmpty()) << "no drop place";
+    ASSERT_EQ(main()->dockWidgetArea(palette()), Qt::LeftDockWidgetArea);
+    ASSERT_TRUE(main()->tabifiedDockWidgets(palette()).contains(checker)) << "the group came apart";
+    const auto [strip, index] = tabOf(palette());
+    ASSERT_NE(strip, nullptr) << "no tab strip";
+    tookPlace(palette()->geometry().united(strip->geometry()), shown, "the group in a new column");
+    EXPECT_EQ(navigator()->height(), line) << "the line above";
+    captionsAndPlaces("the group in a new column");
+}
+
 // A group of three tabs in the right column with one of them hidden: every
 // tab that stays answers the same group in the same order, so that the
 // column takes the group for one slot whichever tab it asks.

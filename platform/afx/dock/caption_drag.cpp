@@ -344,6 +344,30 @@ private:
                     widths << standing->width();
                 }
             }
+        // The lines at the top and bottom that hold none of the group keep
+        // their heights too: where the other tabs leave a line empty, the
+        // dock area would share its room among the lines of its side that
+        // stay, and the sides take it instead, as the drop place showed.
+        const auto inGroup = [&group](const QDockWidget* dock) {
+            return std::any_of(group.begin(), group.end(), [dock](const auto& tab) { return tab.first == dock; });
+        };
+        QList<QDockWidget*> lines;
+        QList<int> heights;
+        for (const Qt::DockWidgetArea area : {Qt::TopDockWidgetArea, Qt::BottomDockWidgetArea}) {
+            const auto docks = panesAtSide(host, area);
+            const auto standsIn = [&](const QDockWidget* dock) { return host->rect().intersects(dock->geometry()); };
+            for (const auto& [dock, member] : docks) {
+                if (inGroup(dock) || !standsIn(dock))
+                    continue;
+                const bool holdsGroup = std::any_of(docks.begin(), docks.end(), [&](const auto& other) {
+                    return inGroup(other.first) && standsIn(other.first) && other.first->y() == dock->y();
+                });
+                if (!holdsGroup) {
+                    lines << dock;
+                    heights << dock->height() + shownStripHeight(host, dock);
+                }
+            }
+        }
         bool carried = false;
         for (const auto& [dock, shown] : group) {
             CDockablePane* tab = dock ? paneOf(dock) : nullptr;
@@ -363,6 +387,8 @@ private:
         host = hostOf(&pane);
         if (host && host == measured && !columns.isEmpty())
             host->resizeDocks(columns, widths, Qt::Horizontal);
+        if (host && host == measured && !lines.isEmpty())
+            host->resizeDocks(lines, heights, Qt::Vertical);
         // Qt puts each tab after the others: the pane goes back to its
         // place among them.
         if (QTabBar* bar = host ? tabBarOf(host, pane.dockWidget()) : nullptr) {
