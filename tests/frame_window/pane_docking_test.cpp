@@ -1992,6 +1992,61 @@ TEST_P(DockedSizes, APaneLeavingALineHeldAtItsFloorsForANewColumnTakesThePlaceSh
     }
 }
 
+// A top line of the build pane, pulled 700 px wide, the picker and the
+// navigator, a paint image open (more height serves the navigator's
+// picture); at the right the checker, the palette and the cut pane, in a
+// window made so low that the column is short of its floors. The picker
+// dropped below the checker leaves the line to the other two, which widen
+// into its room: the build pane's blocks stand in four narrower columns
+// there and its floor rises, and the line comes down for the column no
+// lower than that floor. The picker takes the place shown, and the cut
+// pane, collapsed below it, stands where its mark was.
+TEST_P(DockedSizes, APaneLeavingATopLineForAShortColumnLeavesTheLineTheFloorItsPanesWidenTo)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    const auto lowerQuarterOf = [](QDockWidget* dock) {
+        const QRect place = dock->geometry();
+        return QPoint(place.center().x(), place.bottom() - place.height() / 4);
+    };
+    const int least = int(frame->GetNavigatorPanel()->GetMinSize().cx);
+    if (main()->width() < 700 + 2 * (least + 6))
+        return; // no line of three beside a build pane 700 px wide
+    QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
+    drag(build(), QPoint(client().center().x(), client().top() + 4));
+    drag(picker(), rightHalf(build()));
+    drag(navigator(), rightHalf(picker()));
+    ASSERT_EQ(main()->dockWidgetArea(build()), Qt::TopDockWidgetArea);
+    ASSERT_EQ(picker()->y(), build()->y());
+    ASSERT_EQ(navigator()->y(), build()->y());
+    drag(cutDock(), lowerQuarterOf(palette()));
+    ASSERT_EQ(columnOf(checker), (std::vector<QDockWidget*>{checker, palette(), cutDock()}));
+    openFirstRow();
+    ASSERT_FALSE(frame->GetNavigatorPanel()->IsPictureEmpty()) << "the double click opened the drawing";
+    const QPoint between(build()->geometry().right() + 3, build()->y() + build()->height() / 2);
+    pull(between, between + QPoint(700 - build()->width(), 0), 6);
+    Kestrova::Test::settleEvents(20);
+    ASSERT_EQ(build()->width(), 700);
+    const int narrowFloor = floorOf(build());
+    frame->widget()->resize(GetParam().width(), GetParam().height() * 7 / 10);
+    Kestrova::Test::settleEvents(50);
+    ASSERT_LT(cutDock()->height(), floorOf(cutDock())) << "the column short of its floors";
+    QRect shown;
+    std::vector<QRect> marks;
+    drag(picker(), lowerQuarterOf(checker), [&] {
+        shown = dropPlace();
+        marks = collapsedMarks();
+    });
+    grab(name("sizes-line-left-for-short-column"));
+    ASSERT_FALSE(shown.isEmpty()) << "no drop place";
+    ASSERT_EQ(columnOf(checker), (std::vector<QDockWidget*>{checker, picker(), palette(), cutDock()}));
+    ASSERT_GT(floorOf(build()), narrowFloor) << "the build pane's floor rises as it widens";
+    EXPECT_EQ(build()->height(), floorOf(build())) << "the line down to the build pane's floor";
+    tookPlace(picker(), shown, "the picker below the checker");
+    ASSERT_EQ(marks.size(), 1u) << "one pane marked collapsed";
+    tookPlace(cutDock(), marks.front(), "the cut pane's mark");
+    captionsAndPlaces("the picker below the checker");
+}
+
 // A pane leaving a top line beside a group for a new line next to the
 // client area: the group stays over its tab strip, and the new line starts
 // below that strip, as the place shows.

@@ -2194,12 +2194,15 @@ int lineGivesOnLeaving(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea c
     const int now = own->height();
     int usable = usableLineHeight(staying);
     // Several panes staying share the line's length as the dock area
-    // likes: each keeps at least the floor it states at its width now.
+    // likes: each keeps at least the floor it states at its width now, and
+    // the floor of the width it widens to, which it states before the drop
+    // gives the line its height (a pane whose rows wrap by width, the build
+    // pane's blocks in more columns, may stand higher wider).
     if (staying.size() > 1) {
         LineModel line;
         for (const auto& [place, width] : staying)
-            line.add(*place);
-        usable = std::max(usable, line.floor);
+            line.add(*place, widths);
+        usable = std::max({usable, line.floor, line.floorNow});
     }
     if (usable <= 0 || now <= usable)
         return 0;
