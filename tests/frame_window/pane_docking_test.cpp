@@ -2010,7 +2010,7 @@ TEST_P(DockedSizes, APaneLeavingATopLineForAShortColumnLeavesTheLineTheFloorItsP
     };
     const int least = int(frame->GetNavigatorPanel()->GetMinSize().cx);
     if (main()->width() < 700 + 2 * (least + 6))
-        return; // no line of three beside a build pane 700 px wide
+        GTEST_SKIP() << "no line of three beside a build pane 700 px wide";
     QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
     drag(build(), QPoint(client().center().x(), client().top() + 4));
     drag(picker(), rightHalf(build()));
