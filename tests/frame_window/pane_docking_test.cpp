@@ -1840,6 +1840,82 @@ TEST_P(DockedSizes, APaneDroppedIntoALineWhoseFloorFallsTakesThePlaceShownBeside
     EXPECT_GT(palette()->height(), held) << "the palette's line takes back what the build pane's spares";
 }
 
+// Two lines at the bottom in a window 960 px wide: the build pane's next to
+// the client area, with the checker beside it, pulled down to its floor,
+// and the palette's at the window's edge, pulled high. The checker moved
+// out (floated, or into a line of its own at the window's edge), the build
+// pane widens and its line grows to its wider floor, above the height
+// chosen for it; the window made lower holds the palette's line below its
+// choice. The checker dropped back beside the build pane brings the line
+// down to its choice, and the room that gives goes to the palette's line,
+// which the line aimed at moves with: the drop takes the place shown,
+// where that room serves the palette's choice in part or, the window
+// lowered only a little, whole.
+TEST_P(DockedSizes, ALineComingDownToItsChoiceAsAPaneJoinsItTakesThePlaceShownBesideAHeldLine)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    const struct Case {
+        const char* what;
+        bool ownLine; // the checker moved into a line of its own, not floated
+        int lack;     // the window lowered until the palette's line lacks this much
+        const char* grabbed;
+    } cases[] = {
+        {"floated, the palette's line far below its choice", false, 40, "sizes-line-down-to-choice"},
+        {"floated, the palette's line a little below its choice", false, 8, "sizes-line-down-to-choice-fits"},
+        {"from a line of its own, the palette's line far below its choice", true, 40, "sizes-line-down-alone"},
+        {"from a line of its own, the palette's line a little below its choice", true, 8, "sizes-line-down-alone-fits"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        firstStart();
+        if (HasFatalFailure())
+            return;
+        QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
+        frame->widget()->resize(960, 900);
+        Kestrova::Test::settleEvents(50);
+        drag(build(), QPoint(client().center().x(), client().bottom() - 4));
+        drag(palette(), QPoint(client().center().x(), client().bottom() - 4));
+        ASSERT_EQ(main()->dockWidgetArea(build()), Qt::BottomDockWidgetArea);
+        ASSERT_EQ(main()->dockWidgetArea(palette()), Qt::BottomDockWidgetArea);
+        ASSERT_GT(palette()->y(), build()->geometry().bottom()) << "the palette's line at the window's edge";
+        drag(checker, leftHalf(build()));
+        ASSERT_EQ(checker->y(), build()->y());
+        const QPoint above(client().center().x(), client().bottom() + 3);
+        pull(above, QPoint(above.x(), client().top() + 10));
+        const QPoint between(client().center().x(), build()->geometry().bottom() + 3);
+        pull(between, QPoint(between.x(), build()->y() + 10));
+        Kestrova::Test::settleEvents(20);
+        const int narrowFloor = build()->height();
+        ASSERT_LE(narrowFloor, floorOf(build()) + 1) << "the build pane's line pulled down to its floor";
+        const int chosen = palette()->height();
+        if (c.ownLine) {
+            drag(checker, QPoint(client().center().x(), client().bottom() - 4));
+            ASSERT_GT(checker->y(), palette()->geometry().bottom()) << "the checker's line at the window's edge";
+        } else {
+            drag(checker, client().center());
+            ASSERT_TRUE(frame->GetCheckerPanel()->IsFloating());
+        }
+        ASSERT_GT(build()->height(), narrowFloor) << "the build pane's line grows to its floor as it widens";
+        // Lowered by 10 px while the client area gives them, then by what
+        // the palette's line lacks short of lack.
+        const auto lower = [&](int by) {
+            frame->widget()->resize(960, std::max(frame->widget()->minimumHeight(), frame->widget()->height() - by));
+            Kestrova::Test::settleEvents(20);
+        };
+        while (palette()->height() >= chosen && frame->widget()->height() > frame->widget()->minimumHeight())
+            lower(10);
+        while (palette()->height() > chosen - c.lack && frame->widget()->height() > frame->widget()->minimumHeight())
+            lower(palette()->height() - (chosen - c.lack));
+        Kestrova::Test::settleEvents(50);
+        const int held = palette()->height(), wide = build()->height();
+        ASSERT_LE(held, chosen - c.lack) << "the lower window holds the palette's line below its height";
+        ASSERT_GT(wide, DockPrivate::chosenOf(build())) << "and the build pane's line above its own";
+        dropsBeside(checker, build(), leftHalf(build()), c.grabbed, "dropped left of the build pane");
+        EXPECT_LT(build()->height(), wide) << "the build pane's line comes down to its choice";
+        EXPECT_GT(palette()->height(), held) << "the palette's line takes back what the build pane's gives";
+    }
+}
+
 // Three lines at the top (the cut and build panes, the picker and the
 // checker, the palette alone next to the client area) and the navigator's
 // at the bottom, no side column left: the cut pane's line and the bottom

@@ -1624,9 +1624,13 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
         const bool leavesThisLine =
             !IsFloating() && main->dockWidgetArea(dockWidget()) == areaOf(site.side) &&
             (dockWidget()->y() == aimedTab->y() || standsInPlaceOf(main, aimedTab, dockWidget()));
+        // What the line gives as it comes down, for the lines held below
+        // their choices to take back.
+        int comesDown = 0;
         if (chosen > 0 && !leavesThisLine && movingTabs(dockWidget()).size() < 2 &&
             std::max(chosen, floor) < place.indicator.height()) {
             const int lowered = std::max(chosen, floor);
+            comesDown = place.indicator.height() - lowered;
             if (site.side & CBRS_ALIGN_BOTTOM)
                 place.indicator.setTop(place.indicator.bottom() + 1 - lowered);
             else
@@ -1724,9 +1728,10 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                 acrossLines.clear();
             if (lack > 0 || anew) {
                 std::vector<int> asks{asked}, floors{floor};
-                // What the client area and the columns beside it give.
+                // What the client area and the columns beside it give, and
+                // what the line aimed at gives as it comes down.
                 constexpr int all = 1 << 20;
-                int room = place.indicator.height() + all - lackBesideClient(main, own, site.side, all);
+                int room = place.indicator.height() + comesDown + all - lackBesideClient(main, own, site.side, all);
                 askLines(lines, acrossLines, asks, floors, room);
                 const int askedAll = std::accumulate(asks.begin(), asks.end(), 0);
                 if (anew && askedAll <= room)
@@ -1869,13 +1874,14 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
             place.indicator.translate(0, (bottom ? -1 : 1) * leftGrows);
         // The room the drop frees (a line the dragged pane held alone goes;
         // a pane leaving a side column lowers the captions the client row
-        // keeps, lackBesideClient), less what a line it leaves grows by to
-        // its floor, lets the lines of this side that stand below the
-        // heights chosen for them take those heights (applyLines, then
-        // releaseHeldLines): all of them where the room holds them, else
-        // each less an equal part of what the room lacks. A line takes the
-        // least choice of its places (lineChoices). The lines nearer the
-        // edge move the line aimed at away from it, and that line grows.
+        // keeps, lackBesideClient; the line aimed at comes down to its
+        // choice), less what a line it leaves grows by to its floor, lets
+        // the lines of this side that stand below the heights chosen for
+        // them take those heights (applyLines, then releaseHeldLines): all
+        // of them where the room holds them, else each less an equal part
+        // of what the room lacks. A line takes the least choice of its
+        // places (lineChoices). The lines nearer the edge move the line
+        // aimed at away from it, and that line grows.
         // Where the lines are shared anew (shareWithLines), that sharing
         // holds them already.
         const bool alone = holdsLineAlone(main, own);
@@ -1883,7 +1889,7 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
             const QDockWidget* aimedStanding =
                 standsInPlaceOf(main, panes[std::size_t(place.site)]->dockWidget(), own) ? own : aimedDock;
             constexpr int asked = 1 << 20;
-            const int freed = asked - lackBesideClient(main, own, site.side, asked + leftGrows);
+            int freed = asked - lackBesideClient(main, own, site.side, asked + leftGrows);
             std::vector<LinePlace> places;
             for (LinePlace& line : linePlacesOf(main))
                 if (main->dockWidgetArea(line.standing) == areaOf(site.side) &&
@@ -1892,6 +1898,13 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                     places.push_back(std::move(line));
             const std::map<std::pair<int, int>, int> choices = lineChoices(main, places);
             auto [heights, floors] = standingLines(places);
+            // The line aimed at stands at the height it comes down to, and
+            // what it gives is freed room.
+            if (const auto aimedHeight = heights.find(aimedStanding->y());
+                aimedHeight != heights.end() && comesDown > 0) {
+                aimedHeight->second -= comesDown;
+                freed += comesDown;
+            }
             const int mineNow = heights.count(aimedStanding->y()) ? heights[aimedStanding->y()] : 0;
             std::vector<int> tops, lacks, toFloor;
             int mine = 0;
