@@ -4985,6 +4985,28 @@ void DockedSizes::dropsWhereOtherColumnsDecide(std::size_t slice)
                Kestrova::Test::settleEvents(40);
            }},
           {[&] { return palette(); }, topBand}}},
+        // The build pane tabbed on the navigator's top line, the navigator
+        // then hidden: the line stands over its floor, in its strip's room,
+        // with no height chosen for it. In a window lowered till the client
+        // area is about 300 px high, a new top line at its floor leaves the
+        // cut pane's column short of its floor, though not of its caption:
+        // the dock area takes that from the top line, which keeps what it
+        // gives, and the new line stands higher by as much (29 px at
+        // 960 x 600).
+        {"a new top line under a top line over its floor with no height chosen, a side column short of its floor",
+         "drops-top-line-under-unchosen",
+         {{[&] { return navigator(); }, topBand},
+          {[&] { return build(); }, captionOf([&] { return navigator(); }), true, false,
+           [&] {
+               frame->OnCmdMsg(ID_VIEW_NAVIGATOR_PANE, CN_COMMAND, nullptr, nullptr);
+               Kestrova::Test::settleEvents(40);
+               ASSERT_FALSE(navigator()->isVisible());
+               const int lower = client().height() - 300;
+               if (lower > 0)
+                   frame->widget()->resize(frame->widget()->width(), frame->widget()->height() - lower);
+               Kestrova::Test::settleEvents(40);
+           }},
+          {[&] { return picker(); }, topBand}}},
         // A top line of the navigator and the palette, its separator pulled:
         // both chose the line's height. The picker dropped on the navigator
         // makes a group whose choice, its strip on top, is above the line,

@@ -770,7 +770,17 @@ std::pair<int, int> heldLinesTakeBack(QMainWindow* main, QDockWidget* own, int n
 // of the row first (leftLineGrows). A new top line stands next to the
 // client area, so the lines there move it by what they give or take; a new
 // bottom line ends at the window's edge.
-DropPlace sharedWithLines(QMainWindow* main, const CDockablePane& dragged, int floor, DropPlace place)
+//
+// Where the row can give that down to its captions but not above the
+// floors of the side columns beside the client area (floorsLack: what the
+// columns lack of their floors once the new line stands at its own), the
+// dock area, whose side panes' minimums hold their floors as it fits the
+// new line in, takes that lack from the lines of both sides just as it
+// shares them; a line with a chosen height takes it back once the side
+// panes give way to their captions (releaseHeldLines), a line without one
+// keeps what it gave, so only those move a new top line up.
+DropPlace sharedWithLines(QMainWindow* main, const CDockablePane& dragged, int floor, DropPlace place,
+                          int floorsLack = 0)
 {
     QDockWidget* own = dragged.dockWidget();
     const int separator = separatorOf(main);
@@ -779,7 +789,8 @@ DropPlace sharedWithLines(QMainWindow* main, const CDockablePane& dragged, int f
     const int lack = lackBesideClient(main, own, place.align, need + grows);
     const bool top = place.align & CBRS_ALIGN_TOP;
     const Qt::DockWidgetArea leaves = areaLeftBy(main, own);
-    if (lack <= 0) {
+    const bool toFloors = lack <= 0 && top && floorsLack > 0;
+    if (lack <= 0 && !toFloors) {
         if (top && leaves == Qt::TopDockWidgetArea)
             place.indicator.translate(0, grows);
         return place;
@@ -804,15 +815,25 @@ DropPlace sharedWithLines(QMainWindow* main, const CDockablePane& dragged, int f
             left->second.chosen = own->height();
     }
     std::vector<int> asks{need}, floors{std::min(need, floor + separator)};
-    // What the client row gives, and what the lines stand at.
+    // What the client row gives (down to its captions, or to the columns'
+    // floors), and what the lines stand at.
     constexpr int all = 1 << 20;
-    int room = all - lackBesideClient(main, own, place.align, all);
+    int room = toFloors ? need + grows - floorsLack : all - lackBesideClient(main, own, place.align, all);
     askLines(lines, acrossLines, asks, floors, room);
     const std::vector<int> heights = ColumnLayout::ShareLines(asks, floors, lines.size() + 1, top, room);
     int nearer = 0;
     std::size_t i = 1;
-    for (const auto& [y, line] : lines)
-        nearer += line.now - heights[i++];
+    for (const auto& [y, line] : lines) {
+        if (!toFloors || line.chosen <= 0)
+            nearer += line.now - heights[i];
+        ++i;
+    }
+    if (toFloors) {
+        // The new line keeps the height shown as its choice, and the line
+        // the pane leaves grows to its floor out of the row.
+        place.indicator.translate(0, (leaves == Qt::TopDockWidgetArea ? grows : 0) - std::max(0, nearer));
+        return place;
+    }
     const int height = std::max(1, heights[0] - separator);
     if (top) {
         place.indicator.moveTop(place.indicator.top() - nearer);
@@ -891,12 +912,15 @@ DropPlace fittedLine(QMainWindow* main, const CDockablePane& dragged, DropPlace 
     if (lack > 0) {
         // Docked at a side, the pane gives way down to its floor.
         const int height = std::max(floor, place.indicator.height() - lack);
+        lack -= place.indicator.height() - height;
         if (top)
             place.indicator.setHeight(height);
         else
             place.indicator.setTop(place.indicator.bottom() + 1 - height);
     }
-    return sharedWithLines(main, dragged, floor, place);
+    // What the columns still lack of their floors the lines give, as the
+    // dock area shares it.
+    return sharedWithLines(main, dragged, floor, place, lack);
 }
 
 // A line at the top or bottom as a drop beside its pane aimed leaves it:
