@@ -593,6 +593,20 @@ protected:
         ASSERT_EQ(main()->dockWidgetArea(dragged), right ? Qt::RightDockWidgetArea : Qt::LeftDockWidgetArea) << when;
         tookPlace(dragged, shown, when);
     }
+    // In a window 960 px wide, first and then atEdge dropped at the client
+    // area's foot: two lines at the bottom, atEdge's at the window's edge.
+    void twoBottomLines(QDockWidget* first, QDockWidget* atEdge)
+    {
+        const auto client = [&] { return main()->centralWidget()->geometry(); };
+        frame->widget()->resize(960, 900);
+        Kestrova::Test::settleEvents(50);
+        for (QDockWidget* dock : {first, atEdge}) {
+            drag(dock, QPoint(client().center().x(), client().bottom() - 4));
+            ASSERT_EQ(main()->dockWidgetArea(dock), Qt::BottomDockWidgetArea) << dock->windowTitle().toStdString();
+        }
+        ASSERT_GT(atEdge->y(), first->geometry().bottom())
+            << atEdge->windowTitle().toStdString() << "'s line at the window's edge";
+    }
     // A floating window lies inside its screen's work area.
     static void insideWorkArea(QWidget* window, const char* when)
     {
@@ -1816,13 +1830,7 @@ TEST_P(DockedSizes, APaneDroppedIntoALineWhoseFloorFallsTakesThePlaceShownBeside
     const auto client = [&] { return main()->centralWidget()->geometry(); };
     QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
     ASSERT_EQ(main()->dockWidgetArea(checker), Qt::RightDockWidgetArea);
-    frame->widget()->resize(960, 900);
-    Kestrova::Test::settleEvents(50);
-    drag(palette(), QPoint(client().center().x(), client().bottom() - 4));
-    drag(build(), QPoint(client().center().x(), client().bottom() - 4));
-    ASSERT_EQ(main()->dockWidgetArea(palette()), Qt::BottomDockWidgetArea);
-    ASSERT_EQ(main()->dockWidgetArea(build()), Qt::BottomDockWidgetArea);
-    ASSERT_GT(build()->y(), palette()->geometry().bottom()) << "the build pane's line at the window's edge";
+    ASSERT_NO_FATAL_FAILURE(twoBottomLines(palette(), build()));
     const QPoint above(client().center().x(), client().bottom() + 3);
     pull(above, QPoint(above.x(), client().top() + 10));
     const QPoint between(client().center().x(), build()->y() - 3);
@@ -1871,13 +1879,7 @@ TEST_P(DockedSizes, ALineComingDownToItsChoiceAsAPaneJoinsItTakesThePlaceShownBe
         if (HasFatalFailure())
             return;
         QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
-        frame->widget()->resize(960, 900);
-        Kestrova::Test::settleEvents(50);
-        drag(build(), QPoint(client().center().x(), client().bottom() - 4));
-        drag(palette(), QPoint(client().center().x(), client().bottom() - 4));
-        ASSERT_EQ(main()->dockWidgetArea(build()), Qt::BottomDockWidgetArea);
-        ASSERT_EQ(main()->dockWidgetArea(palette()), Qt::BottomDockWidgetArea);
-        ASSERT_GT(palette()->y(), build()->geometry().bottom()) << "the palette's line at the window's edge";
+        ASSERT_NO_FATAL_FAILURE(twoBottomLines(build(), palette()));
         drag(checker, leftHalf(build()));
         ASSERT_EQ(checker->y(), build()->y());
         const QPoint above(client().center().x(), client().bottom() + 3);
