@@ -2045,6 +2045,55 @@ TEST_P(DockedSizes, APaneLeavingALineHeldAtItsFloorsForAGroupInAColumnTakesThePl
     captionsAndPlaces("the palette in the group");
 }
 
+// The same lines, the palette dropped above or below the colour picker,
+// which stands alone in the left column at its caption and a band of its
+// body: the bottom line's floor falls to the build pane's alone, and the
+// lines share their room anew, so the column moves by what the top line
+// takes or gives. The palette stands where its place showed, and the
+// picker, collapsed beside it, where its mark was.
+TEST_P(DockedSizes, APaneLeavingALineHeldAtItsFloorsBesideAPaneInAColumnTakesThePlaceShown)
+{
+    const struct Case {
+        const char* what;
+        bool above;
+        const char* grabbed;
+    } cases[] = {
+        {"above the picker", true, "sizes-held-floors-above-picker"},
+        {"below the picker", false, "sizes-held-floors-below-picker"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        firstStart();
+        if (HasFatalFailure())
+            return;
+        int held = 0;
+        buildLineBelowAHeldCutLine(held);
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(main()->dockWidgetArea(picker()), Qt::LeftDockWidgetArea);
+        const QRect aimed = picker()->geometry();
+        const int body = captionHeight(picker());
+        ASSERT_GT(aimed.height(), body + 8) << "no body of the picker to drop on";
+        const int y = c.above ? aimed.top() + body + 2 : aimed.bottom() - 2;
+        QRect shown;
+        std::vector<QRect> marks;
+        drag(palette(), QPoint(aimed.center().x(), y), [&] {
+            shown = dropPlace();
+            marks = collapsedMarks();
+        });
+        grab(name(c.grabbed));
+        ASSERT_FALSE(shown.isEmpty()) << "no drop place";
+        ASSERT_EQ(columnOf(picker()), c.above ? (std::vector<QDockWidget*>{palette(), picker()})
+                                              : (std::vector<QDockWidget*>{picker(), palette()}));
+        tookPlace(palette(), shown, c.what);
+        ASSERT_LT(picker()->height(), floorOf(picker())) << "the picker collapsed";
+        ASSERT_EQ(marks.size(), 1u) << "one pane marked collapsed";
+        tookPlace(picker(), marks.front(), "the picker's mark");
+        EXPECT_NE(cutDock()->height(), held) << "the lines share what they lack anew";
+        captionsAndPlaces(c.what);
+    }
+}
+
 // The same lines, the palette dropped at an edge of the client area as a
 // new column instead: the build pane's line, which the palette's floor no
 // longer holds, shares what the lines lack with the top line anew, the

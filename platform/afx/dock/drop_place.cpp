@@ -2529,9 +2529,20 @@ std::optional<BesideDrop> besideDrop(QMainWindow* main, const CDockablePane& dro
             }
         }
         if ((leaves == Qt::TopDockWidgetArea || leaves == Qt::BottomDockWidgetArea) &&
-            !holdsLineAlone(main, dropped.dockWidget()))
+            !holdsLineAlone(main, dropped.dockWidget())) {
             after.top -=
                 topLinesGiveToColumn(main, dropped.dockWidget(), main->dockWidgetArea(target.dockWidget()), 0, given);
+            // Left by the pane, a line that stays no longer holds its floor:
+            // where it gives the column nothing, the lines held below their
+            // choices are asked for them again and share their room anew at
+            // the floors the drop leaves them (releaseHeldLines), which the
+            // column moves with, as for a tab drop or a new column.
+            if (given == 0) {
+                int taken = 0;
+                after.top -= topLinesGiveToColumn(main, dropped.dockWidget(), main->dockWidgetArea(target.dockWidget()),
+                                                  0, 0, &taken);
+            }
+        }
     }
     drop.lineGives = given;
     drop.heights = ColumnLayout::Solve(room, drop.items);
