@@ -1689,7 +1689,9 @@ TEST_P(DockedSizes, ALineHeldBelowItsHeightTakesItBackWhereADropFreesRoom)
 // it, not the one it stands at. And so does the picker moved along that
 // line after a restart in the short window, which kept the height it stood
 // at as its choice, the least of the line's: the line keeps that choice,
-// though the panes staying chose more.
+// though the panes staying chose more, also in a window made taller after
+// the restart, whose client area could give the line half of what they
+// chose beyond it, or all of it.
 TEST_P(DockedSizes, ADropBetweenLinesHeldBelowTheirHeightsTakesThePlaceShown)
 {
     const auto client = [&] { return main()->centralWidget()->geometry(); };
@@ -1699,14 +1701,19 @@ TEST_P(DockedSizes, ADropBetweenLinesHeldBelowTheirHeightsTakesThePlaceShown)
         bool along;       // moved left of the cut pane in its own line
         bool pickerJoins; // the picker dropped beside the navigator after the pull
         bool restarts;    // a restart in the short window before the drop
+        int taller;       // then the window taller by as many halves of what the cut pane's choice lacks
         const char* grabbed;
     } cases[] = {
-        {"from the inner line", [&] { return palette(); }, false, false, false, "sizes-held-lines-across"},
-        {"along the outer line", [&] { return navigator(); }, true, false, false, "sizes-held-lines-along"},
-        {"along the outer line beside a pane with no choice", [&] { return navigator(); }, true, true, false,
+        {"from the inner line", [&] { return palette(); }, false, false, false, 0, "sizes-held-lines-across"},
+        {"along the outer line", [&] { return navigator(); }, true, false, false, 0, "sizes-held-lines-along"},
+        {"along the outer line beside a pane with no choice", [&] { return navigator(); }, true, true, false, 0,
          "sizes-held-lines-along-unchosen"},
-        {"along the outer line with the least choice of it", [&] { return picker(); }, true, true, true,
+        {"along the outer line with the least choice of it", [&] { return picker(); }, true, true, true, 0,
          "sizes-held-lines-along-least"},
+        {"along the outer line with the least choice of it, the client area with half of what the others chose more",
+         [&] { return picker(); }, true, true, true, 1, "sizes-held-lines-along-least-taller"},
+        {"along the outer line with the least choice of it, the client area with all the others chose more",
+         [&] { return picker(); }, true, true, true, 4, "sizes-held-lines-along-least-tallest"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1742,14 +1749,29 @@ TEST_P(DockedSizes, ADropBetweenLinesHeldBelowTheirHeightsTakesThePlaceShown)
             ASSERT_EQ(DockPrivate::chosenOf(picker()), held) << "the height the picker stood at, kept as its choice";
             ASSERT_EQ(DockPrivate::chosenOf(cutDock()), outer);
         }
+        if (c.taller > 0) {
+            const int lack = outer - cutDock()->height();
+            frame->widget()->resize(GetParam().width(), frame->widget()->height() + lack * c.taller / 2);
+            Kestrova::Test::settleEvents(50);
+        }
         ASSERT_EQ(navigator()->y(), cutDock()->y());
         if (c.pickerJoins) {
             ASSERT_EQ(picker()->y(), cutDock()->y());
         }
-        ASSERT_LT(cutDock()->height(), outer) << "the short window holds the outer line below its height";
-        ASSERT_LT(checker->height(), inner) << "and the inner one";
+        ASSERT_LT(cutDock()->height(), outer) << "the outer line below the height its cut pane chose";
+        if (c.taller > 0) {
+            // The outer line stands at the picker's choice, the least of its
+            // places', where the client area could give it more.
+            ASSERT_GT(client().height(), QWidgetItem(main()->centralWidget()).minimumSize().height());
+        } else {
+            ASSERT_LT(checker->height(), inner) << "the short window holds the inner line below its height";
+        }
+        const int line = cutDock()->height();
         dropsBeside(c.dragged(), cutDock(), c.along ? leftHalf(cutDock()) : rightHalf(cutDock()), c.grabbed,
                     "dropped beside the cut pane");
+        if (c.taller > 0) {
+            EXPECT_EQ(cutDock()->height(), line) << "the line keeps its choice";
+        }
     }
 }
 

@@ -1805,13 +1805,20 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                 shared = shareWithLines(std::max(place.indicator.height(), lineChosen), true);
             }
         }
+        // Moved along its own line, the pane stays one of its places: the
+        // line asks for the least choice among them (lineChoices), the
+        // pane's own too (DockAt keeps it), so the choices of the places
+        // beside it hold the line no higher than that.
+        int lineChosen = chosen;
+        if (alongOwnLine && chosenOf(dockWidget()) > 0)
+            lineChosen = lineChosen > 0 ? std::min(lineChosen, chosenOf(dockWidget())) : chosenOf(dockWidget());
         // A line the window holds below its chosen height takes it back as
         // far as the room the drop frees (a line the dragged pane held
         // alone at that side goes) and what the client area and the
         // columns beside it can give let it (lackBesideClient), after the
         // floor the line the dragged pane leaves grows to.
-        if (!shared && chosen > place.indicator.height()) {
-            const int grown = chosen - place.indicator.height();
+        if (!shared && lineChosen > place.indicator.height()) {
+            const int grown = lineChosen - place.indicator.height();
             floor = std::max(floor,
                              place.indicator.height() + grown -
                                  std::min(grown, lackBesideClient(main, dockWidget(), site.side, grown + leftGrows)));
@@ -2001,11 +2008,6 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
             standsInPlaceOf(main, panes[std::size_t(place.site)]->dockWidget(), own) ? own : aimedDock;
         const int lineNow = lineStanding->geometry().united(tabStripOf(main, lineStanding)).height();
         if (!shared) {
-            // Moved along its own line, the pane stays one of its places:
-            // the line asks for the least choice among them (lineChoices).
-            int lineChosen = chosen;
-            if (alongOwnLine && chosenOf(own) > 0)
-                lineChosen = lineChosen > 0 ? std::min(lineChosen, chosenOf(own)) : chosenOf(own);
             const int kept =
                 heightBesideHeldLinesAcross(main, own, site.side, lineStanding->y(), place.indicator.height(), lineNow,
                                             place.lineFloor, lineChosen);
