@@ -638,7 +638,7 @@ int heightBesideHeldLinesAcross(QMainWindow* main, QDockWidget* own, unsigned al
 
 // Below, beside the drop into a side column.
 int topLinesGiveToColumn(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea column, int lack, int comesDown,
-                         int* taken);
+                         int* taken = nullptr, int floorsLack = 0, int* gives = nullptr);
 
 // What each line held below its choice takes back of room: what they lack
 // in equal parts, each at most what it lacks and at least what it needs for
@@ -2274,11 +2274,22 @@ int lineGivesOnLeaving(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea c
 // take in all (the top's part is the negated answer). With no lack they
 // share anew only the room they stand at, at the floors the drop leaves
 // them: the line own leaves may hold the others no longer.
+//
+// With floorsLack (what the columns beside the client area lack of their
+// floors, beyond lack) and gives, where no line is held and the lines' floors
+// fit: the dock area, whose side panes' minimums hold their floors as it
+// fits the drop in, shares that lack among the lines (ColumnLayout::
+// ShareLines); a line with a chosen height takes it back once the side panes
+// give way to their captions, one without keeps what it gave. Where those
+// give at least lack, gives is all they give the column and the answer the
+// top's part of it; else gives is lack, given as without floorsLack.
 int topLinesGiveToColumn(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea column, int lack, int comesDown,
-                         int* taken = nullptr)
+                         int* taken, int floorsLack, int* gives)
 {
     if (taken)
         *taken = 0;
+    if (gives)
+        *gives = std::max(0, lack);
     if ((lack < 0 && !taken) || (column != Qt::LeftDockWidgetArea && column != Qt::RightDockWidgetArea))
         return 0;
     const bool left = column == Qt::LeftDockWidgetArea;
@@ -2356,6 +2367,35 @@ int topLinesGiveToColumn(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea
     }
     if (taken)
         return 0;
+    if (kept >= floors && !held && gives && floorsLack > lack) {
+        std::map<int, LineModel> tops, bottoms; // by top
+        for (const auto& [key, line] : lines)
+            (key.first == int(Qt::TopDockWidgetArea) ? tops : bottoms)[key.second] = line;
+        std::vector<int> asks, lineFloors;
+        int room = 0;
+        for (const std::map<int, LineModel>* side : {&tops, &bottoms})
+            for (const auto& [y, line] : *side) {
+                asks.push_back(line.now);
+                lineFloors.push_back(std::min(line.floor, line.now));
+                room += line.now;
+            }
+        const std::vector<int> heights =
+            ColumnLayout::ShareLines(asks, lineFloors, tops.size(), true, room - floorsLack);
+        int top = 0, all = 0;
+        std::size_t i = 0;
+        for (const std::map<int, LineModel>* side : {&tops, &bottoms})
+            for (const auto& [y, line] : *side) {
+                if (line.chosen <= 0) {
+                    all += line.now - heights[i];
+                    top += side == &tops ? line.now - heights[i] : 0;
+                }
+                ++i;
+            }
+        if (all >= lack) {
+            *gives = all;
+            return top;
+        }
+    }
     if (kept >= floors)
         return ShrinkShares<2>(lack, slack)[0];
     // Where the lines cannot give it above their floors, the window levels
@@ -2618,7 +2658,7 @@ std::optional<QRect> tabDropPlace(QMainWindow* main, const CDockablePane& droppe
     for (const ColumnItem& item : items)
         captions += item.caption;
     heldLinesTakeBackBeside(main, own, captions + separator * int(items.size() - 1), after);
-    const std::vector<int> heights = ColumnLayout::Solve(std::max(after.room, captions), items);
+    int room = std::max(after.room, captions);
     if (laidAt)
         *laidAt = captions > after.room ? -1 : after.room + separator * int(items.size() - 1);
     // The column moves up by what the top gives, the panes it marks too.
@@ -2630,11 +2670,34 @@ std::optional<QRect> tabDropPlace(QMainWindow* main, const CDockablePane& droppe
     // what the top takes.
     const Qt::DockWidgetArea leaves = areaLeftBy(main, own);
     if (captions > after.room) {
-        after.top -= topLinesGiveToColumn(main, own, main->dockWidgetArea(aimed), captions - after.room, 0);
+        // What the columns of the client row lack of their floors: the lines
+        // without a chosen height give the column all the dock area takes of
+        // them for it.
+        const int row = after.room + separator * int(items.size() - 1);
+        int floorsLack = -after.room;
+        for (const ColumnItem& item : items)
+            floorsLack += item.floor;
+        for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
+            for (const SideColumn& other : columnsAt(main, area, own)) {
+                if (std::any_of(other.entries.begin(), other.entries.end(), [&](const ColumnSlot& slot) {
+                        return std::any_of(slot.tabs.begin(), slot.tabs.end(),
+                                           [&](const auto& tab) { return tab.first == aimed; });
+                    }))
+                    continue;
+                int floors = separator * int(other.entries.size() - 1) - row;
+                for (const ColumnSlot& slot : other.entries)
+                    floors += slot.item.floor;
+                floorsLack = std::max(floorsLack, floors);
+            }
+        int gives = 0;
+        after.top -= topLinesGiveToColumn(main, own, main->dockWidgetArea(aimed), captions - after.room, 0, nullptr,
+                                          floorsLack, &gives);
+        room = std::max(captions, after.room + gives);
     } else if ((leaves == Qt::TopDockWidgetArea || leaves == Qt::BottomDockWidgetArea) && !holdsLineAlone(main, own)) {
         int taken = 0;
         after.top -= topLinesGiveToColumn(main, own, main->dockWidgetArea(aimed), 0, 0, &taken);
     }
+    const std::vector<int> heights = ColumnLayout::Solve(room, items);
     int top = after.top;
     for (std::size_t i = 0; i < site; ++i)
         top += heights[i] + separator;
