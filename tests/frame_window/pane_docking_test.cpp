@@ -6997,10 +6997,21 @@ protected:
     // bands shown beside it, into marks).
     QRect press(QWidget* in, QPoint from, QPoint to, bool escape, std::vector<QRect>* marks = nullptr)
     {
-        QWindow* window = in->window()->windowHandle();
+        QPointer<QWindow> window = in->window()->windowHandle();
         if (!window)
             return {};
+        // A press may make the pressed widget's window anew (a floating
+        // dock made a window of its own as its drag starts): the events go
+        // on to the window holding the mouse, as the window system sends
+        // them there.
+        const QPointer<QWidget> pressed = in;
         const auto send = [&](QPoint at, Qt::MouseButtons buttons, Qt::MouseButton button, QEvent::Type type) {
+            if (!window) {
+                QWidget* holder = QWidget::mouseGrabber() ? QWidget::mouseGrabber() : pressed.data();
+                window = holder ? holder->window()->windowHandle() : nullptr;
+            }
+            if (!window)
+                return;
             QWindowSystemInterface::handleMouseEvent(window, window->mapFromGlobal(at), at, buttons, button, type);
             Kestrova::Test::settleEvents(1);
         };
@@ -7010,7 +7021,7 @@ protected:
         const QRect shown = dropPlace();
         if (marks)
             *marks = collapsedMarks();
-        if (escape) {
+        if (escape && window) {
             for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
                 QWindowSystemInterface::handleKeyEvent(window, type, Qt::Key_Escape, Qt::NoModifier);
             Kestrova::Test::settleEvents(1);
