@@ -163,9 +163,13 @@ TEST_F(Creation, AFirstStartMovesTheToolBoxOffTheViewsMiddle)
         frame->PlaceToolBoxForFirstStart();
         const QRect placed(bar->pos(), bar->size());
         EXPECT_FALSE(placed.contains(middle)) << down;
-        EXPECT_TRUE(bar->screen()->availableGeometry().contains(placed)) << down;
-        EXPECT_GE(placed.top(), frame->widget()->frameGeometry().bottom() + 1)
-            << "below the frame, where there is room: " << down;
+        const QRect area = bar->screen()->availableGeometry();
+        const QRect frameRect = frame->widget()->frameGeometry();
+        EXPECT_TRUE(area.contains(placed)) << down;
+        if (area.bottom() - frameRect.bottom() >= bar->height())
+            EXPECT_GE(placed.top(), frameRect.bottom() + 1) << "below the frame, where there is room: " << down;
+        else
+            EXPECT_FALSE(placed.intersects(frameRect)) << "beside the frame, with no room below it: " << down;
     }
 }
 
@@ -197,6 +201,8 @@ TEST_F(Creation, AFirstStartsToolBoxFollowsTheFrameToWhereItWasPlaced)
         if (const QRect controls(dock->widget()->mapToGlobal(QPoint(0, 0)), dock->widget()->size());
             dock->isVisible() && !dock->isFloating() && controls.intersects(QRect(expected, bar->size())))
             below = std::max(below, controls.bottom() + 1);
+    if (below + bar->height() - 1 > bar->screen()->availableGeometry().bottom())
+        GTEST_SKIP() << "the screen has no room below the controls";
 
     frame->ShowToolBoxForFirstStart();
     for (int i = 0; i < 5 && !bar->isVisible(); ++i)

@@ -33,6 +33,8 @@
 #include <QTimer>
 #include <qpa/qwindowsysteminterface.h>
 
+#include <QScreen>
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -321,11 +323,13 @@ TEST_F(DocumentWindows, EveryHelpCommandSaysTheHelpFileIsMissing)
     // Plain F1 with the pointer over the image, then over the frame's menu
     // bar: no pane answers there, the frame asks for help.
     QWidget* menuBar = frame->d().menuBar.menuBar();
+    // The bar's free end, on the screen where the frame is wider than it.
+    const QPoint barEnd = menuBar->mapToGlobal(QPoint(menuBar->width() - 4, 4));
+    const QPoint menuBarEnd(std::min(barEnd.x(), menuBar->screen()->geometry().right() - 4), barEnd.y());
     const struct {
         const char* where;
         QPoint point;
-    } places[] = {{"the image", view->mapToGlobal(view->rect().center())},
-                  {"the menu bar", menuBar->mapToGlobal(QPoint(menuBar->width() - 4, 4))}};
+    } places[] = {{"the image", view->mapToGlobal(view->rect().center())}, {"the menu bar", menuBarEnd}};
     int asked = 0;
     for (const auto& place : places) {
         QCursor::setPos(place.point);
