@@ -6196,6 +6196,48 @@ TEST_P(DockedSizes, NewLinesAtTheTopAndBottomTakeThePlacesShownAsTheColumnsGiveW
     grab(name("lines-stacked"));
 }
 
+// The build pane floated, the cut pane dropped as a line at the bottom, the
+// palette left alone in a top line (dropped beside the picker there, the
+// picker floated again, so that no height was chosen for the line), then
+// the build pane dropped as a new top line: at 960 x 600 the client row
+// cannot give its height even with the side panes at their captions, and
+// the right column then lacks its floors too. The dock area holds the
+// column's floors and takes what they lack from the palette's line, which
+// keeps it: the line lands where its place showed, and no pane of the
+// column is below its floor while the line above stands above its own.
+TEST_P(DockedSizes, ANewTopLineBelowALineOfNoChosenHeightTakesThePlaceShownOverTheColumnsFloors)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    drag(build(), client().center());
+    ASSERT_TRUE(frame->d().buildPanel->IsFloating());
+    drag(cutDock(), QPoint(client().center().x(), client().bottom() - 2));
+    ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::BottomDockWidgetArea);
+    drag(picker(), QPoint(client().center().x(), client().top() + 2));
+    ASSERT_EQ(main()->dockWidgetArea(picker()), Qt::TopDockWidgetArea);
+    const QRect aimed = picker()->geometry();
+    drag(palette(), QPoint(aimed.right() - aimed.width() / 4, aimed.center().y()));
+    ASSERT_EQ(palette()->y(), picker()->y()) << "beside the picker";
+    drag(picker(), client().center());
+    ASSERT_TRUE(frame->GetColorPanel()->IsFloating());
+    QRect shown;
+    drag(build(), QPoint(client().center().x(), client().top() + 2), [&] { shown = dropPlace(); });
+    grab(name("sizes-new-top-line-over-floors"));
+    ASSERT_FALSE(shown.isEmpty());
+    ASSERT_EQ(main()->dockWidgetArea(build()), Qt::TopDockWidgetArea);
+    tookPlace(build(), shown, "the build pane as a new top line");
+    const auto* line = DynamicDowncast<CDockablePane>(CWnd::FromWidget(palette()));
+    ASSERT_NE(line, nullptr);
+    if (palette()->widget()->height() > line->GetLeastHeight() + 1)
+        for (QDockWidget* dock : columnOf(navigator())) {
+            const auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromWidget(dock));
+            ASSERT_NE(pane, nullptr);
+            EXPECT_GE(dock->widget()->height(), pane->GetLeastHeight() - 1)
+                << dock->windowTitle().toStdString() << " below its floor while the palette's line is "
+                << palette()->height() << " px high";
+        }
+    captionsAndPlaces("the build pane as a new top line");
+}
+
 // The build pane, whose bar wraps, floated at a side column's width and
 // dropped as a new line at the top, and a restart: the line takes the
 // place shown, not the taller floor the bar had at its floating width, and

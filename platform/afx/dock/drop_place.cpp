@@ -771,14 +771,15 @@ std::pair<int, int> heldLinesTakeBack(QMainWindow* main, QDockWidget* own, int n
 // client area, so the lines there move it by what they give or take; a new
 // bottom line ends at the window's edge.
 //
-// Where the row can give that down to its captions but not above the
-// floors of the side columns beside the client area (floorsLack: what the
-// columns lack of their floors once the new line stands at its own), the
-// dock area, whose side panes' minimums hold their floors as it fits the
-// new line in, takes that lack from the lines of both sides just as it
-// shares them; a line with a chosen height takes it back once the side
-// panes give way to their captions (releaseHeldLines), a line without one
-// keeps what it gave, so only those move a new top line up.
+// Where the row cannot give that above the floors of the side columns
+// beside the client area (floorsLack: what the columns lack of their floors
+// once the new line stands at its own), whether or not it could down to its
+// captions, the dock area, whose side panes' minimums hold their floors as
+// it fits the new line in, takes that lack from the lines of both sides
+// just as it shares them; a line with a chosen height takes it back once
+// the side panes give way to their captions (releaseHeldLines), a line
+// without one keeps what it gave, so such a line moves a new top line up
+// by its share of the floors' lack.
 DropPlace sharedWithLines(QMainWindow* main, const CDockablePane& dragged, int floor, DropPlace place,
                           int floorsLack = 0)
 {
@@ -815,17 +816,26 @@ DropPlace sharedWithLines(QMainWindow* main, const CDockablePane& dragged, int f
             left->second.chosen = own->height();
     }
     std::vector<int> asks{need}, floors{std::min(need, floor + separator)};
+    // The shares of the row given down to the columns' floors, which the
+    // lines without a choice keep.
+    std::vector<int> floorAsks = asks, floorFloors = floors;
+    int floorRoom = need + grows - floorsLack;
     // What the client row gives (down to its captions, or to the columns'
     // floors), and what the lines stand at.
     constexpr int all = 1 << 20;
-    int room = toFloors ? need + grows - floorsLack : all - lackBesideClient(main, own, place.align, all);
+    int room = toFloors ? floorRoom : all - lackBesideClient(main, own, place.align, all);
     askLines(lines, acrossLines, asks, floors, room);
     const std::vector<int> heights = ColumnLayout::ShareLines(asks, floors, lines.size() + 1, top, room);
+    std::vector<int> kept = heights;
+    if (!toFloors && top && floorsLack > 0) {
+        askLines(lines, acrossLines, floorAsks, floorFloors, floorRoom);
+        kept = ColumnLayout::ShareLines(floorAsks, floorFloors, lines.size() + 1, top, floorRoom);
+    }
     int nearer = 0;
     std::size_t i = 1;
     for (const auto& [y, line] : lines) {
         if (!toFloors || line.chosen <= 0)
-            nearer += line.now - heights[i];
+            nearer += line.now - (line.chosen <= 0 ? kept[i] : heights[i]);
         ++i;
     }
     if (toFloors) {
