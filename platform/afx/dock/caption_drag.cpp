@@ -359,8 +359,8 @@ private:
             for (const auto& [dock, member] : docks) {
                 if (inGroup(dock) || !standsIn(dock))
                     continue;
-                const bool holdsGroup = std::any_of(docks.begin(), docks.end(), [&](const auto& other) {
-                    return inGroup(other.first) && standsIn(other.first) && other.first->y() == dock->y();
+                const bool holdsGroup = std::any_of(docks.begin(), docks.end(), [&, lineY = dock->y()](const auto& other) {
+                    return inGroup(other.first) && standsIn(other.first) && other.first->y() == lineY;
                 });
                 if (!holdsGroup) {
                     lines << dock;
