@@ -2902,6 +2902,74 @@ TEST_P(DockedSizes, ALineBesideACollapsedColumnKeepsItsHeightOverARestart)
     }
 }
 
+// Two columns at the left (the cut pane in the outer one, the picker in the
+// inner one), one of them hidden, then the checker docked at the left by
+// the docking manager: the dock area lays it under both columns, across the
+// side. The hidden pane shown again comes back into the one column there,
+// above the pane shown (or below it, shown from the inner column), not
+// beside it under the checker's span, and a pane dropped on the upper part
+// of the other pane's body docks above it where its place showed.
+TEST_P(DockedSizes, APaneShownWhereItsColumnWentJoinsTheColumnAndADropThereTakesThePlaceShown)
+{
+    const auto menu = [&](CDockablePane* pane) {
+        frame->OnCmdMsg(UINT(pane->GetDlgCtrlID()), CN_COMMAND, nullptr, nullptr);
+        Kestrova::Test::settleEvents(30);
+    };
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    struct Case {
+        const char* what;
+        const char* grabbed;
+        std::function<CDockablePane*()> hidden;
+        std::function<QDockWidget*()> stays;
+        bool above; // the hidden pane comes back above the pane that stays
+    } cases[] = {
+        {"the outer column's pane", "sizes-shown-outer-column", [&] { return frame->GetCutPanel(); },
+         [&] { return picker(); }, true},
+        {"the inner column's pane", "sizes-shown-inner-column", [&] { return frame->GetColorPanel(); },
+         [&] { return cutDock(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        firstStart();
+        if (HasFatalFailure())
+            return;
+        drag(picker(), QPoint(client().left() + 4, client().center().y()));
+        ASSERT_EQ(main()->dockWidgetArea(picker()), Qt::LeftDockWidgetArea);
+        ASSERT_GT(picker()->x(), cutDock()->geometry().right()) << "two columns at the left";
+        menu(c.hidden());
+        ASSERT_FALSE(c.hidden()->IsVisible());
+        QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
+        frame->GetDockingManager().DockPane(frame->GetCheckerPanel(), CBRS_ALIGN_LEFT);
+        Kestrova::Test::settleEvents(30);
+        ASSERT_EQ(main()->dockWidgetArea(checker), Qt::LeftDockWidgetArea);
+        menu(c.hidden());
+        ASSERT_TRUE(c.hidden()->IsVisible());
+        QDockWidget* shownAgain = c.hidden()->dockWidget();
+        QDockWidget* stays = c.stays();
+        const auto names = [](const std::vector<QDockWidget*>& docks) {
+            std::vector<std::string> out;
+            for (const QDockWidget* dock : docks)
+                out.push_back(dock->windowTitle().toStdString());
+            return out;
+        };
+        EXPECT_EQ(names(columnOf(stays)), names(c.above ? std::vector<QDockWidget*>{shownAgain, stays, checker}
+                                                        : std::vector<QDockWidget*>{stays, shownAgain, checker}))
+            << "one column: " << shownAgain->width() << " x " << shownAgain->height() << " at " << shownAgain->x()
+            << "," << shownAgain->y() << " beside " << stays->width() << " x " << stays->height() << " at "
+            << stays->x() << "," << stays->y();
+        captionsAndPlaces("shown again");
+        QRect shown;
+        const QRect aimed = stays->geometry();
+        drag(navigator(), QPoint(aimed.center().x(), aimed.top() + aimed.height() / 3), [&] { shown = dropPlace(); });
+        grab(name(c.grabbed));
+        ASSERT_FALSE(shown.isEmpty()) << "no drop place";
+        ASSERT_EQ(main()->dockWidgetArea(navigator()), Qt::LeftDockWidgetArea);
+        EXPECT_LT(navigator()->y(), stays->y()) << "above the pane aimed at";
+        tookPlace(navigator(), shown, "dropped above the pane that stayed");
+        captionsAndPlaces("dropped");
+    }
+}
+
 // A side column whose width the user changed (two columns at the right,
 // the inner one made wide; a group's column narrowed or widened with a
 // tab behind), and a restart whose window reaches its size late (shown

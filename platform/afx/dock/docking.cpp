@@ -318,6 +318,41 @@ void clearPlaceHoldersOfPanesAway(QMainWindow* main)
     }
 }
 
+// The docked pane that dock stands beside inside one column of its side (a
+// pane of the side spans both), or null. Qt shows a hidden dock at its
+// place holder, which may split the pane now at that place across, though
+// the column the dock stood in is gone: the side's columns are then no
+// longer columns of whole panes.
+QDockWidget* nestedBeside(QMainWindow* main, QDockWidget* dock)
+{
+    const Qt::DockWidgetArea area = main->dockWidgetArea(dock);
+    std::vector<QDockWidget*> docked;
+    for (QDockWidget* other : main->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (other != dock && other->isVisible() && !other->isFloating() && main->dockWidgetArea(other) == area &&
+            main->rect().intersects(other->geometry()))
+            docked.push_back(other);
+    const QRect mine = dock->geometry();
+    QDockWidget* beside = nullptr;
+    int nearest = 0;
+    for (QDockWidget* other : docked) {
+        const QRect theirs = other->geometry();
+        if (theirs.top() > mine.bottom() || mine.top() > theirs.bottom() || theirs.intersects(mine))
+            continue;
+        const int left = std::min(mine.left(), theirs.left());
+        const int right = std::max(mine.right(), theirs.right());
+        if (std::none_of(docked.begin(), docked.end(), [&](QDockWidget* spanning) {
+                return spanning != other && spanning->x() <= left && spanning->geometry().right() >= right;
+            }))
+            continue;
+        const int apart = std::abs(theirs.center().x() - mine.center().x());
+        if (!beside || apart < nearest) {
+            beside = other;
+            nearest = apart;
+        }
+    }
+    return beside;
+}
+
 } // namespace
 
 bool CDockablePane::DockToWindow(CDockablePane* target, unsigned align)
@@ -513,6 +548,17 @@ void CDockablePane::ShowPane(bool show, bool, bool activate)
     // the last of them.
     if (CMultiPaneFrameWnd* held = GetParentMiniFrame())
         held->ShowWithPanes(show);
+    // Shown beside a pane inside a column, it joins that column above or
+    // below the pane, on the side it stood at: the side's panes stay in
+    // columns, which the layout and the drop places reckon by. A tab shown
+    // back in its group stays there.
+    if (show && main && sideArea && !dock->isFloating() && main->tabifiedDockWidgets(dock).isEmpty()) {
+        if (QLayout* layout = main->layout())
+            layout->activate();
+        if (QDockWidget* beside = nestedBeside(main, dock))
+            if (CDockablePane* pane = paneOf(beside))
+                DockToWindow(pane, dock->x() < beside->x() ? CBRS_ALIGN_TOP : CBRS_ALIGN_BOTTOM);
+    }
     if (sideWidth > 0)
         main->resizeDocks({dock}, {sideWidth}, Qt::Horizontal);
     // A pane that comes or goes at a side lays its column out again, once
