@@ -3217,7 +3217,7 @@ bool CDockablePane::DockAt(const DropPlace& place)
         // leaves.
         if (QLayout* layout = main->layout())
             layout->activate();
-        if (dock->height() != shown) {
+        if (dock->height() + shownStripHeight(main, dock) != shown) {
             sidePanesGiveWay(main);
             main->resizeDocks({dock}, {shown}, Qt::Vertical);
             if (QLayout* layout = main->layout())
