@@ -3217,7 +3217,24 @@ bool CDockablePane::DockAt(const DropPlace& place)
         UpdateMinimum();
         if (QLayout* layout = main->layout())
             layout->activate();
-        main->resizeDocks({dock}, {std::max(1, place.indicator.height())}, Qt::Vertical);
+        const int shown = std::max(1, place.indicator.height());
+        main->resizeDocks({dock}, {shown}, Qt::Vertical);
+        // The side columns laid out while the line stood lower (its other
+        // lines taking their heights back) may hold their panes' floors
+        // now, where the place left them collapsed: the dock area would
+        // take the line's height for them. They give way to their captions
+        // while the line takes its height, and are laid out in the room it
+        // leaves.
+        if (QLayout* layout = main->layout())
+            layout->activate();
+        if (dock->height() + shownStripHeight(main, dock) != shown) {
+            sidePanesGiveWay(main);
+            main->resizeDocks({dock}, {shown}, Qt::Vertical);
+            if (QLayout* layout = main->layout())
+                layout->activate();
+            for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
+                applySide(main, area);
+        }
     }
     shareSidesLater(main);
     scheduleCaptions(frame_);
