@@ -6306,6 +6306,47 @@ TEST_P(DockedSizes, ANewTopLineBelowALineOfNoChosenHeightTakesThePlaceShownOverT
     captionsAndPlaces("the build pane as a new top line");
 }
 
+// The build pane floated, the palette left alone in a top line (dropped
+// beside the picker there, the picker floated again, so that no height was
+// chosen for the line), then the build pane dropped as a new top line with
+// no line at the bottom: at 960 x 600 the client row gives the line its
+// height down to the side panes' captions but not above the columns'
+// floors, and the build pane comes at its floating width, where its bar
+// wraps higher than the line's height. The line lands where its place
+// showed, and no pane of a column is below its floor while the palette's
+// line stands above its own.
+TEST_P(DockedSizes, ANewTopLineBelowALineOfNoChosenHeightAloneTakesThePlaceShownOverTheColumnsFloors)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    drag(build(), client().center());
+    ASSERT_TRUE(frame->d().buildPanel->IsFloating());
+    drag(picker(), QPoint(client().center().x(), client().top() + 2));
+    ASSERT_EQ(main()->dockWidgetArea(picker()), Qt::TopDockWidgetArea);
+    const QRect aimed = picker()->geometry();
+    drag(palette(), QPoint(aimed.right() - aimed.width() / 4, aimed.center().y()));
+    ASSERT_EQ(palette()->y(), picker()->y()) << "beside the picker";
+    drag(picker(), client().center());
+    ASSERT_TRUE(frame->GetColorPanel()->IsFloating());
+    QRect shown;
+    drag(build(), QPoint(client().center().x(), client().top() + 2), [&] { shown = dropPlace(); });
+    grab(name("sizes-new-top-line-alone-over-floors"));
+    ASSERT_FALSE(shown.isEmpty());
+    ASSERT_EQ(main()->dockWidgetArea(build()), Qt::TopDockWidgetArea);
+    tookPlace(build(), shown, "the build pane as a new top line");
+    const auto* line = DynamicDowncast<CDockablePane>(CWnd::FromWidget(palette()));
+    ASSERT_NE(line, nullptr);
+    if (palette()->widget()->height() > line->GetLeastHeight() + 1)
+        for (QDockWidget* side : {navigator(), cutDock()})
+            for (QDockWidget* dock : columnOf(side)) {
+                const auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromWidget(dock));
+                ASSERT_NE(pane, nullptr);
+                EXPECT_GE(dock->widget()->height(), pane->GetLeastHeight() - 1)
+                    << dock->windowTitle().toStdString() << " below its floor while the palette's line is "
+                    << palette()->height() << " px high";
+            }
+    captionsAndPlaces("the build pane as a new top line");
+}
+
 // The build pane, whose bar wraps, floated at a side column's width and
 // dropped as a new line at the top, and a restart: the line takes the
 // place shown, not the taller floor the bar had at its floating width, and

@@ -3084,8 +3084,21 @@ bool CDockablePane::DockAt(const DropPlace& place)
     } else if (main && place.kind == DropPlace::Side && !upright) {
         // A new line at the top or bottom keeps the height shown, also once
         // the pane's floor at its new width has replaced the one it had.
+        // The pane states that floor before the line is sized: held at the
+        // floor of the width it came at (a bar that wraps stands higher
+        // when narrow), the line would take the lines beside it down, and
+        // what it gives back as it falls to the height shown would go to
+        // the client row, not to a line that chose no height.
         const int height = std::max(1, place.indicator.height());
         dock->setProperty(chosenName, height);
+        QLayout* layout = main->layout();
+        if (layout)
+            layout->activate(); // the pane at the line's width
+        if (QLayout* own = dock->layout())
+            own->activate();
+        UpdateMinimum();
+        if (layout)
+            layout->activate();
         main->resizeDocks({dock}, {height}, Qt::Vertical);
     }
     // Onto a group of a side column, the column is laid out at once at the
