@@ -1841,33 +1841,65 @@ TEST_P(DockedSizes, APaneWhoseFloorFallsAlongItsLineTakesThePlaceShownBesideAHel
 // Two lines at the bottom in a window 960 px wide: the palette's next to
 // the client area, pulled high, and the build pane's at the window's edge,
 // pulled down to its floor, where its blocks stand in four narrow columns
-// (its layer block's kind row wraps). The window made lower holds the
-// palette's line below its height and the build pane's at that floor. The
-// checker dropped from its side column beside the build pane narrows it to
-// three wider columns and its floor falls: the lines share what they lack
-// anew, the palette's takes back what the build pane's spares, and the
-// drop takes the place shown.
+// (its layer block's kind row wraps), or to a little above it. The window
+// made lower holds the palette's line below its height and the build
+// pane's at that floor. The checker dropped from its side column beside the
+// build pane narrows it to three wider columns and its floor falls: the
+// lines share what they lack anew, the palette's takes back what the build
+// pane's spares, and the drop takes the place shown. So too where the
+// build pane's line stands below its own choice and the checker's leaving
+// lowers the captions the client row keeps: the room that frees serves the
+// build pane's line whole, yet the lines still share anew, as they stood
+// above their shares.
 TEST_P(DockedSizes, APaneDroppedIntoALineWhoseFloorFallsTakesThePlaceShownBesideAHeldLine)
 {
     const auto client = [&] { return main()->centralWidget()->geometry(); };
-    QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
-    ASSERT_EQ(main()->dockWidgetArea(checker), Qt::RightDockWidgetArea);
-    ASSERT_NO_FATAL_FAILURE(twoBottomLines(palette(), build()));
-    const QPoint above(client().center().x(), client().bottom() + 3);
-    pull(above, QPoint(above.x(), client().top() + 10));
-    const QPoint between(client().center().x(), build()->y() - 3);
-    pull(between, QPoint(between.x(), main()->height() - 2));
-    Kestrova::Test::settleEvents(20);
-    const int chosen = palette()->height();
-    const int wideFloor = floorOf(build());
-    frame->widget()->resize(960, GetParam().height() * 3 / 5);
-    Kestrova::Test::settleEvents(50);
-    const int held = palette()->height();
-    ASSERT_LT(held, chosen) << "the lower window holds the palette's line below its height";
-    ASSERT_LE(build()->height(), wideFloor + 1) << "and the build pane's line at the build pane's floor";
-    dropsBeside(checker, build(), leftHalf(build()), "sizes-floor-falls-beside", "dropped left of the build pane");
-    ASSERT_LT(floorOf(build()), wideFloor) << "the build pane's floor falls as it narrows";
-    EXPECT_GT(palette()->height(), held) << "the palette's line takes back what the build pane's spares";
+    const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
+    const struct Case {
+        const char* what;
+        bool columnOfThree; // the picker dropped into the right column, whose captions then hold the client row
+        int aboveFloor;     // the build pane's separator let go this far above its floor (0: at the window's foot)
+        int height;         // the lower window's height (0: three fifths of the size's)
+        const char* grabbed;
+    } cases[] = {
+        {"the build pane's line at its choice", false, 0, 0, "sizes-floor-falls-beside"},
+        {"the build pane's line below its choice, the checker's caption leaving the client row", true, 15, 480,
+         "sizes-floor-falls-beside-caption"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        firstStart();
+        if (HasFatalFailure())
+            return;
+        QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
+        ASSERT_EQ(main()->dockWidgetArea(checker), Qt::RightDockWidgetArea);
+        ASSERT_NO_FATAL_FAILURE(twoBottomLines(palette(), build()));
+        if (c.columnOfThree) {
+            const QRect aimed = navigator()->geometry();
+            drag(picker(), QPoint(aimed.center().x(), aimed.bottom() - aimed.height() / 4));
+            ASSERT_EQ(columnOf(checker).size(), 3u) << "the navigator, the picker and the checker at the right";
+        }
+        const QPoint above(client().center().x(), client().bottom() + 3);
+        pull(above, QPoint(above.x(), client().top() + 10));
+        const int wideFloor = floorOf(build());
+        const QPoint between(client().center().x(), build()->y() - 3);
+        pull(between, QPoint(between.x(), c.aboveFloor > 0 ? between.y() + build()->height() - wideFloor - c.aboveFloor
+                                                           : main()->height() - 2));
+        Kestrova::Test::settleEvents(20);
+        const int chosen = palette()->height();
+        frame->widget()->resize(960, c.height > 0 ? c.height : GetParam().height() * 3 / 5);
+        Kestrova::Test::settleEvents(50);
+        const int held = palette()->height();
+        ASSERT_LT(held, chosen) << "the lower window holds the palette's line below its height";
+        ASSERT_LE(build()->height(), wideFloor + 1) << "and the build pane's line at the build pane's floor";
+        if (c.columnOfThree) {
+            ASSERT_LT(build()->height(), DockPrivate::chosenOf(build())) << "below the height chosen for it";
+            ASSERT_EQ(client().height() + separator, rightColumnCaptions()) << "the right column's captions";
+        }
+        dropsBeside(checker, build(), leftHalf(build()), c.grabbed, "dropped left of the build pane");
+        ASSERT_LT(floorOf(build()), wideFloor) << "the build pane's floor falls as it narrows";
+        EXPECT_GT(palette()->height(), held) << "the palette's line takes back what the build pane's spares";
+    }
 }
 
 // Two lines at the bottom in a window 960 px wide: the build pane's next to

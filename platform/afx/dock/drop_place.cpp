@@ -1796,7 +1796,11 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
         bool shared = false;
         if (!holdsLineAlone(main, dockWidget()) && CTabbedPane::tabsOf(this).size() < 2) {
             if (chosen > place.indicator.height() && floor <= place.indicator.height() && !alongOwnLine)
-                shared = shareWithLines(chosen, false);
+                // Held below its choice, the line takes what it lacks of
+                // the client row; but held there by a floor that falls at
+                // its new widths, it stood above its share, and the lines
+                // asked for their choices share their room anew.
+                shared = shareWithLines(chosen, false) || (aimedLineGives && shareWithLines(chosen, true));
             else if (floor > place.indicator.height())
                 // The line grows to its floor at least, the lines beside it
                 // back to their choices where the room holds them.
