@@ -976,6 +976,9 @@ protected:
     // of one test each (beside the table).
     static constexpr std::size_t dropSlices = 8;
     void dropsWhereOtherColumnsDecide(std::size_t slice);
+    // The build pane dropped as a new top line below a line of no chosen
+    // height, with the cut pane in a bottom line or none (beside the tests).
+    void newTopLineBelowALineOfNoChosenHeight(bool cutLineBelow);
     // The colour picker's caption dropped on the build pane's lower half,
     // the window grabbed once it has settled where grabbed names it.
     void dropThePickerOnTheBuildPane(const char* grabbed = nullptr)
@@ -6296,62 +6299,27 @@ TEST_P(DockedSizes, NewLinesAtTheTopAndBottomTakeThePlacesShownAsTheColumnsGiveW
     grab(name("lines-stacked"));
 }
 
-// The build pane floated, the cut pane dropped as a line at the bottom, the
-// palette left alone in a top line (dropped beside the picker there, the
-// picker floated again, so that no height was chosen for the line), then
-// the build pane dropped as a new top line: at 960 x 600 the client row
-// cannot give its height even with the side panes at their captions, and
-// the right column then lacks its floors too. The dock area holds the
-// column's floors and takes what they lack from the palette's line, which
-// keeps it: the line lands where its place showed, and no pane of the
-// column is below its floor while the line above stands above its own.
-TEST_P(DockedSizes, ANewTopLineBelowALineOfNoChosenHeightTakesThePlaceShownOverTheColumnsFloors)
-{
-    const auto client = [&] { return main()->centralWidget()->geometry(); };
-    drag(build(), client().center());
-    ASSERT_TRUE(frame->d().buildPanel->IsFloating());
-    drag(cutDock(), QPoint(client().center().x(), client().bottom() - 2));
-    ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::BottomDockWidgetArea);
-    drag(picker(), QPoint(client().center().x(), client().top() + 2));
-    ASSERT_EQ(main()->dockWidgetArea(picker()), Qt::TopDockWidgetArea);
-    const QRect aimed = picker()->geometry();
-    drag(palette(), QPoint(aimed.right() - aimed.width() / 4, aimed.center().y()));
-    ASSERT_EQ(palette()->y(), picker()->y()) << "beside the picker";
-    drag(picker(), client().center());
-    ASSERT_TRUE(frame->GetColorPanel()->IsFloating());
-    QRect shown;
-    drag(build(), QPoint(client().center().x(), client().top() + 2), [&] { shown = dropPlace(); });
-    grab(name("sizes-new-top-line-over-floors"));
-    ASSERT_FALSE(shown.isEmpty());
-    ASSERT_EQ(main()->dockWidgetArea(build()), Qt::TopDockWidgetArea);
-    tookPlace(build(), shown, "the build pane as a new top line");
-    const auto* line = DynamicDowncast<CDockablePane>(CWnd::FromWidget(palette()));
-    ASSERT_NE(line, nullptr);
-    if (palette()->widget()->height() > line->GetLeastHeight() + 1)
-        for (QDockWidget* dock : columnOf(navigator())) {
-            const auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromWidget(dock));
-            ASSERT_NE(pane, nullptr);
-            EXPECT_GE(dock->widget()->height(), pane->GetLeastHeight() - 1)
-                << dock->windowTitle().toStdString() << " below its floor while the palette's line is "
-                << palette()->height() << " px high";
-        }
-    captionsAndPlaces("the build pane as a new top line");
-}
-
 // The build pane floated, the palette left alone in a top line (dropped
 // beside the picker there, the picker floated again, so that no height was
-// chosen for the line), then the build pane dropped as a new top line with
-// no line at the bottom: at 960 x 600 the client row gives the line its
-// height down to the side panes' captions but not above the columns'
-// floors, and the build pane comes at its floating width, where its bar
-// wraps higher than the line's height. The line lands where its place
-// showed, and no pane of a column is below its floor while the palette's
-// line stands above its own.
-TEST_P(DockedSizes, ANewTopLineBelowALineOfNoChosenHeightAloneTakesThePlaceShownOverTheColumnsFloors)
+// chosen for the line), then the build pane dropped as a new top line. At
+// 960 x 600, with the cut pane in a bottom line, the client row cannot give
+// the line its height even with the side panes at their captions, and the
+// right column then lacks its floors too; with no line at the bottom it
+// gives it down to the captions but not above the columns' floors, and the
+// build pane comes at its floating width, where its bar wraps higher than
+// the line's height. The dock area holds the columns' floors and takes what
+// they lack from the palette's line, which keeps it: the line lands where
+// its place showed, and no pane of a column is below its floor while the
+// palette's line stands above its own.
+void DockedSizes::newTopLineBelowALineOfNoChosenHeight(bool cutLineBelow)
 {
     const auto client = [&] { return main()->centralWidget()->geometry(); };
     drag(build(), client().center());
     ASSERT_TRUE(frame->d().buildPanel->IsFloating());
+    if (cutLineBelow) {
+        drag(cutDock(), QPoint(client().center().x(), client().bottom() - 2));
+        ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::BottomDockWidgetArea);
+    }
     drag(picker(), QPoint(client().center().x(), client().top() + 2));
     ASSERT_EQ(main()->dockWidgetArea(picker()), Qt::TopDockWidgetArea);
     const QRect aimed = picker()->geometry();
@@ -6361,14 +6329,17 @@ TEST_P(DockedSizes, ANewTopLineBelowALineOfNoChosenHeightAloneTakesThePlaceShown
     ASSERT_TRUE(frame->GetColorPanel()->IsFloating());
     QRect shown;
     drag(build(), QPoint(client().center().x(), client().top() + 2), [&] { shown = dropPlace(); });
-    grab(name("sizes-new-top-line-alone-over-floors"));
+    grab(name(cutLineBelow ? "sizes-new-top-line-over-floors" : "sizes-new-top-line-alone-over-floors"));
     ASSERT_FALSE(shown.isEmpty());
     ASSERT_EQ(main()->dockWidgetArea(build()), Qt::TopDockWidgetArea);
     tookPlace(build(), shown, "the build pane as a new top line");
     const auto* line = DynamicDowncast<CDockablePane>(CWnd::FromWidget(palette()));
     ASSERT_NE(line, nullptr);
+    std::vector<QDockWidget*> sides{navigator()};
+    if (!cutLineBelow)
+        sides.push_back(cutDock());
     if (palette()->widget()->height() > line->GetLeastHeight() + 1)
-        for (QDockWidget* side : {navigator(), cutDock()})
+        for (QDockWidget* side : sides)
             for (QDockWidget* dock : columnOf(side)) {
                 const auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromWidget(dock));
                 ASSERT_NE(pane, nullptr);
@@ -6377,6 +6348,16 @@ TEST_P(DockedSizes, ANewTopLineBelowALineOfNoChosenHeightAloneTakesThePlaceShown
                     << palette()->height() << " px high";
             }
     captionsAndPlaces("the build pane as a new top line");
+}
+
+TEST_P(DockedSizes, ANewTopLineBelowALineOfNoChosenHeightTakesThePlaceShownOverTheColumnsFloors)
+{
+    newTopLineBelowALineOfNoChosenHeight(true);
+}
+
+TEST_P(DockedSizes, ANewTopLineBelowALineOfNoChosenHeightAloneTakesThePlaceShownOverTheColumnsFloors)
+{
+    newTopLineBelowALineOfNoChosenHeight(false);
 }
 
 // The build pane, whose bar wraps, floated at a side column's width and
