@@ -497,6 +497,15 @@ void askLines(const std::map<int, LineModel>& lines, const std::map<int, LineMod
         }
     if (wholeSum <= room)
         floors = wholes;
+    else {
+        // The lines' layout gives the floors back whole and the window
+        // levels them again for what they then lack (fitLinesToWindow): a
+        // line levelled lower before takes back all that room leaves it.
+        const std::vector<int> levelled =
+            ColumnLayout::LevelLines(wholes, std::vector<int>(wholes.size(), 0), wholeSum - room);
+        for (std::size_t i = first; i < floors.size(); ++i)
+            floors[i] = std::max(floors[i], levelled[i]);
+    }
     for (std::size_t i = 0; i < others.size(); ++i)
         asks.push_back(std::max(others[i]->chosen > 0 ? others[i]->chosen : others[i]->now, floors[first + i]));
 }
