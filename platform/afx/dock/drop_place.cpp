@@ -3121,6 +3121,19 @@ bool CDockablePane::DockAt(const DropPlace& place)
     // heights as the place showed.
     if (tabColumnHeight >= 0)
         applySide(main, main->dockWidgetArea(dock), tabColumnHeight);
+    // A new column at the left or right too low for the dropped pane's
+    // floor is laid out at once at the height shown, the pane collapsed to
+    // the first blocks it shows whole there: docked at its whole floor as
+    // its minimum, it would have the dock area take what the column lacks
+    // from the lines at the top and bottom, which keep their heights as the
+    // place showed. The dock takes its content's lowered minimum as its own
+    // layout runs.
+    if (main && place.kind == DropPlace::Side && upright &&
+        QWidgetItem(dock).minimumSize().height() > place.indicator.height()) {
+        applySide(main, main->dockWidgetArea(dock), place.indicator.height());
+        if (QLayout* own = dock->layout())
+            own->activate();
+    }
     if (main && (!lines.empty() || !stay.isEmpty())) {
         if (QLayout* layout = main->layout())
             layout->activate();
