@@ -551,8 +551,9 @@ void CDockablePane::ShowPane(bool show, bool, bool activate)
     // Shown beside a pane inside a column, it joins that column above or
     // below the pane, on the side it stood at: the side's panes stay in
     // columns, which the layout and the drop places reckon by. A tab shown
-    // back in its group stays there.
-    if (show && main && sideArea && !dock->isFloating() && main->tabifiedDockWidgets(dock).isEmpty()) {
+    // back in its group stays there. A hidden window is not laid out yet.
+    if (show && main && main->isVisible() && sideArea && !dock->isFloating() &&
+        main->tabifiedDockWidgets(dock).isEmpty()) {
         if (QLayout* layout = main->layout())
             layout->activate();
         if (QDockWidget* beside = nestedBeside(main, dock))

@@ -824,22 +824,21 @@ DropPlace sharedWithLines(QMainWindow* main, const CDockablePane& dragged, int f
         if (const auto left = side.find(own->y()); left != side.end())
             left->second.chosen = own->height();
     }
-    std::vector<int> asks{need}, floors{std::min(need, floor + separator)};
-    // The shares of the row given down to the columns' floors, which the
-    // lines without a choice keep.
-    std::vector<int> floorAsks = asks, floorFloors = floors;
-    int floorRoom = need + grows - floorsLack;
+    // The new line's and the lines' shares of the room the client row gives.
+    const auto sharesIn = [&](int room) {
+        std::vector<int> asks{need}, floors{std::min(need, floor + separator)};
+        askLines(lines, acrossLines, asks, floors, room);
+        return ColumnLayout::ShareLines(asks, floors, lines.size() + 1, top, room);
+    };
     // What the client row gives (down to its captions, or to the columns'
     // floors), and what the lines stand at.
+    const int floorRoom = need + grows - floorsLack;
     constexpr int all = 1 << 20;
-    int room = toFloors ? floorRoom : all - lackBesideClient(main, own, place.align, all);
-    askLines(lines, acrossLines, asks, floors, room);
-    const std::vector<int> heights = ColumnLayout::ShareLines(asks, floors, lines.size() + 1, top, room);
-    std::vector<int> kept = heights;
-    if (!toFloors && top && floorsLack > 0) {
-        askLines(lines, acrossLines, floorAsks, floorFloors, floorRoom);
-        kept = ColumnLayout::ShareLines(floorAsks, floorFloors, lines.size() + 1, top, floorRoom);
-    }
+    const std::vector<int> heights =
+        sharesIn(toFloors ? floorRoom : all - lackBesideClient(main, own, place.align, all));
+    // The shares of the row given down to the columns' floors, which the
+    // lines without a choice keep.
+    const std::vector<int> kept = !toFloors && top && floorsLack > 0 ? sharesIn(floorRoom) : heights;
     int nearer = 0;
     std::size_t i = 1;
     for (const auto& [y, line] : lines) {
