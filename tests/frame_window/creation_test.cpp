@@ -122,6 +122,19 @@ TEST_F(Creation, AFirstStartOnASmallScreenShowsTheToolBoxInTheDocumentsClearOfTh
 {
     ScreenArea small(QRect(0, 0, 960, 600), QRect(0, 0, 960, 579));
     ASSERT_TRUE(start());
+    // A window manager places the frame by the real screen, which may be
+    // larger than this one: the frame may reach past the faked work area,
+    // as it never does on a real 960 x 600 screen. It goes where a window
+    // manager there puts it, centred in the work area (the box follows the
+    // frame as it follows any placing).
+    QWidget* window = frame->widget();
+    const QRect area = small.screen()->availableGeometry();
+    QRect placed = window->frameGeometry();
+    placed.moveCenter(area.center());
+    window->move(placed.topLeft());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return window->frameGeometry() == placed; }, Kestrova::Test::windowManagerLimitMs));
+    ASSERT_TRUE(area.contains(window->frameGeometry()));
     QToolBar* bar = frame->GetToolBox()->toolBar();
     ASSERT_TRUE(bar->isWindow());
     frame->ShowToolBoxForFirstStart();
@@ -180,15 +193,23 @@ TEST_F(Creation, AFirstStartMovesTheToolBoxOffTheViewsMiddle)
 TEST_F(Creation, AFirstStartsToolBoxFollowsTheFrameToWhereItWasPlaced)
 {
     ASSERT_TRUE(start());
-    frame->widget()->resize(560, 360);
-    QApplication::processEvents();
     QToolBar* bar = frame->GetToolBox()->toolBar();
     ASSERT_TRUE(bar->isWindow());
     bar->hide();
-    const QPoint cascadeOffset = bar->pos() - frame->widget()->frameGeometry().topLeft();
-    frame->widget()->move(frame->widget()->pos() + QPoint(120, 90));
-    QApplication::processEvents();
-    const QRect frameRect = frame->widget()->frameGeometry();
+    // The box's cascade place from the frame as it stood when the cascade
+    // was laid out. A window manager has placed the frame since, as it
+    // mapped it; the box still stands where the cascade put it.
+    ASSERT_TRUE(frame->d().cascadeFrameOrigin.has_value());
+    const QPoint cascadeOffset = bar->pos() - *frame->d().cascadeFrameOrigin;
+    // Then the frame goes elsewhere, the same place on every screen.
+    QWidget* window = frame->widget();
+    const QPoint to = bar->screen()->availableGeometry().topLeft() + QPoint(120, 90);
+    window->resize(560, 360);
+    window->move(to);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return window->frameGeometry().topLeft() == to && window->size() == QSize(560, 360); },
+                        Kestrova::Test::windowManagerLimitMs));
+    const QRect frameRect = window->frameGeometry();
     QWidget* view = frame->m_wndClientArea.widget();
     const QRect documents(view->mapToGlobal(QPoint(0, 0)), view->size());
     const QPoint expected = MainFrame::FirstToolBoxPlace(QRect(frameRect.topLeft() + cascadeOffset, bar->size()),
