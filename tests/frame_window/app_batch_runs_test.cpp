@@ -15,6 +15,7 @@
 #include "dialog/export/export_dirs_dlg.h"
 #include "dialog/export/export_dlg.h"
 #include "dialog/export/export_fixture.h"
+#include "dialog/export/export_progress.h"
 #include "dialog/import/data/import_data.h"
 #include "dialog/import/import_dirs_dlg.h"
 #include "dialog/import/import_msg_dlg.h"
@@ -30,12 +31,17 @@
 #include "common/os/desktop.h"
 #include "common/strings/string_table.h"
 
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
+
+#include <functional>
+#include <optional>
 
 // Readable failures.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -317,6 +323,113 @@ TEST_F(BatchRuns, TheNewCutCommandQueuesTheImportTheWizardSetUpAndNothingWhenCan
     EXPECT_TRUE(jobShown);
     EXPECT_TRUE(fos::is_regular(settings));
     EXPECT_TRUE(theApp.importQueue.empty());
+}
+
+namespace {
+
+// What the user sees of the frame while a job dialog is open: the run's wait
+// cursor (or any other) over it, the frame's updates, and whether the frame
+// paints what is asked of it.
+struct FrameBehindJob {
+    const QCursor* cursor = nullptr;
+    int waitCursors = -1;
+    bool updatesEnabled = false;
+    bool painted = false;
+};
+
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+    ~PaintCounter() override { qApp->removeEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            if (auto* w = qobject_cast<QWidget*>(watched); w && w->window() == window_)
+                ++paints;
+        return false;
+    }
+
+private:
+    QWidget* window_;
+};
+
+FrameBehindJob lookBehind(MainFrame& frame)
+{
+    FrameBehindJob seen;
+    seen.cursor = QGuiApplication::overrideCursor();
+    seen.waitCursors = theApp.waitCursorDepth();
+    QWidget* window = frame.widget()->window();
+    seen.updatesEnabled = window->updatesEnabled() && frame.widget()->updatesEnabled();
+    const PaintCounter counter(window);
+    window->update();
+    QElapsedTimer t;
+    t.start();
+    while (counter.paints == 0 && t.elapsed() < 3000)
+        pumpEvents(5);
+    seen.painted = counter.paints > 0;
+    return seen;
+}
+
+} // namespace
+
+// The job dialogs as the user opens them, the import after the new-cut
+// wizard and the export of the shown cut: over the dialog no wait cursor
+// shows though the run holds one (it comes back when the dialog closes and
+// ends with the run), and the frame behind the dialog paints.
+TEST_F(BatchRuns, AJobDialogShowsNoWaitCursorAndTheFrameBehindItPaints)
+{
+    QTemporaryDir scratch;
+    const fos::wpath_class cutDir = fos::wpath_class(scratch.path()) / "NewCut";
+    File::makeFolder(cutDir, File::Bound::usersOwnFile());
+    ExportCut exported;
+    exported.cel("A", "a001.tif");
+    Property::theProp.mainSection.exportOneFolder.set(false);
+    struct Job {
+        const char* name;
+        std::function<void(std::function<void(CWnd&)>)> open;
+    };
+    const Job jobs[] = {
+        {"import after the wizard",
+         [&](std::function<void(CWnd&)> look) {
+             BuildTest::whenShown<ImportWizard>([&](ImportWizard& w) {
+                 ASSERT_TRUE(w.pageNew.ChooseFolder(cutDir));
+                 w.pageNew.importData.data.settingsPath = cutDir / "Import_std.ini";
+                 EXPECT_TRUE(w.SetActivePage(w.GetPageCount() - 1));
+                 QTimer::singleShot(20, [&w] { w.PressButton(PSBTN_FINISH); });
+             });
+             BuildTest::whenShown<ImportMsgDlg>([look](ImportMsgDlg& d) { look(d); });
+             EXPECT_TRUE(frame->OnCmdMsg(33024, CN_COMMAND, nullptr, nullptr));
+         }},
+        {"export",
+         [&](std::function<void(CWnd&)> look) {
+             BuildTest::whenShown<ExportMsgDlg>([look](ExportMsgDlg& d) { look(d); });
+             theApp.EndBatch();
+             theApp.cutQueue.push_back(exported.cut());
+             theApp.RunNextBatchJob(2);
+         }},
+    };
+    for (const Job& job : jobs) {
+        std::optional<FrameBehindJob> seen;
+        job.open([&](CWnd& dialog) {
+            seen = lookBehind(*frame);
+            dialog.EndModalLoop(IDOK);
+        });
+        QElapsedTimer t;
+        t.start();
+        while (!seen && t.elapsed() < 20000)
+            pumpEvents(5);
+        waitForIdle();
+        ASSERT_TRUE(seen) << job.name;
+        EXPECT_EQ(seen->cursor, nullptr) << job.name << ": the wait cursor shows over the job dialog";
+        EXPECT_EQ(seen->waitCursors, 1) << job.name << ": the run's is counted";
+        EXPECT_TRUE(seen->updatesEnabled) << job.name;
+        EXPECT_TRUE(seen->painted) << job.name << ": the frame behind the dialog does not paint";
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << job.name << ": it ends with the run";
+        EXPECT_EQ(theApp.waitCursorDepth(), 0) << job.name;
+    }
 }
 
 TEST_F(BatchRuns, TheBatchImportCommandRunsTheListedImportsInOrder)

@@ -25,6 +25,7 @@
 
 #include "afx/app/settings_store.h"
 #include "afx/bar/customize_dialog.h"
+#include "afx/dlg/dialog.h"
 #include "afx/doc/recent_file_list.h"
 #include "afx/frame/mfc_tab_ctrl.h"
 #include "afx/res/keyboard_manager.h"
@@ -52,6 +53,8 @@
 #include <filesystem>
 #include <stdexcept>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 using namespace Kestrova;
 
@@ -98,6 +101,42 @@ TEST(CelvaneApp, WaitCursorSwitchedOffAndOn)
     theApp.DoWaitCursor(1);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "ignored until -3";
     theApp.DoWaitCursor(-3);
+    theApp.DoWaitCursor(1);
+    EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
+    theApp.DoWaitCursor(-1);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// The switch inside a modal dialog run under a wait cursor: the dialog shows
+// none, -2 there ends the paused one too, and nothing comes back after it.
+TEST(CelvaneApp, WaitCursorSwitchedOffInsideAModalDialogStaysOffAfterIt)
+{
+    Resources::DialogTemplate t;
+    t.caption = QStringLiteral("処理");
+    t.rect = QRect(0, 0, 120, 40);
+    CDialog dialog(t, nullptr);
+    theApp.DoWaitCursor(1);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    std::vector<std::pair<bool, int>> seen; // (a cursor shows, the count)
+    const auto note = [&] {
+        seen.emplace_back(QGuiApplication::overrideCursor() != nullptr, theApp.waitCursorDepth());
+    };
+    BuildTest::runModal(dialog, {[&] {
+                            note();
+                            theApp.DoWaitCursor(-2);
+                            note();
+                            theApp.DoWaitCursor(1);
+                            note();
+                            theApp.DoWaitCursor(-3);
+                            theApp.DoWaitCursor(1);
+                            note();
+                            theApp.DoWaitCursor(-1);
+                            note();
+                            dialog.EndModalLoop(IDOK);
+                        }});
+    note();
+    EXPECT_EQ(seen, (std::vector<std::pair<bool, int>>{
+                        {false, 1}, {false, 0}, {false, 0}, {true, 1}, {false, 0}, {false, 0}}));
     theApp.DoWaitCursor(1);
     EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
     theApp.DoWaitCursor(-1);

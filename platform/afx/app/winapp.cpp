@@ -426,9 +426,37 @@ void CWinApp::DoWaitCursor(int code)
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         ++waitCursorDepth_;
     } else if (code < 0 && waitCursorDepth_ > 0) {
-        QGuiApplication::restoreOverrideCursor();
+        // One begun before a running modal window was not showing.
+        if (waitCursorDepth_ > pausedWaitCursors_)
+            QGuiApplication::restoreOverrideCursor();
+        else
+            --pausedWaitCursors_;
         --waitCursorDepth_;
     }
+}
+
+WaitCursorPause::WaitCursorPause()
+{
+    app_ = AfxGetApp();
+    if (!app_ || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        app_ = nullptr;
+        return;
+    }
+    outerPaused_ = app_->pausedWaitCursors_;
+    for (int shown = app_->waitCursorDepth_ - outerPaused_; shown > 0; --shown)
+        QGuiApplication::restoreOverrideCursor();
+    app_->pausedWaitCursors_ = app_->waitCursorDepth_;
+}
+
+WaitCursorPause::~WaitCursorPause()
+{
+    if (!app_ || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return;
+    // Those ended inside the window are gone from the count already.
+    const int stillPaused = std::min(outerPaused_, app_->waitCursorDepth_);
+    for (int back = app_->pausedWaitCursors_ - stillPaused; back > 0; --back)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    app_->pausedWaitCursors_ = stillPaused;
 }
 
 CWinApp* AfxGetApp() { return currentApp; }

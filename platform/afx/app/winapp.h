@@ -155,8 +155,10 @@ public:
     // the default button of the type.
     virtual int DoMessageBox(const QString& prompt, unsigned type, unsigned promptId);
     // 1 begins a wait cursor, -1 ends one, 0 restores it after a box.
+    // While a modal window runs (WaitCursorPause) the ones begun before it
+    // are counted but not shown.
     virtual void DoWaitCursor(int code);
-    // Wait cursors begun and not yet ended.
+    // Wait cursors begun and not yet ended, shown or paused.
     int waitCursorDepth() const { return waitCursorDepth_; }
 
     void SetAppID(const QString& id) { m_pszAppID = id; }
@@ -166,9 +168,30 @@ protected:
     QString m_pszAppID;
 
 private:
+    friend class WaitCursorPause;
     int waitCursorDepth_ = 0;
+    // How many of the oldest wait cursors a running modal window hides.
+    int pausedWaitCursors_ = 0;
     QStringList commandLine_;
     bool hasCommandLine_ = false;
+};
+
+// The application's wait cursors put away while the object lives, as a modal
+// window runs: the system's wait cursor lasts only until the pointer enters
+// a window that shows its own, so a dialog or a message box opened under one
+// shows its own cursors (an arrow, an I-beam over a text field). A wait
+// cursor begun while it lives shows and ends as usual; at its end the ones
+// begun before it that are still counted show again. Pauses nest.
+class WaitCursorPause {
+public:
+    WaitCursorPause();
+    ~WaitCursorPause();
+    WaitCursorPause(const WaitCursorPause&) = delete;
+    WaitCursorPause& operator=(const WaitCursorPause&) = delete;
+
+private:
+    CWinApp* app_ = nullptr;
+    int outerPaused_ = 0;
 };
 
 // CWinAppEx: a CWinApp (QApplication) with the extended framework's state.

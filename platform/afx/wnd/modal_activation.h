@@ -9,7 +9,13 @@
 // still finds the closed one active: it takes over the hand-back that one
 // made. A window that is gone by the end is replaced by the main window,
 // whose active view takes the keyboard (the frame itself without one).
+//
+// While it lives the wait cursors begun before the modal window opened are
+// put away (WaitCursorPause): the window shows its own cursors, and the
+// wait cursor is back once it has closed and handed the activation back.
 #pragma once
+
+#include "afx/app/winapp.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -31,6 +37,8 @@ public:
     ModalActivation& operator=(const ModalActivation&) = delete;
 
 private:
+    // First made, last ended: paused for the whole of the modal run.
+    WaitCursorPause waitCursors_;
     QPointer<QWidget> window_;
     QPointer<QWidget> focus_;
 };

@@ -1,3 +1,5 @@
+#include "afx/dlg/dialog.h"
+#include "afx/dlg/property_sheet.h"
 #include "afx/wnd/message_queue.h"
 #include "common/error/error.h"
 #include "common/strings/string_table.h"
@@ -14,9 +16,13 @@
 #include <QCursor>
 #include <QGuiApplication>
 
+#include "support/modal_run.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -53,6 +59,108 @@ TEST(WaitCursorScope, NestedScopesCountAndOnlyTheUserInterfaceThreadShowsOne)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     std::thread([] { WaitCursor onWorker; }).join();
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "a worker shows nothing";
+}
+
+namespace {
+
+Resources::DialogTemplate waitingTemplate(const QString& caption)
+{
+    Resources::DialogTemplate t;
+    t.caption = caption;
+    t.rect = QRect(0, 0, 160, 60);
+    t.controls.push_back({1001, QStringLiteral("EDIT"), QString(), 0, {7, 7, 100, 14}, {}});
+    t.controls.push_back({IDOK, QStringLiteral("DEFPUSHBUTTON"), QStringLiteral("OK"), 0, {100, 40, 50, 14}, {}});
+    return t;
+}
+
+struct WaitingPage : CPropertyPage {
+    WaitingPage() : CPropertyPage(waitingTemplate(QStringLiteral("頁"))) {}
+};
+
+const QCursor* shownCursor() { return QGuiApplication::overrideCursor(); }
+
+bool showsWait() { return shownCursor() && shownCursor()->shape() == Qt::WaitCursor; }
+
+} // namespace
+
+// A modal window run while wait cursors show shows none of them: the pointer
+// over it is the window's own (an I-beam over its text field). A wait cursor
+// begun inside it, in it or in a modal window it opens, shows and ends, and
+// once it has closed the wait cursors begun before it show again.
+TEST(WaitCursorScope, AModalWindowShowsNoneBegunBeforeItAndGivesThemBackOnceClosed)
+{
+    CWinApp app;
+    ASSERT_EQ(shownCursor(), nullptr);
+    // What a modal window does while it runs: the wait cursors begun before
+    // it are counted, not shown; its own work shows one.
+    const auto inside = [&](const char* name) {
+        // No override at all: not even an arrow over the widgets' own.
+        EXPECT_EQ(shownCursor(), nullptr) << name;
+        EXPECT_EQ(app.waitCursorDepth(), 2) << name;
+        {
+            WaitCursor work;
+            EXPECT_TRUE(showsWait()) << name;
+            EXPECT_EQ(app.waitCursorDepth(), 3) << name;
+            // A dialog the work opens shows none of the three.
+            CDialog nested(waitingTemplate(QStringLiteral("確認")), nullptr);
+            Kestrova::Test::runModal(nested, {[&] {
+                                         EXPECT_EQ(shownCursor(), nullptr) << name << ", nested";
+                                         nested.EndModalLoop(IDOK);
+                                     }});
+            EXPECT_TRUE(showsWait()) << name << ": the work's own is back";
+        }
+        EXPECT_EQ(shownCursor(), nullptr) << name;
+    };
+    struct Modal {
+        const char* name;
+        bool shownOnlyOnADisplay;
+        std::function<void(const std::function<void()>&)> run;
+    };
+    const Modal modals[] = {
+        {"dialog", false,
+         [](const std::function<void()>& body) {
+             CDialog d(waitingTemplate(QStringLiteral("処理")), nullptr);
+             Kestrova::Test::runModal(d, {body, [&] { d.EndModalLoop(IDOK); }});
+         }},
+        {"property sheet", false,
+         [](const std::function<void()>& body) {
+             WaitingPage page;
+             CPropertySheet sheet(QStringLiteral("設定"));
+             sheet.AddPage(&page);
+             Kestrova::Test::runModal(sheet, {body, [&] { sheet.EndModalLoop(IDOK); }});
+         }},
+        {"message box", true,
+         [](const std::function<void()>& body) {
+             QTimer poll;
+             QObject::connect(&poll, &QTimer::timeout, [&] {
+                 if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                     poll.stop();
+                     body();
+                     box->accept();
+                 }
+             });
+             poll.start(10);
+             AfxMessageBox(QStringLiteral("処理が終了しました"), MB_OK);
+         }},
+    };
+    for (const Modal& modal : modals) {
+        if (modal.shownOnlyOnADisplay && !AfxHasDisplay())
+            continue;
+        std::optional<WaitCursor> outer(std::in_place), inner(std::in_place);
+        bool ran = false;
+        modal.run([&] {
+            ran = true;
+            inside(modal.name);
+        });
+        ASSERT_TRUE(ran) << modal.name;
+        EXPECT_TRUE(showsWait()) << modal.name << ": back once closed";
+        EXPECT_EQ(app.waitCursorDepth(), 2) << modal.name;
+        inner.reset();
+        EXPECT_TRUE(showsWait()) << modal.name;
+        outer.reset();
+        EXPECT_EQ(shownCursor(), nullptr) << modal.name << ": every one pushed was taken off";
+        EXPECT_EQ(app.waitCursorDepth(), 0) << modal.name;
+    }
 }
 
 namespace {
