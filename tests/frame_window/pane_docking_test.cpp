@@ -3625,6 +3625,31 @@ TEST_P(DockedSizes, APaneLeavingATopLineForALowWindowsBottomLineTakesThePlaceSho
     }
 }
 
+// A window at its least height under the bottom lines and three top
+// lines: the pane that held the first top line alone, dropped beside the
+// pane of the third, takes the place shown. Its line goes, the second
+// moves up into its room and the third after it; counted from the second
+// line's top as it stood, the place showed the third line a line's height
+// lower than the drop left it.
+TEST_P(DockedSizes, APaneLeavingTheFirstOfThreeTopLinesInALowWindowForTheThirdTakesThePlaceShown)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    const auto topBand = [&] { return QPoint(client().center().x(), client().top() + 4); };
+    for (QDockWidget* dock : {navigator(), build(), picker()}) {
+        drag(dock, topBand());
+        ASSERT_EQ(main()->dockWidgetArea(dock), Qt::TopDockWidgetArea) << dock->windowTitle().toStdString();
+    }
+    threeBottomLines();
+    ASSERT_LT(navigator()->y(), build()->y());
+    ASSERT_LT(build()->y(), picker()->y());
+    lowerToItsLeast();
+    captionsAndPlaces("in a low window");
+    grab(name("low-window-three-top-lines"));
+    dropsBeside(navigator(), picker(), rightHalf(picker()), "low-window-three-top-lines-dropped",
+                "beside the picker in the third top line of a low window");
+    captionsAndPlaces("after the drop in a low window");
+}
+
 // A pane dropped as a tab on the caption of a bottom line's pane: the
 // group stands in the line at one height (its tab strip under its panes,
 // a pane whose floor is higher than the line raising it), and a restart

@@ -1284,7 +1284,9 @@ DropPlace levelledLinePlace(QMainWindow* main, const CDockablePane& dragged, con
         return place;
     const std::vector<int> heights = ColumnLayout::LevelLines(lineFloors, captions, lack);
     // The side's edges: the bottom lines end over the status bar, the top
-    // ones start under the bars.
+    // ones start under the bars, where the first top line stands, the
+    // dragged pane's too: a line it held alone goes and the lines after it
+    // move up into its room.
     int before = 0, height = 0;
     std::size_t i = 0;
     bool past = false;
@@ -1308,7 +1310,7 @@ DropPlace levelledLinePlace(QMainWindow* main, const CDockablePane& dragged, con
     } else {
         int edge = place.indicator.top();
         for (const auto& [dock, pane] : panesAtSide(main, area))
-            if (dock != own && main->rect().intersects(dock->geometry()))
+            if (main->rect().intersects(dock->geometry()))
                 edge = std::min(edge, dock->y());
         place.indicator.moveTop(edge + before);
         place.indicator.setHeight(height);
