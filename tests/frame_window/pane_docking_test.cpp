@@ -2176,6 +2176,54 @@ TEST_P(DockedSizes, APaneLeavingALineHeldAtItsFloorsForANewColumnTakesThePlaceSh
     }
 }
 
+// Every pane in a line of three at the top or at the bottom, the top
+// line's separator pulled down until the client row stands at its least,
+// lower than a caption: a pane of either line dropped at an edge of the
+// client area as a new column has the dock area take what its caption
+// lacks from the lines, and lands where its place showed, caption and all.
+// Shown at the client row's height, the place had no caption.
+TEST_P(DockedSizes, ANewColumnInAClientRowLowerThanACaptionTakesThePlaceShown)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    const auto checker = [&] { return frame->GetCheckerPanel()->dockWidget(); };
+    const struct {
+        const char* what;
+        const char* grabbed;
+        std::function<QDockWidget*()> dragged;
+        bool right;
+    } cases[] = {
+        {"the navigator out of the top line, at the right", "sizes-low-row-new-column-top",
+         [&] { return navigator(); }, true},
+        {"the picker out of the bottom line, at the left", "sizes-low-row-new-column-bottom",
+         [&] { return picker(); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        firstStart();
+        if (HasFatalFailure())
+            return;
+        drag(build(), QPoint(client().center().x(), client().top() + 4));
+        drag(navigator(), rightHalf(build()));
+        drag(checker(), rightHalf(navigator()));
+        drag(cutDock(), QPoint(client().center().x(), client().bottom() - 4));
+        drag(picker(), rightHalf(cutDock()));
+        drag(palette(), rightHalf(picker()));
+        for (QDockWidget* dock : {build(), navigator(), checker()})
+            ASSERT_EQ(main()->dockWidgetArea(dock), Qt::TopDockWidgetArea) << dock->windowTitle().toStdString();
+        for (QDockWidget* dock : {cutDock(), picker(), palette()})
+            ASSERT_EQ(main()->dockWidgetArea(dock), Qt::BottomDockWidgetArea) << dock->windowTitle().toStdString();
+        const QPoint separator(build()->geometry().center().x(), build()->geometry().bottom() + 3);
+        pull(separator, separator + QPoint(0, client().height()), 6);
+        Kestrova::Test::settleEvents(20);
+        ASSERT_LT(client().height(), captionHeight(c.dragged())) << "the client row lower than a caption";
+        dropsInANewColumn(c.dragged(), c.right, c.grabbed, "a new column");
+        if (HasFatalFailure())
+            return;
+        EXPECT_GE(c.dragged()->height(), captionHeight(c.dragged())) << "the new column shows its caption";
+        captionsAndPlaces(c.what);
+    }
+}
+
 // A top line of the build pane, pulled 700 px wide, the picker and the
 // navigator, a paint image open (more height serves the navigator's
 // picture); at the right the checker, the palette and the cut pane, in a

@@ -2061,10 +2061,9 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
             place.indicator.setBottom(place.indicator.bottom() + gone);
         // The lines held below their choices take back what the client row
         // no longer needs, the room the line gone gives it too.
-        const auto [top, bottom] = heldLinesTakeBack(
-            main, dockWidget(),
-            std::min(QWidgetItem(dockWidget()).minimumSize().height(), GetCaptionHeight()) + movedStripOf(main, *this),
-            gone);
+        const int caption =
+            std::min(QWidgetItem(dockWidget()).minimumSize().height(), GetCaptionHeight()) + movedStripOf(main, *this);
+        const auto [top, bottom] = heldLinesTakeBack(main, dockWidget(), caption, gone);
         place.indicator.setTop(place.indicator.top() + top);
         place.indicator.setBottom(place.indicator.bottom() - bottom);
         // Left by the pane, a line that stays no longer holds its floor:
@@ -2078,6 +2077,15 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
             const int topTakes = -topLinesGiveToColumn(main, dockWidget(), areaOf(place.align), 0, 0, &taken);
             place.indicator.setTop(place.indicator.top() + topTakes);
             place.indicator.setBottom(place.indicator.bottom() - (taken - topTakes));
+        }
+        // A client row lower than the new column's caption: the dock area
+        // takes what the caption lacks from the lines at the top and bottom
+        // (the line the pane leaves at its panes' new widths), and the column
+        // moves up by the top's part.
+        if (const int lack = caption - place.indicator.height(); lack > 0) {
+            const int topGives = topLinesGiveToColumn(main, dockWidget(), areaOf(place.align), lack, 0);
+            place.indicator.setTop(place.indicator.top() - topGives);
+            place.indicator.setBottom(place.indicator.bottom() + (lack - topGives));
         }
     }
     if (place.align & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) {
