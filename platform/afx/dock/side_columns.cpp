@@ -941,6 +941,53 @@ void fitLinesToWindow(QMainWindow* main)
     for (const LinePlace& place : places)
         if (main->rect().intersects(place.standing->geometry()))
             lines[{int(main->dockWidgetArea(place.standing)), place.standing->y()}].push_back(&place);
+    // A group the dock area holds too low for any tab (the lines squeezed
+    // below their floors, as a line's lowered floors are restored) has no
+    // tab in the window, only its strip: it counts in the line its strip
+    // stands in, at the foot of its place, and is levelled with it. Left
+    // out, it would keep its whole floor and stand over the lines beyond.
+    std::vector<LinePlace> stripOnly;
+    {
+        std::vector<const QDockWidget*> placed;
+        for (const LinePlace& place : places)
+            placed.insert(placed.end(), place.tabs.begin(), place.tabs.end());
+        std::map<const QTabBar*, std::size_t> byStrip;
+        for (const Qt::DockWidgetArea area : {Qt::TopDockWidgetArea, Qt::BottomDockWidgetArea})
+            for (const auto& [dock, pane] : panesAtSide(main, area)) {
+                if (dock->isHidden() || dock->isFloating() ||
+                    std::find(placed.begin(), placed.end(), dock) != placed.end())
+                    continue;
+                const QTabBar* strip = stripInWindow(main, dock);
+                if (!strip)
+                    continue;
+                const auto [at, added] = byStrip.try_emplace(strip, stripOnly.size());
+                if (added) {
+                    LinePlace place;
+                    place.standing = dock;
+                    place.strip = strip->height();
+                    stripOnly.push_back(std::move(place));
+                }
+                stripOnly[at->second].tabs.push_back(dock);
+            }
+        for (const auto& [strip, index] : byStrip) {
+            const LinePlace& place = stripOnly[index];
+            const int area = int(main->dockWidgetArea(place.standing));
+            // The line the strip's foot stands in: the nearest one above it
+            // with no place across the strip's width (a line's places stand
+            // side by side), else a line of the group's own.
+            std::pair<int, int> key{area, strip->y()};
+            for (const auto& [line, inLine] : lines) {
+                if (line.first != area || line.second > strip->geometry().bottom())
+                    continue;
+                const bool across = std::any_of(inLine.begin(), inLine.end(), [strip](const LinePlace* other) {
+                    return other->standing->x() <= strip->geometry().right() &&
+                           other->standing->geometry().right() >= strip->x();
+                });
+                key = across ? std::pair<int, int>{area, strip->y()} : line;
+            }
+            lines[key].push_back(&place);
+        }
+    }
     std::vector<int> floors, captions;
     std::vector<std::pair<int, int>> sidesAndFloors;
     for (const auto& [key, line] : lines) {
