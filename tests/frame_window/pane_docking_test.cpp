@@ -2279,6 +2279,59 @@ TEST_P(DockedSizes, APaneLeavingATopLineForAShortColumnLeavesTheLineTheFloorItsP
     captionsAndPlaces("the picker below the checker");
 }
 
+// A pane leaving a top line of three for the right column: the two that
+// stay widen into its room as the dock area shares it, in proportion to
+// their widths from the left, each rounded to the nearest pixel, and the
+// drop place reckons their floors at those widths (the cut list's tiles,
+// one fewer to a row a pixel narrower, stand a row higher). The build pane
+// is narrowed (the others stand at their least widths) until its exact
+// share is past half a pixel, then short of it: a share cut down instead
+// loses a pixel in one of the two, whichever pane is counted first.
+TEST_P(DockedSizes, PanesStayingInALineTakeTheWidthsTheDropPlaceReckons)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    const auto lowerQuarterOf = [](QDockWidget* dock) {
+        const QRect place = dock->geometry();
+        return QPoint(place.center().x(), place.bottom() - place.height() / 4);
+    };
+    drag(build(), QPoint(client().center().x(), client().top() + 4));
+    drag(picker(), rightHalf(build()));
+    const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
+    // The left one's share of the line's room in 1/256 pixels past a whole
+    // pixel, its right edge moved by d.
+    const auto past = [&](int d) {
+        const int room = navigator()->geometry().right() + 1 - build()->x() - separator;
+        return (long long)room * 256 * (build()->width() + d) / (build()->width() + picker()->width()) % 256;
+    };
+    const struct Case {
+        const char* what;
+        bool beyondHalf;
+    } cases[] = {{"the left share past half a pixel", true}, {"the left share short of half a pixel", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        drag(navigator(), rightHalf(picker()));
+        ASSERT_EQ(main()->dockWidgetArea(build()), Qt::TopDockWidgetArea);
+        ASSERT_EQ(picker()->y(), build()->y());
+        ASSERT_EQ(navigator()->y(), build()->y());
+        int d = 0;
+        while (d > -20 && ((past(d) >= 128) != c.beyondHalf || past(d) == 0))
+            --d;
+        ASSERT_GT(d, -20) << "no place for the separator";
+        const QPoint between(build()->geometry().right() + separator / 2 + 1, build()->y() + build()->height() / 2);
+        if (d < 0) {
+            pull(between, between + QPoint(d, 0), 4);
+            Kestrova::Test::settleEvents(20);
+        }
+        ASSERT_EQ(past(0) >= 128, c.beyondHalf) << "the separator at " << build()->width();
+        const std::map<const QDockWidget*, int> widths = DockPrivate::widthsAfterLeaving(main(), navigator());
+        ASSERT_EQ(widths.size(), 2u);
+        drag(navigator(), lowerQuarterOf(palette()));
+        ASSERT_EQ(main()->dockWidgetArea(navigator()), main()->dockWidgetArea(palette())) << "in the right column";
+        EXPECT_EQ(build()->width(), widths.at(build())) << "the build pane";
+        EXPECT_EQ(picker()->width(), widths.at(picker())) << "the colour picker";
+    }
+}
+
 // A pane leaving a top line beside a group for a new line next to the
 // client area: the group stays over its tab strip, and the new line starts
 // below that strip, as the place shows.

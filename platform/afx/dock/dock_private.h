@@ -292,6 +292,10 @@ void markPlaced(QDockWidget* dock, int stamp = 0);
 ColumnItem itemOf(const CDockablePane& pane);
 // The pane's item as it answers laid out width wide (read only).
 ColumnItem itemAtWidth(const CDockablePane& pane, int width);
+// The widths the other panes of own's line at the top or bottom take once
+// own has left it, as the dock area widens them (none where own leaves a
+// tab of its group there).
+std::map<const QDockWidget*, int> widthsAfterLeaving(QMainWindow* main, QDockWidget* own);
 // A slot as an item of its column, each of its tabs answering through
 // answer (itemOf, or its answers at another width).
 ColumnItem slotItem(const ColumnSlot& slot, const std::function<ColumnItem(const CDockablePane&)>& answer);

@@ -257,7 +257,11 @@ std::vector<std::pair<QDockWidget*, QRect>> lineAfter(QMainWindow* main, QDockWi
 
 // The widths the panes of own's line at the top or bottom take once own has
 // left it: the dock area widens them in proportion to their widths to fill
-// the line's length. A group own leaves a tab in keeps its place.
+// the line's length, from left to right: each takes its exact share (in
+// 1/256 pixels) and what the one before it rounded away, rounded to the
+// nearest pixel. Cut down instead, a width may cross a pane's wrap (the cut
+// list's tiles one fewer to a row, its floor a row higher). A group own
+// leaves a tab in keeps its place.
 std::map<const QDockWidget*, int> widthsAfterLeaving(QMainWindow* main, QDockWidget* own)
 {
     std::map<const QDockWidget*, int> widths;
@@ -275,11 +279,14 @@ std::map<const QDockWidget*, int> widthsAfterLeaving(QMainWindow* main, QDockWid
     if (staying.empty() || length <= 0 || tabStayingFor(own))
         return widths;
     const int room = right + 1 - left - separatorOf(main) * int(staying.size() - 1);
-    int given = 0;
-    for (std::size_t i = 0; i < staying.size(); ++i) {
-        const int width = i + 1 == staying.size() ? room - given : int((long long)staying[i]->width() * room / length);
-        widths[staying[i]] = width;
-        given += width;
+    std::sort(staying.begin(), staying.end(),
+              [](const QDockWidget* a, const QDockWidget* b) { return a->x() < b->x(); });
+    long long reached = 0; // in 1/256 pixels
+    for (QDockWidget* dock : staying) {
+        reached += (long long)room * 256 * dock->width() / length;
+        const int width = int(reached % 256 < 128 ? reached / 256 : reached / 256 + 1);
+        widths[dock] = width;
+        reached -= (long long)width * 256;
     }
     return widths;
 }
