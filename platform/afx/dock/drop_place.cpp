@@ -257,7 +257,9 @@ std::vector<std::pair<QDockWidget*, QRect>> lineAfter(QMainWindow* main, QDockWi
 
 // The widths the panes of own's line at the top or bottom take once own has
 // left it: the dock area widens them in proportion to their widths to fill
-// the line's length. A group own leaves a tab in keeps its place.
+// the line's length, from its left end, each part rounded as it runs (a
+// pixel off where a pane wraps by width would give it another floor). A
+// group own leaves a tab in keeps its place.
 std::map<const QDockWidget*, int> widthsAfterLeaving(QMainWindow* main, QDockWidget* own)
 {
     std::map<const QDockWidget*, int> widths;
@@ -274,13 +276,15 @@ std::map<const QDockWidget*, int> widthsAfterLeaving(QMainWindow* main, QDockWid
         }
     if (staying.empty() || length <= 0 || tabStayingFor(own))
         return widths;
+    std::sort(staying.begin(), staying.end(),
+              [](const QDockWidget* a, const QDockWidget* b) { return a->x() < b->x(); });
     const int room = right + 1 - left - separatorOf(main) * int(staying.size() - 1);
-    int given = 0;
-    for (std::size_t i = 0; i < staying.size(); ++i) {
-        const int width = i + 1 == staying.size() ? room - given : int((long long)staying[i]->width() * room / length);
-        widths[staying[i]] = width;
-        given += width;
-    }
+    std::vector<int> now;
+    for (const QDockWidget* dock : staying)
+        now.push_back(dock->width());
+    const std::vector<int> grown = ColumnLayout::Grow(now, room);
+    for (std::size_t i = 0; i < staying.size(); ++i)
+        widths[staying[i]] = grown[i];
     return widths;
 }
 
