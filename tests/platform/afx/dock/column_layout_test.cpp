@@ -956,7 +956,7 @@ TEST(ShrinkShares, TheSharesAreTheOnesABoxLayoutGivesUp)
 TEST(GrowShares, ThePanesLeftInALineWidenAsTheDockAreaWidensThem)
 {
     const struct {
-        std::vector<int> widths; // left to right, the last one leaves
+        std::vector<int> widths; // asked of the dock area, left to right; the last leaves
         int window;
     } cases[] = {
         {{548, 238, 238, 238}, 1280},      {{400, 400, 200}, 1280}, {{300, 301, 302, 100}, 960},
