@@ -956,11 +956,13 @@ TEST(ShrinkShares, TheSharesAreTheOnesABoxLayoutGivesUp)
 TEST(GrowShares, ThePanesLeftInALineWidenAsTheDockAreaWidensThem)
 {
     const struct {
-        std::vector<int> widths; // asked of the dock area, left to right; the last leaves
+        // Left to right, filling the window with the separators; the last
+        // leaves.
+        std::vector<int> widths;
         int window;
     } cases[] = {
-        {{548, 238, 238, 238}, 1280},      {{400, 400, 200}, 1280}, {{300, 301, 302, 100}, 960},
-        {{238, 238, 238, 238, 238}, 1440}, {{700, 238}, 960},
+        {{548, 238, 238, 238}, 1280},      {{401, 399, 468}, 1280}, {{300, 301, 223, 118}, 960},
+        {{283, 283, 284, 283, 283}, 1440}, {{700, 254}, 960},       {{300, 400, 248}, 960},
     };
     for (const auto& c : cases) {
         QMainWindow main;
@@ -986,6 +988,7 @@ TEST(GrowShares, ThePanesLeftInALineWidenAsTheDockAreaWidensThem)
         std::vector<int> before;
         for (QDockWidget* dock : docks)
             before.push_back(dock->width());
+        ASSERT_EQ(before, c.widths);
         const int length = docks.back()->geometry().right() + 1 - docks.front()->x();
         const int separator = docks[1]->x() - docks[0]->geometry().right() - 1;
         docks.back()->hide();
