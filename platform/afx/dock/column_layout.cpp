@@ -566,6 +566,27 @@ std::vector<int> ColumnLayout::Shrink(const std::vector<int>& asks, const std::v
     return heights;
 }
 
+std::vector<int> ColumnLayout::Grow(const std::vector<int>& lengths, int room)
+{
+    std::vector<int> grown(lengths.size(), 0);
+    if (lengths.empty())
+        return grown;
+    long long total = 0;
+    for (const int length : lengths)
+        total += std::max(0, length);
+    // Fixed point, 8 bits of fraction, as the box layouts count.
+    const auto rounded = [](long long fixed) { return fixed % 256 < 128 ? fixed / 256 : 1 + fixed / 256; };
+    const long long fixedRoom = (long long)room * 256;
+    long long given = 0;
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+        given += total <= 0 ? fixedRoom / (long long)lengths.size() : fixedRoom * std::max(0, lengths[i]) / total;
+        const long long part = rounded(given);
+        grown[i] = int(part);
+        given -= part * 256;
+    }
+    return grown;
+}
+
 std::vector<int> ColumnLayout::ShareLines(const std::vector<int>& asks, const std::vector<int>& floors,
                                           std::size_t split, bool firstIsTop, int room)
 {

@@ -132,6 +132,11 @@ public:
     // stands at it, and the others share the rest.
     static std::vector<int> Shrink(const std::vector<int>& asks, const std::vector<int>& floors,
                                    const std::vector<int>& weights, int room);
+    // The lengths items standing at lengths take as the dock area's box
+    // layouts widen them to fill room pixels (no less than their sum): in
+    // proportion to their lengths (in equal parts where all are 0), the
+    // parts rounded as they run so that they add up.
+    static std::vector<int> Grow(const std::vector<int>& lengths, int room);
     // The lines of the top and bottom asked for asks (each at least its
     // floor) in room pixels, the first side's lines before split: the two
     // sides give equal parts of what they lack (the first its rounded-up

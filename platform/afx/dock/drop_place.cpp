@@ -257,11 +257,9 @@ std::vector<std::pair<QDockWidget*, QRect>> lineAfter(QMainWindow* main, QDockWi
 
 // The widths the panes of own's line at the top or bottom take once own has
 // left it: the dock area widens them in proportion to their widths to fill
-// the line's length, from left to right: each takes its exact share (in
-// 1/256 pixels) and what the one before it rounded away, rounded to the
-// nearest pixel. Cut down instead, a width may cross a pane's wrap (the cut
-// list's tiles one fewer to a row, its floor a row higher). A group own
-// leaves a tab in keeps its place.
+// the line's length, from its left end, each part rounded as it runs (a
+// pixel off where a pane wraps by width would give it another floor). A
+// group own leaves a tab in keeps its place.
 std::map<const QDockWidget*, int> widthsAfterLeaving(QMainWindow* main, QDockWidget* own)
 {
     std::map<const QDockWidget*, int> widths;
@@ -278,16 +276,15 @@ std::map<const QDockWidget*, int> widthsAfterLeaving(QMainWindow* main, QDockWid
         }
     if (staying.empty() || length <= 0 || tabStayingFor(own))
         return widths;
-    const int room = right + 1 - left - separatorOf(main) * int(staying.size() - 1);
     std::sort(staying.begin(), staying.end(),
               [](const QDockWidget* a, const QDockWidget* b) { return a->x() < b->x(); });
-    long long reached = 0; // in 1/256 pixels
-    for (QDockWidget* dock : staying) {
-        reached += (long long)room * 256 * dock->width() / length;
-        const int width = int(reached % 256 < 128 ? reached / 256 : reached / 256 + 1);
-        widths[dock] = width;
-        reached -= (long long)width * 256;
-    }
+    const int room = right + 1 - left - separatorOf(main) * int(staying.size() - 1);
+    std::vector<int> now;
+    for (const QDockWidget* dock : staying)
+        now.push_back(dock->width());
+    const std::vector<int> grown = ColumnLayout::Grow(now, room);
+    for (std::size_t i = 0; i < staying.size(); ++i)
+        widths[staying[i]] = grown[i];
     return widths;
 }
 

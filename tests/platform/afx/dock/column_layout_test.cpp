@@ -6,7 +6,10 @@
 #include "afx/dock/column_layout.h"
 #include "afx/dock/docking.h"
 
+#include <QDockWidget>
 #include <QHBoxLayout>
+#include <QLayout>
+#include <QMainWindow>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -944,6 +947,65 @@ TEST(ShrinkShares, TheSharesAreTheOnesABoxLayoutGivesUp)
         EXPECT_EQ(ShrinkShares(c.overdraft, c.slack), gave)
             << c.overdraft << " from " << c.slack[0] << ", " << c.slack[1] << ", " << c.slack[2];
     }
+}
+
+// The widths a line's panes widen to once one of them leaves it are the
+// dock area's: in proportion to their widths, each part rounded as it runs
+// from the line's left end (a pane that wraps by width would state another
+// floor a pixel narrower).
+TEST(GrowShares, ThePanesLeftInALineWidenAsTheDockAreaWidensThem)
+{
+    const struct {
+        // Left to right, filling the window with the separators; the last
+        // leaves.
+        std::vector<int> widths;
+        int window;
+    } cases[] = {
+        {{548, 238, 238, 238}, 1280},      {{401, 399, 468}, 1280}, {{300, 301, 223, 118}, 960},
+        {{283, 283, 284, 283, 283}, 1440}, {{700, 254}, 960},       {{300, 400, 248}, 960},
+    };
+    for (const auto& c : cases) {
+        QMainWindow main;
+        main.setCentralWidget(new QWidget);
+        main.resize(c.window, 600);
+        std::vector<QDockWidget*> docks;
+        for (std::size_t i = 0; i < c.widths.size(); ++i) {
+            auto* dock = new QDockWidget(QString::number(i), &main);
+            dock->setObjectName(QString::number(i));
+            dock->setWidget(new QWidget);
+            dock->widget()->setMinimumSize(50, 50);
+            if (docks.empty())
+                main.addDockWidget(Qt::TopDockWidgetArea, dock);
+            else
+                main.splitDockWidget(docks.back(), dock, Qt::Horizontal);
+            docks.push_back(dock);
+        }
+        main.show();
+        main.layout()->activate();
+        main.resizeDocks(QList<QDockWidget*>(docks.begin(), docks.end()), QList<int>(c.widths.begin(), c.widths.end()),
+                         Qt::Horizontal);
+        main.layout()->activate();
+        std::vector<int> before;
+        for (QDockWidget* dock : docks)
+            before.push_back(dock->width());
+        ASSERT_EQ(before, c.widths);
+        const int length = docks.back()->geometry().right() + 1 - docks.front()->x();
+        const int separator = docks[1]->x() - docks[0]->geometry().right() - 1;
+        docks.back()->hide();
+        main.layout()->activate();
+        before.pop_back();
+        docks.pop_back();
+        std::vector<int> widened;
+        for (QDockWidget* dock : docks)
+            widened.push_back(dock->width());
+        EXPECT_EQ(ColumnLayout::Grow(before, length - separator * int(before.size() - 1)), widened)
+            << "from " << ::testing::PrintToString(before);
+    }
+    // Figures by hand: the parts carried on, equal parts where no width is
+    // given.
+    EXPECT_EQ(ColumnLayout::Grow({548, 238, 238}, 1268), (std::vector<int>{679, 294, 295}));
+    EXPECT_EQ(ColumnLayout::Grow({0, 0, 0}, 10), (std::vector<int>{3, 4, 3}));
+    EXPECT_EQ(ColumnLayout::Grow({}, 10), std::vector<int>{});
 }
 
 } // namespace
