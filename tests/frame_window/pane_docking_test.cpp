@@ -2224,6 +2224,45 @@ TEST_P(DockedSizes, ANewColumnInAClientRowLowerThanACaptionTakesThePlaceShown)
     }
 }
 
+// The palette and the checker as a group beside the build pane in a bottom
+// line, under a top line a lower window holds below its choice, the window
+// then so low that the client row is lower than the group's caption and tab
+// strip: the group moved whole by its caption to a new left column grows
+// the row to them, the lines giving what it lacks, and lands where its place
+// showed.
+TEST_P(DockedSizes, AGroupLeavingALineForANewColumnInALowClientRowTakesThePlaceShown)
+{
+    int held = 0;
+    buildLineBelowAHeldCutLine(held);
+    if (HasFatalFailure())
+        return;
+    QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
+    const QRect aimed = palette()->geometry();
+    drag(checker, QPoint(aimed.center().x(), aimed.top() + captionHeight(palette()) / 2));
+    ASSERT_TRUE(main()->tabifiedDockWidgets(palette()).contains(checker)) << "no group of the palette";
+    ASSERT_EQ(main()->dockWidgetArea(checker), Qt::BottomDockWidgetArea);
+    QDockWidget* front = main()->rect().intersects(checker->geometry()) ? checker : palette();
+    const QTabBar* strip = DockPrivate::tabBarOf(main(), front);
+    ASSERT_TRUE(strip);
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    for (int height = frame->widget()->height();
+         client().height() >= captionHeight(front) + strip->height() && height >= frame->widget()->minimumHeight();
+         height -= 20) {
+        frame->widget()->resize(frame->widget()->width(), height);
+        Kestrova::Test::settleEvents(30);
+    }
+    ASSERT_LT(client().height(), captionHeight(front) + strip->height()) << "the client row stays higher";
+    QRect shown;
+    dragCaption(front, QPoint(client().left() + 4, client().center().y()), [&] { shown = dropPlace(); });
+    ASSERT_FALSE(shown.isEmpty()) << "no drop place";
+    ASSERT_EQ(main()->dockWidgetArea(front), Qt::LeftDockWidgetArea);
+    ASSERT_EQ(main()->tabifiedDockWidgets(front).size(), 1) << "the group came apart";
+    const QTabBar* bar = DockPrivate::tabBarOf(main(), front);
+    tookPlace(bar && bar->isVisible() ? front->geometry().united(bar->geometry()) : front->geometry(), shown,
+              "the group in a new column");
+    captionsAndPlaces("the group in a new column");
+}
+
 // A top line of the build pane, pulled 700 px wide, the picker and the
 // navigator, a paint image open (more height serves the navigator's
 // picture); at the right the checker, the palette and the cut pane, in a

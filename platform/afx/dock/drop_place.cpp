@@ -2065,20 +2065,33 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
             place.indicator.setBottom(place.indicator.bottom() + gone);
         // The lines held below their choices take back what the client row
         // no longer needs, the room the line gone gives it too.
-        const int caption =
+        const int newColumn =
             std::min(QWidgetItem(dockWidget()).minimumSize().height(), GetCaptionHeight()) + movedStripOf(main, *this);
-        const auto [top, bottom] = heldLinesTakeBack(main, dockWidget(), caption, gone);
+        const auto [top, bottom] = heldLinesTakeBack(main, dockWidget(), newColumn, gone);
         place.indicator.setTop(place.indicator.top() + top);
         place.indicator.setBottom(place.indicator.bottom() - bottom);
         // Left by the pane, a line that stays no longer holds its floor:
         // where the client row has nothing to give, the lines held below
         // their choices are asked for them again and share what they lack
         // with that line (releaseHeldLines), which the column moves with.
+        // A client row lower than the new column's least (a group's caption
+        // and tab strip) grows to it: the lines give what it lacks too.
         const Qt::DockWidgetArea leaves = areaLeftBy(main, dockWidget());
         if (top == 0 && bottom == 0 && !alone &&
             (leaves == Qt::TopDockWidgetArea || leaves == Qt::BottomDockWidgetArea)) {
+            const bool left = place.align & CBRS_ALIGN_LEFT;
+            const bool rowSpans =
+                main->corner(left ? Qt::TopLeftCorner : Qt::TopRightCorner) == Qt::TopDockWidgetArea &&
+                main->corner(left ? Qt::BottomLeftCorner : Qt::BottomRightCorner) == Qt::BottomDockWidgetArea;
+            const int lack = rowSpans ? std::max(0, newColumn - place.indicator.height()) : 0;
             int taken = 0;
-            const int topTakes = -topLinesGiveToColumn(main, dockWidget(), areaOf(place.align), 0, 0, &taken);
+            int topTakes = -topLinesGiveToColumn(main, dockWidget(), areaOf(place.align), lack, 0, &taken);
+            if (lack > 0 && taken == 0) {
+                // No line held below its choice: the lines give the lack
+                // above their floors, the top its part.
+                topTakes = -topLinesGiveToColumn(main, dockWidget(), areaOf(place.align), lack, 0, nullptr);
+                taken = -lack;
+            }
             place.indicator.setTop(place.indicator.top() + topTakes);
             place.indicator.setBottom(place.indicator.bottom() - (taken - topTakes));
         }
@@ -2086,7 +2099,7 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
         // takes what the caption lacks from the lines at the top and bottom
         // (the line the pane leaves at its panes' new widths), and the column
         // moves up by the top's part.
-        if (const int lack = caption - place.indicator.height(); lack > 0) {
+        if (const int lack = newColumn - place.indicator.height(); lack > 0) {
             const int topGives = topLinesGiveToColumn(main, dockWidget(), areaOf(place.align), lack, 0);
             place.indicator.setTop(place.indicator.top() - topGives);
             place.indicator.setBottom(place.indicator.bottom() + (lack - topGives));
