@@ -2192,10 +2192,10 @@ TEST_P(DockedSizes, ANewColumnInAClientRowLowerThanACaptionTakesThePlaceShown)
         std::function<QDockWidget*()> dragged;
         bool right;
     } cases[] = {
-        {"the navigator out of the top line, at the right", "sizes-low-row-new-column-top",
-         [&] { return navigator(); }, true},
-        {"the picker out of the bottom line, at the left", "sizes-low-row-new-column-bottom",
-         [&] { return picker(); }, false},
+        {"the navigator out of the top line, at the right", "sizes-low-row-new-column-top", [&] { return navigator(); },
+         true},
+        {"the picker out of the bottom line, at the left", "sizes-low-row-new-column-bottom", [&] { return picker(); },
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
