@@ -250,6 +250,7 @@ TEST(D2DBmpWnd, NavigatorBarAndSliderFollowTheView)
     host.widget()->show();
     QCoreApplication::processEvents();
     const QString dir = QDir::tempPath() + QStringLiteral("/celvane-view-grabs");
+    QDir().mkpath(dir);
     EXPECT_TRUE(f.parent.grab().toImage().save(dir + QStringLiteral("/preview_navigator.png")));
 
     f.wnd.DestroyNavigatorBar();

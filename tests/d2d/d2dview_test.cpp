@@ -182,7 +182,9 @@ TEST(ViewDeviceContext, TheWholeImageFittedAndCentredInTheRectangle)
         // 100 x 50 into 100 x 80: the full width, 50 high, 15 above and below.
         EXPECT_TRUE(f.view->DrawToDC(&dc, CRect(150, 0, 250, 80)));
     }
-    page.save(QDir::tempPath() + QStringLiteral("/celvane-view-grabs/device_context.png"));
+    const QString dir = QDir::tempPath() + QStringLiteral("/celvane-view-grabs");
+    QDir().mkpath(dir);
+    page.save(dir + QStringLiteral("/device_context.png"));
     for (const auto& [x, y] : {std::pair{0, 0}, {99, 49}, {37, 11}, {50, 25}})
         EXPECT_EQ(page.pixel(30 + x, 20 + y), pattern(x, y)) << x << "," << y;
     for (const auto& [x, y] : {std::pair{29, 20}, {130, 20}, {30, 19}, {30, 70}, {140, 100}, {259, 159}})
