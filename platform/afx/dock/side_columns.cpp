@@ -975,15 +975,15 @@ void fitLinesToWindow(QMainWindow* main)
             // The line the strip's foot stands in: the nearest one above it
             // with no place across the strip's width (a line's places stand
             // side by side), else a line of the group's own.
-            std::pair<int, int> key{area, strip->y()};
+            const QRect span = strip->geometry();
+            std::pair<int, int> key{area, span.y()};
             for (const auto& [line, inLine] : lines) {
-                if (line.first != area || line.second > strip->geometry().bottom())
+                if (line.first != area || line.second > span.bottom())
                     continue;
-                const bool across = std::any_of(inLine.begin(), inLine.end(), [strip](const LinePlace* other) {
-                    return other->standing->x() <= strip->geometry().right() &&
-                           other->standing->geometry().right() >= strip->x();
+                const bool across = std::any_of(inLine.begin(), inLine.end(), [&span](const LinePlace* other) {
+                    return other->standing->x() <= span.right() && other->standing->geometry().right() >= span.x();
                 });
-                key = across ? std::pair<int, int>{area, strip->y()} : line;
+                key = across ? std::pair<int, int>{area, span.y()} : line;
             }
             lines[key].push_back(&place);
         }
