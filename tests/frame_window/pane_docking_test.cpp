@@ -3790,6 +3790,61 @@ TEST_P(DockedSizes, APaneLeavingTheFirstOfThreeTopLinesInALowWindowForTheThirdTa
     captionsAndPlaces("after the drop in a low window");
 }
 
+// The checker in a line of its own pulled across the client area, the
+// build pane and the palette in lines of their own across from it, the
+// window then made lower until it levels the build pane's line some 30 px
+// below its floor: the palette leaving its line for a place beside the
+// checker frees the room in which the build pane's line takes its floor
+// back, before any choice is served, and the checker's line grows only by
+// what the floors leave. Counted at the height the window levelled it to,
+// the build pane's line seemed to give its part of what the choices lack,
+// and the place showed the checker's line 33 px higher than the drop left
+// it, at the top and at the bottom alike.
+TEST_P(DockedSizes, ADropBesideAHeldLineShowsALevelledLineAcrossTakingItsFloorBack)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    const auto band = [&](bool top) {
+        return QPoint(client().center().x(), top ? client().top() + 4 : client().bottom() - 4);
+    };
+    for (const bool top : {true, false}) {
+        SCOPED_TRACE(top ? "the checker's line at the top" : "the checker's line at the bottom");
+        firstStart();
+        if (HasFatalFailure())
+            return;
+        QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
+        const std::set<QDockWidget*> wanted{checker, build(), palette()};
+        for (CDockablePane* pane : frame->GetDockingManager().panes())
+            if (pane->IsVisible() != (wanted.count(pane->dockWidget()) > 0)) {
+                frame->OnCmdMsg(UINT(pane->GetDlgCtrlID()), CN_COMMAND, nullptr, nullptr);
+                Kestrova::Test::settleEvents(30);
+            }
+        drag(checker, band(top));
+        drag(build(), band(!top));
+        drag(palette(), band(!top));
+        const Qt::DockWidgetArea across = top ? Qt::BottomDockWidgetArea : Qt::TopDockWidgetArea;
+        ASSERT_EQ(main()->dockWidgetArea(checker), top ? Qt::TopDockWidgetArea : Qt::BottomDockWidgetArea);
+        ASSERT_EQ(main()->dockWidgetArea(build()), across);
+        ASSERT_EQ(main()->dockWidgetArea(palette()), across);
+        ASSERT_NE(palette()->y(), build()->y()) << "the palette in a line of its own";
+        const QPoint over(client().center().x(), top ? client().top() - 3 : client().bottom() + 3);
+        pull(over, QPoint(over.x(), top ? client().bottom() : client().top()));
+        Kestrova::Test::settleEvents(30);
+        const int chosen = checker->height();
+        const int floor = captionHeight(build()) + frame->d().buildPanel->GetLeastHeight();
+        for (int height = frame->widget()->height() - 10;
+             height >= frame->widget()->minimumHeight() && build()->height() > floor - 30; height -= 10) {
+            frame->widget()->resize(frame->widget()->width(), height);
+            Kestrova::Test::settleEvents(30);
+        }
+        ASSERT_LE(build()->height(), floor - 30) << "the window levels the build pane's line below its floor";
+        ASSERT_LT(checker->height(), chosen) << "the window holds the checker's line below its choice";
+        dropsBeside(palette(), checker, rightHalf(checker), top ? "levelled-across-top" : "levelled-across-bottom",
+                    "beside the checker");
+        EXPECT_GE(build()->height(), floor) << "the build pane's line takes its floor back";
+        captionsAndPlaces("beside the checker");
+    }
+}
+
 // A pane dropped as a tab on the caption of a bottom line's pane: the
 // group stands in the line at one height (its tab strip under its panes,
 // a pane whose floor is higher than the line raising it), and a restart

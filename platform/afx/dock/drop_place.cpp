@@ -597,7 +597,8 @@ int lackBesideClient(QMainWindow* main, QDockWidget* own, unsigned align, int gr
 // box counts it at its minimum, as it stretches), then from the line and
 // the lines across in equal shares, each down to its minimum
 // (ShrinkShares): the line down to its floor, the lines across down to
-// theirs.
+// theirs (whole where the room holds every line's floor so, a line the
+// window levelled below its own taking it back first, askLines).
 int heightBesideHeldLinesAcross(QMainWindow* main, QDockWidget* own, unsigned align, int lineTop, int ask, int now,
                                 int floor, int chosen)
 {
@@ -627,24 +628,34 @@ int heightBesideHeldLinesAcross(QMainWindow* main, QDockWidget* own, unsigned al
         }
         lines[place.standing->y()].add(place);
     }
-    int lack = 0, slackAcross = 0;
-    for (const auto& [top, line] : lines) {
-        const int asked = line.chosen > 0 ? std::max(line.chosen, line.floor) : line.now;
-        lack += std::max(0, asked - line.now);
-        slackAcross += std::max(0, asked - line.floor);
-    }
     // Held below its own choice, the line asks for that choice too, and
     // gives its share from there: counted from the place's height alone,
     // the lines across would seem to take what the line keeps.
     const int asked = std::max(ask, chosen);
-    const int overdraft = asked - now + lack - freed;
-    if (lack <= 0 || overdraft <= 0)
-        return ask;
     int least = QWidgetItem(const_cast<QWidget*>(central)).minimumSize().height();
     for (const unsigned side : {unsigned(CBRS_ALIGN_TOP), unsigned(CBRS_ALIGN_BOTTOM)})
         for (const SideColumn& column : cornerColumns(main, side, own))
             least = std::max(least, captionsHeight(column, separator));
-    const int fromClient = std::min(overdraft, std::max(0, central->height() - least));
+    const int spare = std::max(0, central->height() - least);
+    // The floors the lines across give down to: a line the window levelled
+    // below its floor takes it back whole where the room holds every line's
+    // so, before any choice is served (askLines), and has nothing above it
+    // to give.
+    std::vector<int> asks{asked}, floors{floor};
+    int room = now + freed + spare;
+    askLines({}, lines, asks, floors, room);
+    int lack = 0, slackAcross = 0;
+    std::size_t i = 1;
+    for (const auto& [top, line] : lines) {
+        const int lineFloor = floors[i++];
+        const int lineAsks = line.chosen > 0 ? std::max(line.chosen, lineFloor) : line.now;
+        lack += std::max(0, lineAsks - line.now);
+        slackAcross += std::max(0, lineAsks - lineFloor);
+    }
+    const int overdraft = asked - now + lack - freed;
+    if (lack <= 0 || overdraft <= 0)
+        return ask;
+    const int fromClient = std::min(overdraft, spare);
     const std::array<int, 2> taken = ShrinkShares<2>(overdraft - fromClient, {std::max(0, asked - floor), slackAcross});
     return std::min(ask, asked - taken[0]);
 }
