@@ -2948,6 +2948,61 @@ TEST_P(DockedSizes, APaneLeavingALevelledTopLineForANewColumnTakesThePlaceShown)
     captionsAndPlaces("a new column from a levelled top line");
 }
 
+// A top line of the palette and the cut pane, whose floor holds it, and a
+// bottom line of the build pane alone, dropped on the checker's caption and
+// the checker hidden, so that no height is chosen for it; the colour picker
+// below the navigator in the right column. The window made lower than the
+// lines' floors and the column's captions need levels the lines, the build
+// pane's below its floor. The cut pane dropped on the navigator's caption
+// leaves the top line to the palette's floor: the lines' layout gives the
+// build pane its whole floor back out of that room, and the column, which
+// needs the group's tab strip too, moves up by what the top line gives
+// beyond it. Reckoned as the levelled line stands, the place showed the
+// group and the picker's band lower by what that line takes back.
+TEST_P(DockedSizes, APaneLeavingALineForAGroupBesideALevelledLineOfNoChoiceTakesThePlaceShown)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    const auto onCaption = [&](QDockWidget* dock) {
+        return QPoint(dock->geometry().center().x(), dock->y() + captionHeight(dock) / 2);
+    };
+    QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
+    drag(palette(), QPoint(client().center().x(), client().top() + 4));
+    drag(cutDock(), rightHalf(palette()));
+    drag(checker, QPoint(client().center().x(), client().bottom() - 4));
+    drag(build(), onCaption(checker));
+    ASSERT_TRUE(main()->tabifiedDockWidgets(build()).contains(checker)) << "no group of the checker";
+    frame->OnCmdMsg(UINT(frame->GetCheckerPanel()->GetDlgCtrlID()), CN_COMMAND, nullptr, nullptr);
+    Kestrova::Test::settleEvents(30);
+    const QRect below = navigator()->geometry();
+    drag(picker(), QPoint(below.center().x(), below.bottom() - below.height() / 4));
+    ASSERT_EQ(cutDock()->y(), palette()->y()) << "the cut pane beside the palette";
+    ASSERT_EQ(main()->dockWidgetArea(build()), Qt::BottomDockWidgetArea);
+    ASSERT_EQ(DockPrivate::chosenOf(build()), 0) << "a height chosen for the bottom line";
+    ASSERT_EQ(columnOf(navigator()), (std::vector<QDockWidget*>{navigator(), picker()}));
+    const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
+    const int captions = rightColumnCaptions() - separator;
+    const int aboveFloors = cutDock()->height() - floorOf(cutDock()) + build()->height() - floorOf(build());
+    frame->widget()->resize(GetParam().width(),
+                            frame->widget()->height() - (client().height() - captions) - aboveFloors - 10);
+    Kestrova::Test::settleEvents(50);
+    ASSERT_LT(build()->height(), floorOf(build())) << "the bottom line levelled below its floor";
+    QRect shown;
+    std::vector<QRect> marks;
+    drag(cutDock(), onCaption(navigator()), [&] {
+        shown = dropPlace();
+        marks = collapsedMarks();
+    });
+    grabDropPlace(name("sizes-levelled-line-group-drop"));
+    ASSERT_FALSE(shown.isEmpty()) << "no drop place";
+    ASSERT_TRUE(main()->tabifiedDockWidgets(navigator()).contains(cutDock())) << "no tab of the navigator's group";
+    EXPECT_EQ(build()->height(), floorOf(build())) << "the bottom line takes its floor back";
+    tookPlace(withStripOf(cutDock()->geometry(), cutDock()), shown, "the group with the cut pane");
+    ASSERT_LT(picker()->height(), floorOf(picker())) << "the picker open below the group";
+    ASSERT_EQ(marks.size(), 1u) << "one pane marked collapsed";
+    tookPlace(picker(), marks.front(), "the picker's mark");
+    captionsAndPlaces("the cut pane in the navigator's group");
+}
+
 // Two lines at the top, the picker's pulled high at the window's edge and
 // the cut pane's under it, then the window made a little lower than their
 // floors and the right column's captions need: the lines stand levelled

@@ -2315,8 +2315,11 @@ int lineGivesOnLeaving(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea c
 // top and bottom over the corners of that side in equal parts, each down to
 // its minimum (ShrinkShares), the line own leaves at the floors its panes
 // have at the widths they widen to; where a line stands below its choice,
-// the lines are asked for their choices again and share all they lack
-// (ColumnLayout::ShareLines); what they cannot give above their
+// or below its whole floor (a window too low for the floors levelled it,
+// a height chosen for it or not), the lines are asked for their choices
+// again, each for no less than its whole floor where the floors then fit
+// (askLines: the lines' layout gives them back whole), and share all they
+// lack (ColumnLayout::ShareLines); what they cannot give above their
 // floors the window takes from those, the highest line first
 // (ColumnLayout::LevelLines). The column moves up by what the top gives.
 // The line own leaves stands lower by comesDown, what it already gave the
@@ -2329,11 +2332,12 @@ int lineGivesOnLeaving(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea c
 //
 // With taken, lack may be the negated room the client row has beyond its
 // least once the drop is made (0: none, the lines trade only among
-// themselves): only lines held below their choices take of it, as the
-// drop's layout asks them again (releaseHeldLines), and taken is what they
-// take in all (the top's part is the negated answer). With no lack they
-// share anew only the room they stand at, at the floors the drop leaves
-// them: the line own leaves may hold the others no longer.
+// themselves): only lines held below their choices or their whole floors
+// take of it, as the drop's layout asks them again (releaseHeldLines,
+// applyLines), and taken is what they take in all (the top's part is the
+// negated answer). With no lack they share anew only the room they stand
+// at, at the floors the drop leaves them: the line own leaves may hold the
+// others no longer.
 //
 // With floorsLack (what the columns beside the client area lack of their
 // floors, beyond lack) and gives, where no line is held and the lines' floors
@@ -2390,17 +2394,19 @@ int topLinesGiveToColumn(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea
         slack[key.first == int(Qt::TopDockWidgetArea) ? 0 : 1] += std::max(0, line.now - line.floor);
         floors += line.floor;
         kept += line.now;
-        held = held || line.chosen > line.now;
+        // A line the window levelled below its floor is asked for it whole
+        // again (applyLines), as one held below its choice is for that.
+        held = held || line.chosen > line.now || line.whole > line.now;
     }
     if (lack == 0 && kept >= floors && !taken)
         return 0;
     if (kept >= floors && held) {
-        // A line held below its choice is asked for it again as the drop
-        // lays the lines out (applyLines), and the dock area shares what
-        // the lines then lack in their room between the two sides
-        // (ColumnLayout::ShareLines): the top gives its half of all they
-        // lack, not of what the column lacks alone, where a line that held
-        // the others below their choices can give once its panes widen.
+        // A line held below its choice or its whole floor is asked for it
+        // again as the drop lays the lines out (applyLines), and the dock
+        // area shares what the lines then lack in their room between the
+        // two sides (ColumnLayout::ShareLines): the top gives its half of
+        // all they lack, not of what the column lacks alone, where a line
+        // that held the others below them can give once its panes widen.
         std::map<int, LineModel> tops, bottoms; // by top
         for (const auto& [key, line] : lines)
             (key.first == int(Qt::TopDockWidgetArea) ? tops : bottoms)[key.second] = line;
