@@ -6635,6 +6635,57 @@ TEST_P(DockedSizes, ANewTopLineBelowALineOfNoChosenHeightAloneTakesThePlaceShown
     newTopLineBelowALineOfNoChosenHeight(false);
 }
 
+// The build pane floated, the palette alone in a line at the bottom (or at
+// the top, above the cut pane's), the cut pane in a top line; the cut
+// pane's line pulled down, the palette's pulled higher, and the window then
+// made lower, which holds the cut pane's line below the height chosen for
+// it. The palette dragged to the client area's top edge as a new top line
+// next to the client area: its old line goes, its room leaves the client
+// row more than the palette's new line takes, and the cut pane's line takes
+// its height back out of that. The palette lands where its place showed,
+// under the cut pane's line as it then stands.
+TEST_P(DockedSizes, ANewTopLineFromALineItHeldAloneTakesThePlaceShownUnderALineTakingItsHeightBack)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    for (const bool fromTop : {false, true}) {
+        SCOPED_TRACE(fromTop ? "from a top line" : "from a bottom line");
+        firstStart();
+        if (HasFatalFailure())
+            return;
+        drag(build(), client().center());
+        ASSERT_TRUE(frame->d().buildPanel->IsFloating());
+        drag(palette(), QPoint(client().center().x(), fromTop ? client().top() + 4 : client().bottom() - 4));
+        drag(cutDock(), QPoint(client().center().x(), client().top() + 4));
+        ASSERT_EQ(main()->dockWidgetArea(palette()), fromTop ? Qt::TopDockWidgetArea : Qt::BottomDockWidgetArea);
+        ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::TopDockWidgetArea);
+        ASSERT_NE(palette()->y(), cutDock()->y()) << "the palette in a line of its own";
+        // The cut pane's line pulled down, then the palette's higher; above
+        // the cut pane's line, the palette's takes that from it, and the cut
+        // pane's is pulled down again.
+        const auto underCut = [&] { return QPoint(client().center().x(), client().top() - 3); };
+        pull(underCut(), underCut() + QPoint(0, 150));
+        const QPoint paletteEdge(client().center().x(),
+                                 fromTop ? palette()->geometry().bottom() + 3 : palette()->y() - 3);
+        pull(paletteEdge, paletteEdge + QPoint(0, fromTop ? 150 : -150));
+        if (fromTop)
+            pull(underCut(), underCut() + QPoint(0, 150));
+        const int chosen = cutDock()->height();
+        frame->widget()->resize(GetParam().width(), GetParam().height() * 3 / 5);
+        Kestrova::Test::settleEvents(50);
+        ASSERT_LT(cutDock()->height(), chosen) << "the lower window holds the cut pane's line below its height";
+        const int held = cutDock()->height();
+        QRect shown;
+        dragCaption(palette(), QPoint(client().center().x(), client().top() + 4), [&] { shown = dropPlace(); });
+        grab(name(fromTop ? "sizes-new-top-line-from-a-top-line" : "sizes-new-top-line-from-a-bottom-line"));
+        ASSERT_FALSE(shown.isEmpty()) << "no drop place";
+        ASSERT_EQ(main()->dockWidgetArea(palette()), Qt::TopDockWidgetArea);
+        ASSERT_GT(palette()->y(), cutDock()->y()) << "next to the client area";
+        EXPECT_GT(cutDock()->height(), held) << "the cut pane's line takes its height back";
+        tookPlace(palette(), shown, "the palette as a new top line");
+        captionsAndPlaces("the palette as a new top line");
+    }
+}
+
 // The build pane, whose bar wraps, floated at a side column's width and
 // dropped as a new line at the top, and a restart: the line takes the
 // place shown, not the taller floor the bar had at its floating width, and

@@ -815,9 +815,20 @@ DropPlace sharedWithLines(QMainWindow* main, const CDockablePane& dragged, int f
     const bool top = place.align & CBRS_ALIGN_TOP;
     const Qt::DockWidgetArea leaves = areaLeftBy(main, own);
     const bool toFloors = lack <= 0 && top && floorsLack > 0;
+    // A line the dragged pane held alone goes, at either side: where its
+    // room leaves the client row more than its least once the new line
+    // stands, the lines held below their choices take that back as the
+    // lines' release lays them out (heldLinesTakeBack), and a new top line,
+    // next to the client area, moves down by the top's part.
+    const int gone =
+        (leaves == Qt::TopDockWidgetArea || leaves == Qt::BottomDockWidgetArea) && holdsLineAlone(main, own)
+            ? heldLineFrees(main, own)
+            : 0;
+    const int takenAbove = lack <= 0 && top && gone > 0 ? heldLinesTakeBack(main, own, 0, gone - need).first : 0;
     if (lack <= 0 && !toFloors) {
         if (top && leaves == Qt::TopDockWidgetArea)
             place.indicator.translate(0, grows);
+        place.indicator.translate(0, takenAbove);
         return place;
     }
     const Qt::DockWidgetArea area = areaOf(place.align);
@@ -864,7 +875,7 @@ DropPlace sharedWithLines(QMainWindow* main, const CDockablePane& dragged, int f
     if (toFloors) {
         // The new line keeps the height shown as its choice, and the line
         // the pane leaves grows to its floor out of the row.
-        place.indicator.translate(0, (leaves == Qt::TopDockWidgetArea ? grows : 0) - std::max(0, nearer));
+        place.indicator.translate(0, (leaves == Qt::TopDockWidgetArea ? grows : 0) - std::max(0, nearer) + takenAbove);
         return place;
     }
     const int height = std::max(1, heights[0] - separator);
