@@ -2668,6 +2668,57 @@ TEST_P(DockedSizes, APaneLeavingAColumnForATopLineShowsWhatTheClientGivesTheHeld
     captionsAndPlaces("beside the cut pane");
 }
 
+// The cut pane in a top line pulled to its floor and the room a caption of
+// the right column frees, the build pane as a tab in front of the palette
+// in a bottom line (whose choice, the palette's, is below the build pane's
+// floor), then the window lowered until the client row is at the side
+// columns' captions, the top line at its floor below its choice and the
+// bottom line levelled 12 px below its floor. The checker, dropped from the
+// right column beside the cut pane, frees its caption's room in that row,
+// all the top line lacks: the bottom line takes its floor back first, as
+// the lines' layout gives every pane its floor whole before a choice is
+// served, and the top line grows by what is left, as its place shows.
+TEST_P(DockedSizes, ADropBesideAHeldTopLineShowsTheLevelledLineAcrossTakeItsFloorBackFirst)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
+    QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
+    drag(cutDock(), QPoint(client().center().x(), client().top() + 4));
+    drag(palette(), QPoint(client().center().x(), client().bottom() - 4));
+    const QRect aimed = palette()->geometry();
+    drag(build(), QPoint(aimed.center().x(), aimed.top() + captionHeight(palette()) / 2));
+    ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::TopDockWidgetArea);
+    ASSERT_EQ(main()->dockWidgetArea(build()), Qt::BottomDockWidgetArea);
+    ASSERT_TRUE(main()->tabifiedDockWidgets(palette()).contains(build())) << "no group of the palette";
+    ASSERT_EQ(main()->dockWidgetArea(checker), Qt::RightDockWidgetArea);
+    QDockWidget* front = main()->rect().intersects(build()->geometry()) ? build() : palette();
+    ASSERT_TRUE(DockPrivate::tabBarOf(main(), front));
+    // The dock area may hand the group another bar as it lays out.
+    const auto strip = [&] {
+        const QTabBar* bar = DockPrivate::tabBarOf(main(), front);
+        return bar ? bar->height() : 0;
+    };
+    const auto bottomLine = [&] { return front->height() + strip(); };
+    const int bottomFloor = std::max(floorOf(build()), floorOf(palette())) + strip();
+    const int freed = captionHeight(checker) + separator;
+    const QPoint under(client().center().x(), client().top() - 3);
+    pull(under, under + QPoint(0, floorOf(cutDock()) + freed - cutDock()->height()));
+    Kestrova::Test::settleEvents(20);
+    ASSERT_EQ(cutDock()->height(), floorOf(cutDock()) + freed) << "the top line pulled";
+    constexpr int levelled = 12;
+    ASSERT_GT(bottomFloor - levelled, floorOf(cutDock())) << "the bottom line's floor no higher than the top line's";
+    const int captions = rightColumnCaptions() - separator;
+    frame->widget()->resize(GetParam().width(), frame->widget()->height() - (client().height() - captions) - freed -
+                                                    (bottomLine() - bottomFloor) - levelled);
+    Kestrova::Test::settleEvents(50);
+    ASSERT_EQ(cutDock()->height(), floorOf(cutDock())) << "the top line at its floor";
+    ASSERT_EQ(bottomLine(), bottomFloor - levelled) << "the bottom line levelled below its floor";
+    dropsBeside(checker, cutDock(), rightHalf(cutDock()), "sizes-levelled-line-across", "beside the cut pane");
+    EXPECT_EQ(bottomLine(), bottomFloor) << "the bottom line's floor taken back";
+    EXPECT_EQ(cutDock()->height(), floorOf(cutDock()) + freed - levelled) << "the top line's part of the room";
+    captionsAndPlaces("beside the cut pane");
+}
+
 // A line at the top of two panes pulled high, so that each keeps the
 // line's height as chosen, then the picker dropped on the navigator's
 // caption: the group the two form asks for that height and its tab strip,

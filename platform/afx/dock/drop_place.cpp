@@ -588,17 +588,16 @@ int lackBesideClient(QMainWindow* main, QDockWidget* own, unsigned align, int gr
 // line there, gets of the height ask a drop asks for it (now: its height
 // before the drop; floor: its floor after it; chosen: the height chosen for
 // it, 0 for none), where the lines at the other side stand below the
-// heights chosen for them: they are asked for those heights again
-// (applyLines), as is the line itself where it too stands below its
-// choice, a line the dragged pane held alone there leaving its room, and
-// where the window cannot hold what its top area, client area and bottom
-// area are asked for, the dock area takes what they lack from the client
-// area first, down to its least height or the side columns' captions (its
-// box counts it at its minimum, as it stretches), then from the line and
-// the lines across in equal shares, each down to its minimum
-// (ShrinkShares): the line down to its floor, the lines across down to
-// theirs (whole where the room holds every line's floor so, a line the
-// window levelled below its own taking it back first, askLines).
+// heights chosen for them or below their floors whole: they are asked for
+// those heights again at those floors (applyLines), as is the line itself
+// where it too stands below its choice, a line the dragged pane held alone
+// there leaving its room, and where the window cannot hold what its top
+// area, client area and bottom area are asked for, the dock area takes
+// what they lack from the client area first, down to its least height or
+// the side columns' captions (its box counts it at its minimum, as it
+// stretches), then from the line and the lines across in equal shares,
+// each down to its minimum (ShrinkShares): the line down to its floor, the
+// lines across down to theirs.
 int heightBesideHeldLinesAcross(QMainWindow* main, QDockWidget* own, unsigned align, int lineTop, int ask, int now,
                                 int floor, int chosen)
 {
@@ -628,29 +627,26 @@ int heightBesideHeldLinesAcross(QMainWindow* main, QDockWidget* own, unsigned al
         }
         lines[place.standing->y()].add(place);
     }
-    // Held below its own choice, the line asks for that choice too, and
-    // gives its share from there: counted from the place's height alone,
-    // the lines across would seem to take what the line keeps.
-    const int asked = std::max(ask, chosen);
     int least = QWidgetItem(const_cast<QWidget*>(central)).minimumSize().height();
     for (const unsigned side : {unsigned(CBRS_ALIGN_TOP), unsigned(CBRS_ALIGN_BOTTOM)})
         for (const SideColumn& column : cornerColumns(main, side, own))
             least = std::max(least, captionsHeight(column, separator));
     const int spare = std::max(0, central->height() - least);
-    // The floors the lines across give down to: a line the window levelled
-    // below its floor takes it back whole where the room holds every line's
-    // so, before any choice is served (askLines), and has nothing above it
-    // to give.
+    // Held below its own choice, the line asks for that choice too, and
+    // gives its share from there: counted from the place's height alone,
+    // the lines across would seem to take what the line keeps. A line
+    // across that a window too low levelled below its floor takes that
+    // floor back first, whatever it chose (askLines).
+    const int asked = std::max(ask, chosen);
     std::vector<int> asks{asked}, floors{floor};
     int room = now + freed + spare;
     askLines({}, lines, asks, floors, room);
     int lack = 0, slackAcross = 0;
     std::size_t i = 1;
     for (const auto& [top, line] : lines) {
-        const int lineFloor = floors[i++];
-        const int lineAsks = line.chosen > 0 ? std::max(line.chosen, lineFloor) : line.now;
-        lack += std::max(0, lineAsks - line.now);
-        slackAcross += std::max(0, lineAsks - lineFloor);
+        lack += std::max(0, asks[i] - line.now);
+        slackAcross += std::max(0, asks[i] - floors[i]);
+        ++i;
     }
     const int overdraft = asked - now + lack - freed;
     if (lack <= 0 || overdraft <= 0)
