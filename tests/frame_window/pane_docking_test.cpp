@@ -1803,6 +1803,56 @@ TEST_P(DockedSizes, APaneMovedAlongALineHeldWithTheLineAcrossTakesThePlaceShown)
     dropsBeside(navigator(), cutDock(), leftHalf(cutDock()), "sizes-held-across-along", "moved left of the cut pane");
 }
 
+// The build pane in a line at the top with an eyedropper pane's line below
+// it, the navigator in a line at the bottom and the cut pane alone in one at
+// the window's edge, every other pane hidden, the lines built in a window
+// 900 px high; the window then made lower until the build pane's and the
+// navigator's lines stand below the heights chosen for them by as much as
+// the cut pane's line frees. The cut pane dropped beside the eyedropper
+// pane leaves that room to them, but the line it joins first grows to the
+// cut pane's floor at its new width: the lines of both sides share what
+// they then lack, and the cut pane lands where its place showed, not where
+// both choices served whole would put it.
+TEST_P(DockedSizes, APaneRaisingTheLineItJoinsBesideHeldLinesAcrossTakesThePlaceShown)
+{
+    QDockWidget* spoit = frame->d().spoitPanels.front()->dockWidget();
+    const std::set<QDockWidget*> wanted{build(), navigator(), cutDock(), spoit};
+    for (CDockablePane* pane : frame->GetDockingManager().panes())
+        if (pane->IsVisible() != (wanted.count(pane->dockWidget()) > 0)) {
+            frame->OnCmdMsg(UINT(pane->GetDlgCtrlID()), CN_COMMAND, nullptr, nullptr);
+            Kestrova::Test::settleEvents(30);
+        }
+    frame->widget()->resize(GetParam().width(), 900);
+    Kestrova::Test::settleEvents(50);
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    drag(build(), QPoint(client().center().x(), client().top() + 4));
+    drag(navigator(), QPoint(client().center().x(), client().bottom() - 4));
+    drag(cutDock(), QPoint(client().center().x(), client().bottom() - 4));
+    drag(spoit, QPoint(client().center().x(), client().top() + 4));
+    ASSERT_EQ(main()->dockWidgetArea(build()), Qt::TopDockWidgetArea);
+    ASSERT_GT(spoit->y(), build()->geometry().bottom()) << "the eyedropper pane's line next to the client area";
+    ASSERT_EQ(main()->dockWidgetArea(navigator()), Qt::BottomDockWidgetArea);
+    ASSERT_GT(cutDock()->y(), navigator()->geometry().bottom()) << "the cut pane's line at the window's edge";
+    const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
+    const auto frees = [&] { return cutDock()->height() + separator; };
+    const auto lacks = [&] {
+        return DockPrivate::chosenOf(build()) - build()->height() + DockPrivate::chosenOf(navigator()) -
+               navigator()->height();
+    };
+    // The client area gives first, then the lines.
+    for (int round = 0; round < 4 && lacks() < frees(); ++round) {
+        frame->widget()->resize(GetParam().width(), frame->widget()->height() - (frees() - lacks()));
+        Kestrova::Test::settleEvents(50);
+    }
+    ASSERT_LT(build()->height(), DockPrivate::chosenOf(build())) << "the top line below its height";
+    ASSERT_LT(navigator()->height(), DockPrivate::chosenOf(navigator())) << "the bottom line below its height";
+    ASSERT_EQ(lacks(), frees()) << "the lines lack what the cut pane's line frees";
+    const int line = spoit->height();
+    dropsBeside(cutDock(), spoit, rightHalf(spoit), "sizes-held-lines-across-raised",
+                "dropped beside the eyedropper pane");
+    EXPECT_GT(cutDock()->height(), line) << "the line grew to the cut pane's floor";
+}
+
 // Two lines at the top: the palette's at the window's edge, pulled high,
 // and next to the client area the cut pane, pulled as narrow as it may be
 // (its bars and tiles wrap into more rows), beside the checker. The window

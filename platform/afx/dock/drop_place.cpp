@@ -1356,8 +1356,10 @@ namespace {
 // Where the lines across too stand below the heights chosen for them, and
 // the room a drop beside a line's pane frees (freed: a line the dragged
 // pane held alone goes, or the client row keeps fewer captions once it has
-// left a side column) cannot serve every choice of both sides, the dock
-// area shares it among the lines of both sides as it shrinks its boxes
+// left a side column) cannot serve every choice of both sides once the line
+// aimed at has grown to the floor its panes have at their new widths (the
+// room gives that first), the dock area shares it among the lines of both
+// sides as it shrinks its boxes
 // (ColumnLayout::ShareLines): the lines of this side, by top at the heights
 // they stand at (heights; lacks: what those at tops lack of their choices,
 // floors), are asked for their choices, the one aimed at (at aimedTop) for
@@ -1398,7 +1400,7 @@ std::optional<std::pair<int, int>> sharedAcross(QMainWindow* main, QDockWidget* 
     const std::map<std::pair<int, int>, int> choices = lineChoices(main, places);
     auto [acrossHeights, acrossFloors] = standingLines(places);
     std::vector<int> asks, lineFloors;
-    int room = freed, lacking = std::accumulate(lacks.begin(), lacks.end(), 0), acrossLack = 0;
+    int room = freed, acrossLack = 0;
     for (const auto& [top, height] : heights) {
         const auto held = std::find(tops.begin(), tops.end(), top);
         int ask = held == tops.end() ? height : height + lacks[std::size_t(held - tops.begin())];
@@ -1418,7 +1420,7 @@ std::optional<std::pair<int, int>> sharedAcross(QMainWindow* main, QDockWidget* 
         lineFloors.push_back(std::min(asks.back(), acrossFloors[top]));
         room += height;
     }
-    if (acrossLack <= 0 || lacking + acrossLack <= freed ||
+    if (acrossLack <= 0 || std::accumulate(asks.begin(), asks.end(), 0) <= room ||
         std::accumulate(lineFloors.begin(), lineFloors.end(), 0) > room)
         return std::nullopt;
     const std::vector<int> shares = ColumnLayout::ShareLines(asks, lineFloors, split, !bottom, room);
