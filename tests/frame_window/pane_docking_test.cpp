@@ -1853,6 +1853,48 @@ TEST_P(DockedSizes, APaneRaisingTheLineItJoinsBesideHeldLinesAcrossTakesThePlace
     EXPECT_GT(cutDock()->height(), line) << "the line grew to the cut pane's floor";
 }
 
+// The cut pane in a line at the bottom; the build pane and the checker in
+// a top line pulled high; the palette left alone in a top line next to the
+// client area (dropped beside the picker there, the picker floated again,
+// so that no height was chosen for the line); then the window made lower:
+// the build pane's line stands below its choice, the palette's above its
+// floor. The checker moved along its line changes no line's height: laid
+// out again, the lines keep the shares they stand at, where each layout
+// would have the palette's line give another part of its height to the
+// held line. The checker takes the place shown, and the palette's line
+// keeps its height.
+TEST_P(DockedSizes, APaneMovedAlongAHeldLineBesideALineOfNoChosenHeightTakesThePlaceShown)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
+    drag(cutDock(), QPoint(client().center().x(), client().bottom() - 2));
+    drag(build(), QPoint(client().center().x(), client().top() + 2));
+    drag(checker, rightHalf(build()));
+    ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::BottomDockWidgetArea);
+    ASSERT_EQ(main()->dockWidgetArea(build()), Qt::TopDockWidgetArea);
+    ASSERT_EQ(checker->y(), build()->y());
+    const QPoint under(client().center().x(), client().top() - 3);
+    pull(under, QPoint(under.x(), under.y() + GetParam().height() / 5));
+    Kestrova::Test::settleEvents(20);
+    drag(picker(), QPoint(client().center().x(), client().top() + 2));
+    const QRect aimed = picker()->geometry();
+    drag(palette(), QPoint(aimed.right() - aimed.width() / 4, aimed.center().y()));
+    drag(picker(), client().center());
+    ASSERT_TRUE(frame->GetColorPanel()->IsFloating());
+    ASSERT_EQ(main()->dockWidgetArea(palette()), Qt::TopDockWidgetArea);
+    ASSERT_GT(palette()->y(), build()->geometry().bottom()) << "the palette's line next to the client area";
+    ASSERT_EQ(DockPrivate::chosenOf(palette()), 0) << "a height chosen for the palette's line";
+    frame->widget()->resize(GetParam().width(), GetParam().height() * 9 / 10);
+    Kestrova::Test::settleEvents(50);
+    ASSERT_LT(build()->height(), DockPrivate::chosenOf(build()))
+        << "the lower window holds the build pane's line below its height";
+    const int line = palette()->height();
+    ASSERT_GT(line, floorOf(palette())) << "the palette's line at its floor";
+    dropsBeside(checker, build(), leftHalf(build()), "sizes-held-along-beside-unchosen",
+                "moved left of the build pane");
+    EXPECT_EQ(palette()->height(), line) << "the palette's line lost height to the held line";
+}
+
 // Two lines at the top: the palette's at the window's edge, pulled high,
 // and next to the client area the cut pane, pulled as narrow as it may be
 // (its bars and tiles wrap into more rows), beside the checker. The window

@@ -668,6 +668,56 @@ std::map<std::pair<int, int>, int> lineChoices(QMainWindow* main, const std::vec
 }
 
 namespace {
+// Set on a main window by its lines' last layout: the lines as it left
+// them, in the room it had (linesState).
+constexpr const char* linesLaidName = "celvaneLinesLaid";
+
+// What the lines' layout reads of the lines at the top and bottom and of
+// the room they share: the window's size and least height, the client
+// area's place and least height, and each line with its panes, its
+// height, its choice and its floor (where its panes stand along it is no
+// part of it).
+QString linesState(QMainWindow* main, const std::vector<LinePlace>& places)
+{
+    struct Line {
+        int height = 0, floor = 0;
+        QStringList names;
+    };
+    std::map<std::pair<int, int>, Line> lines;
+    for (const LinePlace& place : places) {
+        Line& line = lines[lineOf(main, place)];
+        line.height = std::max(line.height, place.standing->height() + place.strip);
+        for (QDockWidget* tab : place.tabs) {
+            line.floor = std::max(line.floor, QWidgetItem(tab).minimumSize().height() + place.strip);
+            line.names << tab->objectName();
+        }
+    }
+    const std::map<std::pair<int, int>, int> choices = lineChoices(main, places);
+    const QLayout* layout = main->layout();
+    QWidget* central = main->centralWidget();
+    QString state = QStringLiteral("%1x%2 %3")
+                        .arg(main->width())
+                        .arg(main->height())
+                        .arg(layout ? layout->totalMinimumSize().height() : 0);
+    if (central)
+        state += QStringLiteral(" %1+%2 %3")
+                     .arg(central->y())
+                     .arg(central->height())
+                     .arg(QWidgetItem(central).minimumSize().height());
+    for (auto& [key, line] : lines) {
+        line.names.sort();
+        const auto choice = choices.find(key);
+        state += QStringLiteral("; %1 %2: %3 %4 %5 %6")
+                     .arg(key.first)
+                     .arg(key.second)
+                     .arg(line.height)
+                     .arg(choice == choices.end() ? 0 : choice->second)
+                     .arg(line.floor)
+                     .arg(line.names.join(u','));
+    }
+    return state;
+}
+
 // A line of a side as asked for at a layout: its places, the height it
 // asks for (its new one, else the one it stood at) and its floor.
 struct AskedLine {
@@ -796,7 +846,14 @@ void applyLines(QMainWindow* main)
             heights << height;
         }
     }
-    if (!docks.isEmpty()) {
+    // Lines that stand as the last layout left them, with the same panes,
+    // choices and floors in the same room, stand at the shares it gave
+    // them: asked again, the dock area would share their room anew from the
+    // heights they stand at, and a line no height was chosen for would give
+    // another part of its height to the lines held below their choices at
+    // every layout, where a drop place shows the lines as they stand.
+    const bool asLaid = main->property(linesLaidName).toString() == linesState(main, places);
+    if (!docks.isEmpty() && !asLaid) {
         // The lines of each side in the window, top to bottom, as asked for.
         std::map<std::pair<int, int>, AskedLine> asked;
         for (const LinePlace& place : places) {
@@ -826,6 +883,7 @@ void applyLines(QMainWindow* main)
     for (const LinePlace& place : places)
         for (QDockWidget* tab : place.tabs)
             tab->setProperty(laidName, place.standing->height());
+    main->setProperty(linesLaidName, linesState(main, linePlacesOf(main)));
 }
 
 namespace {
