@@ -2160,6 +2160,55 @@ TEST_P(DockedSizes, APaneLeavingALineWhoseFloorFallsForAHeldLineTakesThePlaceSho
     EXPECT_LT(floorOf(cutDock()), narrowFloor) << "the cut pane's floor falls as it widens";
 }
 
+// The same lines, the cut pane's narrowed beside the checker, in a window
+// made half again as high, where the build pane's line and the palette's
+// are pulled higher and the colour picker is dropped beside the build pane
+// (it brings no chosen height). The window back at its size holds both
+// lines below their heights, and the build pane hidden leaves the picker's
+// line with no chosen height, above its floor. The checker dropped beside
+// the picker leaves the cut pane the whole line, where its floor falls: the
+// lines share their room anew, the picker's giving its part of what the
+// held lines lack, and the drop takes the place shown; were the picker's
+// line asked at the lines' next layouts for the height it is left at, it
+// would give its part again at each of them.
+TEST_P(DockedSizes, APaneDroppedBesideALineOfNoChosenHeightThatGivesToHeldLinesTakesThePlaceShown)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
+    drag(palette(), QPoint(client().center().x(), client().top() + 4));
+    drag(build(), QPoint(client().center().x(), client().bottom() - 4));
+    drag(cutDock(), QPoint(client().center().x(), client().bottom() - 4));
+    drag(checker, rightHalf(cutDock()));
+    ASSERT_EQ(main()->dockWidgetArea(palette()), Qt::TopDockWidgetArea);
+    ASSERT_EQ(checker->y(), cutDock()->y());
+    ASSERT_GT(cutDock()->y(), build()->geometry().bottom()) << "the cut pane's line at the window's edge";
+    const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
+    const int y = checker->y() + checker->height() / 2;
+    pull(QPoint(checker->x() - separator / 2, y),
+         QPoint(cutDock()->x() + int(DockPrivate::paneOf(cutDock())->GetMinSize().cx) + separator / 2, y));
+    Kestrova::Test::settleEvents(20);
+    const int height = GetParam().height();
+    frame->widget()->resize(GetParam().width(), height * 3 / 2);
+    Kestrova::Test::settleEvents(50);
+    const int x = client().center().x();
+    pull(QPoint(x, client().bottom() + 3), QPoint(x, client().bottom() + 3 - height / 4));
+    pull(QPoint(x, client().top() - 3), QPoint(x, client().top() - 3 + height / 6));
+    Kestrova::Test::settleEvents(20);
+    drag(picker(), rightHalf(build()));
+    ASSERT_EQ(picker()->y(), build()->y()) << "the picker beside the build pane";
+    resizeFrame();
+    frame->OnCmdMsg(UINT(DockPrivate::paneOf(build())->GetDlgCtrlID()), CN_COMMAND, nullptr, nullptr);
+    Kestrova::Test::settleEvents(30);
+    ASSERT_FALSE(build()->isVisible());
+    ASSERT_LT(palette()->height(), DockPrivate::chosenOf(palette())) << "the window holds the palette's line lower";
+    ASSERT_LT(cutDock()->height(), DockPrivate::chosenOf(cutDock())) << "and the cut pane's";
+    ASSERT_EQ(DockPrivate::chosenOf(picker()), 0) << "no height chosen for the picker's line";
+    ASSERT_GT(picker()->height(), floorOf(picker())) << "the picker's line above its floor";
+    const int stood = picker()->height();
+    dropsBeside(checker, picker(), rightHalf(picker()), "sizes-unchosen-line-gives", "dropped beside the picker");
+    EXPECT_LT(picker()->height(), stood) << "the picker's line gives its part to the held lines";
+}
+
 // The same lines beside a group of the navigator and the colour picker in
 // the right column, which the lower window leaves at its captions, then
 // the palette dropped on the group's caption: the bottom line's floor falls

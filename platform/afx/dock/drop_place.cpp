@@ -3112,6 +3112,13 @@ bool CDockablePane::DockAt(const DropPlace& place)
         // would hold it under them, and the side columns give way to it. A
         // line held below a higher height chosen for it keeps that choice:
         // the lines of its side share what they lack as the place showed.
+        // A line of other panes no height was chosen for that its place
+        // shows lower than it stood gave its part of what the lines held
+        // below their choices lack, asked for the height it stood at as they
+        // shared their room: it keeps that height as chosen, as a line the
+        // pane leaves does, so that the lines' next layouts ask it for the
+        // same and it stays at its share; asked for the height it is left
+        // at, it would give its part again at each of them while they lack.
         // A place's choice is the highest of its shown tabs', its strip on
         // top, and the line's the least of its places' (lineChoices).
         int heldAt = 0;
@@ -3127,9 +3134,12 @@ bool CDockablePane::DockAt(const DropPlace& place)
             heldAt = heldAt > 0 ? std::min(heldAt, theirs) : theirs;
         }
         const Qt::DockWidgetArea lineArea = main->dockWidgetArea(dock);
-        if ((lineArea == Qt::TopDockWidgetArea || lineArea == Qt::BottomDockWidgetArea) &&
-            place.indicator.height() > lineBefore && heldAt <= place.indicator.height()) {
-            const int height = std::max(1, place.indicator.height());
+        const bool inLine = lineArea == Qt::TopDockWidgetArea || lineArea == Qt::BottomDockWidgetArea;
+        const bool grows = place.indicator.height() > lineBefore && heldAt <= place.indicator.height();
+        const bool gave =
+            heldAt <= 0 && place.indicator.height() < lineBefore && !alongOwnLine && aimedStanding != dockWidget();
+        if (inLine && (grows || gave)) {
+            const int height = std::max(1, grows ? place.indicator.height() : lineBefore);
             dock->setProperty(chosenName, height);
             for (const auto& [other, rect] : staying) {
                 const int body = std::max(1, height - shownStripHeight(main, other));
@@ -3144,7 +3154,7 @@ bool CDockablePane::DockAt(const DropPlace& place)
         // The dock area sized it for the pane's minimum at the width it
         // came at (a bar that wraps stands higher when narrow), and would
         // keep that height, taking what it lacks from the side columns.
-        else if ((lineArea == Qt::TopDockWidgetArea || lineArea == Qt::BottomDockWidgetArea) && heldAt <= 0)
+        if (inLine && heldAt <= 0 && !grows)
             lineAtShownHeight = true;
     } else if (main && place.kind == DropPlace::Side && !upright) {
         // A new line at the top or bottom keeps the height shown, also once
