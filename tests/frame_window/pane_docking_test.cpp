@@ -6878,6 +6878,53 @@ TEST_P(DockedSizes, ANewTopLineFromALineItHeldAloneTakesThePlaceShownUnderALineT
     }
 }
 
+// The cut pane in a line at the bottom, the palette alone in a top line of
+// no chosen height (dropped beside the picker there, the picker floated and
+// docked back at the left), the bottom line's separator pulled up until the
+// client row holds the right column's floors with a few pixels to spare,
+// then the picker dropped as a new top line. The right column then lacks
+// its floors, which the lines at the top and bottom give as the dock area
+// shares it: the bottom line takes its share back as the side panes give
+// way to their captions, and the palette's line keeps what it gave. Asked
+// for its height while the side panes still held their floors, the bottom
+// line took part of it from the palette's line, and the picker landed 32 px
+// above its place at 1280 x 800.
+TEST_P(DockedSizes, ANewTopLineBelowALineOfNoChosenHeightOverAPulledBottomLineTakesThePlaceShown)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
+    drag(cutDock(), QPoint(client().center().x(), client().bottom() - 4));
+    ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::BottomDockWidgetArea);
+    drag(picker(), QPoint(client().center().x(), client().top() + 4));
+    ASSERT_EQ(main()->dockWidgetArea(picker()), Qt::TopDockWidgetArea);
+    drag(palette(), rightHalf(picker()));
+    ASSERT_EQ(palette()->y(), picker()->y()) << "beside the picker";
+    drag(picker(), client().center());
+    ASSERT_TRUE(frame->GetColorPanel()->IsFloating());
+    drag(picker(), QPoint(client().left() + 4, client().center().y()));
+    ASSERT_EQ(main()->dockWidgetArea(picker()), Qt::LeftDockWidgetArea);
+    ASSERT_EQ(DockPrivate::chosenOf(palette()), 0) << "no height chosen for the palette's line";
+    int floors = -separator;
+    for (QDockWidget* dock : columnOf(navigator()))
+        floors += floorOf(dock) + separator;
+    constexpr int spare = 5;
+    if (client().height() < floors + spare)
+        GTEST_SKIP() << "the client row lower than the right column's floors";
+    const QPoint over(client().center().x(), client().bottom() + separator / 2 + 1);
+    pull(over, QPoint(over.x(), over.y() - (client().height() - floors - spare)));
+    const int pulled = cutDock()->height();
+    ASSERT_GT(pulled, floorOf(cutDock())) << "the bottom line pulled above its floor";
+    QRect shown;
+    drag(picker(), QPoint(client().center().x(), client().top() + 4), [&] { shown = dropPlace(); });
+    grab(name("sizes-new-top-line-over-a-held-line"));
+    ASSERT_FALSE(shown.isEmpty());
+    ASSERT_EQ(main()->dockWidgetArea(picker()), Qt::TopDockWidgetArea);
+    ASSERT_GT(picker()->y(), palette()->y()) << "below the palette's line";
+    tookPlace(picker(), shown, "the picker as a new top line");
+    EXPECT_EQ(cutDock()->height(), pulled) << "the bottom line at the height it was pulled to";
+    captionsAndPlaces("the picker as a new top line");
+}
+
 // The build pane, whose bar wraps, floated at a side column's width and
 // dropped as a new line at the top, and a restart: the line takes the
 // place shown, not the taller floor the bar had at its floating width, and

@@ -3312,6 +3312,17 @@ bool CDockablePane::DockAt(const DropPlace& place)
             }
         }
     }
+    // A new line at the top or bottom: the lines its fit held below the
+    // heights chosen for them take those back now, the side panes giving
+    // way to their captions, as its place reckons. Asked for them at the
+    // lines' next layout, while the side panes still hold their floors,
+    // they would take part of it from the lines that chose no height,
+    // which keep what they gave the new line.
+    if (main && place.kind == DropPlace::Side && !upright) {
+        if (QLayout* layout = main->layout())
+            layout->activate();
+        releaseHeldLines(main);
+    }
     if (lineAtShownHeight) {
         if (QLayout* own = dock->layout())
             own->activate();
