@@ -1030,6 +1030,35 @@ protected:
         ASSERT_LT(cutDock()->height(), chosen) << "the lower window holds the top line below its height";
         held = cutDock()->height();
     }
+    // The palette in a line at the top, the build pane in one at the bottom
+    // and the cut pane with the checker beside it in a line below that, at
+    // the window's edge.
+    void dockPaletteOverBuildAndCutLines()
+    {
+        const auto client = [&] { return main()->centralWidget()->geometry(); };
+        QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
+        drag(palette(), QPoint(client().center().x(), client().top() + 4));
+        drag(build(), QPoint(client().center().x(), client().bottom() - 4));
+        drag(cutDock(), QPoint(client().center().x(), client().bottom() - 4));
+        drag(checker, rightHalf(cutDock()));
+        ASSERT_EQ(main()->dockWidgetArea(palette()), Qt::TopDockWidgetArea);
+        ASSERT_EQ(main()->dockWidgetArea(build()), Qt::BottomDockWidgetArea);
+        ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::BottomDockWidgetArea);
+        ASSERT_EQ(checker->y(), cutDock()->y());
+        ASSERT_GT(cutDock()->y(), build()->geometry().bottom()) << "the cut pane's line at the window's edge";
+    }
+    // The separator between the cut pane and the checker beside it pulled
+    // as far left as the cut pane's least width lets it: its bars and tiles
+    // wrap into more rows.
+    void narrowCutPaneBesideChecker()
+    {
+        QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
+        const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
+        const int y = checker->y() + checker->height() / 2;
+        pull(QPoint(checker->x() - separator / 2, y),
+             QPoint(cutDock()->x() + int(DockPrivate::paneOf(cutDock())->GetMinSize().cx) + separator / 2, y));
+        Kestrova::Test::settleEvents(20);
+    }
     // The colour-replace pane shown, in the right column (dropped on the
     // build pane's lower part where it stands elsewhere); null without one.
     QDockWidget* replaceInTheRightColumn()
@@ -1917,11 +1946,7 @@ TEST_P(DockedSizes, APaneWhoseFloorFallsAlongItsLineTakesThePlaceShownBesideAHel
     ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::TopDockWidgetArea);
     ASSERT_EQ(checker->y(), cutDock()->y());
     ASSERT_GT(cutDock()->y(), palette()->geometry().bottom()) << "the cut pane's line next to the client area";
-    const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
-    const int y = checker->y() + checker->height() / 2;
-    pull(QPoint(checker->x() - separator / 2, y),
-         QPoint(cutDock()->x() + int(DockPrivate::paneOf(cutDock())->GetMinSize().cx) + separator / 2, y));
-    Kestrova::Test::settleEvents(20);
+    narrowCutPaneBesideChecker();
     const int narrowFloor = floorOf(cutDock());
     frame->widget()->resize(GetParam().width(), GetParam().height() * 4 / 5);
     Kestrova::Test::settleEvents(50);
@@ -2133,24 +2158,14 @@ TEST_P(DockedSizes, APaneLeavingALineWhoseFloorFallsForAHeldLineTakesThePlaceSho
 {
     const auto client = [&] { return main()->centralWidget()->geometry(); };
     QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
-    drag(palette(), QPoint(client().center().x(), client().top() + 4));
-    drag(build(), QPoint(client().center().x(), client().bottom() - 4));
-    drag(cutDock(), QPoint(client().center().x(), client().bottom() - 4));
-    drag(checker, rightHalf(cutDock()));
-    ASSERT_EQ(main()->dockWidgetArea(palette()), Qt::TopDockWidgetArea);
-    ASSERT_EQ(main()->dockWidgetArea(build()), Qt::BottomDockWidgetArea);
-    ASSERT_EQ(main()->dockWidgetArea(cutDock()), Qt::BottomDockWidgetArea);
-    ASSERT_EQ(checker->y(), cutDock()->y());
-    ASSERT_GT(cutDock()->y(), build()->geometry().bottom()) << "the cut pane's line at the window's edge";
+    dockPaletteOverBuildAndCutLines();
+    if (HasFatalFailure())
+        return;
     const int x = client().center().x();
     pull(QPoint(x, client().top() - 3), QPoint(x, client().center().y()));
     Kestrova::Test::settleEvents(20);
     const int top = palette()->height();
-    const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
-    const int y = checker->y() + checker->height() / 2;
-    pull(QPoint(checker->x() - separator / 2, y),
-         QPoint(cutDock()->x() + int(DockPrivate::paneOf(cutDock())->GetMinSize().cx) + separator / 2, y));
-    Kestrova::Test::settleEvents(20);
+    narrowCutPaneBesideChecker();
     const int narrowFloor = floorOf(cutDock());
     const QPoint from(x, client().bottom() + 3);
     const int bottom = pullThenLower(from, QPoint(x, client().top() + 10), 4, {build()})[0];
@@ -2175,18 +2190,10 @@ TEST_P(DockedSizes, APaneDroppedBesideALineOfNoChosenHeightThatGivesToHeldLinesT
 {
     const auto client = [&] { return main()->centralWidget()->geometry(); };
     QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
-    drag(palette(), QPoint(client().center().x(), client().top() + 4));
-    drag(build(), QPoint(client().center().x(), client().bottom() - 4));
-    drag(cutDock(), QPoint(client().center().x(), client().bottom() - 4));
-    drag(checker, rightHalf(cutDock()));
-    ASSERT_EQ(main()->dockWidgetArea(palette()), Qt::TopDockWidgetArea);
-    ASSERT_EQ(checker->y(), cutDock()->y());
-    ASSERT_GT(cutDock()->y(), build()->geometry().bottom()) << "the cut pane's line at the window's edge";
-    const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
-    const int y = checker->y() + checker->height() / 2;
-    pull(QPoint(checker->x() - separator / 2, y),
-         QPoint(cutDock()->x() + int(DockPrivate::paneOf(cutDock())->GetMinSize().cx) + separator / 2, y));
-    Kestrova::Test::settleEvents(20);
+    dockPaletteOverBuildAndCutLines();
+    if (HasFatalFailure())
+        return;
+    narrowCutPaneBesideChecker();
     const int height = GetParam().height();
     frame->widget()->resize(GetParam().width(), height * 3 / 2);
     Kestrova::Test::settleEvents(50);
