@@ -2216,6 +2216,42 @@ TEST_P(DockedSizes, APaneDroppedBesideALineOfNoChosenHeightThatGivesToHeldLinesT
     EXPECT_LT(picker()->height(), stood) << "the picker's line gives its part to the held lines";
 }
 
+// Three lines at the bottom, the checker's, the colour picker's and the
+// cut pane's at the window's edge, in a window made twice as high: the
+// separator over them pulled up near the client area's top, then the one
+// under the checker's line down as far as the picker's floor lets it,
+// which leaves the checker's line about twice the cut pane's choice. The
+// window back at its size holds both lines below their heights. The
+// picker dropped beside the cut pane frees its line's room, which serves
+// neither choice whole: the lines' layout shares the side's room in
+// proportion to what the lines ask, not in equal parts of what they lack.
+TEST_P(DockedSizes, APaneLeavingItsLineForOneOfTwoHeldLinesOfUnequalChoicesTakesThePlaceShown)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
+    for (QDockWidget* dock : {checker, picker(), cutDock()}) {
+        drag(dock, QPoint(client().center().x(), client().bottom() - 4));
+        ASSERT_EQ(main()->dockWidgetArea(dock), Qt::BottomDockWidgetArea) << dock->windowTitle().toStdString();
+    }
+    ASSERT_GT(picker()->y(), checker->geometry().bottom());
+    ASSERT_GT(cutDock()->y(), picker()->geometry().bottom()) << "the cut pane's line at the window's edge";
+    const int height = GetParam().height();
+    frame->widget()->resize(GetParam().width(), height * 2);
+    Kestrova::Test::settleEvents(50);
+    const int x = client().center().x();
+    pull(QPoint(x, client().bottom() + 3), QPoint(x, client().top() + 20));
+    pull(QPoint(x, picker()->y() - 3), QPoint(x, picker()->geometry().bottom() - 10));
+    Kestrova::Test::settleEvents(20);
+    resizeFrame();
+    ASSERT_LT(checker->height(), DockPrivate::chosenOf(checker)) << "the window holds the checker's line lower";
+    ASSERT_LT(cutDock()->height(), DockPrivate::chosenOf(cutDock())) << "and the cut pane's";
+    const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
+    ASSERT_LT(picker()->height() + separator, DockPrivate::chosenOf(checker) - checker->height() +
+                                                  DockPrivate::chosenOf(cutDock()) - cutDock()->height())
+        << "the picker's line frees less than the two lines lack";
+    dropsBeside(picker(), cutDock(), rightHalf(cutDock()), "sizes-held-lines-unequal", "dropped beside the cut pane");
+}
+
 // The same lines beside a group of the navigator and the colour picker in
 // the right column, which the lower window leaves at its captions, then
 // the palette dropped on the group's caption: the bottom line's floor falls

@@ -1353,29 +1353,30 @@ DropPlace CDockablePane::DropPlaceAt(CPoint screen) const
 }
 
 namespace {
-// Where the lines across too stand below the heights chosen for them, and
-// the room a drop beside a line's pane frees (freed: a line the dragged
-// pane held alone goes, or the client row keeps fewer captions once it has
-// left a side column) cannot serve every choice of both sides once the line
-// aimed at has grown to the floor its panes have at their new widths (the
-// room gives that first), the dock area shares it among the lines of both
-// sides as it shrinks its boxes
+// Where the room a drop beside a line's pane frees (freed: a line the
+// dragged pane held alone goes, or the client row keeps fewer captions
+// once it has left a side column) cannot serve every choice of the lines
+// held below them once the line aimed at has grown to the floor its panes
+// have at their new widths (the room gives that first), the lines' layout
+// asks every line for its choice again and shares what they are asked for
+// beyond their room as the dock area shrinks its boxes
 // (ColumnLayout::ShareLines): the lines of this side, by top at the heights
 // they stand at (heights; lacks: what those at tops lack of their choices,
 // floors), are asked for their choices, the one aimed at (at aimedTop) for
 // its own (lacks) or the height the place grew it to (grownTo), the others
-// for what they stand at. Gives what the lines nearer the window's edge
-// grow by and the line aimed at's height; none where the drop frees
-// nothing (the lines keep the shares the dock area gave them: asked again
-// for the same room, it gives them the same), where the lines across lack
-// nothing (the held lines of this side share the room then), where the
-// pane leaves a line across that stays (the drop changes more than these
+// for what they stand at, and share their room in proportion to those asks;
+// where the lines across stand below the heights chosen for them too, the
+// two sides share it in equal parts first. Gives what the lines nearer the
+// window's edge grow by and the line aimed at's height; none where the
+// drop frees nothing (the lines keep the shares the dock area gave them:
+// asked again for the same room, it gives them the same), where the pane
+// leaves a line across that stays (the drop changes more than these
 // lines), or where the line aimed at stands alone at its side
 // (heightBesideHeldLinesAcross shares it then).
-std::optional<std::pair<int, int>> sharedAcross(QMainWindow* main, QDockWidget* own, unsigned side, int aimedTop,
-                                                const std::map<int, int>& heights, const std::vector<int>& tops,
-                                                const std::vector<int>& lacks, const std::map<int, int>& floors,
-                                                int aimedFloor, int grownTo, int freed)
+std::optional<std::pair<int, int>> sharedWithHeldLines(QMainWindow* main, QDockWidget* own, unsigned side, int aimedTop,
+                                                       const std::map<int, int>& heights, const std::vector<int>& tops,
+                                                       const std::vector<int>& lacks, const std::map<int, int>& floors,
+                                                       int aimedFloor, int grownTo, int freed)
 {
     const bool bottom = side & CBRS_ALIGN_BOTTOM;
     const Qt::DockWidgetArea area = areaOf(side);
@@ -1395,12 +1396,10 @@ std::optional<std::pair<int, int>> sharedAcross(QMainWindow* main, QDockWidget* 
         if (at == across && !holdsOwn)
             places.push_back(std::move(line));
     }
-    if (alone || places.empty() || !heights.count(aimedTop))
+    if (alone || !heights.count(aimedTop))
         return std::nullopt;
-    const std::map<std::pair<int, int>, int> choices = lineChoices(main, places);
-    auto [acrossHeights, acrossFloors] = standingLines(places);
     std::vector<int> asks, lineFloors;
-    int room = freed, acrossLack = 0;
+    int room = freed;
     for (const auto& [top, height] : heights) {
         const auto held = std::find(tops.begin(), tops.end(), top);
         int ask = held == tops.end() ? height : height + lacks[std::size_t(held - tops.begin())];
@@ -1411,16 +1410,27 @@ std::optional<std::pair<int, int>> sharedAcross(QMainWindow* main, QDockWidget* 
         room += height;
     }
     const std::size_t split = asks.size();
+    // The lines across take part only where they lack too: else the dock
+    // area gives them nothing of this side's room.
+    const std::map<std::pair<int, int>, int> choices = lineChoices(main, places);
+    auto [acrossHeights, acrossFloors] = standingLines(places);
+    std::vector<int> acrossAsks, acrossLineFloors;
+    int acrossRoom = 0, acrossLack = 0;
     for (const auto& [top, height] : acrossHeights) {
         const auto choice = choices.find(std::make_pair(int(across), top));
         const int lack =
             std::max(0, std::max(choice == choices.end() ? 0 : choice->second, acrossFloors[top]) - height);
         acrossLack += lack;
-        asks.push_back(height + lack);
-        lineFloors.push_back(std::min(asks.back(), acrossFloors[top]));
-        room += height;
+        acrossAsks.push_back(height + lack);
+        acrossLineFloors.push_back(std::min(acrossAsks.back(), acrossFloors[top]));
+        acrossRoom += height;
     }
-    if (acrossLack <= 0 || std::accumulate(asks.begin(), asks.end(), 0) <= room ||
+    if (acrossLack > 0) {
+        asks.insert(asks.end(), acrossAsks.begin(), acrossAsks.end());
+        lineFloors.insert(lineFloors.end(), acrossLineFloors.begin(), acrossLineFloors.end());
+        room += acrossRoom;
+    }
+    if (std::accumulate(asks.begin(), asks.end(), 0) <= room ||
         std::accumulate(lineFloors.begin(), lineFloors.end(), 0) > room)
         return std::nullopt;
     const std::vector<int> shares = ColumnLayout::ShareLines(asks, lineFloors, split, !bottom, room);
@@ -1957,9 +1967,11 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
         // choice), less what a line it leaves grows by to its floor, lets
         // the lines of this side that stand below the heights chosen for
         // them take those heights (applyLines, then releaseHeldLines): all
-        // of them where the room holds them, else each less an equal part
-        // of what the room lacks. A line takes the least choice of its
-        // places (lineChoices). The lines nearer the edge move the line
+        // of them where the room holds them, else the lines of the side
+        // share their room as the lines' layout shares it, in proportion
+        // to what each is asked for (sharedWithHeldLines; the one held line
+        // takes what the room gives where no other line shares it). A line
+        // takes the least choice of its places (lineChoices). The lines nearer the edge move the line
         // aimed at away from it, and that line grows.
         // Where the lines are shared anew (shareWithLines), that sharing
         // holds them already.
@@ -2016,10 +2028,10 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
             const int beyond = mineNow > 0 ? std::max(0, place.indicator.height() - mineNow - mine) : 0;
             const int room = std::max(0, freed - beyond);
             if (!lacks.empty()) {
-                // Where the room cannot serve every choice, the held lines
-                // give what it lacks in equal parts, each at most down to
-                // the height it stands at or its floor, the upper one a
-                // pixel more.
+                // Where the room cannot serve every choice and no other line
+                // shares it (below), the held lines give what it lacks in
+                // equal parts, each at most down to the height it stands at
+                // or its floor, the upper one a pixel more.
                 const std::vector<int> gains = heldLinesGains(lacks, room, toFloor);
                 int nearer = 0, gained = 0;
                 for (std::size_t i = 0; i < tops.size(); ++i) {
@@ -2033,13 +2045,15 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                 int grown = mineNow + gained;
                 if (mine == 0 || beyond > 0)
                     grown = std::max(grown, place.indicator.height());
-                // With lines across held below their choices too, the dock
-                // area shares the room the drop frees among the lines of
-                // both sides.
-                if (const auto across = sharedAcross(main, own, site.side, aimedStanding->y(), heights, tops, lacks,
-                                                     floors, place.lineFloor, place.indicator.height(), freed)) {
-                    nearer = across->first;
-                    grown = across->second;
+                // Where the room cannot serve every choice, the lines'
+                // layout shares it among the lines of the side in
+                // proportion to their asks, and among those of both sides
+                // where the lines across are held below their choices too.
+                if (const auto shares =
+                        sharedWithHeldLines(main, own, site.side, aimedStanding->y(), heights, tops, lacks, floors,
+                                            place.lineFloor, place.indicator.height(), freed)) {
+                    nearer = shares->first;
+                    grown = shares->second;
                 }
                 place.indicator.translate(0, (bottom ? -1 : 1) * nearer);
                 if (grown != place.indicator.height()) {
