@@ -1882,6 +1882,61 @@ TEST_P(DockedSizes, APaneRaisingTheLineItJoinsBesideHeldLinesAcrossTakesThePlace
     EXPECT_GT(cutDock()->height(), line) << "the line grew to the cut pane's floor";
 }
 
+// The colour-extract pane with the colour picker beside it in a line at
+// the bottom, the checker alone in one at the window's edge and the palette
+// alone in one at the top, in a window 960 px wide; both bottom lines pulled
+// high, then the window made lower until the extract pane stands at its
+// floor, its line held below its choice, the checker's above its floor.
+// The palette dropped beside the extract pane narrows it, whose table wraps
+// into a floor higher than the height it stands at by more than the
+// palette's line frees: the line takes its floor whole, the checker's line
+// giving the rest, and the palette lands where its place showed, not where
+// the freed room alone would have the line stand.
+TEST_P(DockedSizes, APaneNarrowingAHeldLineToAFloorAboveWhatItsLineFreesTakesThePlaceShown)
+{
+    ASSERT_NE(frame->GetConvertPanel2(), nullptr);
+    QDockWidget* extract = frame->GetConvertPanel2()->dockWidget();
+    QDockWidget* checker = frame->GetCheckerPanel()->dockWidget();
+    const std::set<QDockWidget*> wanted{extract, picker(), checker, palette()};
+    for (CDockablePane* pane : frame->GetDockingManager().panes())
+        if (pane->IsVisible() != (wanted.count(pane->dockWidget()) > 0)) {
+            frame->OnCmdMsg(UINT(pane->GetDlgCtrlID()), CN_COMMAND, nullptr, nullptr);
+            Kestrova::Test::settleEvents(30);
+        }
+    frame->widget()->resize(960, 900);
+    Kestrova::Test::settleEvents(50);
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    drag(extract, QPoint(client().center().x(), client().bottom() - 4));
+    drag(picker(), rightHalf(extract));
+    drag(checker, QPoint(client().center().x(), client().bottom() - 4));
+    drag(palette(), QPoint(client().center().x(), client().top() + 4));
+    ASSERT_EQ(main()->dockWidgetArea(extract), Qt::BottomDockWidgetArea);
+    ASSERT_EQ(picker()->y(), extract->y());
+    ASSERT_GT(checker->y(), extract->geometry().bottom()) << "the checker's line at the window's edge";
+    ASSERT_EQ(main()->dockWidgetArea(palette()), Qt::TopDockWidgetArea);
+    const int x = client().center().x();
+    pull(QPoint(x, client().bottom() + 3), QPoint(x, client().top() + 40));
+    pull(QPoint(x, checker->y() - 3), QPoint(x, checker->y() - 3 - 200));
+    Kestrova::Test::settleEvents(20);
+    // The lines share what the window lacks in proportion to their
+    // choices: a lower window brings the extract pane's line to its floor
+    // first.
+    for (int round = 0; round < 8 && extract->height() > floorOf(extract); ++round) {
+        frame->widget()->resize(960, frame->widget()->height() - 2 * (extract->height() - floorOf(extract)));
+        Kestrova::Test::settleEvents(50);
+    }
+    ASSERT_EQ(extract->height(), floorOf(extract)) << "the extract pane at its floor";
+    ASSERT_LT(extract->height(), DockPrivate::chosenOf(extract)) << "its line below its height";
+    ASSERT_GT(checker->height(), floorOf(checker)) << "the checker's line above its floor";
+    const int separator = main()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main());
+    const int frees = palette()->height() + separator;
+    const int stood = extract->height(), checkerStood = checker->height();
+    dropsBeside(palette(), extract, rightHalf(extract), "sizes-held-line-narrowed-past-freed",
+                "dropped beside the extract pane");
+    EXPECT_GT(extract->height(), stood + frees) << "the line grew to its floor by more than the palette's line freed";
+    EXPECT_LT(checker->height(), checkerStood) << "the checker's line gave the rest";
+}
+
 // The cut pane in a line at the bottom; the build pane and the checker in
 // a top line pulled high; the palette left alone in a top line next to the
 // client area (dropped beside the picker there, the picker floated again,

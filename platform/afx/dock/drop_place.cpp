@@ -2024,9 +2024,20 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                     mine = lack;
             }
             // What the line aimed at grows beyond its choice (its floor at
-            // its new widths) the room gives first.
+            // its new widths) the room gives first. Up to that floor it
+            // grows whatever the room holds: its panes' minimums hold it
+            // there (the place has grown it so, the lines nearer the edge
+            // giving what the room lacks), and the held lines share only
+            // what is left.
             const int beyond = mineNow > 0 ? std::max(0, place.indicator.height() - mineNow - mine) : 0;
-            const int room = std::max(0, freed - beyond);
+            int ownFloor = 0;
+            for (std::size_t i = 0; i < tops.size(); ++i)
+                if (tops[i] == aimedStanding->y()) {
+                    ownFloor = toFloor[i];
+                    lacks[i] -= ownFloor;
+                    toFloor[i] = 0;
+                }
+            const int room = std::max(0, freed - beyond - ownFloor);
             if (!lacks.empty()) {
                 // Where the room cannot serve every choice and no other line
                 // shares it (below), the held lines give what it lacks in
@@ -2036,7 +2047,7 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                 int nearer = 0, gained = 0;
                 for (std::size_t i = 0; i < tops.size(); ++i) {
                     if (tops[i] == aimedStanding->y())
-                        gained = gains[i];
+                        gained = ownFloor + gains[i];
                     else if (bottom ? tops[i] > aimedStanding->y() : tops[i] < aimedStanding->y())
                         nearer += gains[i];
                 }
