@@ -1881,6 +1881,9 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                              place.indicator.height() + grown -
                                  std::min(grown, lackBesideClient(main, dockWidget(), site.side, grown + leftGrows)));
         }
+        // What the lines nearer the window's edge give the line aimed at
+        // for its floor, which has moved it towards the edge.
+        int edgeGives = 0;
         if (!shared && place.indicator.height() < floor) {
             // The line grows into the client area; what the client and the
             // columns beside it cannot give, the lines nearer the window's
@@ -1940,6 +1943,7 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                     least = std::max(least, QWidgetItem(dock).minimumSize().height());
                 }
                 const int taken = std::min(lack, roomOf(outer));
+                edgeGives = taken;
                 place.indicator.translate(0, (bottom ? 1 : -1) * taken);
                 const int unreachable = std::max(0, lack - taken - roomOf(inner) - roomOf(across));
                 if (bottom)
@@ -2060,10 +2064,13 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                 // layout shares it among the lines of the side in
                 // proportion to their asks, and among those of both sides
                 // where the lines across are held below their choices too.
+                // The shares run from the heights the lines stand at: what
+                // the lines nearer the edge gave for the line's floor is
+                // among them, and the place has moved by it already.
                 if (const auto shares =
                         sharedWithHeldLines(main, own, site.side, aimedStanding->y(), heights, tops, lacks, floors,
                                             place.lineFloor, place.indicator.height(), freed)) {
-                    nearer = shares->first;
+                    nearer = shares->first + edgeGives;
                     grown = shares->second;
                 }
                 place.indicator.translate(0, (bottom ? -1 : 1) * nearer);
