@@ -321,7 +321,7 @@ TEST_F(PaneFloating, AfterEscapeThePointerMovingOnToADropPlaceDocksNothing)
     };
     const QPoint from = onCaption(checker());
     const QPoint away = awayInClient();
-    send(from, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+    Kestrova::Test::pressOnScreen(window, from);
     for (int step = 1; step <= 6; ++step)
         send(from + (away - from) * step / 6, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
     press(window, Qt::Key_Escape);
