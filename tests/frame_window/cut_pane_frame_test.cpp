@@ -23,6 +23,7 @@
 #include "support/event_pump.h"
 #include "support/focus_frame.h"
 #include "support/image_set_fixture.h"
+#include "support/mouse_drag.h"
 
 #include "resource_ids.h"
 
@@ -184,16 +185,7 @@ TEST_F(CutPaneInFrame, AtTheirFirstShowThePanesTakeTheirHeightsAndTheirListsShow
         const int separator = main->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main);
         const QPoint from =
             main->mapToGlobal(QPoint(dock->geometry().center().x(), dock->geometry().bottom() + 1 + separator / 2));
-        const auto send = [&](QPoint at, Qt::MouseButtons buttons, Qt::MouseButton button, QEvent::Type type) {
-            QWindowSystemInterface::handleMouseEvent(window, frame->widget()->mapFromGlobal(at), at, buttons, button,
-                                                     type);
-            Kestrova::Test::settleEvents(1);
-        };
-        send(from, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
-        for (int step = 1; step <= 6; ++step)
-            send(from - QPoint(0, 10 * step), Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
-        send(from - QPoint(0, 60), Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
-        Kestrova::Test::settleEvents(20);
+        Kestrova::Test::dragOnScreen(window, from, from - QPoint(0, 60), {}, 6);
     }
     const int chosen = dock->height();
     EXPECT_NEAR(chosen, before - 60, 2) << "the separator moved with the pointer";

@@ -304,14 +304,7 @@ protected:
     // A left click on a tab of bar, through Qt's input path.
     static void clickTabAt(QTabBar* bar, int index)
     {
-        QWidget* top = bar->window();
-        const QPoint at = bar->mapToGlobal(bar->tabRect(index).center());
-        for (const auto& [buttons, type] : {std::pair{Qt::MouseButtons(Qt::LeftButton), QEvent::MouseButtonPress},
-                                            std::pair{Qt::MouseButtons(Qt::NoButton), QEvent::MouseButtonRelease}}) {
-            QWindowSystemInterface::handleMouseEvent(top->windowHandle(), top->mapFromGlobal(at), at, buttons,
-                                                     Qt::LeftButton, type);
-            Kestrova::Test::settleEvents(1);
-        }
+        Kestrova::Test::clickOnScreen(bar->window()->windowHandle(), bar->mapToGlobal(bar->tabRect(index).center()));
         Kestrova::Test::settleEvents(20);
     }
 
@@ -367,23 +360,18 @@ protected:
     }
     void dragFrom(QWidget* pressedOn, QPoint from, QPoint inMain, const std::function<void()>& during, int steps)
     {
-        QWidget* pressed = pressedOn->window();
-        QWindow* window = pressed->windowHandle();
+        QWindow* window = pressedOn->window()->windowHandle();
         ASSERT_NE(window, nullptr);
         // The pointer's path on the screen; the window it was pressed in
         // may move under it.
-        const QPoint to = main()->mapToGlobal(inMain);
-        const auto send = [&](QPoint at, Qt::MouseButtons buttons, Qt::MouseButton button, QEvent::Type type) {
-            QWindowSystemInterface::handleMouseEvent(window, pressed->mapFromGlobal(at), at, buttons, button, type);
-            Kestrova::Test::settleEvents(1);
-        };
-        send(from, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
-        for (int step = 1; step <= steps; ++step)
-            send(from + (to - from) * step / steps, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
-        if (during)
-            during();
-        send(to, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
-        Kestrova::Test::settleEvents(20);
+        Kestrova::Test::dragOnScreen(
+            window, from, main()->mapToGlobal(inMain),
+            [&] {
+                if (during)
+                    during();
+                return true;
+            },
+            steps);
     }
     static int captionHeight(QDockWidget* dock) { return dock->widget()->geometry().top(); }
     // A docked pane's floor: its least height under its caption.
@@ -425,20 +413,14 @@ protected:
     // during is called at the last move, before the release.
     void pull(QPoint from, QPoint to, int steps = 8, const std::function<void()>& during = {})
     {
-        QWindow* window = main()->window()->windowHandle();
-        const auto send = [&](QPoint point, Qt::MouseButtons buttons, Qt::MouseButton button, QEvent::Type type) {
-            const QPoint global = main()->mapToGlobal(point);
-            QWindowSystemInterface::handleMouseEvent(window, main()->window()->mapFromGlobal(global), global, buttons,
-                                                     button, type);
-            Kestrova::Test::settleEvents(1);
-        };
-        send(from, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
-        for (int step = 1; step <= steps; ++step)
-            send(from + (to - from) * step / steps, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
-        if (during)
-            during();
-        send(to, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
-        Kestrova::Test::settleEvents(20);
+        Kestrova::Test::dragOnScreen(
+            main()->window()->windowHandle(), main()->mapToGlobal(from), main()->mapToGlobal(to),
+            [&] {
+                if (during)
+                    during();
+                return true;
+            },
+            steps);
     }
     // The place the drop place shows, in the main window's coordinates;
     // empty when none shows. It is a window of its own, so that the dragged
@@ -1359,19 +1341,8 @@ protected:
         // A list collapsed to nothing shows no row to click.
         if (!view->viewport()->rect().contains(row.center()))
             return;
-        const QPoint at = view->viewport()->mapToGlobal(row.center());
-        QWidget* top = view->window();
-        QWindow* window = top->windowHandle();
-        ulong stamp = 1000;
-        const auto send = [&](Qt::MouseButtons buttons, QEvent::Type type) {
-            QWindowSystemInterface::handleMouseEvent(window, stamp += 20, top->mapFromGlobal(at), at, buttons,
-                                                     Qt::LeftButton, type);
-            Kestrova::Test::settleEvents(1);
-        };
-        for (int click = 0; click < 2; ++click) {
-            send(Qt::LeftButton, QEvent::MouseButtonPress);
-            send(Qt::NoButton, QEvent::MouseButtonRelease);
-        }
+        Kestrova::Test::doubleClickOnScreen(view->window()->windowHandle(),
+                                            view->viewport()->mapToGlobal(row.center()));
         Kestrova::Test::settleEvents(50);
     }
     // The tab strip of the client area's documents, where it shows.
@@ -4769,19 +4740,11 @@ TEST_P(DockedSizes, TabGroupsTakeThePlacesShownAndShowTheirNames)
         for (int i = 0; i < bar->count(); ++i)
             if (reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>()) == dock)
                 index = i;
-        QWidget* top = bar->window();
-        QWindow* window = top->windowHandle();
-        const QPoint from = bar->mapToGlobal(bar->tabRect(index).center()), to = main()->mapToGlobal(inMain);
-        const auto send = [&](QPoint at, Qt::MouseButtons buttons, Qt::MouseButton button, QEvent::Type type) {
-            QWindowSystemInterface::handleMouseEvent(window, top->mapFromGlobal(at), at, buttons, button, type);
-            Kestrova::Test::settleEvents(1);
-        };
-        send(from, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
-        for (int step = 1; step <= 8; ++step)
-            send(from + (to - from) * step / 8, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
-        shown = dropPlace();
-        send(to, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
-        Kestrova::Test::settleEvents(20);
+        Kestrova::Test::dragOnScreen(bar->window()->windowHandle(), bar->mapToGlobal(bar->tabRect(index).center()),
+                                     main()->mapToGlobal(inMain), [&] {
+                                         shown = dropPlace();
+                                         return true;
+                                     });
     };
     // Each of the group's tabs shows its name whole where the strip holds
     // every name, else as many leading letters (up to three) as the strip
@@ -5124,13 +5087,8 @@ TEST_P(DockedSizes, AStripLeftWithNoTabsLeavesTheClicksToTheGroupUnderIt)
     ASSERT_NE(window, nullptr);
     for (int round = 0; round < 2; ++round) {
         const int behind = strip->currentIndex() == 0 ? 1 : 0;
-        const QPoint at = strip->mapToGlobal(strip->tabRect(behind).center());
-        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QWindowSystemInterface::handleMouseEvent(window, window->mapFromGlobal(at), at,
-                                                     type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                                                     Qt::LeftButton, type);
-            Kestrova::Test::settleEvents(10);
-        }
+        Kestrova::Test::clickOnScreen(window, strip->mapToGlobal(strip->tabRect(behind).center()));
+        Kestrova::Test::settleEvents(10);
         EXPECT_EQ(strip->currentIndex(), behind) << "a click on the tab behind left it behind (round " << round << ")";
     }
     grab(name("sizes-empty-strip"));
@@ -7839,10 +7797,9 @@ protected:
             }
             if (!window)
                 return;
-            QWindowSystemInterface::handleMouseEvent(window, window->mapFromGlobal(at), at, buttons, button, type);
-            Kestrova::Test::settleEvents(1);
+            Kestrova::Test::sendOnScreen(window, at, buttons, button, type);
         };
-        send(from, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+        Kestrova::Test::pressOnScreen(window, from);
         for (int step = 1; step <= 6; ++step)
             send(from + (to - from) * step / 6, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
         const QRect shown = dropPlace();

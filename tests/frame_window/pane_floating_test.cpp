@@ -321,7 +321,7 @@ TEST_F(PaneFloating, AfterEscapeThePointerMovingOnToADropPlaceDocksNothing)
     };
     const QPoint from = onCaption(checker());
     const QPoint away = awayInClient();
-    send(from, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+    Kestrova::Test::pressOnScreen(window, from);
     for (int step = 1; step <= 6; ++step)
         send(from + (away - from) * step / 6, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
     press(window, Qt::Key_Escape);
@@ -335,6 +335,32 @@ TEST_F(PaneFloating, AfterEscapeThePointerMovingOnToADropPlaceDocksNothing)
     EXPECT_EQ(main()->dockWidgetArea(checker()->dockWidget()), side) << "the release after Escape docked the pane";
     EXPECT_EQ(checker()->dockWidget()->geometry(), before);
     EXPECT_EQ(picker()->dockWidget()->geometry(), pickerBefore) << "something docked in the left column";
+}
+
+// A click on a pane's caption and, at once, a drag from the same point
+// ended by Escape are two single clicks, as two steps of the user are: the
+// drag's press comes from elsewhere, which Qt takes for no second click of
+// a double click (one there floats the pane, and its press never reaches
+// the caption). A double click at that point still floats the pane.
+TEST_F(PaneFloating, AClickAndADragAtOnePointOfTheCaptionAreNoDoubleClick)
+{
+    ASSERT_FALSE(checker()->IsFloating());
+    QWindow* window = frame->widget()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const QRect before = checker()->dockWidget()->geometry();
+    const QPoint at = onCaption(checker());
+    Kestrova::Test::clickOnScreen(window, at);
+    Kestrova::Test::settleEvents(20);
+    EXPECT_FALSE(checker()->IsFloating()) << "a click on the caption floated the pane";
+    Kestrova::Test::dragOnScreen(window, at, awayInClient(), [&] {
+        press(window, Qt::Key_Escape);
+        return true;
+    });
+    EXPECT_FALSE(checker()->IsFloating()) << "the drag after the click floated the pane";
+    EXPECT_EQ(checker()->dockWidget()->geometry(), before) << "the drag ended by Escape moved the pane";
+    Kestrova::Test::doubleClickOnScreen(window, at);
+    Kestrova::Test::settleEvents(20);
+    EXPECT_TRUE(checker()->IsFloating()) << "a double click on the caption left the pane docked";
 }
 
 // The tab bar that shows dock's group, and the index of dock's tab on it.
