@@ -3962,6 +3962,58 @@ TEST_P(DockedSizes, TheCutPanesTabsStayApartInANarrowBottomLine)
     }
 }
 
+// Seven panes dropped into a bottom line one beside the other, the cut
+// pane last: the line is narrower than their minimum widths, so it shares
+// its width, and the dock area gives the last pane the pixels the even
+// shares leave (at 1280 and 1440 px). The cut list's rows follow its
+// width. A restart whose window reaches its size late gives every pane of
+// the line its width back, and with it every docked pane its height.
+TEST_P(DockedSizes, ALineNarrowedToItsSharesKeepsItsWidthsOverARestart)
+{
+    const auto client = [&] { return main()->centralWidget()->geometry(); };
+    // The frame's panes, again after the restart.
+    const auto panes = [&] {
+        return std::vector<QDockWidget*>{navigator(),
+                                         frame->d().spoitPanels[0]->dockWidget(),
+                                         frame->d().spoitPanels[1]->dockWidget(),
+                                         frame->d().spoitPanels[2]->dockWidget(),
+                                         frame->d().palettePanels[0]->dockWidget(),
+                                         palette(),
+                                         cutDock()};
+    };
+    std::vector<QDockWidget*> line = panes();
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const std::string when = "drop " + std::to_string(i + 1) + ": " + line[i]->windowTitle().toStdString();
+        if (CDockablePane* pane = DockPrivate::paneOf(line[i]); pane && !pane->IsVisible()) {
+            frame->OnCmdMsg(UINT(pane->GetDlgCtrlID()), CN_COMMAND, nullptr, nullptr);
+            Kestrova::Test::settleEvents(30);
+        }
+        drag(line[i], i == 0 ? QPoint(client().center().x(), client().bottom() - 6) : rightHalf(line[i - 1]));
+        ASSERT_EQ(main()->dockWidgetArea(line[i]), Qt::BottomDockWidgetArea) << when;
+        ASSERT_EQ(line[i]->y(), line[0]->y()) << when << ": out of the line";
+    }
+    int least = 0;
+    for (QDockWidget* dock : line)
+        least += int(DockPrivate::paneOf(dock)->GetMinSize().cx);
+    ASSERT_GT(least, main()->width()) << "the line is not narrowed";
+    grab(name("sizes-bottom-seven"));
+    std::vector<QRect> left;
+    for (QDockWidget* dock : line)
+        left.push_back(dock->geometry());
+    const Heights heights = shownHeights();
+    restart();
+    grab(name("sizes-bottom-seven-restarted"));
+    captionsAndPlaces("after a restart");
+    line = panes();
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const std::string what = "after a restart: " + line[i]->windowTitle().toStdString();
+        EXPECT_NEAR(line[i]->x(), left[i].x(), 1) << what;
+        EXPECT_NEAR(line[i]->width(), left[i].width(), 1) << what;
+        EXPECT_NEAR(line[i]->height(), left[i].height(), 1) << what;
+    }
+    sameHeights(shownHeights(), heights, 1, "after a restart");
+}
+
 // A window made lower by steps of a few pixels, its panes in lines at the
 // bottom and the top: a few pixels over the least height its layout
 // states, the dock area, holding the side columns at their floors, cuts

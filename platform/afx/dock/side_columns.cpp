@@ -506,12 +506,15 @@ void shareLineWidths(QMainWindow* main)
             }
             const int room = main->width() - separator * int(line.size() - 1);
             const std::vector<int> shares = ShareSideWidths(room, widths);
+            // A narrowed place takes its restored width back from its
+            // narrowed least, as a side column does: the pixels the dock
+            // area gave one place over its share come back over a restart.
             std::size_t i = 0;
             RestoredWidths restored(main);
             for (const auto& [left, panes] : line) {
                 for (CDockablePane* pane : panes)
                     squeeze(*pane, shares[i] < widths[i] ? shares[i] : -1);
-                restored.add(panes, widths[i]);
+                restored.add(panes, std::min(shares[i], widths[i]));
                 ++i;
             }
             restored.apply(room);
