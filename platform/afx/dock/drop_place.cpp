@@ -2380,14 +2380,15 @@ int lineGivesOnLeaving(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea c
 // at, at the floors the drop leaves them: the line own leaves may hold the
 // others no longer.
 //
-// With floorsLack (what the columns beside the client area lack of their
-// floors, beyond lack) and gives, where no line is held and the lines' floors
-// fit: the dock area, whose side panes' minimums hold their floors as it
-// fits the drop in, shares that lack among the lines (ColumnLayout::
-// ShareLines); a line with a chosen height takes it back once the side panes
-// give way to their captions, one without keeps what it gave. Where those
-// give at least lack, gives is all they give the column and the answer the
-// top's part of it; else gives is lack, given as without floorsLack.
+// With floorsLack (what the minimums of the columns beside the client area
+// lack of its row once the drop is made, beyond lack) and gives, where no
+// line is held and the lines' floors fit: the dock area takes that lack
+// from the lines as it fits the drop in; a line with a chosen height takes
+// it back once the side panes give way to their captions, so the lines
+// without one give it, each down to its floor, the two sides in equal parts
+// (ColumnLayout::ShareLines), and keep what they gave. Where those give at
+// least lack, gives is all they give the column and the answer the top's
+// part of it; else gives is lack, given as without floorsLack.
 int topLinesGiveToColumn(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea column, int lack, int comesDown,
                          int* taken, int floorsLack, int* gives)
 {
@@ -2475,9 +2476,12 @@ int topLinesGiveToColumn(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea
     if (taken)
         return 0;
     if (kept >= floors && !held && gives && floorsLack > lack) {
+        // The lines with a chosen height take it back, so the lines without
+        // one give all of floorsLack they have above their floors.
         std::map<int, LineModel> tops, bottoms; // by top
         for (const auto& [key, line] : lines)
-            (key.first == int(Qt::TopDockWidgetArea) ? tops : bottoms)[key.second] = line;
+            if (line.chosen <= 0)
+                (key.first == int(Qt::TopDockWidgetArea) ? tops : bottoms)[key.second] = line;
         std::vector<int> asks, lineFloors;
         int room = 0;
         for (const std::map<int, LineModel>* side : {&tops, &bottoms})
@@ -2492,10 +2496,8 @@ int topLinesGiveToColumn(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea
         std::size_t i = 0;
         for (const std::map<int, LineModel>* side : {&tops, &bottoms})
             for (const auto& [y, line] : *side) {
-                if (line.chosen <= 0) {
-                    all += line.now - heights[i];
-                    top += side == &tops ? line.now - heights[i] : 0;
-                }
+                all += line.now - heights[i];
+                top += side == &tops ? line.now - heights[i] : 0;
                 ++i;
             }
         if (all >= lack) {
@@ -2725,6 +2727,22 @@ std::vector<DropPlace::Collapsed> collapsedPlaces(const SideColumn& column, cons
     return places;
 }
 
+// The least height the dock area holds slot of a side column at: each
+// tab's floor (floorOf), or the lower minimum a column that collapsed it
+// left it (it carries that into another column until that one lays it
+// out), its group's strip on top.
+int heldMinimumOf(const ColumnSlot& slot, const std::function<int(const CDockablePane&)>& floorOf)
+{
+    int least = 0;
+    for (const auto& [dock, pane] : slot.tabs) {
+        int floor = floorOf(*pane);
+        if (const QVariant lowered = dock->property(contentFloorName); lowered.isValid() && lowered.toInt() >= 0)
+            floor = std::min(floor, pane->GetCaptionHeight() + lowered.toInt());
+        least = std::max(least, floor);
+    }
+    return least + slot.strip;
+}
+
 // The place the column gives the group that the dropped pane joins as its
 // front tab: every tab keeps its floor, what the group shows is the
 // dropped pane's, its strip with it; the column's layout gives the rest.
@@ -2750,9 +2768,11 @@ std::optional<QRect> tabDropPlace(QMainWindow* main, const CDockablePane& droppe
     // The drop clears the heights chosen for the dropped pane and the tabs
     // moved with it (DockAt, the group carried): the group keeps the
     // choices of the tabs it had.
+    std::map<const CDockablePane*, int> floorsAtWidth;
     for (ColumnSlot& slot : after.entries)
         slot.item = slotItem(slot, [&](const CDockablePane& tab) {
             ColumnItem item = itemAtWidth(tab, width);
+            floorsAtWidth[&tab] = item.floor;
             if (movesWith(tab.dockWidget(), own))
                 item.chosen = 0;
             return item;
@@ -2777,13 +2797,13 @@ std::optional<QRect> tabDropPlace(QMainWindow* main, const CDockablePane& droppe
     // what the top takes.
     const Qt::DockWidgetArea leaves = areaLeftBy(main, own);
     if (captions > after.room) {
-        // What the columns of the client row lack of their floors: the lines
-        // without a chosen height give the column all the dock area takes of
-        // them for it.
+        // What the minimums of the columns of the client row lack of it: the
+        // lines without a chosen height give the column all the dock area
+        // takes of them for it.
         const int row = after.room + separator * int(items.size() - 1);
         int floorsLack = -after.room;
-        for (const ColumnItem& item : items)
-            floorsLack += item.floor;
+        for (const ColumnSlot& slot : after.entries)
+            floorsLack += heldMinimumOf(slot, [&](const CDockablePane& tab) { return floorsAtWidth[&tab]; });
         for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
             for (const SideColumn& other : columnsAt(main, area, own)) {
                 if (std::any_of(other.entries.begin(), other.entries.end(), [&](const ColumnSlot& slot) {
@@ -2793,7 +2813,7 @@ std::optional<QRect> tabDropPlace(QMainWindow* main, const CDockablePane& droppe
                     continue;
                 int floors = separator * int(other.entries.size() - 1) - row;
                 for (const ColumnSlot& slot : other.entries)
-                    floors += slot.item.floor;
+                    floors += heldMinimumOf(slot, [](const CDockablePane& tab) { return itemOf(tab).floor; });
                 floorsLack = std::max(floorsLack, floors);
             }
         int gives = 0;
