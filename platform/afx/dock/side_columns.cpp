@@ -444,13 +444,38 @@ int sideColumnsRoom(const QMainWindow* main, std::size_t columns)
            (central && columns > 0 ? std::max(0, central->minimumWidth()) : 0);
 }
 
-// The columns of the left and right sides narrowed by ShareSideWidths while
-// the window cannot hold them at their minimum widths: Qt would otherwise
-// lay one side's docks over the other's. The central view gives way first.
+// Places side by side (the columns of the sides, or the panes of a line),
+// each its panes: narrowed by ShareSideWidths while room cannot hold them
+// at their minimum widths, each place at its panes' widest, and given the
+// widths of a restored layout back from their narrowed least whenever room
+// holds them, so that the widths a narrow window showed (the pixels the
+// dock area gave one place over its share among them) come back over a
+// restart.
+void shareWidths(QMainWindow* main, const std::vector<std::vector<CDockablePane*>>& places, int room)
+{
+    std::vector<int> widths;
+    for (const std::vector<CDockablePane*>& panes : places) {
+        int width = 0;
+        for (const CDockablePane* pane : panes)
+            width = std::max(width, int(pane->GetMinSize().cx));
+        widths.push_back(width);
+    }
+    const std::vector<int> shares = ShareSideWidths(room, widths);
+    RestoredWidths restored(main);
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        for (CDockablePane* pane : places[i])
+            squeeze(*pane, shares[i] < widths[i] ? shares[i] : -1);
+        restored.add(places[i], std::min(shares[i], widths[i]));
+    }
+    restored.apply(room);
+}
+
+// The columns of the left and right sides, narrowed while the window cannot
+// hold them at their minimum widths: Qt would otherwise lay one side's docks
+// over the other's. The central view gives way first.
 void applyWidths(QMainWindow* main)
 {
     std::vector<std::vector<CDockablePane*>> columns;
-    std::vector<int> widths;
     for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea}) {
         std::map<int, std::vector<CDockablePane*>> byLeft;
         // A group's tabs behind its standing one take its column's width,
@@ -458,66 +483,30 @@ void applyWidths(QMainWindow* main)
         for (const auto& [dock, pane] : panesAtSide(main, area))
             if (const QDockWidget* standing = standingTabOf(main, *pane))
                 byLeft[standing->x()].push_back(pane);
-        for (auto& [x, panes] : byLeft) {
-            int width = 0;
-            for (const CDockablePane* pane : panes)
-                width = std::max(width, int(pane->GetMinSize().cx));
+        for (auto& [x, panes] : byLeft)
             columns.push_back(std::move(panes));
-            widths.push_back(width);
-        }
     }
-    const int room = sideColumnsRoom(main, columns.size());
-    const std::vector<int> shares = ShareSideWidths(room, widths);
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        for (CDockablePane* pane : columns[i])
-            squeeze(*pane, shares[i] < widths[i] ? shares[i] : -1);
-    // A narrowed column takes its restored width back from its narrowed
-    // least, so that the widths a narrow window showed come back over a
-    // restart.
-    RestoredWidths restored(main);
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        restored.add(columns[i], std::min(shares[i], widths[i]));
-    restored.apply(room);
+    shareWidths(main, columns, sideColumnsRoom(main, columns.size()));
 }
 
-// The panes of each line at the top and bottom, side by side: narrowed by
-// ShareSideWidths while the window cannot hold them at their minimum
-// widths (Qt would lay the last ones beyond the window's edge), and given
-// the widths of a restored layout back whenever the window holds them,
-// until the user changes the layout.
-// A group counts once, at its standing tab's place, and its tabs share
-// its width.
+// The panes of each line at the top and bottom, side by side, narrowed
+// while the window cannot hold them at their minimum widths (Qt would lay
+// the last ones beyond the window's edge), until the user changes the
+// layout. A group counts once, at its standing tab's place, and its tabs
+// share its width.
 void shareLineWidths(QMainWindow* main)
 {
     const int separator = separatorOf(main);
     for (const Qt::DockWidgetArea area : {Qt::TopDockWidgetArea, Qt::BottomDockWidgetArea}) {
-        const auto shown = panesAtSide(main, area);
         std::map<int, std::map<int, std::vector<CDockablePane*>>> lines; // top, left: the panes there
-        for (const auto& [dock, pane] : shown)
+        for (const auto& [dock, pane] : panesAtSide(main, area))
             if (const QDockWidget* standing = standingTabOf(main, *pane))
                 lines[standing->y()][standing->x()].push_back(pane);
         for (auto& [top, line] : lines) {
-            std::vector<int> widths;
-            for (const auto& [left, panes] : line) {
-                int width = 0;
-                for (const CDockablePane* pane : panes)
-                    width = std::max(width, int(pane->GetMinSize().cx));
-                widths.push_back(width);
-            }
-            const int room = main->width() - separator * int(line.size() - 1);
-            const std::vector<int> shares = ShareSideWidths(room, widths);
-            // A narrowed place takes its restored width back from its
-            // narrowed least, as a side column does: the pixels the dock
-            // area gave one place over its share come back over a restart.
-            std::size_t i = 0;
-            RestoredWidths restored(main);
-            for (const auto& [left, panes] : line) {
-                for (CDockablePane* pane : panes)
-                    squeeze(*pane, shares[i] < widths[i] ? shares[i] : -1);
-                restored.add(panes, std::min(shares[i], widths[i]));
-                ++i;
-            }
-            restored.apply(room);
+            std::vector<std::vector<CDockablePane*>> places;
+            for (auto& [left, panes] : line)
+                places.push_back(std::move(panes));
+            shareWidths(main, places, main->width() - separator * int(places.size() - 1));
         }
     }
 }
