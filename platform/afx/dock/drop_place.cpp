@@ -1725,11 +1725,12 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
         // their choices first, and gives its share of what they lack.
         // Asked anew, the line keeps its height and the lines are shared
         // only where the line the dragged pane leaves can give (its floor at
-        // its panes' new widths is below the height it stands at), or the
-        // line aimed at can (below), and the lines are asked for more than
-        // their room: the lines held below their choices take what it gives
-        // as the dock area shares it, or where it grows to its floor there
-        // beyond what the client area and the columns beside it can give.
+        // its panes' new widths is below the height it stands at), the line
+        // aimed at can (below), or the pane joins it from elsewhere, and the
+        // lines are asked for more than their room: the lines held below
+        // their choices take what it gives as the dock area shares it, or
+        // where it grows to its floor there beyond what the client area and
+        // the columns beside it can give.
         const int lineTop = standsInPlaceOf(main, panes[std::size_t(place.site)]->dockWidget(), dockWidget())
                                 ? dockWidget()->y()
                                 : panes[std::size_t(place.site)]->dockWidget()->y();
@@ -1795,7 +1796,10 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                     leftGives = left->second.floor < left->second.now;
                 }
             }
-            leftGives = leftGives || aimedLineGives;
+            // A pane joining the line from elsewhere changes its panes and
+            // floors, so the lines' layout asks every line anew (applyLines)
+            // and the held lines take their share from it too.
+            leftGives = leftGives || aimedLineGives || !alongOwnLine;
             if (anew && !leftGives && lack <= 0)
                 return false;
             // The dock area shares what the two sides lack between them too:
