@@ -1979,8 +1979,9 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
         // share their room as the lines' layout shares it, in proportion
         // to what each is asked for (sharedWithHeldLines; the one held line
         // takes what the room gives where no other line shares it). A line
-        // takes the least choice of its places (lineChoices). The lines nearer the edge move the line
-        // aimed at away from it, and that line grows.
+        // takes the least choice of its places (lineChoices). The lines
+        // nearer the edge move the line aimed at away from it, and that line
+        // grows.
         // Where the lines are shared anew (shareWithLines), that sharing
         // holds them already.
         const bool alone = holdsLineAlone(main, own);
