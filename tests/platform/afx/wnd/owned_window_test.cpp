@@ -324,6 +324,10 @@ TEST_F(OwnedWindows, AnOwnedWindowMinimisedByItselfComesBackWithItsOwner)
         EXPECT_TRUE(AfxTest::runUntil([&] { return !window->isMinimized() && !owner->isMinimized(); }, 10000))
             << "back on the screen, its owner too";
         EXPECT_TRUE(Kestrova::Test::waitUntilManaged(window));
+        // The window manager gives the window back the keyboard as it maps
+        // it again, in its own time: the owner activated before that would
+        // lose the keyboard to it again.
+        EXPECT_TRUE(Kestrova::Test::waitUntilActive(window)) << "the keyboard back on it";
     }
     // The frame minimised by itself stays so, its windows with it.
     ASSERT_TRUE(activate(owner));
