@@ -8,10 +8,12 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -109,8 +111,10 @@ void ModalActivation::hideModal(QWidget& modal) const
         }
     }
     QWidget* window = window_ && window_->isVisible() ? window_.data() : mainWindow();
-    const QWindow* handle = window && window != &modal ? window->windowHandle() : nullptr;
-    if (handle && handle->handle() && handle->isVisible())
+    QWindow* handle = window && window != &modal ? window->windowHandle() : nullptr;
+    if (!handle || !handle->handle() || !handle->isVisible())
+        handle = nullptr;
+    if (handle)
         xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, xcb_window_t(handle->winId()), XCB_CURRENT_TIME);
     // The reply comes behind every event the server sent before it.
     std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
@@ -118,4 +122,17 @@ void ModalActivation::hideModal(QWidget& modal) const
     // the modal one as its focus arrives.
     modal.hide();
     QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
+    // Qt makes a modal window active as it shows it. A window manager that
+    // had not given it the keyboard yet when it closed (a busy one, a modal
+    // run that ended at once) leaves the X focus where it was, on the
+    // window handed back to, and the server sends no focus event for it:
+    // the window is told it is active as that event would tell it.
+    if (!handle || QGuiApplication::focusWindow() == handle ||
+        (QGuiApplication::modalWindow() && QGuiApplication::modalWindow() != handle))
+        return;
+    const auto reply = std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)>(
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr), &std::free);
+    if (reply && reply->focus == xcb_window_t(handle->winId()))
+        QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
+            handle, Qt::ActiveWindowFocusReason);
 }

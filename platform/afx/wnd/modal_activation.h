@@ -31,7 +31,9 @@ public:
     // a key typed as the window unmaps would reach no window, and one read
     // after the window was gone would be dropped. A window the window
     // manager has not mapped yet is hidden once it has (at most a second
-    // later).
+    // later). Where the server kept the keyboard on that window all along
+    // (the window manager had not given it to the modal one yet), no focus
+    // event comes, and the window is told it is active here.
     void hideModal(QWidget& modal) const;
     ModalActivation(const ModalActivation&) = delete;
     ModalActivation& operator=(const ModalActivation&) = delete;
