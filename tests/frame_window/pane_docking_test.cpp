@@ -3010,7 +3010,9 @@ TEST_P(DockedSizes, APaneLeavingALineBesideAGroupHeldByATabBehindTakesThePlaceSh
 // the top pulled high too, and the window made lower still, the top line
 // stands below its height as well: the dock area shares the room the
 // navigator frees between the two sides, and the place shows the cut
-// pane's line taking its side's part of it, not all of it.
+// pane's line taking its side's part of it, not all of it. Where the
+// palette's line is held below its height too, the bottom's two lines and
+// the top one still share it by side, in equal parts, not one part a line.
 TEST_P(DockedSizes, APaneLeavingASideColumnLetsTheHeldLinesTakeTheRoomItFrees)
 {
     const auto client = [&] { return main()->centralWidget()->geometry(); };
@@ -3036,8 +3038,9 @@ TEST_P(DockedSizes, APaneLeavingASideColumnLetsTheHeldLinesTakeTheRoomItFrees)
         const char* what;
         const char* grabbed;
         std::function<void()> drop;
-        bool topLine = false; // the checker a line at the top, pulled high
-        int lower = 30;       // what the lines lack once the window is lowered
+        bool topLine = false;     // the checker a line at the top, pulled high
+        int lower = 30;           // what the lines lack once the window is lowered
+        bool paletteFloor = true; // the palette's line pulled down to its floor
     } cases[] = {
         {"beside the palette", "sizes-held-line-column-freed",
          [&] { besidePalette("sizes-held-line-column-freed", "beside the palette"); }},
@@ -3079,6 +3082,15 @@ TEST_P(DockedSizes, APaneLeavingASideColumnLetsTheHeldLinesTakeTheRoomItFrees)
         {"beside the palette, a top line held too", "sizes-held-lines-both-sides-column-freed",
          [&] { besidePalette("sizes-held-lines-both-sides-column-freed", "beside the palette, a top line held"); },
          true, 80},
+        // Both lines at the bottom held and the top one: the dock area
+        // shares the caption the navigator frees between the two sides in
+        // equal parts, not between the three lines.
+        {"a new column at the right, both bottom lines and a top line held", "sizes-held-lines-three-new-column",
+         [&] {
+             newColumn(navigator(), "sizes-held-lines-three-new-column",
+                       "a new column at the right, both bottom lines and a top line held");
+         },
+         true, 80, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -3102,9 +3114,12 @@ TEST_P(DockedSizes, APaneLeavingASideColumnLetsTheHeldLinesTakeTheRoomItFrees)
         const QPoint over(client().center().x(), client().bottom() + 3);
         pull(over, QPoint(over.x(), client().top() + client().height() / 4));
         Kestrova::Test::settleEvents(20);
-        const QPoint between(client().center().x(), cutDock()->y() - 3);
-        pull(between, QPoint(between.x(), palette()->y()));
-        Kestrova::Test::settleEvents(20);
+        if (c.paletteFloor) {
+            const QPoint between(client().center().x(), cutDock()->y() - 3);
+            pull(between, QPoint(between.x(), palette()->y()));
+            Kestrova::Test::settleEvents(20);
+        }
+        const int paletteChosen = palette()->height();
         // The client row at the right column's captions, and a little less.
         const int captions = rightColumnCaptions();
         const int tall = cutDock()->height();
@@ -3113,6 +3128,9 @@ TEST_P(DockedSizes, APaneLeavingASideColumnLetsTheHeldLinesTakeTheRoomItFrees)
         ASSERT_LT(cutDock()->height(), tall) << "the shorter window holds the cut pane's line below its height";
         if (c.topLine) {
             ASSERT_LT(checker->height(), topChosen) << "and the top line below its own";
+        }
+        if (!c.paletteFloor) {
+            ASSERT_LT(palette()->height(), paletteChosen) << "and the palette's line below its own";
         }
         ASSERT_GT(cutDock()->height(), frame->GetCutPanel()->GetLeastHeight()) << "above its floor";
         ASSERT_EQ(main()->dockWidgetArea(navigator()), Qt::RightDockWidgetArea);

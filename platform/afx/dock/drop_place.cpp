@@ -660,16 +660,35 @@ int heightBesideHeldLinesAcross(QMainWindow* main, QDockWidget* own, unsigned al
 int topLinesGiveToColumn(QMainWindow* main, QDockWidget* own, Qt::DockWidgetArea column, int lack, int comesDown,
                          int* taken = nullptr, int floorsLack = 0, int* gives = nullptr);
 
-// What each line held below its choice takes back of room: what they lack
-// in equal parts, each at most what it lacks and at least what it needs for
-// its floor (least; empty: nothing), which the dock area gives it first.
-std::vector<int> heldLinesGains(const std::vector<int>& lacks, int room, std::vector<int> least = {})
+// What the lines at the top and bottom standing at heights gain of room
+// once those held below their choices are asked for what they lack (lacks;
+// 0 for the others): the lines' layout asks each for its height and lack,
+// and the dock area shares what they are asked for beyond their room and
+// room as it shrinks its boxes (ColumnLayout::ShareLines: the first split
+// lines at one side, the top where firstIsTop), each down to its floor, a
+// line that lacks nothing giving its part too. Where even the floors do
+// not fit, no line gives below the height it stands at. No room freed
+// leaves the lines at the shares the dock area gave them.
+std::vector<int> heldLinesGains(const std::vector<int>& heights, const std::vector<int>& lacks,
+                                const std::vector<int>& floors, std::size_t split, bool firstIsTop, int room)
 {
-    const int lacking = std::accumulate(lacks.begin(), lacks.end(), 0);
-    const std::vector<int> none(lacks.size(), 0);
-    if (least.size() != lacks.size() || std::accumulate(least.begin(), least.end(), 0) > std::min(room, lacking))
-        least = none;
-    return ColumnLayout::Shrink(lacks, least, none, std::min(room, lacking));
+    std::vector<int> gains(heights.size(), 0);
+    if (room <= 0)
+        return gains;
+    std::vector<int> asks, lineFloors;
+    int total = room, floorSum = 0;
+    for (std::size_t i = 0; i < heights.size(); ++i) {
+        asks.push_back(heights[i] + lacks[i]);
+        lineFloors.push_back(std::min(asks.back(), floors[i]));
+        total += heights[i];
+        floorSum += lineFloors.back();
+    }
+    if (floorSum > total)
+        lineFloors = heights;
+    const std::vector<int> shares = ColumnLayout::ShareLines(asks, lineFloors, split, firstIsTop, total);
+    for (std::size_t i = 0; i < heights.size(); ++i)
+        gains[i] = shares[i] - heights[i];
+    return gains;
 }
 
 // What the lines at the top and at the bottom held below the heights chosen
@@ -680,8 +699,9 @@ std::vector<int> heldLinesGains(const std::vector<int>& lacks, int room, std::ve
 // captions of every column beside it, the dragged pane's left out of its
 // column (releaseHeldLines, applyLines, fitLinesToWindow); freed: the room a
 // line the dragged pane held alone gives the client row as it goes. Where
-// that room cannot serve every choice, the lines share it as a drop beside
-// a line's pane shares it. A line the dragged pane leaves where other
+// that room cannot serve every choice, the lines of the sides that lack
+// share it as the lines' layout does (heldLinesGains), as a drop beside a
+// line's pane shares it. A line the dragged pane leaves where other
 // panes stay keeps the height it stands at as chosen (DockAt), its panes
 // at the widths they widen to: it takes back no more than its floor there.
 std::pair<int, int> heldLinesTakeBack(QMainWindow* main, QDockWidget* own, int newColumn, int freed = 0)
@@ -758,20 +778,30 @@ std::pair<int, int> heldLinesTakeBack(QMainWindow* main, QDockWidget* own, int n
             (key.first == int(Qt::TopDockWidgetArea) ? taken.first : taken.second) += levelled[i++] - height;
         return taken;
     }
-    std::vector<bool> tops;
-    std::vector<int> lacks, toFloor;
+    // The lines of a side where one is held take part, the top's first (the
+    // map's order); the dock area gives the other side's nothing of the room.
+    std::map<std::pair<int, int>, int> lineLacks;
+    std::map<int, int> sideLacks;
     for (const auto& [key, height] : heights) {
         const auto choice = choices.find(key);
-        const int lack = std::max(choice == choices.end() ? 0 : choice->second, floors[key]) - height;
-        if (lack <= 0)
+        const int lack = std::max(0, std::max(choice == choices.end() ? 0 : choice->second, floors[key]) - height);
+        lineLacks[key] = lack;
+        sideLacks[key.first] += lack;
+    }
+    std::vector<bool> tops;
+    std::vector<int> lineHeights, lacks, lineFloors;
+    for (const auto& [key, height] : heights) {
+        if (sideLacks[key.first] <= 0)
             continue;
         tops.push_back(key.first == int(Qt::TopDockWidgetArea));
-        lacks.push_back(lack);
-        toFloor.push_back(std::max(0, floors[key] - height));
+        lineHeights.push_back(height);
+        lacks.push_back(lineLacks[key]);
+        lineFloors.push_back(floors[key]);
     }
     if (lacks.empty())
         return {0, 0};
-    const std::vector<int> gains = heldLinesGains(lacks, room, toFloor);
+    const auto split = std::size_t(std::count(tops.begin(), tops.end(), true));
+    const std::vector<int> gains = heldLinesGains(lineHeights, lacks, lineFloors, split, true, room);
     std::pair<int, int> taken{0, 0};
     for (std::size_t i = 0; i < gains.size(); ++i)
         (tops[i] ? taken.first : taken.second) += gains[i];
@@ -2044,20 +2074,29 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                 if (tops[i] == aimedStanding->y()) {
                     ownFloor = toFloor[i];
                     lacks[i] -= ownFloor;
-                    toFloor[i] = 0;
                 }
             const int room = std::max(0, freed - beyond - ownFloor);
             if (!lacks.empty()) {
                 // Where the room cannot serve every choice and no other line
-                // shares it (below), the held lines give what it lacks in
-                // equal parts, each at most down to the height it stands at
-                // or its floor, the upper one a pixel more.
-                const std::vector<int> gains = heldLinesGains(lacks, room, toFloor);
+                // shares it (below), the lines of the side share it as the
+                // lines' layout does (heldLinesGains), the line aimed at
+                // from the floor it has taken.
+                std::vector<int> lineTops, lineHeights, lineLacks, lineFloors;
+                for (const auto& [top, height] : heights) {
+                    const auto held = std::find(tops.begin(), tops.end(), top);
+                    const bool aimed = top == aimedStanding->y();
+                    lineTops.push_back(top);
+                    lineHeights.push_back(height + (aimed ? ownFloor : 0));
+                    lineLacks.push_back(held == tops.end() ? 0 : lacks[std::size_t(held - tops.begin())]);
+                    lineFloors.push_back(aimed ? place.lineFloor : floors[top]);
+                }
+                const std::vector<int> gains =
+                    heldLinesGains(lineHeights, lineLacks, lineFloors, lineTops.size(), !bottom, room);
                 int nearer = 0, gained = 0;
-                for (std::size_t i = 0; i < tops.size(); ++i) {
-                    if (tops[i] == aimedStanding->y())
+                for (std::size_t i = 0; i < lineTops.size(); ++i) {
+                    if (lineTops[i] == aimedStanding->y())
                         gained = ownFloor + gains[i];
-                    else if (bottom ? tops[i] > aimedStanding->y() : tops[i] < aimedStanding->y())
+                    else if (bottom ? lineTops[i] > aimedStanding->y() : lineTops[i] < aimedStanding->y())
                         nearer += gains[i];
                 }
                 // Grown to its whole choice before, the line aimed at stands
