@@ -1807,10 +1807,14 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                     continue;
                 if (at == across) {
                     // The other side's lines would give their share too, or
-                    // take one where held below their choices.
+                    // take one where held below their choices, or below
+                    // their floors whole where the window levelled them
+                    // (the drop gives the floors back whole, applyLines).
+                    LineModel model;
+                    model.add(line, widened);
                     acrossGives =
                         acrossGives || line.standing->height() > QWidgetItem(line.standing).minimumSize().height() + 1;
-                    acrossTakes = acrossTakes || line.chosen > line.standing->height();
+                    acrossTakes = acrossTakes || line.chosen > line.standing->height() || model.whole > model.now;
                 }
                 if ((at != area && at != across) || line.standing == own || line.standing->y() == aimedTop)
                     continue;
