@@ -3110,10 +3110,6 @@ bool CDockablePane::DockAt(const DropPlace& place)
         return std::max(1, std::max(lineHeight, lineChosen) - shownStripHeight(main, at));
     };
     bool lineAtShownHeight = false;
-    // The other lines at the top and bottom and the heights the drop keeps
-    // them at.
-    QList<QDockWidget*> keptLines;
-    QList<int> keptHeights, keptStrips;
     bool docked = false;
     switch (place.kind) {
     case DropPlace::Side:
@@ -3254,14 +3250,11 @@ bool CDockablePane::DockAt(const DropPlace& place)
                 other->setProperty(chosenName, body);
             }
         }
-        // A line no height was chosen for, or one standing at its choice,
-        // keeps the height its place showed. The dock area sized it for the
-        // pane's minimum at the width it came at (a bar that wraps stands
-        // higher when narrow), and would keep that height, taking what it
-        // lacks from the side columns; or lower, where the lines' next
-        // layout, asking it for its choice, would share its side's room
-        // anew and take the rest from a line that chose no height.
-        if (inLine && heldAt <= lineBefore && !grows)
+        // A line no height was chosen for keeps the one its place showed.
+        // The dock area sized it for the pane's minimum at the width it
+        // came at (a bar that wraps stands higher when narrow), and would
+        // keep that height, taking what it lacks from the side columns.
+        if (inLine && heldAt <= 0 && !grows)
             lineAtShownHeight = true;
     } else if (main && place.kind == DropPlace::Side && !upright) {
         // A new line at the top or bottom keeps the height shown, also once
@@ -3398,10 +3391,6 @@ bool CDockablePane::DockAt(const DropPlace& place)
             for (const auto& [tab, pane] : moving)
                 tab->setProperty(chosenName, kept);
         }
-        keptLines = docks;
-        keptHeights = heights;
-        for (qsizetype i = 0; i < docks.size(); ++i)
-            keptStrips << now[i] - docks[i]->height();
         bool moved = false;
         for (qsizetype i = 0; i < docks.size(); ++i)
             moved = moved || now[i] != heights[i];
@@ -3441,32 +3430,18 @@ bool CDockablePane::DockAt(const DropPlace& place)
         if (QLayout* layout = main->layout())
             layout->activate();
         const int shown = std::max(1, place.indicator.height());
-        // The other lines keep their heights: the dock area would take
-        // what the line grows by from them as much as from the client row.
-        QList<QDockWidget*> docks{dock};
-        QList<int> heights{shown};
-        docks << keptLines;
-        heights << keptHeights;
-        const auto standsAsAsked = [&] {
-            if (dock->height() + shownStripHeight(main, dock) != shown)
-                return false;
-            for (qsizetype i = 0; i < keptLines.size(); ++i)
-                if (keptLines[i]->height() + keptStrips[i] != keptHeights[i])
-                    return false;
-            return true;
-        };
-        main->resizeDocks(docks, heights, Qt::Vertical);
+        main->resizeDocks({dock}, {shown}, Qt::Vertical);
         // The side columns laid out while the line stood lower (its other
         // lines taking their heights back) may hold their panes' floors
         // now, where the place left them collapsed: the dock area would
         // take the line's height for them. They give way to their captions
-        // while the lines take their heights, and are laid out in the room
-        // they leave.
+        // while the line takes its height, and are laid out in the room it
+        // leaves.
         if (QLayout* layout = main->layout())
             layout->activate();
-        if (!standsAsAsked()) {
+        if (dock->height() + shownStripHeight(main, dock) != shown) {
             sidePanesGiveWay(main);
-            main->resizeDocks(docks, heights, Qt::Vertical);
+            main->resizeDocks({dock}, {shown}, Qt::Vertical);
             if (QLayout* layout = main->layout())
                 layout->activate();
             for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
