@@ -112,7 +112,7 @@ void ModalActivation::hideModal(QWidget& modal) const
     }
     QWidget* window = window_ && window_->isVisible() ? window_.data() : mainWindow();
     QWindow* handle = window && window != &modal ? window->windowHandle() : nullptr;
-    if (!handle || !handle->handle() || !handle->isVisible())
+    if (handle && (!handle->handle() || !handle->isVisible()))
         handle = nullptr;
     if (handle)
         xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, xcb_window_t(handle->winId()), XCB_CURRENT_TIME);
