@@ -3250,11 +3250,17 @@ bool CDockablePane::DockAt(const DropPlace& place)
                 other->setProperty(chosenName, body);
             }
         }
-        // A line no height was chosen for keeps the one its place showed.
-        // The dock area sized it for the pane's minimum at the width it
-        // came at (a bar that wraps stands higher when narrow), and would
-        // keep that height, taking what it lacks from the side columns.
-        if (inLine && heldAt <= 0 && !grows)
+        // A line takes the height its place showed at once, but for one
+        // held below a higher choice, whose side shares what its lines lack
+        // as the place showed. The dock area sized the line for the pane's
+        // minimum at the width it came at (a bar that wraps stands higher
+        // when narrow): one no height was chosen for would keep that
+        // height, taking what it lacks from the side columns; one that
+        // grows, or stands at its choice, left to the lines' next layout to
+        // take it, would be raised to it (or to the dropped pane's floor at
+        // its new width) out of the other lines of its side as much as out
+        // of the client row its place grew it from.
+        if (inLine && (grows || heldAt <= lineBefore))
             lineAtShownHeight = true;
     } else if (main && place.kind == DropPlace::Side && !upright) {
         // A new line at the top or bottom keeps the height shown, also once
@@ -3424,24 +3430,45 @@ bool CDockablePane::DockAt(const DropPlace& place)
         releaseHeldLines(main);
     }
     if (lineAtShownHeight) {
+        // The other lines at the top and bottom keep the heights they stand
+        // at, as the place showed them: the dock area, raising the line to
+        // the pane's floor at its new width or to the height shown, would
+        // take what it grows by from them as much as from the client row.
+        const int shown = std::max(1, place.indicator.height());
+        QList<QDockWidget*> docks{dock};
+        QList<int> heights{shown};
+        QList<int> strips{shownStripHeight(main, dock)};
+        const Qt::DockWidgetArea lineArea = main->dockWidgetArea(dock);
+        for (const LinePlace& other : linePlacesOf(main))
+            if (main->rect().intersects(other.standing->geometry()) &&
+                (main->dockWidgetArea(other.standing) != lineArea || other.standing->y() != dock->y())) {
+                docks << other.standing;
+                heights << other.standing->height() + other.strip;
+                strips << other.strip;
+            }
+        const auto standsAsAsked = [&] {
+            for (qsizetype i = 0; i < docks.size(); ++i)
+                if (docks[i]->height() + strips[i] != heights[i])
+                    return false;
+            return true;
+        };
         if (QLayout* own = dock->layout())
             own->activate();
         UpdateMinimum();
         if (QLayout* layout = main->layout())
             layout->activate();
-        const int shown = std::max(1, place.indicator.height());
-        main->resizeDocks({dock}, {shown}, Qt::Vertical);
+        main->resizeDocks(docks, heights, Qt::Vertical);
         // The side columns laid out while the line stood lower (its other
         // lines taking their heights back) may hold their panes' floors
         // now, where the place left them collapsed: the dock area would
         // take the line's height for them. They give way to their captions
-        // while the line takes its height, and are laid out in the room it
-        // leaves.
+        // while the lines take their heights, and are laid out in the room
+        // they leave.
         if (QLayout* layout = main->layout())
             layout->activate();
-        if (dock->height() + shownStripHeight(main, dock) != shown) {
+        if (!standsAsAsked()) {
             sidePanesGiveWay(main);
-            main->resizeDocks({dock}, {shown}, Qt::Vertical);
+            main->resizeDocks(docks, heights, Qt::Vertical);
             if (QLayout* layout = main->layout())
                 layout->activate();
             for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
