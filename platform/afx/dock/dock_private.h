@@ -329,6 +329,10 @@ std::pair<int, int> lineOf(QMainWindow* main, const LinePlace& place);
 // choice is lower holds the line there).
 std::map<std::pair<int, int>, int> lineChoices(QMainWindow* main, const std::vector<LinePlace>& places);
 void applyLines(QMainWindow* main);
+// The lines at the top and bottom as they stand taken as the shares their
+// layout gives them: the next one leaves them so while nothing it reads
+// has changed.
+void noteLinesLaid(QMainWindow* main);
 // The greatest height at which each pane of a line shows everything, each
 // place at the width given, its group's strip with it; 0 where more
 // height serves one of them.

@@ -3423,10 +3423,18 @@ bool CDockablePane::DockAt(const DropPlace& place)
     // way to their captions, as its place reckons. Asked for them at the
     // lines' next layout, while the side panes still hold their floors,
     // they would take part of it from the lines that chose no height,
-    // which keep what they gave the new line.
+    // which keep what they gave the new line. Where the client area is
+    // down to its least height, the row has nothing left to give back: the
+    // lines stand at the shares the dock area has just given them from
+    // their asks, as their layout shares them, and asked again from the
+    // heights they stand at, a line that chose no height would give another
+    // part of its height to a line its share held below its choice.
     if (main && place.kind == DropPlace::Side && !upright) {
         if (QLayout* layout = main->layout())
             layout->activate();
+        if (QWidget* central = main->centralWidget();
+            central && central->height() <= QWidgetItem(central).minimumSize().height())
+            noteLinesLaid(main);
         releaseHeldLines(main);
     }
     if (lineAtShownHeight) {

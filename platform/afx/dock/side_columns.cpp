@@ -875,8 +875,10 @@ void applyLines(QMainWindow* main)
     for (const LinePlace& place : places)
         for (QDockWidget* tab : place.tabs)
             tab->setProperty(laidName, place.standing->height());
-    main->setProperty(linesLaidName, linesState(main, linePlacesOf(main)));
+    noteLinesLaid(main);
 }
+
+void noteLinesLaid(QMainWindow* main) { main->setProperty(linesLaidName, linesState(main, linePlacesOf(main))); }
 
 namespace {
 // Whether the dock reaches into another docked pane: a line the dock area
