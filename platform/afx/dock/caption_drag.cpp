@@ -329,9 +329,12 @@ private:
         // column they leave empty goes, and the dock area would share its
         // room among the columns that stay. Those keep the widths the drop
         // gave them, read once the dock area has laid out the drop (a new
-        // column takes the width its place showed only then).
+        // column takes the width its place showed only then), or where the
+        // slot the tabs still held squeezed them, the widths it asked for.
         if (QLayout* layout = host->layout())
             layout->activate();
+        const QVariantMap given = pane.dockWidget()->property(dropWidthsName).toMap();
+        pane.dockWidget()->setProperty(dropWidthsName, QVariant());
         QList<QDockWidget*> columns;
         QList<int> widths;
         for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
@@ -341,7 +344,7 @@ private:
                                                 [dock = dock](const auto& tab) { return tab.first == dock; });
                 if (const QDockWidget* standing = standingTabOf(host, *member); standing && !leaves) {
                     columns << dock;
-                    widths << standing->width();
+                    widths << given.value(dock->objectName(), standing->width()).toInt();
                 }
             }
         // The lines at the top and bottom that hold none of the group keep

@@ -57,6 +57,12 @@ constexpr const char* restoredWidthName = "celvaneRestoredWidth";
 // drop place reckons the group as the one item that leaves its slot and
 // docks, every tab and the strip with it.
 constexpr const char* movesGroupName = "celvaneMovesGroup";
+// Set on a group's front pane by a drop that moves the whole group: the
+// widths (by dock name) the drop gave the sides' columns, which the other
+// tabs restore once they have left their slot. Read after the front pane's
+// drop, the widths would be those the dock area squeezed into the room
+// the other tabs still held.
+constexpr const char* dropWidthsName = "celvaneDropWidths";
 
 // Whether more height serves a pane, as it says; an empty picture holds
 // what no pane uses rather than leave it in a pane that shows nothing more.

@@ -3158,6 +3158,14 @@ bool CDockablePane::DockAt(const DropPlace& place)
         }
         if (!sideDocks.isEmpty())
             main->resizeDocks(sideDocks, sideWidths, Qt::Horizontal);
+        // A group moved whole: its other tabs still hold their slot, and
+        // the dock area squeezes these widths into what that leaves; they
+        // come back once those tabs have followed.
+        QVariantMap given;
+        if (moving.size() > 1)
+            for (qsizetype i = 0; i < sideDocks.size(); ++i)
+                given.insert(sideDocks[i]->objectName(), sideWidths[i]);
+        dock->setProperty(dropWidthsName, given.isEmpty() ? QVariant() : QVariant(given));
     }
     if (choice) {
         dock->setProperty(chosenName, choice->mine);
