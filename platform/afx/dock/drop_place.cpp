@@ -2040,8 +2040,10 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                 freed += comesDown;
             }
             const int mineNow = heights.count(aimedStanding->y()) ? heights[aimedStanding->y()] : 0;
-            std::vector<int> tops, lacks, toFloor;
-            int mine = 0;
+            std::vector<int> tops, lacks;
+            // The line aimed at: what it lacks, and the part of that up to
+            // its floor.
+            int mine = 0, ownFloor = 0;
             for (const auto& [top, height] : heights) {
                 const auto choice = choices.find(std::make_pair(int(areaOf(site.side)), top));
                 // The line the dragged pane leaves keeps the height it
@@ -2062,9 +2064,11 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                     continue;
                 tops.push_back(top);
                 lacks.push_back(lack);
-                toFloor.push_back(std::clamp(floor - height, 0, lack));
-                if (top == aimedStanding->y())
+                if (aimed) {
                     mine = lack;
+                    ownFloor = std::clamp(floor - height, 0, lack);
+                    lacks.back() -= ownFloor;
+                }
             }
             // What the line aimed at grows beyond its choice (its floor at
             // its new widths) the room gives first. Up to that floor it
@@ -2073,12 +2077,6 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
             // giving what the room lacks), and the held lines share only
             // what is left.
             const int beyond = mineNow > 0 ? std::max(0, place.indicator.height() - mineNow - mine) : 0;
-            int ownFloor = 0;
-            for (std::size_t i = 0; i < tops.size(); ++i)
-                if (tops[i] == aimedStanding->y()) {
-                    ownFloor = toFloor[i];
-                    lacks[i] -= ownFloor;
-                }
             const int room = std::max(0, freed - beyond - ownFloor);
             if (!lacks.empty()) {
                 // Where the room cannot serve every choice and no other line
