@@ -131,6 +131,17 @@ struct DropPlace {
         bool operator==(const Collapsed&) const = default;
     };
     std::vector<Collapsed> collapsed{};
+    // A new line at the top or bottom while the side columns beside the
+    // client area lack their floors: the lines no height was chosen for,
+    // by their side and the top they stand at, with the height the place
+    // leaves them, which they keep (the dock area took that from them).
+    struct KeptLine {
+        int area = 0;
+        int y = 0;
+        int height = 0;
+        bool operator==(const KeptLine&) const = default;
+    };
+    std::vector<KeptLine> keptLines{};
     bool operator==(const DropPlace&) const = default;
 };
 // The drop place at a point: a site's caption or its group's tab strip

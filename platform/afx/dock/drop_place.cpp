@@ -899,6 +899,16 @@ DropPlace sharedWithLines(QMainWindow* main, const CDockablePane& dragged, int f
         ++i;
     }
     if (toFloors) {
+        // The lines that chose no height keep their shares (DockAt).
+        std::size_t at = 1;
+        for (const auto* side : {&lines, &acrossLines}) {
+            const int sideArea = int(side == &lines ? area : across);
+            for (const auto& [y, line] : *side) {
+                if (line.chosen <= 0)
+                    place.keptLines.push_back({sideArea, y, heights[at]});
+                ++at;
+            }
+        }
         // The new line keeps the height shown as its choice, and the line
         // the pane leaves grows to its floor out of the row.
         place.indicator.translate(0, (leaves == Qt::TopDockWidgetArea ? grows : 0) - std::max(0, nearer) + takenAbove);
@@ -3068,6 +3078,17 @@ bool CDockablePane::DockAt(const DropPlace& place)
             for (const auto& [other, pane] : panesAtSide(main, area))
                 if (other != dockWidget() && main->rect().intersects(other->geometry()))
                     lines.emplace_back(other, lineHeightOf(other));
+    // A new line's place may leave a line that chose no height lower than
+    // it stands: it keeps that, not the height it stood at.
+    std::map<const QDockWidget*, int> keptByPlace;
+    if (main)
+        for (const auto& [other, height] : lines) {
+            const int area = int(main->dockWidgetArea(other));
+            const int y = other->y();
+            for (const DropPlace::KeptLine& kept : place.keptLines)
+                if (kept.area == area && kept.y == y)
+                    keptByPlace[other] = kept.height;
+        }
     QList<QDockWidget*> stay;
     int lineHeight = 0;
     // The height chosen for the line the pane leaves, its own choice among
@@ -3365,7 +3386,8 @@ bool CDockablePane::DockAt(const DropPlace& place)
                 (area == joined && other->y() == dock->y()))
                 continue;
             docks << other;
-            heights << height;
+            const auto kept = keptByPlace.find(other);
+            heights << (kept != keptByPlace.end() ? kept->second : height);
             now << lineHeightOf(other);
         }
         for (QDockWidget* other : stay)
@@ -3410,13 +3432,20 @@ bool CDockablePane::DockAt(const DropPlace& place)
             // Beside a pane of a line, the side columns give way down to
             // their captions while the other lines take their heights back,
             // as the place reckoned what the client row gives
-            // (lackBesideClient), and are laid out in the room left.
-            if (besideLine)
+            // (lackBesideClient), and are laid out in the room left. So too
+            // where the place gave a line the share of the columns' lack it
+            // keeps: the lines take their shares as the place reckoned them,
+            // whatever minimums the side panes stand at (held at their
+            // floors, the dock area would take the lack from the lines a
+            // second time; below them, it would give the lines their old
+            // heights and take the lack from the columns).
+            const bool giveWay = besideLine || !keptByPlace.empty();
+            if (giveWay)
                 sidePanesGiveWay(main);
             main->resizeDocks(docks, heights, Qt::Vertical);
             if (choice)
                 applySide(main, main->dockWidgetArea(dock));
-            if (besideLine) {
+            if (giveWay) {
                 if (QLayout* layout = main->layout())
                     layout->activate();
                 for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
