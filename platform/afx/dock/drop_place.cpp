@@ -3392,7 +3392,8 @@ bool CDockablePane::DockAt(const DropPlace& place)
         }
         for (QDockWidget* other : stay)
             if (lineHeight > 0 && other->isVisible() && !other->isFloating() && main->dockWidgetArea(other) == leaves) {
-                const int height = std::max(1, lineHeight - shownStripHeight(main, other));
+                const int strip = shownStripHeight(main, other);
+                const int height = std::max(1, lineHeight - strip);
                 // Moved along its own line, the pane leaves the line the
                 // height chosen for it, above the one it is held at: its
                 // place showed the line as its side shares that. A group's
@@ -3411,9 +3412,12 @@ bool CDockablePane::DockAt(const DropPlace& place)
                         tab->dockWidget()->setProperty(chosenName,
                                                        joined ? std::max(kept, chosenOf(tab->dockWidget())) : height);
                 other->setProperty(chosenName, joined ? std::max(kept, chosenOf(other)) : height);
+                // The dock area sizes a group whole, its strip with it: asked
+                // for its body's height, the group would hold the line a strip
+                // lower (the last dock asked sets the line's height).
                 docks << other;
-                heights << height;
-                now << other->height();
+                heights << height + strip;
+                now << other->height() + strip;
             }
         // Moved along its own line, the pane takes the height its places
         // keep as its own choice: the line asks for the least choice of its
