@@ -1816,14 +1816,17 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                 if (!main->rect().intersects(line.standing->geometry()))
                     continue;
                 if (at == across) {
-                    // The other side's lines would give their share too, or
-                    // take one where held below their choices, or below
-                    // their floors whole where the window levelled them
-                    // (the drop gives the floors back whole, applyLines).
+                    // The other side's lines would give their share too
+                    // (the line the dragged pane leaves down to its floor at
+                    // its panes' new widths), or take one where held below
+                    // their choices, or below their floors whole where the
+                    // window levelled them (the drop gives the floors back
+                    // whole, applyLines).
                     LineModel model;
                     model.add(line, widened);
-                    acrossGives =
-                        acrossGives || line.standing->height() > QWidgetItem(line.standing).minimumSize().height() + 1;
+                    acrossGives = acrossGives ||
+                                  line.standing->height() > QWidgetItem(line.standing).minimumSize().height() + 1 ||
+                                  (widened.count(line.standing) && model.floor < model.now);
                     acrossTakes = acrossTakes || line.chosen > line.standing->height() || model.whole > model.now;
                 }
                 if ((at != area && at != across) || line.standing == own || line.standing->y() == aimedTop)
