@@ -1790,7 +1790,7 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                 main->rect().intersects(line.standing->geometry()))
                 aimedLine.add(line);
         const bool aimedLineGives = aimedLine.now <= aimedLine.floorNow && floor < aimedLine.now;
-        const auto shareWithLines = [&](int asked, bool anew) {
+        const auto shareWithLines = [&](int asked, bool anew, bool squeezedFirst) {
             const int grown = asked - place.indicator.height();
             // The line the dragged pane leaves takes its growth of the
             // client row too.
@@ -1865,6 +1865,28 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                 const int askedAll = std::accumulate(asks.begin(), asks.end(), 0);
                 if (anew && askedAll <= room)
                     return false;
+                if (squeezedFirst) {
+                    // The drop gives the line that height at once, the other
+                    // lines asked for the heights they stand at (DockAt): the
+                    // dock area takes what the client row cannot give from
+                    // them as it shares it, and the lines' next layout asks
+                    // those with a chosen height for it again from the
+                    // shares that left them, the others for those shares.
+                    std::vector<int> standing{asked};
+                    std::size_t at = 1;
+                    for (const auto* side : {&lines, &acrossLines})
+                        for (const auto& [y, line] : *side)
+                            standing.push_back(std::max(line.now, floors[at++]));
+                    const std::vector<int> squeezed =
+                        ColumnLayout::ShareLines(standing, floors, lines.size() + 1, !bottom, room);
+                    at = 1;
+                    for (const auto* side : {&lines, &acrossLines})
+                        for (const auto& [y, line] : *side) {
+                            if (line.chosen <= 0)
+                                asks[at] = std::max(squeezed[at], floors[at]);
+                            ++at;
+                        }
+                }
                 const std::vector<int> heights =
                     ColumnLayout::ShareLines(asks, floors, lines.size() + 1, !bottom, room);
                 // The lines nearer the window's edge move the line by what
@@ -1895,23 +1917,24 @@ DropPlace CDockablePane::dropPlaceAsLinesStand(CPoint screen) const
                 // the client row; but held there by a floor that falls at
                 // its new widths, it stood above its share, and the lines
                 // asked for their choices share their room anew.
-                shared = shareWithLines(chosen, false) || (aimedLineGives && shareWithLines(chosen, true));
+                shared =
+                    shareWithLines(chosen, false, false) || (aimedLineGives && shareWithLines(chosen, true, false));
             else if (floor > place.indicator.height())
                 // The line grows to its floor at least, the lines beside it
                 // back to their choices where the room holds them.
-                shared = shareWithLines(std::max(floor, chosen), false);
+                shared = shareWithLines(std::max(floor, chosen), false, floor >= chosen);
             else if (!alongOwnLine)
                 // Left by the dragged pane, a line whose panes widen gives
                 // the lines held below their choices what it then spares,
                 // and so does the line aimed at where its floor falls.
-                shared = shareWithLines(place.indicator.height(), true);
+                shared = shareWithLines(place.indicator.height(), true, false);
             else if (aimedLineGives) {
                 // So does the line the pane moves along, asked for the height
                 // it stands at or its choice, the pane's own among its
                 // places' (DockAt keeps the greater as chosen).
                 const int mine = chosenOf(dockWidget());
                 const int lineChosen = chosen > 0 && mine > 0 ? std::min(chosen, mine) : std::max(chosen, mine);
-                shared = shareWithLines(std::max(place.indicator.height(), lineChosen), true);
+                shared = shareWithLines(std::max(place.indicator.height(), lineChosen), true, false);
             }
         }
         // Moved along its own line, the pane stays one of its places: the
