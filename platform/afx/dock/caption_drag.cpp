@@ -372,6 +372,13 @@ private:
                 }
             }
         }
+        // The side the front pane docked at, at the height the drop laid it
+        // out at: the tabs that follow bring the minimums their old column
+        // left them (their floors where it held them), which would have the
+        // dock area take what this column lacks of them from the lines.
+        const Qt::DockWidgetArea side = host->dockWidgetArea(pane.dockWidget());
+        const bool upright = side == Qt::LeftDockWidgetArea || side == Qt::RightDockWidgetArea;
+        const int sideHeight = upright && host->centralWidget() ? host->centralWidget()->height() : -1;
         bool carried = false;
         for (const auto& [dock, shown] : group) {
             CDockablePane* tab = dock ? paneOf(dock) : nullptr;
@@ -391,6 +398,11 @@ private:
         host = hostOf(&pane);
         if (host && host == measured && !columns.isEmpty())
             host->resizeDocks(columns, widths, Qt::Horizontal);
+        // The group is laid out as the one item its place showed, each tab
+        // at the minimum the column gives it, before the lines take their
+        // heights back.
+        if (host && host == measured && sideHeight >= 0 && host->dockWidgetArea(pane.dockWidget()) == side)
+            applySide(host, side, sideHeight);
         if (host && host == measured && !lines.isEmpty())
             host->resizeDocks(lines, heights, Qt::Vertical);
         // Qt puts each tab after the others: the pane goes back to its
