@@ -13,6 +13,7 @@
 #include "frame_fixture.h"
 
 #include "common/property/color_panel.h"
+#include "dialog/build/modal_steps.h"
 
 #include "d2d/d2dnaviwnd.h"
 #include "pane/dockable/build/build_panel.h"
@@ -30,10 +31,12 @@
 #include "support/loop_hooks.h"
 #include "support/mouse_drag.h"
 #include "support/x11_stacking.h"
+#include "time_sheet/time_sheet_settings_dlg.h"
 
 #include "afx/doc/doc_manager.h"
 #include "afx/dock/dock_private.h"
 #include "afx/dock/multi_pane_frame.h"
+#include "afx/frame/mfc_tab_ctrl.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
@@ -8163,6 +8166,62 @@ TEST_P(DockSequence, FivePanesAtTheRightKeepTheirRowsOverDropsAnImageAndARestart
         }
         openFirstRow();
         step("a paint image opened after the restart", "five-right-restart-image");
+    }
+}
+
+// The five panes at the right (the picker dropped on the build pane's
+// lower half) as a user meets them: a paint image opened from the cut
+// pane's paint page, a new time sheet in front (the navigator's picture
+// empty, its floor lower), then a click on the paint image's tab. After
+// each step no pane is below its floor while another is above its own, and
+// the paint image back in front lays the column out as when it opened:
+// the same document in front in the same window gives the same floors.
+TEST_P(DockSequence, FivePanesAtTheRightComeBackForThePaintImageAfterATimeSheet)
+{
+    firstStart();
+    if (HasFatalFailure())
+        return;
+    dropThePickerOnTheBuildPane();
+    Kestrova::Test::settleEvents(30);
+    ASSERT_EQ(columnOf(build()).size(), 5u) << "five panes at the right";
+    CutTabWnd& pages = frame->GetCutPanel()->tabWnd();
+    clickTabAt(pages.tabBar(), pages.d().tabOfKind.at(CutTabWndPrivate::paintKind));
+    ASSERT_EQ(pages.d().ActivePageKind(), int(CutTabWndPrivate::paintKind));
+    openFirstRow();
+    Kestrova::Test::settleEvents(30);
+    CMDIChildWndEx* image = frame->MDIGetActive();
+    ASSERT_NE(image, nullptr) << "the double click opened the paint image";
+    ASSERT_FALSE(frame->GetNavigatorPanel()->IsPictureEmpty());
+    grab(name("five-right-walk-image"));
+    holds("the paint image opened");
+    const auto opened = allHeights();
+
+    BuildTest::whenShown<TimeSheetSettingsDlg>([](TimeSheetSettingsDlg& d) { d.OnOK(); });
+    theApp.OnNewTimeSheet();
+    Kestrova::Test::settleEvents(30);
+    ASSERT_NE(frame->MDIGetActive(), image) << "the new time sheet in front";
+    grab(name("five-right-walk-sheet"));
+    holds("a new time sheet in front");
+
+    CMFCTabCtrl* group = nullptr;
+    int tab = -1;
+    for (CMFCTabCtrl* each : frame->m_wndClientArea.GetMDITabGroups())
+        for (int i = 0; i < each->GetTabsNum(); ++i)
+            if (each->GetTabWnd(i) == image) {
+                group = each;
+                tab = i;
+            }
+    ASSERT_NE(group, nullptr) << "the paint image's tab";
+    clickTabAt(group->tabBar(), tab);
+    Kestrova::Test::settleEvents(30);
+    ASSERT_EQ(frame->MDIGetActive(), image) << "the paint image in front again";
+    grab(name("five-right-walk-image-again"));
+    holds("the paint image in front again");
+    const auto again = allHeights();
+    ASSERT_EQ(again.size(), opened.size());
+    for (std::size_t i = 0; i < opened.size(); ++i) {
+        EXPECT_EQ(again[i].first, opened[i].first);
+        EXPECT_NEAR(again[i].second, opened[i].second, 4) << "the paint image in front again: " << opened[i].first;
     }
 }
 
