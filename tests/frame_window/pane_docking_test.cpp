@@ -7910,6 +7910,17 @@ protected:
                 out.emplace_back(item.name, item.height);
         return out;
     }
+    // Every pane of the side columns stands where it stood and at the height
+    // it had, within 4 px.
+    static void expectHeightsBack(const std::vector<std::pair<std::string, int>>& back,
+                                  const std::vector<std::pair<std::string, int>>& before, const std::string& when)
+    {
+        ASSERT_EQ(back.size(), before.size()) << when;
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            EXPECT_EQ(back[i].first, before[i].first) << when;
+            EXPECT_NEAR(back[i].second, before[i].second, 4) << when << ": " << before[i].first;
+        }
+    }
 
     // The shown panes' places, the client area's and the window's size, for
     // a trace.
@@ -8158,12 +8169,7 @@ TEST_P(DockSequence, FivePanesAtTheRightKeepTheirRowsOverDropsAnImageAndARestart
         if (HasFatalFailure())
             return;
         step("a restart", "five-right-restart");
-        const auto back = allHeights();
-        ASSERT_EQ(back.size(), left.size());
-        for (std::size_t i = 0; i < left.size(); ++i) {
-            EXPECT_EQ(back[i].first, left[i].first);
-            EXPECT_NEAR(back[i].second, left[i].second, 4) << "after a restart: " << left[i].first;
-        }
+        expectHeightsBack(allHeights(), left, "after a restart");
         openFirstRow();
         step("a paint image opened after the restart", "five-right-restart-image");
     }
@@ -8217,12 +8223,7 @@ TEST_P(DockSequence, FivePanesAtTheRightComeBackForThePaintImageAfterATimeSheet)
     ASSERT_EQ(frame->MDIGetActive(), image) << "the paint image in front again";
     grab(name("five-right-walk-image-again"));
     holds("the paint image in front again");
-    const auto again = allHeights();
-    ASSERT_EQ(again.size(), opened.size());
-    for (std::size_t i = 0; i < opened.size(); ++i) {
-        EXPECT_EQ(again[i].first, opened[i].first);
-        EXPECT_NEAR(again[i].second, opened[i].second, 4) << "the paint image in front again: " << opened[i].first;
-    }
+    expectHeightsBack(allHeights(), opened, "the paint image in front again");
 }
 
 // Four side columns: the cut pane, the build pane with the picker in front
@@ -8261,12 +8262,7 @@ TEST_P(DockSequence, AGroupInNarrowedColumnsKeepsItsFloorOverDropsAndRestarts)
             return;
         grab(name("narrowed-group-restart"));
         holds(when);
-        const auto back = allHeights();
-        ASSERT_EQ(back.size(), left.size()) << when;
-        for (std::size_t i = 0; i < left.size(); ++i) {
-            EXPECT_EQ(back[i].first, left[i].first) << when;
-            EXPECT_NEAR(back[i].second, left[i].second, 4) << when << ": " << left[i].first;
-        }
+        expectHeightsBack(allHeights(), left, when);
     }
 }
 
@@ -8705,12 +8701,7 @@ TEST_P(DockSequence, APaneCollapsedAfterARestartWithNoPictureShowsItsToolbar)
     openFirstRow();
     Kestrova::Test::settleEvents(30);
     holds("the picture opened after the restart");
-    const auto back = allHeights();
-    ASSERT_EQ(back.size(), withPicture.size());
-    for (std::size_t i = 0; i < back.size(); ++i) {
-        EXPECT_EQ(back[i].first, withPicture[i].first);
-        EXPECT_NEAR(back[i].second, withPicture[i].second, 4) << "the picture back: " << back[i].first;
-    }
+    expectHeightsBack(allHeights(), withPicture, "the picture back");
 }
 
 // A pane leaving a top line of three for a bottom line of four, where the
