@@ -351,6 +351,11 @@ private:
         // their heights too: where the other tabs leave a line empty, the
         // dock area would share its room among the lines of its side that
         // stay, and the sides take it instead, as the drop place showed.
+        // A drop into a side column gave the heights it asked them for:
+        // the slot the tabs still held there may have had the dock area
+        // take some of it from them since.
+        const QVariantMap asked = pane.dockWidget()->property(dropLinesName).toMap();
+        pane.dockWidget()->setProperty(dropLinesName, QVariant());
         const auto inGroup = [&group](const QDockWidget* dock) {
             return std::any_of(group.begin(), group.end(), [dock](const auto& tab) { return tab.first == dock; });
         };
@@ -368,7 +373,7 @@ private:
                     });
                 if (!holdsGroup) {
                     lines << dock;
-                    heights << dock->height() + shownStripHeight(host, dock);
+                    heights << asked.value(dock->objectName(), dock->height() + shownStripHeight(host, dock)).toInt();
                 }
             }
         }

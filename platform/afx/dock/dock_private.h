@@ -63,6 +63,13 @@ constexpr const char* movesGroupName = "celvaneMovesGroup";
 // drop, the widths would be those the dock area squeezed into the room
 // the other tabs still held.
 constexpr const char* dropWidthsName = "celvaneDropWidths";
+// Set on a group's front pane by a drop that moves the whole group into a
+// side column: the heights (by dock name, strips with them) the drop asked
+// the lines at the top and bottom for, which they take back once the other
+// tabs have left their slot. Until then that slot stands in the column
+// beside the new group, whose strip adds to the column's minimums, and the
+// dock area takes what those lack from the lines.
+constexpr const char* dropLinesName = "celvaneDropLines";
 
 // Whether more height serves a pane, as it says; an empty picture holds
 // what no pane uses rather than leave it in a pane that shows nothing more.

@@ -3211,6 +3211,7 @@ bool CDockablePane::DockAt(const DropPlace& place)
             for (qsizetype i = 0; i < sideDocks.size(); ++i)
                 given.insert(sideDocks[i]->objectName(), sideWidths[i]);
         dock->setProperty(dropWidthsName, given.isEmpty() ? QVariant() : QVariant(given));
+        dock->setProperty(dropLinesName, QVariant());
     }
     if (choice) {
         dock->setProperty(chosenName, choice->mine);
@@ -3481,6 +3482,14 @@ bool CDockablePane::DockAt(const DropPlace& place)
                 for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
                     applySide(main, area);
             }
+        }
+        // A group moved whole into a side column: the heights asked for here,
+        // which the lines take back once its other tabs have followed.
+        if (moving.size() > 1 && (joined == Qt::LeftDockWidgetArea || joined == Qt::RightDockWidgetArea)) {
+            QVariantMap asked;
+            for (qsizetype i = 0; i < docks.size(); ++i)
+                asked.insert(docks[i]->objectName(), heights[i]);
+            dock->setProperty(dropLinesName, asked);
         }
     }
     // A new line at the top or bottom: the lines its fit held below the
