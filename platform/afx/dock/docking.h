@@ -132,9 +132,10 @@ struct DropPlace {
     };
     std::vector<Collapsed> collapsed{};
     // A new line at the top or bottom while the side columns beside the
-    // client area lack their floors: the lines no height was chosen for,
-    // by their side and the top they stand at, with the height the place
-    // leaves them, which they keep (the dock area took that from them).
+    // client area lack their floors (the lines no height was chosen for)
+    // or the client row cannot give its height (every line): the lines by
+    // their side and the top they stand at, with the height the place
+    // leaves them, which the drop asks the dock area for.
     struct KeptLine {
         int area = 0;
         int y = 0;

@@ -898,17 +898,25 @@ DropPlace sharedWithLines(QMainWindow* main, const CDockablePane& dragged, int f
             nearer += line.now - (line.chosen <= 0 ? kept[i] : heights[i]);
         ++i;
     }
-    if (toFloors) {
-        // The lines that chose no height keep their shares (DockAt).
-        std::size_t at = 1;
-        for (const auto* side : {&lines, &acrossLines}) {
-            const int sideArea = int(side == &lines ? area : across);
-            for (const auto& [y, line] : *side) {
-                if (line.chosen <= 0)
-                    place.keptLines.push_back({sideArea, y, heights[at]});
-                ++at;
-            }
+    // The heights the place leaves the lines at, which the drop asks the
+    // dock area for (DockAt): where the columns' floors hold, those of the
+    // lines that chose no height (the others take their choices back as
+    // the side panes give way); where the row cannot give the new line its
+    // height, every line's, since the dock area, asked for the heights they
+    // stand at, would share what the row lacks from those, not from the
+    // choices of the lines held below them, and the lines' layout leaves
+    // the lines as the drop laid them while the client area stays at its
+    // least (noteLinesLaid).
+    std::size_t at = 1;
+    for (const auto* side : {&lines, &acrossLines}) {
+        const int sideArea = int(side == &lines ? area : across);
+        for (const auto& [y, line] : *side) {
+            if (!toFloors || line.chosen <= 0)
+                place.keptLines.push_back({sideArea, y, line.chosen <= 0 ? kept[at] : heights[at]});
+            ++at;
         }
+    }
+    if (toFloors) {
         // The new line keeps the height shown as its choice, and the line
         // the pane leaves grows to its floor out of the row.
         place.indicator.translate(0, (leaves == Qt::TopDockWidgetArea ? grows : 0) - std::max(0, nearer) + takenAbove);
@@ -3104,8 +3112,8 @@ bool CDockablePane::DockAt(const DropPlace& place)
             for (const auto& [other, pane] : panesAtSide(main, area))
                 if (other != dockWidget() && main->rect().intersects(other->geometry()))
                     lines.emplace_back(other, lineHeightOf(other));
-    // A new line's place may leave a line that chose no height lower than
-    // it stands: it keeps that, not the height it stood at.
+    // A new line's place may leave the lines lower than they stand: they
+    // are asked for the heights it leaves them, not those they stood at.
     std::map<const QDockWidget*, int> keptByPlace;
     if (main)
         for (const auto& [other, height] : lines) {
@@ -3441,9 +3449,11 @@ bool CDockablePane::DockAt(const DropPlace& place)
                 other->setProperty(chosenName, joined ? std::max(kept, chosenOf(other)) : height);
                 // The dock area sizes a group whole, its strip with it: asked
                 // for its body's height, the group would hold the line a strip
-                // lower (the last dock asked sets the line's height).
+                // lower (the last dock asked sets the line's height). A new
+                // line's place may leave the line lower, at its share.
                 docks << other;
-                heights << height + strip;
+                const auto share = keptByPlace.find(other);
+                heights << (share != keptByPlace.end() ? share->second : height + strip);
                 now << other->height() + strip;
             }
         // Moved along its own line, the pane takes the height its places
