@@ -346,6 +346,8 @@ void applyLines(QMainWindow* main);
 // layout gives them: the next one leaves them so while nothing it reads
 // has changed.
 void noteLinesLaid(QMainWindow* main);
+// Whether the lines stand as their last layout left them (noteLinesLaid).
+bool linesStandAsLaid(QMainWindow* main);
 // The greatest height at which each pane of a line shows everything, each
 // place at the width given, its group's strip with it; 0 where more
 // height serves one of them.

@@ -3039,6 +3039,9 @@ bool CDockablePane::DockAt(const DropPlace& place)
     QMainWindow* main = mainOf(this);
     if (main)
         forgetRestoredWidths(main); // the drop gives the columns their widths
+    // Whether the lines stood as their last layout left them (read before
+    // the drop changes their places, widths and choices).
+    const bool linesWereLaid = main && linesStandAsLaid(main);
     const std::vector<CDockablePane*> sites = DropSites();
     CDockablePane* target =
         place.site >= 0 && place.site < int(sites.size()) ? sites[std::size_t(place.site)] : nullptr;
@@ -3162,6 +3165,10 @@ bool CDockablePane::DockAt(const DropPlace& place)
     const auto keptAlong = [&](const QDockWidget* at) {
         return std::max(1, std::max(lineHeight, lineChosen) - shownStripHeight(main, at));
     };
+    // Moved along its own line to where its place showed the line as it
+    // stands: no line's height changes (the place shares nothing anew).
+    const bool alongAsItStands = alongOwnLine && aimedStanding && place.indicator.top() == aimedStanding->y() &&
+                                 place.indicator.height() == lineBefore;
     bool lineAtShownHeight = false;
     bool docked = false;
     switch (place.kind) {
@@ -3567,6 +3574,15 @@ bool CDockablePane::DockAt(const DropPlace& place)
                 applySide(main, area);
         }
     }
+    // Moved along its own line where the lines stood as laid, they stand
+    // as its place showed them: the drop changed only what the lines'
+    // layout reads of that line (its panes' widths and floors, the choice
+    // its places keep), and asked again from the heights they stand at, a
+    // line that chose no height would give another part of its height to
+    // the lines held below their choices.
+    if (alongAsItStands && linesWereLaid && dock->y() == place.indicator.top() &&
+        lineHeightOf(dock) == place.indicator.height())
+        noteLinesLaid(main);
     shareSidesLater(main);
     scheduleCaptions(frame_);
     return true;

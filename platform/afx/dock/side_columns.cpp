@@ -880,6 +880,11 @@ void applyLines(QMainWindow* main)
 
 void noteLinesLaid(QMainWindow* main) { main->setProperty(linesLaidName, linesState(main, linePlacesOf(main))); }
 
+bool linesStandAsLaid(QMainWindow* main)
+{
+    return main->property(linesLaidName).toString() == linesState(main, linePlacesOf(main));
+}
+
 namespace {
 // Whether the dock reaches into another docked pane: a line the dock area
 // cuts below its panes' minimums leaves its docks at their minimums, over
